@@ -1,0 +1,216 @@
+// Sprout: picks the backend, registers the scenes, runs the loop.
+#include <signal.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "Scenes.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
+#include "headless/HeadlessBackend.h"
+#include "sdl/SdlBackend.h"
+
+using namespace sprout;
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  std::string script;
+  bool hasSeed = false;
+  uint64_t seed = 1;
+  std::string dataDir, contentDir;
+  std::string scene = "Intro";
+  SdlOptions sdl;
+  float step = 1.f / 60.f;
+  long frames = -1;
+  long monkey = -1;
+  bool android = false;
+};
+
+void Usage() {
+  std::cerr << "usage: sprout [--headless] [--script FILE|-] [--seed N] [--data-dir DIR] [--content-dir DIR]\n"
+               "              [--scene NAME] [--fullscreen] [--window WxH] [--mute] [--step S] [--frames N]\n"
+               "              [--monkey N] [--android]\n";
+}
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        std::cerr << "sprout: " << a << " needs a value\n";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+      if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+        std::cerr << "sprout: --seed takes a whole number, not \"" << v << "\"\n";
+        return false;
+      }
+      o.hasSeed = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--content-dir") {
+      if (!value(o.contentDir)) return false;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--fullscreen") {
+      o.sdl.fullscreen = true;
+    } else if (a == "--mute") {
+      o.sdl.mute = true;
+    } else if (a == "--android") {
+      o.android = true;
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      int w = 0, h = 0;
+      if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 160 || h < 90 || w > 16384 || h > 16384) {
+        std::cerr << "sprout: --window takes WIDTHxHEIGHT, for example 1280x720\n";
+        return false;
+      }
+      o.sdl.width = w;
+      o.sdl.height = h;
+    } else if (a == "--step") {
+      if (!value(v)) return false;
+      float s = 0;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), s);
+      if (r.ec != std::errc() || s <= 0 || s > 0.1f) {
+        std::cerr << "sprout: --step takes seconds between 0 and 0.1\n";
+        return false;
+      }
+      o.step = s;
+    } else if (a == "--frames" || a == "--monkey") {
+      if (!value(v)) return false;
+      long n = 0;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (r.ec != std::errc() || n < 0) {
+        std::cerr << "sprout: " << a << " takes a whole number\n";
+        return false;
+      }
+      (a == "--frames" ? o.frames : o.monkey) = n;
+    } else if (a == "--help" || a == "-h") {
+      Usage();
+      std::exit(0);
+    } else {
+      std::cerr << "sprout: unknown option \"" << a << "\"\n";
+      Usage();
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string ExeDir() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : p.parent_path().string();
+}
+
+}  // namespace
+
+namespace sprout {
+// Random presses over every scene; defined with the monkey mode.
+int RunMonkey(Engine& engine, long events, uint64_t seed, float step, std::ostream& out) __attribute__((weak));
+}
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseArgs(argc, argv, o)) return 2;
+  if (o.contentDir.empty()) {
+    const char* env = std::getenv("SPROUT_CONTENT_DIR");
+    o.contentDir = env && *env ? env : ExeDir() + "/content";
+  }
+  if (o.dataDir.empty())
+    if (const char* env = std::getenv("SPROUT_DATA_DIR"); env && *env) o.dataDir = env;
+  if (!o.hasSeed) o.seed = std::random_device{}();
+  if (!std::filesystem::is_directory(o.contentDir))
+    std::cerr << "sprout: content folder " << o.contentDir << " is missing; pictures and sounds will be placeholders\n";
+
+  std::string scriptText;
+  bool hasScript = !o.script.empty();
+  if (hasScript) {
+    if (o.script == "-") {
+      scriptText.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+      std::ifstream in(o.script);
+      if (!in) {
+        std::cerr << "sprout: cannot read script " << o.script << "\n";
+        return 2;
+      }
+      scriptText.assign(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+
+  std::unique_ptr<Backend> backend;
+  SdlBackendApi* sdl = nullptr;
+  if (!o.headless) {
+    auto s = CreateSdlBackend(o.sdl);
+    if (!s) {
+      std::cerr << "sprout: no window could be opened; use --headless to run without one\n";
+      return 1;
+    }
+    sdl = s.get();
+    backend = std::move(s);
+  } else {
+    backend = std::make_unique<HeadlessBackend>();
+  }
+
+  Engine& engine = Engine::Get();
+  engine.drawing = !o.headless;
+  engine.Init(backend.get(), {o.contentDir, o.dataDir, o.seed});
+  Application::SetAndroid(o.android);
+  RegisterAllScenes();
+  if (!SceneManager::HasScene(o.scene)) {
+    std::cerr << "sprout: unknown scene \"" << o.scene << "\"\n";
+    return 2;
+  }
+  SceneManager::LoadScene(o.scene);
+  engine.Frame(0);  // builds the start scene
+
+  int code = 0;
+  if (o.monkey >= 0) {
+    if (!RunMonkey) {
+      std::cerr << "sprout: this build has no monkey mode\n";
+      return 2;
+    }
+    code = RunMonkey(engine, o.monkey, o.seed, o.step, std::cout);
+  } else if (hasScript) {
+    Driver driver(engine, std::cout, o.step);
+    driver.realWindow = !o.headless;
+    driver.SetScript(scriptText, o.script == "-" ? "stdin" : o.script);
+    while (driver.Next() == Driver::Status::Frame) engine.Frame(o.step);
+    code = driver.exitCode();
+  } else if (o.headless) {
+    long frames = o.frames < 0 ? 600 : o.frames;
+    for (long i = 0; i < frames && !Application::quitRequested(); ++i) engine.Frame(o.step);
+  } else {
+    double last = sdl->Clock();
+    long n = 0;
+    while (!Application::quitRequested() && (o.frames < 0 || n++ < o.frames)) {
+      double now = sdl->Clock();
+      engine.Frame((float)(now - last));
+      last = now;
+    }
+  }
+  engine.Shutdown();
+  backend.reset();
+  return code;
+}

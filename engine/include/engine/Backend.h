@@ -1,0 +1,100 @@
+#pragma once
+// What a backend implements. Coordinates are logical screen pixels, origin bottom left, y up.
+// A backend that cannot do something logs one line and carries on.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Render.h"
+#include "engine/Services.h"
+
+namespace sprout {
+
+struct RawInputEvent {
+  enum Kind { MouseDown, MouseUp, MouseMove, TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp, Quit } kind;
+  Vector2 position{};
+  int finger = 0;
+  int key = 0;  // KeyCode value
+};
+
+struct QuadCmd {
+  std::string texture;  // content-relative path; empty draws a plain rectangle
+  int runtimeTexture = 0;  // a Texture id instead of a path
+  Rect uv{0, 0, 1, 1};
+  Vector2 center{};
+  Vector2 size{};  // may be negative for flips
+  float angle = 0;  // degrees, counter-clockwise
+  Color color;
+  bool sliced = false;
+  float border[4] = {0, 0, 0, 0};  // texture pixels
+  float borderScale = 1;            // screen pixels per texture pixel of the border
+  bool preserveAspect = false;
+  float fill = 1;
+};
+
+struct TextCmd {
+  std::string text;
+  float fontSize = 40;  // logical pixels
+  bool bold = false;
+  Color color;
+  Color outline = Color::clear();
+  Rect rect;   // logical pixels
+  int align = 4;  // TextAnchor value
+};
+
+struct LineCmd {
+  std::vector<Vector2> points;
+  std::vector<float> widths;
+  std::vector<Color> colors;
+};
+
+struct FileDialogRequest {
+  std::string title, startFolder;
+  std::vector<FileFilter> filters;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual const char* Name() const = 0;
+  // Input for this frame, in order. Returns false when the program should stop.
+  virtual void PollInput(std::vector<RawInputEvent>& out) = 0;
+
+  // Drawing of one frame.
+  virtual void BeginFrame(Color clear) = 0;
+  virtual void DrawQuad(const QuadCmd& q) = 0;
+  virtual void DrawText(const TextCmd& t) = 0;
+  virtual void DrawLine(const LineCmd& l) = 0;
+  virtual void PushClip(Rect r) = 0;
+  virtual void PopClip() = 0;
+  virtual void EndFrame() = 0;
+  virtual bool Screenshot(const std::string& file) = 0;
+  // Pixel size of a content picture, (0, 0) when unknown.
+  virtual Vector2 TextureSize(const std::string& path) = 0;
+  virtual float MeasureText(const std::string& text, float fontSize, bool bold) = 0;
+  // Runtime textures from decoded pixels (RGBA8, rows top to bottom).
+  virtual int CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) = 0;
+  virtual void DestroyTexture(int id) = 0;
+
+  // Sound: returns a channel, or -1.
+  virtual int PlayClip(const std::string& path, float volume, bool loop) = 0;
+  virtual void StopChannel(int channel) = 0;
+
+  // Video: handle 0 means it could not open.
+  virtual int VideoOpen(const std::string& path) = 0;
+  virtual void VideoUpdate(int handle, float dt) = 0;
+  virtual bool VideoIsPlaying(int handle) = 0;
+  virtual int VideoTexture(int handle) = 0;  // runtime texture id of the current frame
+  virtual void VideoClose(int handle) = 0;
+
+  // The open-file dialog; the result is delivered through PollResults on the main loop.
+  virtual void OpenFileDialog(const FileDialogRequest& r, std::function<void(std::optional<std::string>)> done) = 0;
+  virtual void Update(float dt) { (void)dt; }
+  // Clips started so far (for scripts and tests), and answers for dialogs to come.
+  virtual std::vector<std::string> PlayedClips() const { return {}; }
+  virtual void QueueDialogAnswer(std::optional<std::string> answer) { (void)answer; }
+};
+
+}  // namespace sprout

@@ -1,0 +1,85 @@
+#pragma once
+// Random numbers and GUIDs, the debug log, data folders, files, the file dialog, the platform.
+#include <compare>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Render.h"
+
+namespace sprout {
+
+class Random {
+ public:
+  static void InitState(uint64_t seed);
+  static int Range(int minInclusive, int maxExclusive);  // min when the range is empty
+  static float Range(float minInclusive, float maxInclusive);
+  static float value();  // 0..1
+  static uint64_t Next64();
+};
+
+struct Guid {
+  uint64_t hi = 0, lo = 0;
+  static Guid NewGuid();  // drawn from Random, so a seed fixes it
+  std::string ToString() const;
+  auto operator<=>(const Guid&) const = default;
+};
+
+class Debug {
+ public:
+  static void Log(std::string_view line);
+  static void LogWarning(std::string_view line);
+  static void LogError(std::string_view line);
+  static const std::vector<std::string>& Lines();
+  static bool Contains(std::string_view text);
+  static void Clear();
+  static void SetEcho(bool toStderr);
+};
+
+class Application {
+ public:
+  static const std::string& dataPath();
+  static const std::string& persistentDataPath();
+  static const std::string& contentPath();
+  static bool isAndroid();
+  static void SetAndroid(bool android);  // tests pretend to be a tablet
+  static void SetPaths(std::string data, std::string persistent, std::string content);
+  static void Quit();
+  static bool quitRequested();
+};
+
+class Files {
+ public:
+  static bool Exists(const std::string& path);
+  static bool IsDirectory(const std::string& path);
+  static bool CreateDirectories(const std::string& path);
+  static std::optional<std::string> ReadAll(const std::string& path);
+  // Writes to a temporary file beside the target and renames it over the target, so the
+  // target is always either the old or the new content. Returns false with a log line on failure.
+  static bool WriteAtomic(const std::string& path, std::string_view data);
+  static std::string ContentFile(std::string_view relative);  // absolute path in the content folder
+};
+
+struct FileFilter {
+  std::string name;                     // "Image Files"
+  std::vector<std::string> extensions;  // "jpg", "jpeg"
+};
+
+class FileDialog {
+ public:
+  // Opens the platform's open-file dialog without blocking the frame loop; the callback gets
+  // the chosen path, or nothing when the dialog was cancelled or could not open.
+  static void OpenFile(std::string title, std::string startFolder, std::vector<FileFilter> filters,
+                       std::function<void(std::optional<std::string>)> callback);
+};
+
+class Images {
+ public:
+  // Decodes a picture file into a texture, scaled down to fit maxSide. Null with a log line
+  // naming the file and the reason when it cannot be read or decoded.
+  static TexturePtr LoadTexture(const std::string& path, int maxSide = 4096);
+};
+
+}  // namespace sprout

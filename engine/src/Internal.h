@@ -1,0 +1,104 @@
+#pragma once
+// Engine-internal state shared by the engine's own modules.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace sprout {
+
+struct RoutineEntry {
+  Routine::Handle h;
+  Ref<Component> owner;
+  const Component* ownerPtr = nullptr;
+  std::string name;
+  RoutineId id = 0;
+  bool dead = false;
+  bool running = false;
+  uint64_t waitFrame = 0;
+};
+
+struct InvokeEntry {
+  Ref<Component> owner;
+  const Component* ownerPtr = nullptr;
+  std::string name;
+  double due = 0;
+  float rate = -1;
+  uint64_t frame = 0;
+  std::function<void()> fn;
+  bool dead = false;
+};
+
+struct World {
+  std::shared_ptr<GameObject> root, templates, survivors;
+  std::string sceneName;
+  std::string pendingScene;
+  bool hasPending = false;
+  bool building = false;
+  std::map<std::string, SceneManager::Builder, std::less<>> scenes;
+  std::vector<std::unique_ptr<RoutineEntry>> routines;
+  RoutineEntry* currentRoutine = nullptr;
+  std::vector<InvokeEntry> invokes;
+  std::vector<std::pair<Ref<GameObject>, double>> delayed;
+  std::vector<Ref<GameObject>> destroyQueue;
+  std::vector<std::shared_ptr<GameObject>> graveyard;
+  std::vector<std::unique_ptr<Component>> deadComponents;
+  double time = 0, unscaledTime = 0;
+  float dt = 0, udt = 0, timeScale = 1;
+  uint64_t frame = 0;
+  uint64_t nextId = 1;
+  RoutineId nextRoutine = 1;
+  Backend* backend = nullptr;
+};
+
+World& W();
+
+struct EngineAccess {
+  static void SetAwoken(Component* c, bool v) { c->awoken_ = v; }
+  static bool Awoken(Component* c) { return c->awoken_; }
+  static bool Started(Component* c) { return c->started_; }
+  static void SetStarted(Component* c) { c->started_ = true; }
+  static bool& EnabledCalled(Component* c) { return c->enabledCalled_; }
+  static void SetOwner(Component* c, GameObject* g) { c->go_ = g; }
+  static void SetId(Component* c, uint64_t id) { c->id_ = id; }
+  static std::vector<std::unique_ptr<Component>>& Comps(GameObject* g) { return g->components_; }
+  static std::vector<std::shared_ptr<GameObject>>& Kids(GameObject* g) { return g->children_; }
+  static GameObject*& Parent(GameObject* g) { return g->parent_; }
+  static bool& Dead(GameObject* g) { return g->dead_; }
+  static bool& PendingDestroy(GameObject* g) { return g->pendingDestroy_; }
+  static bool& Survives(GameObject* g) { return g->survives_; }
+  static void SetId(GameObject* g, uint64_t id) { g->id_ = id; }
+  static void CopyState(GameObject* dst, const GameObject* src) {
+    dst->tag = src->tag;
+    dst->activeSelf_ = src->activeSelf_;
+    dst->localPos_ = src->localPos_;
+    dst->localScale_ = src->localScale_;
+    dst->localEuler_ = src->localEuler_;
+    dst->isRect_ = src->isRect_;
+    dst->anchorMin_ = src->anchorMin_;
+    dst->anchorMax_ = src->anchorMax_;
+    dst->pivot_ = src->pivot_;
+    dst->sizeDelta_ = src->sizeDelta_;
+  }
+  static Vector2& Velocity(Rigidbody2D* r) { return r->velocity_; }
+};
+
+// Module hooks called by the frame loop.
+void InputBeginFrame(std::vector<RawInputEvent>& events);
+void InputReset();
+void UiProcessPointers();
+void UiLayoutPass();
+void UiReset();
+void PhysicsStep(float scaledDt);
+void PhysicsReset();
+void PhysicsSync();
+void TweensAdvance(float scaledDt);
+void TweensReset();
+void RenderFrame(Backend& b);
+void ComponentsActivated(GameObject* go);    // subtree became active
+void ComponentsDeactivated(GameObject* go);  // subtree became inactive
+void LogLine(const char* level, std::string_view line);
+
+}  // namespace sprout

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs whatever is missing on a fresh Debian 12 machine: compiler, libraries,
+# content sources (fonts, emoji art, speech) and the test tools. Safe to run again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+APT_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git ca-certificates
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libbox2d-dev libpugixml-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
+  espeak-ng libespeak-ng-dev sox ffmpeg librsvg2-bin
+  nodejs npm
+  xvfb xdotool zenity imagemagick
+  clang libclang-rt-14-dev
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${APT_PACKAGES[@]}"; do
+  # nodejs from another source already provides npm; do not fight it.
+  if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Picture sources that Debian does not package come from npm.
+if [ -f tools/bake/package.json ]; then
+  if [ ! -d tools/bake/node_modules ] || [ tools/bake/package.json -nt tools/bake/node_modules ]; then
+    echo "setup: installing npm content sources"
+    (cd tools/bake && npm install --no-audit --no-fund --loglevel=error)
+    touch tools/bake/node_modules
+  fi
+fi
+echo "setup: done"
