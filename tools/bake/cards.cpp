@@ -118,8 +118,12 @@ static Image NumberStyle(const Context& ctx, int style, const std::string& text)
     } else if (style == 5) {  // solid with an inline cut
         Fill(out, [&](float x, float y) { return D(x, y) - 4; }, white);
         Erase(out, [&](float x, float y) { return std::abs(D(x, y) + 11) - 3.5f; });
-    } else {  // rounded bubble: the CJK bold face, swollen
-        Fill(out, [&](float x, float y) { return D(x, y) - 14; }, white);
+    } else {  // rounded bubble (the CJK bold face, swollen) cut by diagonal stripes
+        Fill(out, [&](float x, float y) { return D(x, y) - 12; }, white);
+        Erase(out, [&](float x, float y) {
+            float band = std::fmod(x + y + 4096.f, 34.f);
+            return std::max(std::abs(band - 17) - 5.5f, D(x, y) - 2);
+        });
     }
     return out;
 }

@@ -1,5 +1,5 @@
 // sprout_bake: turns content/ sources into the baked content folder.
-//   sprout_bake --content DIR --node DIR --out DIR [--sheet FILE.png]
+//   sprout_bake --content DIR --node DIR --out DIR [--only cards] [--sheet FILE.png]
 // Missing tools or packages stop the bake with a message naming the package; a single broken
 // source file is logged and replaced by a placeholder so the game always finds its files.
 #include <SDL.h>
@@ -267,7 +267,12 @@ static bool LoadCards(Context& ctx, std::string& err) {
     }
     for (auto& c : ctx.cards) {
         auto it = rows.find({c.type, c.id});
-        if (it == rows.end()) return err = "cards.tsv has no line for " + c.type + " " + std::to_string(c.id), false;
+        if (it == rows.end()) {
+            // The card still gets its files (placeholder pictures, spoken names): log and go on.
+            std::cerr << "bake: content/cards.tsv has no line for " << c.type << " " << c.id << " (" << c.nameEn
+                      << "): its pictures will be placeholders\n";
+            continue;
+        }
         if (it->second.nameEn != c.nameEn)
             return err = "cards.tsv line for " + c.type + " " + std::to_string(c.id) + " says \"" +
                          it->second.nameEn + "\" but the catalogue says \"" + c.nameEn + "\"",
@@ -301,19 +306,21 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     Context ctx;
     std::string sheet;
+    bool cardsOnly = false;  // --only cards: card pictures and voices (quick runs and tests)
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
         if (k == "--content") ctx.contentDir = v;
         else if (k == "--node") ctx.nodeDir = v;
         else if (k == "--out") ctx.outDir = v;
         else if (k == "--sheet") sheet = v;
+        else if (k == "--only" && v == "cards") cardsOnly = true;
         else {
             std::cerr << "bake: unknown option " << k << "\n";
             return 2;
         }
     }
     if (ctx.contentDir.empty() || ctx.nodeDir.empty() || ctx.outDir.empty()) {
-        std::cerr << "usage: sprout_bake --content DIR --node DIR --out DIR [--sheet FILE.png]\n";
+        std::cerr << "usage: sprout_bake --content DIR --node DIR --out DIR [--only cards] [--sheet FILE.png]\n";
         return 2;
     }
     std::string err;
@@ -337,12 +344,17 @@ int main(int argc, char** argv) {
 
     Jobs jobs;
     AddCardJobs(ctx, jobs);
-    AddArtJobs(ctx, jobs);
+    if (!cardsOnly) AddArtJobs(ctx, jobs);
     // Speech and the video run beside the picture jobs on threads of their own.
     bool videoOk = true;
     std::string videoErr;
-    std::thread voice([&] { BakeVoices(ctx); BakeSfx(ctx); });
-    std::thread video([&] { videoOk = BakeVideo(ctx, &videoErr); });
+    std::thread voice([&] {
+        BakeVoices(ctx);
+        if (!cardsOnly) BakeSfx(ctx);
+    });
+    std::thread video([&] {
+        if (!cardsOnly) videoOk = BakeVideo(ctx, &videoErr);
+    });
     std::atomic<size_t> next{0};
     unsigned n = std::max(2u, std::thread::hardware_concurrency());
     std::vector<std::thread> pool;

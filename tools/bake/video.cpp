@@ -114,6 +114,8 @@ bool BakeVideo(Context& ctx, std::string* err) {
               [](float, float) { return Hex(0xA8E39A); });
     FillPaint(s.back, [](float x, float y) { return (670 + 20 * std::sin(x * 0.008f + 2)) - y; },
               [](float, float) { return Hex(0x7ACB6E); });
+    // a soft hill for the sprout to stand on
+    FillPaint(s.back, Ellipse(640, 900, 760, 590), [](float, float y) { return Mix(Hex(0xD4F5C4), Hex(0xA8E39A), (y - 310) / 400); });
     Fill(s.back, Intersect(Ellipse(640, 318, 120, 38), RoundBox(640, 318, 130, 40, 0)), Hex(0x8D5B3A));
     Fill(s.back, Intersect(Ellipse(640, 312, 108, 28), RoundBox(640, 300, 120, 14, 0)), Hex(0xA87049));
     s.title = Outlined(ctx, "Sprout", 150, Hex(0x4CAF50), Rgb(1, 1, 1), 10);
