@@ -86,8 +86,6 @@ std::map<std::string, Sdf> Icons() {
     return m;
 }
 
-Image Canvas(int w, int h) { return Image(w, h); }
-
 Image WithShadow(const Image& src, int radius, float dy, float alpha) {
     Image out(src.w, src.h);
     Image sh = Shadow(src, radius, Rgb(0.15f, 0.18f, 0.3f, alpha));
@@ -287,11 +285,9 @@ struct ShapeArt {
 std::map<std::string, ShapeArt> Shapes() {
     std::map<std::string, ShapeArt> m;
     const float lw = 3.2f;  // half line width on the 128 grid
-    auto outline = [lw](Image& img, Sdf s, float k) { Fill(img, Scaled(Stroke(s, lw), k), kInk); };
     {
         Sdf ball = Circle(64, 64, 54);
         m["football"] = {ball, [=](Image& img, float k) {
-                             Sdf patches = Grow(Star(64, 64, 1, 1, 5), 0);
                              std::vector<std::pair<float, float>> pent;
                              for (int i = 0; i < 5; ++i)
                                  pent.push_back({64 + 17 * std::cos(-PI / 2 + i * 2 * PI / 5),
@@ -313,7 +309,6 @@ std::map<std::string, ShapeArt> Shapes() {
                                              k),
                                       kInk);
                              }
-                             (void)patches;
                          }};
         m["basketball"] = {ball, [=](Image& img, float k) {
                                Sdf seams = Union(Union(Segment(64, 10, 64, 118, lw), Segment(10, 64, 118, 64, lw)),
@@ -386,7 +381,6 @@ std::map<std::string, ShapeArt> Shapes() {
                          Fill(img, Scaled(Stroke(Grow(Star(64, 68, 52, 24, 5), -9), 1.8f), k), Rgb(1, 1, 1, 0.6f));
                      }};
     }
-    (void)outline;
     return m;
 }
 
