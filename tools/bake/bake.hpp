@@ -50,6 +50,7 @@ Image Text(const std::string& font, int index, int pt, const std::string& utf8, 
            int outline = 0);
 // A Noto Color Emoji glyph sequence (its bitmap size, about 136 x 128); empty on failure.
 Image EmojiGlyph(const Context& ctx, const std::vector<unsigned>& cps, std::string* err);
+void CloseFonts();
 std::string Utf8(const std::vector<unsigned>& cps);
 void MakeDirs(const std::string& path);  // mkdir -p of the folder that holds path
 

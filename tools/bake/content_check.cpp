@@ -140,6 +140,10 @@ protected:
         SDL_Init(0);
         IMG_Init(IMG_INIT_PNG);
     }
+    static void TearDownTestSuite() {
+        IMG_Quit();
+        SDL_Quit();
+    }
 };
 
 TEST_F(Content, CatalogueIsTheSourceAndFollowsTheFormat) {

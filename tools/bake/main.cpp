@@ -80,6 +80,13 @@ static TTF_Font* FontLocked(const std::string& file, int index, int pt) {
     return f;
 }
 
+void CloseFonts() {
+    std::lock_guard<std::mutex> lock(ttfMutex);
+    for (auto& [key, f] : fontCache)
+        if (f) TTF_CloseFont(f);
+    fontCache.clear();
+}
+
 Image Text(const std::string& font, int index, int pt, const std::string& utf8, RGBA c, int outline) {
     std::lock_guard<std::mutex> lock(ttfMutex);
     Image out;
@@ -375,6 +382,7 @@ int main(int argc, char** argv) {
     std::ofstream(ctx.Out("stamp")) << "baked " << ctx.files << " files, " << ctx.placeholders
                                     << " placeholders, in " << secs << " s\n";
     std::cerr << "bake: " << ctx.files << " files (" << ctx.placeholders << " placeholders) in " << secs << " s\n";
+    CloseFonts();
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();
