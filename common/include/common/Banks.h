@@ -1,0 +1,117 @@
+#pragma once
+// Content banks (pictures and clips per content type), the feedback clips, the card faces.
+#include <array>
+#include <vector>
+
+#include "common/Cards.h"
+
+namespace sprout {
+
+// Each bank publishes itself as the shared instance of its class when created (Awake).
+#define SPROUT_BANK_INSTANCE(Class)        \
+  static Class* instance() { return instance_.Get(); } \
+  void Awake() override { instance_ = this; }          \
+  inline static Ref<Class> instance_;
+
+class AnimalManager : public Behaviour<AnimalManager> {
+ public:
+  SPROUT_BANK_INSTANCE(AnimalManager)
+  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
+  std::vector<AudioClip> audiosGroup, audioEnGroup;
+  int spriteGroupNum = 3;
+  std::vector<Sprite> GroupsSprites() const;
+};
+class AppliancesManager : public Behaviour<AppliancesManager> {
+ public:
+  SPROUT_BANK_INSTANCE(AppliancesManager)
+  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
+  std::vector<AudioClip> audiosGroup, audioEnGroup;
+  std::vector<Sprite> GroupsSprites(int level) const;
+};
+class ArticleManager : public Behaviour<ArticleManager> {
+ public:
+  SPROUT_BANK_INSTANCE(ArticleManager)
+  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
+  std::vector<AudioClip> audiosGroup, audioEnGroup;
+  std::vector<Sprite> GroupsSprites(int level) const;
+};
+class ClothesManager : public Behaviour<ClothesManager> {
+ public:
+  SPROUT_BANK_INSTANCE(ClothesManager)
+  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
+  std::vector<AudioClip> audiosGroup, audioEnGroup;
+  std::vector<Sprite> GroupsSprites(int level) const;
+};
+class FruitManager : public Behaviour<FruitManager> {
+ public:
+  SPROUT_BANK_INSTANCE(FruitManager)
+  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
+  std::vector<AudioClip> audiosGroup;
+  std::vector<Sprite> GroupsSprites() const;
+ private:
+  int spriteGroupNum = 3;
+};
+class NumManager : public Behaviour<NumManager> {
+ public:
+  SPROUT_BANK_INSTANCE(NumManager)
+  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3, spritesGroup_4, spritesGroup_5, spritesGroup_6;
+  std::vector<AudioClip> audiosGroup, audioEnGroup;
+  int spriteGroupNum = 6;
+  std::vector<Color> numColor, numContentColor;
+  std::vector<Sprite> GroupsSprites() const;
+  Color RanColor() const;
+  Color RanContentColor() const;
+};
+class PeopleManager : public Behaviour<PeopleManager> {
+ public:
+  SPROUT_BANK_INSTANCE(PeopleManager)
+  std::vector<Sprite> spritesGroup_1;
+  std::vector<AudioClip> audiosGroup;
+  std::vector<Sprite> GroupsSprites() const;
+};
+class TransportManager : public Behaviour<TransportManager> {
+ public:
+  SPROUT_BANK_INSTANCE(TransportManager)
+  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
+  std::vector<AudioClip> audiosGroup, audioEnGroup;
+  std::vector<Sprite> GroupsSprites(int level) const;
+};
+class VegetableManager : public Behaviour<VegetableManager> {
+ public:
+  SPROUT_BANK_INSTANCE(VegetableManager)
+  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
+  std::vector<AudioClip> audiosGroup, audioEnGroup;
+  std::vector<Sprite> GroupsSprites(int level) const;
+};
+class WordManager : public Behaviour<WordManager> {
+ public:
+  SPROUT_BANK_INSTANCE(WordManager)
+  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
+  std::vector<AudioClip> audiosGroup;
+  std::vector<Sprite> GroupsSprites(int num) const;
+};
+
+class CommonAudio : public Behaviour<CommonAudio> {
+ public:
+  SPROUT_BANK_INSTANCE(CommonAudio)
+  std::vector<AudioClip> audioGreats, audioWrongs, audioCompletes, audioQuicks, audioWhat;
+};
+
+// Plays a uniformly drawn clip of the array once, at full volume, at the camera's position.
+// An empty array writes a log line and plays nothing.
+void PlayRandomClip(const std::vector<AudioClip>& clips);
+void PlayClip(const AudioClip& clip);
+
+// Creates every bank and CommonAudio under parent (or at the scene root), filled from the
+// baked content. Call it in a scene's layout before the game objects that read the banks.
+GameObject* CreateContentBanks(GameObject* parent = nullptr);
+
+// The common core of the card displays: the three pictures (groups 1 to 3) and the two clips
+// of a card from the bank of its type. False (and nothing filled) for a type without a bank.
+struct CardFace {
+  std::array<Sprite, 3> cardImgs;
+  AudioClip cnAudio, enAudio;
+};
+bool LookupCardFace(const Card& card, CardFace& out);
+
+}  // namespace sprout

@@ -1,0 +1,43 @@
+#pragma once
+// The shared look of every screen: panels, buttons, toggles, labels, backgrounds.
+// All sizes are screen pixels; positions are anchored positions in the parent.
+#include <functional>
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace sprout {
+
+namespace palette {
+inline const Color green = Color::Hex(0x6CC04A);
+inline const Color blue = Color::Hex(0x4A9FE0);
+inline const Color orange = Color::Hex(0xF5A623);
+inline const Color red = Color::Hex(0xE8505B);
+inline const Color purple = Color::Hex(0x9B6DD6);
+inline const Color pink = Color::Hex(0xF27BAA);
+inline const Color yellow = Color::Hex(0xFFD54A);
+inline const Color ink = Color::Hex(0x3B3B58);
+inline const Color paper = Color::Hex(0xFFFDF6);
+inline const Color shade = Color(0, 0, 0, 0.35f);
+}  // namespace palette
+
+// A full-screen background picture ("bg/pair") on its own canvas behind everything.
+GameObject* MakeBackground(const std::string& picture, int sortingOrder = -100);
+// A rounded panel (nine-slice "ui/panel").
+GameObject* MakePanel(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color color = palette::paper);
+GameObject* MakeLabel(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
+                      int fontSize = 40, Color color = palette::ink, TextAnchor align = TextAnchor::MiddleCenter);
+// A pill button with a text label; onClick may be empty (bind later).
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
+                   Color color, std::function<void()> onClick = {});
+// A round button with an icon ("ui/icon_home").
+Button* MakeIconButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 pos, float diameter,
+                       Color color, std::function<void()> onClick = {});
+// A toggle: a rounded box that fills with colour and shows a check while on, and a label child
+// named "Label" (and "Label_Active" when activeLabel is true). The toggle is the named object.
+Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
+                   Color onColor = palette::green, bool isOn = false);
+// The home button in the top-left corner, bound to HomeManager GoToHome.
+Button* MakeHomeButton(GameObject* canvas);
+
+}  // namespace sprout
