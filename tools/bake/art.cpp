@@ -288,26 +288,27 @@ std::map<std::string, ShapeArt> Shapes() {
     {
         Sdf ball = Circle(64, 64, 54);
         m["football"] = {ball, [=](Image& img, float k) {
-                             std::vector<std::pair<float, float>> pent;
-                             for (int i = 0; i < 5; ++i)
-                                 pent.push_back({64 + 17 * std::cos(-PI / 2 + i * 2 * PI / 5),
-                                                 64 + 17 * std::sin(-PI / 2 + i * 2 * PI / 5)});
-                             Fill(img, Scaled(Polygon(pent), k), kInk);
-                             for (int i = 0; i < 5; ++i) {
-                                 float a = -PI / 2 + i * 2 * PI / 5;
-                                 float ex = 64 + 40 * std::cos(a), ey = 64 + 40 * std::sin(a);
-                                 Fill(img, Scaled(Segment(pent[i].first, pent[i].second, ex, ey, 2.4f), k), kInk);
-                                 // outer patches cut by the ball's edge
+                             // a centre pentagon, five spokes, and five edge pentagons joined by seams
+                             auto pentagon = [](float cx, float cy, float r, float rot) {
                                  std::vector<std::pair<float, float>> p;
                                  for (int j = 0; j < 5; ++j)
-                                     p.push_back({64 + 56 * std::cos(a) + 13 * std::cos(a + j * 2 * PI / 5),
-                                                  64 + 56 * std::sin(a) + 13 * std::sin(a + j * 2 * PI / 5)});
-                                 Fill(img, Scaled(Intersect(Polygon(p), ball), k), kInk);
-                                 float b = a + PI / 5;
-                                 Fill(img,
-                                      Scaled(Segment(ex, ey, 64 + 50 * std::cos(b - 0.28f), 64 + 50 * std::sin(b - 0.28f), 2.4f),
-                                             k),
-                                      kInk);
+                                     p.push_back({cx + r * std::cos(rot + j * 2 * PI / 5), cy + r * std::sin(rot + j * 2 * PI / 5)});
+                                 return p;
+                             };
+                             auto centre = pentagon(64, 64, 17, -PI / 2);
+                             Fill(img, Scaled(Polygon(centre), k), kInk);
+                             std::vector<std::vector<std::pair<float, float>>> outer;
+                             for (int i = 0; i < 5; ++i) {
+                                 float a = -PI / 2 + i * 2 * PI / 5;
+                                 // the edge pentagon points a vertex back at the centre
+                                 outer.push_back(pentagon(64 + 55 * std::cos(a), 64 + 55 * std::sin(a), 16, a + PI));
+                                 Fill(img, Scaled(Intersect(Polygon(outer.back()), ball), k), kInk);
+                                 Fill(img, Scaled(Segment(centre[i].first, centre[i].second, outer[i][0].first, outer[i][0].second, 2.4f), k), kInk);
+                             }
+                             for (int i = 0; i < 5; ++i) {
+                                 auto& p = outer[i];
+                                 auto& q = outer[(i + 1) % 5];
+                                 Fill(img, Scaled(Intersect(Segment(p[4].first, p[4].second, q[1].first, q[1].second, 2.4f), ball), k), kInk);
                              }
                          }};
         m["basketball"] = {ball, [=](Image& img, float k) {

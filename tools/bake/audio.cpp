@@ -121,8 +121,8 @@ struct Speaker {
     explicit Speaker(Context& c) : ctx(c) {
         int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
         if (rate != kRate) {
-            ctx.Log("espeak-ng did not start (got " + std::to_string(rate) +
-                    "): install the Debian packages espeak-ng and espeak-ng-data");
+            ctx.Fatal("espeak-ng did not start (it gave " + std::to_string(rate) +
+                      "): install the Debian packages espeak-ng and espeak-ng-data");
             return;
         }
         espeak_SetSynthCallback(SynthCallback);
@@ -135,7 +135,8 @@ struct Speaker {
         Clip c;
         if (!ok) return c;
         if (espeak_SetVoiceByName(voice.c_str()) != EE_OK) {
-            ctx.Log("espeak-ng has no voice " + voice + ": install the Debian package espeak-ng-data");
+            ctx.Fatal("espeak-ng has no voice " + voice + ": install the Debian package espeak-ng-data");
+            ok = false;
             return c;
         }
         espeak_SetParameter(espeakRATE, rate, 0);
@@ -172,6 +173,7 @@ std::vector<std::string> SplitTabs(const std::string& s) {
 
 void BakeVoices(Context& ctx) {
     Speaker sp(ctx);
+    if (!sp.ok) return;
     const std::string cn = "cmn-latn-pinyin", en = "en-us";
     for (const CardRow& c : ctx.cards) {
         std::string base = "voice/" + c.type + "/";

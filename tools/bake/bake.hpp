@@ -38,6 +38,12 @@ struct Context {
     std::atomic<int> files{0};
     std::mutex logMutex;
     void Log(const std::string& line);
+    // A missing tool or package: the bake stops at the end with this message and writes no stamp.
+    std::string fatal;
+    void Fatal(const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        if (fatal.empty()) fatal = line;
+    }
     std::string Out(const std::string& rel) const { return outDir + "/" + rel; }
     // Writes a PNG (making its folder); on failure logs and counts it.
     void Save(const Image& img, const std::string& rel);

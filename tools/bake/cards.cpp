@@ -72,6 +72,18 @@ Image EmojiArt(const Context& ctx, Style style, const std::vector<unsigned>& cps
     Image out(size, size);
     float m = size * 0.06f;
     BlitFit(out, raw, m, m, size - 2 * m, size - 2 * m);
+    if (style == Style::Noto) {
+        // The font's bitmaps are about 136 px: after enlarging, a light unsharp mask brings the
+        // edges back.
+        Image soft = out;
+        Blur(soft, 4);
+        for (size_t i = 0; i < out.px.size(); i += 4) {
+            float a = std::clamp(out.px[i + 3] + 0.6f * (out.px[i + 3] - soft.px[i + 3]), 0.f, 1.f);
+            for (int c = 0; c < 3; ++c)
+                out.px[i + c] = std::clamp(out.px[i + c] + 0.6f * (out.px[i + c] - soft.px[i + c]), 0.f, a);
+            out.px[i + 3] = a;
+        }
+    }
     return out;
 }
 

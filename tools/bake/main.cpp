@@ -372,8 +372,9 @@ int main(int argc, char** argv) {
     for (auto& t : pool) t.join();
     voice.join();
     video.join();
-    if (!videoOk) {
-        std::cerr << "bake: " << videoErr << "\n";
+    if (!videoOk) ctx.Fatal(videoErr);
+    if (!ctx.fatal.empty()) {
+        std::cerr << "bake: " << ctx.fatal << "\n";
         return 1;
     }
     fs::copy_file(ctx.contentDir + "/catalogue.csv", ctx.Out("catalogue.csv"), fs::copy_options::overwrite_existing, ec);
