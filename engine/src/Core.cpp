@@ -654,7 +654,7 @@ static void RunRoutines() {
     auto& pr = e->h.promise();
     if (pr.waitingChild) continue;
     if (w.frame <= e->waitFrame) continue;
-    if (pr.resumeAt >= 0 && w.time + 1e-9 < pr.resumeAt) continue;
+    if (pr.resumeAt >= 0 && w.time + kTimeEps < pr.resumeAt) continue;
     ResumeEntry(e);
   }
   // Finished entries whose frames were left for later (they stopped themselves).
@@ -700,7 +700,7 @@ static void RunInvokes() {
       i.dead = true;
       continue;
     }
-    if (w.frame <= i.frame || w.time + 1e-9 < i.due) continue;
+    if (w.frame <= i.frame || w.time + kTimeEps < i.due) continue;
     std::function<void()> fn = i.fn;  // the vector may grow inside the call
     if (w.invokes[k].rate > 0)
       w.invokes[k].due += w.invokes[k].rate;
@@ -843,7 +843,7 @@ static void ProcessDestroys() {
   World& w = W();
   for (auto& d : w.delayed)
     if (GameObject* g = d.first.Get())
-      if (w.time + 1e-9 >= d.second) Destroy(g, 0);
+      if (w.time + kTimeEps >= d.second) Destroy(g, 0);
   std::erase_if(w.delayed, [&](auto& d) { return !d.first.Get() || d.first.Get()->destroyed(); });
   auto q = std::move(w.destroyQueue);
   w.destroyQueue.clear();

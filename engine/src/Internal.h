@@ -9,6 +9,9 @@
 
 namespace sprout {
 
+// Frame steps are floats: waits and tweens count as done within this much of their end.
+constexpr double kTimeEps = 1e-5;
+
 struct RoutineEntry {
   Routine::Handle h;
   Ref<Component> owner;

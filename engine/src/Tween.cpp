@@ -160,7 +160,7 @@ double Advance(TweenCore& c, double dt) {
         t = total;
         for (auto& ch : c.children) {
           if (ch.tween) Advance(*ch.tween, std::max(0.0, std::min(t - ch.at, ch.tween->Length()) - ch.done));
-          if (!ch.tween && !ch.fired && t + 1e-9 >= ch.at) { ch.fired = true; if (ch.callback) ch.callback(); }
+          if (!ch.tween && !ch.fired && t + kTimeEps >= ch.at) { ch.fired = true; if (ch.callback) ch.callback(); }
         }
         for (auto& ch : c.children) {
           ch.done = 0;
@@ -173,7 +173,7 @@ double Advance(TweenCore& c, double dt) {
     }
     for (auto& ch : c.children) {
       if (c.killed) return 0;
-      if (t + 1e-9 < ch.at) continue;
+      if (t + kTimeEps < ch.at) continue;
       if (ch.tween) {
         double want = std::min(t - ch.at, ch.tween->Length());
         if (want > ch.done || (!ch.tween->started && want >= 0)) {
@@ -185,7 +185,7 @@ double Advance(TweenCore& c, double dt) {
         if (ch.callback) ch.callback();
       }
     }
-    if (c.elapsed >= end - 1e-9) {
+    if (c.elapsed >= end - kTimeEps) {
       Finish(c);
       return dt - used;
     }
@@ -198,7 +198,7 @@ double Advance(TweenCore& c, double dt) {
     c.killed = true;
     return 0;
   }
-  if (c.elapsed >= end - 1e-9) {
+  if (c.elapsed >= end - kTimeEps) {
     Finish(c);
     return dt - (c.elapsed - before);
   }

@@ -1,1 +1,85 @@
+// The script driver: commands, errors with line numbers, determinism.
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include "headless/TestHarness.h"
+
+using namespace sprout;
+
+namespace {
+struct Wanderer : Behaviour<Wanderer> {
+  void Update() override {
+    if (Random::value() < 0.1f) DOMove(gameObject(), {Random::Range(-5.f, 5.f), Random::Range(-3.f, 3.f), 0}, 0.3f);
+  }
+};
+void RegisterTestScene() {
+  SceneManager::RegisterScene("Test", [] {
+    GameObject* canvas = Canvas::Create("Canvas");
+    GameObject* b = GameObject::CreateUI("Go", canvas, {0, 0}, {200, 100});
+    b->AddComponent<Image>();
+    b->AddComponent<Text>("开始", 40);
+    b->AddComponent<Button>()->onClick.AddListener([] { Debug::Log("按下了"); });
+    GameObject* t = GameObject::CreateUI("Switch", canvas, {300, 0}, {100, 100});
+    t->AddComponent<Image>();
+    t->AddComponent<Toggle>()->onValueChanged.AddListener([](bool on) { Debug::Log(on ? "开" : "关"); });
+    for (int i = 0; i < 5; ++i) GameObject::Create("W" + std::to_string(i))->AddComponent<Wanderer>();
+  });
+}
+}  // namespace
+
+TEST(Driver, CommandsDriveTheScene) {
+  Harness h;
+  RegisterTestScene();
+  std::string out;
+  int code = h.Script(
+      "scene Test\n"
+      "wait 0.1  # a comment\n"
+      "find Go\n"
+      "click Canvas/Go\n"
+      "expect-log 按下了\n"
+      "toggle Canvas/Switch on\n"
+      "expect-log 开\n"
+      "dump Canvas/Go\n",
+      &out);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("Canvas/Go\n"), std::string::npos);
+  EXPECT_NE(out.find("\"text\":\"开始\""), std::string::npos);
+  EXPECT_NE(out.find("\"rect\":[860.000,490.000,200.000,100.000]"), std::string::npos) << out;
+}
+
+TEST(Driver, BadLinesStopWithTheirLineNumber) {
+  struct Case {
+    const char* script;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wait 1\nfly away\n", 2, "test:2: unknown command \"fly\""},
+      {"wait x\n", 2, "test:1: bad number"},
+      {"tap 10\n", 2, "test:1: usage: tap X Y"},
+      {"scene Test\nwait 0.1\nclick Canvas/Nope\n", 2, "test:3: no active object at path \"Canvas/Nope\""},
+      {"touch hover 1 2 3\n", 2, "test:1: touch phase"},
+      {"scene Test\nwait 0.1\nexpect-log never said\n", 1, "test:3: no log line contains"},
+      {"scene Nowhere\n", 2, "unknown scene"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    RegisterTestScene();
+    std::string out;
+    EXPECT_EQ(h.Script(c.script, &out), c.code) << c.script;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+  }
+}
+
+TEST(Driver, SameSeedSameScriptSameState) {
+  auto run = [](uint64_t seed) {
+    Harness h(seed);
+    RegisterTestScene();
+    std::string out;
+    h.Script("scene Test\nwait 2\ntap 960 540\nwait 1\ndump\n", &out);
+    return std::hash<std::string>{}(out);
+  };
+  EXPECT_EQ(run(7), run(7));
+  EXPECT_NE(run(7), run(8));
+}

@@ -1,1 +1,220 @@
+// Lifetime: nothing that outlives its owner ever touches it; templates and scene loads.
 #include <gtest/gtest.h>
+
+#include "headless/TestHarness.h"
+
+using namespace sprout;
+
+namespace {
+struct Counter : Behaviour<Counter> {
+  int* awakes = nullptr;
+  int* starts = nullptr;
+  int* updates = nullptr;
+  int* touched = nullptr;
+  Ref<GameObject> inside, outside;
+  void Awake() override {
+    if (awakes) ++*awakes;
+  }
+  void Start() override {
+    if (starts) ++*starts;
+  }
+  void Update() override {
+    if (updates) ++*updates;
+  }
+  Routine Later() {
+    co_await WaitForSeconds(0.5f);
+    ++*touched;
+  }
+  Routine Forever() {
+    for (;;) {
+      co_await NextFrame();
+      ++*touched;
+    }
+  }
+};
+}  // namespace
+
+struct LifetimeTest : ::testing::Test {
+  Harness h;
+  void SetUp() override {
+    SceneManager::RegisterScene("Empty", [] {});
+    h.Load("Empty");
+  }
+};
+
+TEST_F(LifetimeTest, RoutineTweenAndCallOfDestroyedObjectNeverRun) {
+  int touched = 0;
+  GameObject* g = GameObject::Create("Doomed");
+  auto* c = g->AddComponent<Counter>();
+  c->touched = &touched;
+  c->StartCoroutine("later", c->Later());
+  c->Invoke("call", 0.5f, [&] { ++touched; });
+  DOMove(g, {5, 5, 0}, 0.5f).OnComplete([&] { ++touched; });
+  h.Run(0.2f);
+  Ref<GameObject> ref(g);
+  Destroy(g);
+  EXPECT_TRUE(ref) << "destruction waits for the end of the frame";
+  h.Frame();
+  EXPECT_FALSE(ref);
+  h.Run(1);
+  EXPECT_EQ(touched, 0);
+  EXPECT_EQ(DOTween::PlayingCount(), 0);
+}
+
+TEST_F(LifetimeTest, RoutineOnAnotherObjectEndsWithThatObject) {
+  int touched = 0;
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  auto* cb = b->AddComponent<Counter>();
+  cb->touched = &touched;
+  a->AddComponent<Counter>();
+  cb->StartCoroutine("forever", cb->Forever());
+  h.Frame(3);
+  int seen = touched;
+  EXPECT_GT(seen, 0);
+  Destroy(b);
+  h.Frame();  // b lives to the end of this frame
+  seen = touched;
+  h.Frame(3);
+  EXPECT_EQ(touched, seen);
+}
+
+TEST_F(LifetimeTest, StopByNameStopsEveryRoutineOfThatName) {
+  int touched = 0;
+  auto* c = GameObject::Create("C")->AddComponent<Counter>();
+  c->touched = &touched;
+  c->StartCoroutine("tick", c->Forever());
+  c->StartCoroutine("tick", c->Forever());
+  c->StartCoroutine("other", c->Later());
+  h.Frame();
+  EXPECT_EQ(touched, 2);
+  c->StopCoroutine("tick");
+  EXPECT_FALSE(c->IsRoutineRunning("tick"));
+  EXPECT_TRUE(c->IsRoutineRunning("other"));
+  h.Run(1);
+  EXPECT_EQ(touched, 3);  // only "other" finished
+}
+
+TEST_F(LifetimeTest, DelayedDestroyAndCancelledCalls) {
+  GameObject* g = GameObject::Create("Later");
+  Ref<GameObject> ref(g);
+  Destroy(g, 0.5f);
+  h.Run(0.4f);
+  EXPECT_TRUE(ref);
+  h.Run(0.2f);
+  EXPECT_FALSE(ref);
+  int calls = 0;
+  auto* c = GameObject::Create("C")->AddComponent<Counter>();
+  c->Invoke("a", 0.1f, [&] { ++calls; });
+  c->Invoke("a", 0.2f, [&] { ++calls; });
+  c->Invoke("b", 0.1f, [&] { calls += 10; });
+  EXPECT_TRUE(c->IsInvoking("a"));
+  c->CancelInvoke("a");
+  h.Run(0.5f);
+  EXPECT_EQ(calls, 10);
+}
+
+TEST_F(LifetimeTest, TemplateCopiesRemapInsideReferences) {
+  int awakes = 0, starts = 0, updates = 0;
+  GameObject* outside = GameObject::Create("Outside");
+  GameObject* t = MakeTemplate("Card");
+  GameObject* face = GameObject::Create("Face", t);
+  auto* c = t->AddComponent<Counter>();
+  c->awakes = &awakes;
+  c->starts = &starts;
+  c->updates = &updates;
+  c->inside = face;
+  c->outside = outside;
+  h.Frame(3);
+  EXPECT_EQ(awakes + starts + updates, 0) << "a template is never updated";
+  GameObject* parent = GameObject::Create("Board");
+  GameObject* copy = Instantiate(t, parent);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name, "Card(Clone)");
+  EXPECT_EQ(copy->parent(), parent);
+  EXPECT_EQ(awakes, 1) << "created hooks run at once";
+  EXPECT_EQ(starts, 0);
+  auto* cc = copy->GetComponent<Counter>();
+  EXPECT_EQ(cc->inside.Get(), copy->Find("Face"));
+  EXPECT_NE(cc->inside.Get(), face);
+  EXPECT_EQ(cc->outside.Get(), outside);
+  h.Frame();
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(updates, 1);
+  // A live object can be copied too, and the copy of the copy keeps its own references.
+  GameObject* again = Instantiate(copy, parent);
+  EXPECT_EQ(again->name, "Card(Clone)(Clone)");
+  EXPECT_EQ(again->GetComponent<Counter>()->inside.Get(), again->Find("Face"));
+  EXPECT_EQ(Instantiate(cc, nullptr)->inside.Get()->parent()->name, "Card(Clone)(Clone)");
+}
+
+TEST_F(LifetimeTest, InactiveObjectsGetNoHooksUntilActivated) {
+  int awakes = 0, updates = 0;
+  GameObject* g = GameObject::Create("Sleeper");
+  g->SetActive(false);
+  auto* c = g->AddComponent<Counter>();
+  c->awakes = &awakes;
+  c->updates = &updates;
+  h.Frame(2);
+  EXPECT_EQ(awakes + updates, 0);
+  g->SetActive(true);
+  EXPECT_EQ(awakes, 1);
+  h.Frame(2);
+  EXPECT_EQ(updates, 2);
+  c->SetEnabled(false);
+  h.Frame(2);
+  EXPECT_EQ(updates, 2);
+}
+
+TEST_F(LifetimeTest, SceneLoadKeepsSurvivorsAndTimeScale) {
+  int built = 0;
+  SceneManager::RegisterScene("Counted", [&] {
+    ++built;
+    GameObject::Create("Fresh");
+  });
+  GameObject* keep = GameObject::Create("Keeper");
+  DontDestroyOnLoad(keep);
+  GameObject* drop = GameObject::Create("Dropped");
+  Ref<GameObject> k(keep), d(drop);
+  Time::SetTimeScale(0);
+  SceneManager::LoadScene("Counted");
+  EXPECT_EQ(built, 0) << "loading waits for the end of the frame";
+  h.Frame();
+  EXPECT_EQ(built, 1);
+  EXPECT_TRUE(k);
+  EXPECT_FALSE(d);
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_NE(GameObject::FindPath("Fresh"), nullptr);
+  EXPECT_EQ(GameObject::FindPath("Keeper"), keep);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Counted");
+  SceneManager::LoadScene("NoSuchScene");
+  h.Frame();
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Counted");
+  EXPECT_TRUE(h.Logged("NoSuchScene"));
+}
+
+TEST_F(LifetimeTest, PathsTagsAndSiblings) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* a = GameObject::Create("A", root);
+  GameObject* b = GameObject::Create("B", root);
+  GameObject* leaf = GameObject::Create("Leaf", b);
+  leaf->tag = "Player";
+  EXPECT_EQ(GameObject::FindPath("Root/B/Leaf"), leaf);
+  EXPECT_EQ(root->Find("B/Leaf"), leaf);
+  EXPECT_EQ(leaf->Path(), "Root/B/Leaf");
+  EXPECT_EQ(GameObject::FindWithTag("Player"), leaf);
+  EXPECT_EQ(root->GetChild(0), a);
+  a->SetAsLastSibling();
+  EXPECT_EQ(root->GetChild(0), b);
+  EXPECT_EQ(root->GetChild(1), a);
+  b->SetActive(false);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+  // World positions follow the parent's transform.
+  root->SetPosition({1, 2, 0});
+  root->SetLocalScale({2, 2, 1});
+  a->SetLocalPosition({1, 0, 0});
+  EXPECT_FLOAT_EQ(a->position().x, 3);
+  a->SetPosition({0, 0, 0});
+  EXPECT_FLOAT_EQ(a->localPosition().x, -0.5f);
+  EXPECT_FLOAT_EQ(a->localPosition().y, -1);
+}
