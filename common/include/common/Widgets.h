@@ -33,10 +33,23 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
 // A round button with an icon ("ui/icon_home").
 Button* MakeIconButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 pos, float diameter,
                        Color color, std::function<void()> onClick = {});
-// A toggle: a rounded box that fills with colour and shows a check while on, and a label child
-// named "Label" (and "Label_Active" when activeLabel is true). The toggle is the named object.
+// A toggle: a rounded chip whose box fills with colour and shows a check while on, and a label
+// child named "Label" (and "Label_Active", the same text drawn only while on, when activeLabel is
+// true). The toggle is the named object; its Image is the chip, its graphic the check box.
 Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
-                   Color onColor = palette::green, bool isOn = false);
+                   Color onColor = palette::green, bool isOn = false, bool activeLabel = false);
+
+// Keeps a toggle's chip and label colours in step with its state (copied with templates).
+class ToggleLook : public Behaviour<ToggleLook> {
+ public:
+  Color onColor = palette::green;
+  Color offColor = palette::paper;
+  Ref<Image> chip;
+  Ref<Text> label, activeLabel;
+  void Start() override { Apply(); }
+  void Update() override { Apply(); }
+  void Apply();
+};
 // The home button in the top-left corner, bound to HomeManager GoToHome.
 Button* MakeHomeButton(GameObject* canvas);
 

@@ -1,0 +1,135 @@
+// The shared look: nine-slice panels, pill and round buttons, check toggles, labels.
+#include "common/Widgets.h"
+
+#include <algorithm>
+
+#include "common/HomeManager.h"
+
+namespace sprout {
+
+namespace {
+struct Look {
+  static constexpr float panelBorder = 64;
+  static constexpr float buttonBorder = 54;
+  static constexpr float chipBorder = 24;
+  static constexpr float iconShare = 0.56f;  // icon size within a round button
+};
+
+Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Lighter(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
+}  // namespace
+
+GameObject* MakeBackground(const std::string& picture, int sortingOrder) {
+  GameObject* canvas = Canvas::Create("Background", sortingOrder);
+  GameObject* img = GameObject::CreateUI("Image", canvas);
+  img->Stretch();
+  img->AddComponent<Image>(Sprite::Load(picture))->raycastTarget = false;
+  return canvas;
+}
+
+GameObject* MakePanel(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color color) {
+  GameObject* p = GameObject::CreateUI(name, parent, pos, size);
+  p->AddComponent<Image>(Sprite::Sliced("ui/panel", Look::panelBorder), color);
+  return p;
+}
+
+GameObject* MakeLabel(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
+                      int fontSize, Color color, TextAnchor align) {
+  GameObject* l = GameObject::CreateUI(name, parent, pos, size);
+  l->AddComponent<Text>(text, fontSize, color, align);
+  return l;
+}
+
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
+                   Color color, std::function<void()> onClick) {
+  GameObject* b = GameObject::CreateUI(name, parent, pos, size);
+  float border = std::min(Look::buttonBorder, size.y / 2);
+  auto* img = b->AddComponent<Image>(Sprite::Sliced("ui/button", border), color);
+  int fs = (int)std::clamp(size.y * 0.42f, 22.f, 64.f);
+  GameObject* t = MakeLabel(b, "Text", label, {0, 0}, size, fs, Color::white());
+  t->Stretch(12, 0, 12, 0);
+  auto* text = t->GetComponent<Text>();
+  text->bold = true;
+  text->outlineColor = Darker(color, 0.7f);
+  auto* btn = b->AddComponent<Button>();
+  btn->targetGraphic = img;
+  if (onClick) btn->onClick.AddListener(std::move(onClick));
+  return btn;
+}
+
+Button* MakeIconButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 pos, float diameter,
+                       Color color, std::function<void()> onClick) {
+  GameObject* b = GameObject::CreateUI(name, parent, pos, {diameter, diameter});
+  auto* img = b->AddComponent<Image>(Sprite::Load("ui/button_round"), color);
+  GameObject* ic = GameObject::CreateUI("Icon", b, {0, 0}, {diameter * Look::iconShare, diameter * Look::iconShare});
+  auto* icImg = ic->AddComponent<Image>(Sprite::Load(icon));
+  icImg->raycastTarget = false;
+  icImg->preserveAspect = true;
+  auto* btn = b->AddComponent<Button>();
+  btn->targetGraphic = img;
+  if (onClick) btn->onClick.AddListener(std::move(onClick));
+  return btn;
+}
+
+void ToggleLook::Apply() {
+  Toggle* t = GetComponent<Toggle>();
+  bool on = t && t->isOn();
+  if (Image* c = chip.Get()) c->color = on ? Lighter(onColor, 0.78f) : offColor;
+  if (Text* l = label.Get()) {
+    l->color = on ? Darker(onColor, 0.6f) : palette::ink;
+    if (activeLabel) l->SetEnabled(!on);
+  }
+  if (Text* a = activeLabel.Get()) a->SetEnabled(on);
+}
+
+Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
+                   Color onColor, bool isOn, bool activeLabel) {
+  GameObject* g = GameObject::CreateUI(name, parent, pos, size);
+  auto* chip = g->AddComponent<Image>(Sprite::Sliced("ui/rounded", std::min(Look::chipBorder, size.y / 2)),
+                                      palette::paper);
+  float box = std::min(size.y * 0.72f, 72.f);
+  float boxX = -size.x / 2 + box / 2 + size.y * 0.16f;
+  GameObject* bg = GameObject::CreateUI("Background", g, {boxX, 0}, {box, box});
+  auto* bgImg = bg->AddComponent<Image>(Sprite::Load("ui/toggle_off"), Color::white());
+  bgImg->raycastTarget = false;
+  GameObject* check = GameObject::CreateUI("Checkmark", bg, {0, 0}, {box, box});
+  auto* checkImg = check->AddComponent<Image>(Sprite::Load("ui/toggle_on"), onColor);
+  checkImg->raycastTarget = false;
+
+  float textLeft = boxX + box / 2 + 10;
+  float textW = size.x / 2 - textLeft - 8;
+  int fs = (int)std::clamp(size.y * 0.44f, 20.f, 52.f);
+  GameObject* l = MakeLabel(g, "Label", label, {textLeft + textW / 2, 0}, {textW, size.y}, fs, palette::ink);
+  Text* text = l->GetComponent<Text>();
+  text->bold = true;
+
+  auto* toggle = g->AddComponent<Toggle>();
+  toggle->targetGraphic = chip;
+  toggle->graphic = checkImg;
+  toggle->SetIsOnWithoutNotify(isOn);
+
+  auto* look = g->AddComponent<ToggleLook>();
+  look->onColor = onColor;
+  look->chip = chip;
+  look->label = text;
+  if (activeLabel) {
+    GameObject* a = MakeLabel(g, "Label_Active", label, {textLeft + textW / 2, 0}, {textW, size.y}, fs,
+                              Darker(onColor, 0.6f));
+    a->GetComponent<Text>()->bold = true;
+    look->activeLabel = a->GetComponent<Text>();
+  }
+  look->Apply();
+  return toggle;
+}
+
+Button* MakeHomeButton(GameObject* canvas) {
+  Button* b = MakeIconButton(canvas, "HomeButton", "ui/icon_home", {0, 0}, 112, palette::orange);
+  GameObject* g = b->gameObject();
+  g->SetAnchors({0, 1}, {0, 1});
+  g->SetAnchoredPosition({84, -74});
+  auto* hm = g->AddComponent<HomeManager>();
+  b->onClick.AddPersistentNoArgs(hm, &HomeManager::GoToHome);
+  return b;
+}
+
+}  // namespace sprout
