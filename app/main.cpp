@@ -127,8 +127,8 @@ std::string ExeDir() {
 }  // namespace
 
 namespace sprout {
-// Random presses over every scene; defined with the monkey mode.
-int RunMonkey(Engine& engine, long events, uint64_t seed, float step, std::ostream& out) __attribute__((weak));
+// Random presses over every scene (Monkey.cpp).
+int RunMonkey(Engine& engine, long events, uint64_t seed, float step, std::ostream& out);
 }
 
 int main(int argc, char** argv) {
@@ -187,10 +187,6 @@ int main(int argc, char** argv) {
 
   int code = 0;
   if (o.monkey >= 0) {
-    if (!RunMonkey) {
-      std::cerr << "sprout: this build has no monkey mode\n";
-      return 2;
-    }
     code = RunMonkey(engine, o.monkey, o.seed, o.step, std::cout);
   } else if (hasScript) {
     Driver driver(engine, std::cout, o.step);

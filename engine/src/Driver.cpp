@@ -139,6 +139,7 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     float s;
     if (!need(2, "wait SECONDS")) return;
     if (!ParseFloat(w[1], s) || s < 0) return Fail(lineNo, "bad number in \"" + raw + "\"");
+    if (s > 86400) return Fail(lineNo, "wait is longer than a day");
     steps_.push_back({{}, FramesFor(s), nullptr});
   } else if (cmd == "press" || cmd == "move" || cmd == "release") {
     Vector2 p;
@@ -201,6 +202,7 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     float secs = 0.5f;
     if (!point(2, to)) return;
     if (w.size() == 5 && (!ParseFloat(w[4], secs) || secs < 0)) return Fail(lineNo, "bad number in \"" + raw + "\"");
+    if (secs > 60) return Fail(lineNo, "a drag takes at most 60 seconds");
     GameObject* g = object(w[1]);
     if (!g) return;
     Vector2 from = ScreenPointOf(g);

@@ -62,6 +62,8 @@ TEST(Driver, BadLinesStopWithTheirLineNumber) {
       {"touch hover 1 2 3\n", 2, "test:1: touch phase"},
       {"scene Test\nwait 0.1\nexpect-log never said\n", 1, "test:3: no log line contains"},
       {"scene Nowhere\n", 2, "unknown scene"},
+      {"wait 1e30\n", 2, "test:1: wait is longer than a day"},
+      {"wait nan\n", 2, "test:1: bad number"},
   };
   for (const Case& c : cases) {
     Harness h;
