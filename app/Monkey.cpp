@@ -165,7 +165,7 @@ struct Monkey {
 }  // namespace
 
 int RunMonkey(Engine& engine, long events, uint64_t seed, float step, std::ostream& out) {
-  Monkey m{engine, std::mt19937_64(seed), step};
+  Monkey m{engine, std::mt19937_64(seed), step, 0, {}};
   m.visits[SceneManager::ActiveSceneName()]++;
   std::map<std::string, long> kinds;
   out << "monkey: seed " << seed << ", " << events << " events" << std::endl;
