@@ -1,0 +1,72 @@
+#pragma once
+// The intro, the home page's ability filter, its scrolling strip and the parents' instructions.
+#include <string>
+#include <vector>
+
+#include "common/Common.h"
+
+namespace sprout {
+
+// Plays the intro and moves on to the home page once the video has stopped.
+class LoginMovie : public Behaviour<LoginMovie> {
+ public:
+  Ref<VideoPlayer> loginVideo;
+  bool isplaying = false;
+  void Start() override;
+  void Update() override;
+  void IsPlaying();
+  void GoToHome();
+  void GoToPairGame();
+};
+
+// The ability a game trains (on tiles) or a filter item selects (on the drop-down's items).
+class GameContentTypeElement : public Behaviour<GameContentTypeElement> {
+ public:
+  enum class GameType { All = 0, Cognition, Attentive, Memory, Logic, Emotion, Language };
+  GameType gameType = GameType::All;
+  GameContentTypeElement() = default;
+  explicit GameContentTypeElement(GameType t) : gameType(t) {}
+};
+using GameType = GameContentTypeElement::GameType;
+
+// The filter button of the home page.
+class BtnType : public Behaviour<BtnType> {
+ public:
+  Ref<GameObject> typeMenu;
+  Ref<GameObject> gameGroup;
+  Ref<Text> typeText;
+  std::vector<std::string> types;
+  void ShowTypeMenu();
+  void HideTypeMenu();
+  void OnClickTypeButton();
+  void OnClickTypeItemButtom(GameObject* gameObject);
+};
+
+// A horizontal strip that rests at one of its two ends.
+class TypeChooseScroll : public Behaviour<TypeChooseScroll> {
+ public:
+  Ref<ScrollRect> scrollRect;
+  void Start() override;
+  void OnBeginDrag();
+  void OnEndDrag();
+  void BtnScrollLeft();
+  void BtnScrollRight();
+};
+
+// Centres the tiles when the filtered ones fit the strip's view (pads the content's row).
+class TileStripFit : public Behaviour<TileStripFit> {
+ public:
+  Ref<GameObject> viewport;
+  void Update() override;
+};
+
+class InstructionUI : public Behaviour<InstructionUI> {
+ public:
+  Ref<GameObject> instructionUI;
+  void ShowInstructionUI();
+  void HideInstructionUI();
+};
+
+void RegisterShellScenes();
+
+}  // namespace sprout
