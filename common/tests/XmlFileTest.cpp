@@ -1,0 +1,108 @@
+// The settings and history files.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "common/Common.h"
+#include "headless/TestHarness.h"
+
+using namespace sprout;
+
+namespace {
+
+std::string Read(const std::string& path) { return Files::ReadAll(path).value_or("<missing>"); }
+
+TEST(Settings, WrittenTwiceKeepsTheSecond) {
+  Harness h;
+  ASSERT_FALSE(Files::Exists(Application::dataPath() + "/XmlFile"));  // the folder is made on the first write
+  XMLFileLoad::WriteXMLFile("/XmlFile/Config.xml", TypeElement::Animal, true, false, true, 6, 3);
+  EXPECT_TRUE(h.Logged("文件写入成功"));
+  XMLFileLoad::WriteXMLFile("/XmlFile/Config.xml", TypeElement::Appliances, false, true, false, 12, 1);
+  EXPECT_EQ(XMLFileLoad::ReadXMLFile().value_or("<none>"), "Appliances|False|True|False|12|1");
+  std::string text = Read(XMLFileLoad::SettingsPath());
+  EXPECT_EQ(text.find("<?xml"), std::string::npos);
+  EXPECT_EQ(text.find("Animal"), std::string::npos);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(text.c_str()));
+  pugi::xml_node game = doc.child("root").child("game");
+  std::vector<std::string> order;
+  for (auto a : game.attributes()) order.push_back(a.name());
+  EXPECT_EQ(order, (std::vector<std::string>{"type", "sequence", "shape", "position", "count", "level"}));
+  EXPECT_EQ(XMLFileLoad::SettingsPath(), Application::dataPath() + "/XmlFile/Config.xml");
+}
+
+TEST(Settings, AndroidKeepsThemInThePersistentFolder) {
+  Harness h;
+  Application::SetAndroid(true);
+  XMLFileLoad::WriteXMLFile("/XmlFile/Config.xml", TypeElement::Num, false, false, false, 4, 2);
+  EXPECT_TRUE(Files::Exists(Application::persistentDataPath() + "/XmlFile/Config.xml"));
+  EXPECT_FALSE(Files::Exists(Application::dataPath() + "/XmlFile/Config.xml"));
+  EXPECT_EQ(XMLFileLoad::ReadXMLFile().value_or("<none>"), "Num|False|False|False|4|2");
+}
+
+struct ReadCase {
+  const char* what;
+  const char* file;  // nullptr: no file at all
+  std::optional<std::string> value;
+  bool logs;
+};
+
+TEST(Settings, ReadingOddFiles) {
+  const ReadCase cases[] = {
+      {"missing", nullptr, std::nullopt, false},
+      {"no position", "<root><game type=\"Fruit\" sequence=\"True\" shape=\"True\" count=\"8\" level=\"2\"/></root>",
+       "Fruit|True|True||8|2", false},
+      {"other layout", "<?xml version=\"1.0\"?>\n<root>\n  <game level=\"5\" type=\"Word\" count=\"3\" position=\"False\" "
+                       "shape=\"False\" sequence=\"False\" />\n</root>",
+       "Word|False|False|False|3|5", false},
+      {"root without child", "<root/>", std::nullopt, false},
+      {"malformed", "<root><game type=\"Animal\"", std::nullopt, true},
+      {"empty", "", std::nullopt, true},
+  };
+  for (auto& c : cases) {
+    Harness h;
+    std::string path = XMLFileLoad::SettingsPath();
+    if (c.file) {
+      Files::CreateDirectories(Application::dataPath() + "/XmlFile");
+      ASSERT_TRUE(Files::WriteAtomic(path, c.file));
+    }
+    size_t before = Debug::Lines().size();
+    EXPECT_EQ(XMLFileLoad::ReadXMLFile(), c.value) << c.what;
+    EXPECT_EQ(Debug::Lines().size() - before, c.logs ? 1u : 0u) << c.what;
+  }
+}
+
+TEST(Settings, FileNamesStayInsideTheDataFolder) {
+  Harness h;
+  XMLFileLoad::WriteXMLFile("/../Config.xml", TypeElement::Num, false, false, false, 4, 2);
+  EXPECT_FALSE(Files::Exists(Application::dataPath() + "/../Config.xml"));
+  EXPECT_FALSE(h.Logged("文件写入成功"));
+}
+
+TEST(Settings, AFolderInTheWayStoresNothing) {
+  Harness h;
+  // A plain file where the folder should be: the write fails and says nothing of success.
+  ASSERT_TRUE(Files::WriteAtomic(Application::dataPath() + "/XmlFile", "x"));
+  XMLFileLoad::WriteXMLFile("/XmlFile/Config.xml", TypeElement::Num, false, false, false, 4, 2);
+  EXPECT_FALSE(h.Logged("文件写入成功"));
+  EXPECT_FALSE(XMLFileLoad::ReadXMLFile().has_value());
+}
+
+TEST(History, OnlyTheLastResultInWholeSeconds) {
+  Harness h;
+  XMLFileLoad::WriteHistoryXML(2, 1, 100, 4);
+  float gameTime = 59.9f;
+  XMLFileLoad::WriteHistoryXML(3, 2, (int)gameTime, 0);
+  EXPECT_FALSE(h.Logged("文件写入成功"));
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(Read(XMLFileLoad::HistoryPath()).c_str()));
+  pugi::xml_node hist = doc.child("root").child("history");
+  EXPECT_STREQ(hist.attribute("star").value(), "3");
+  EXPECT_STREQ(hist.attribute("level").value(), "2");
+  EXPECT_STREQ(hist.attribute("time").value(), "59");
+  EXPECT_STREQ(hist.attribute("wrong").value(), "0");
+  EXPECT_EQ(doc.child("root").select_nodes("history").size(), 1u);
+  EXPECT_EQ(XMLFileLoad::HistoryPath(), Application::dataPath() + "/XmlFile/PairHistory.xml");
+}
+
+}  // namespace
