@@ -1,0 +1,149 @@
+#pragma once
+// The Color game: drag each coloured shape into the barrel of the same colour and shape.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/Common.h"
+#include "engine/Engine.h"
+
+namespace sprout {
+
+// Value tag on every item and every barrel.
+class ColorElement : public Behaviour<ColorElement> {
+ public:
+  enum class ColorGameColorElement : int32_t { All = 0, White, Red, Orange, Yellow, Green, Blue, Purple, Pink, Black };
+  enum class ColorGameShapeElement : int32_t { All = 0, Football, BasketBall, Rugby, Cap, Box, Balloon, Pad, Star };
+  ColorGameColorElement colorElement = ColorGameColorElement::All;
+  ColorGameShapeElement shapeElement = ColorGameShapeElement::All;
+};
+using ColorGameColorElement = ColorElement::ColorGameColorElement;
+using ColorGameShapeElement = ColorElement::ColorGameShapeElement;
+
+// Marks an entry of a choice list whose toggle is off.
+inline constexpr int kNotChosen = 99;
+
+// Reads the settings panel and keeps the colour and shape choice valid.
+class ColorSetUp : public Behaviour<ColorSetUp> {
+ public:
+  Ref<GameObject> typeGroup;   // children 0 and 1: colour matching, shape matching
+  Ref<GameObject> colorGroup;  // "ChooseItem" toggles, "TitleBox/Choose" swatches
+  Ref<GameObject> shapeGroup;  // "ChooseItem" toggles with "Label", "TitleBox/Choose" names
+  Ref<GameObject> countGroup;  // toggles with a "Label_Active" number
+  Ref<GameObject> levelGroup;  // toggles with CountControlElement
+  Ref<GameObject> alertUI;     // child "Content" is the message
+  Color textColor{73 / 255.f, 176 / 255.f, 1, 1};
+  Color textActiveColor{1, 1, 1, 1};
+
+  void Start() override;
+  std::array<bool, 2> SetTypeList() const;
+  void TypeGroup();
+  void ChooseColor();
+  void SetColorContent();
+  void ChooseShape();
+  void SetShapeContent();
+  void ShowAlertUI();
+  void HideAlertUI();
+  int SetCount() const;
+  int SetLevel() const;
+
+ private:
+  void Alert(const std::string& message);
+  std::vector<Toggle*> ItemToggles(GameObject* group) const;
+  // Set while the panel itself puts the toggles back to the accepted choice, so that those
+  // changes are not judged again half-way through.
+  bool syncing_ = false;
+};
+
+class ColorGameManager : public Behaviour<ColorGameManager> {
+ public:
+  inline static Ref<ColorGameManager> instance;
+
+  Ref<GameObject> colorPrefab;        // the item: "Color" fill and "Bolder" drawing
+  Ref<GameObject> shaderPrefab;       // the marker at the rest place, child "Shader"
+  Ref<GameObject> barrelPrefab;       // "Color", "Bolder", "Shape", "PrefabPos/ColorProfab_NoControl"
+  Ref<GameObject> colorPreNoControl;  // kept with the layout; the game does not use it
+  Ref<GameObject> barrelGroup;
+  Ref<GameObject> playerGroup;
+  Ref<GameObject> shaderGroup;
+  std::vector<Vector2> barrelPos;  // layouts of 2, 3 and 4 barrels one after another
+  std::vector<Vector2> currentBarrelPos;
+  std::vector<Sprite> imgShape;    // per shape code: the drawing
+  std::vector<Sprite> imgShapeBg;  // per shape code: the fill to tint
+  Sprite whiteBolder;              // border of the black barrel
+  Sprite blackBolder;              // border of every other barrel
+  // The baked border is one white ring; these tints give the two borders their colours.
+  Color whiteBolderColor = Color::white();
+  Color blackBolderColor = Color::black();
+  bool isGameStart = false;
+  int typeChoose = 0;  // 0 colour, 1 shape, 2 both
+  std::vector<int> barrelData;
+  int playerIndex = 0;
+  int BarrelCount = 0;
+  float gameTime = 0;
+  int wrong = 0;
+  int starCount = 1;
+  std::vector<int> levelDegree{8, 6, 5, 3, 2};
+  std::array<bool, 2> types{true, false};
+  std::vector<Color> colors;
+  std::vector<int> colorCode;
+  std::vector<int> currentColors;
+  std::vector<std::string> shapes;
+  std::vector<int> shapeCode;
+  std::vector<int> currentShapes;
+  int total = 0;
+  int level = 0;
+  bool isRanPos = false;
+
+  // Screens the manager shows and hides around a game.
+  Ref<GameObject> setUpPanel;
+  Ref<GameObject> hud;
+  Ref<GameObject> pauseButton;
+  Ref<GameObject> continueButton;
+
+  void Awake() override;
+  void Update() override;
+  void GameStart();
+  void GamePause();
+  void GameContinue();
+  void BarrelCreate();
+  void CreatePlayer();
+  void CreateShader();
+  void DestroyShader();
+  void RanBarrelPos();
+  void DestroyPlayer();
+  void DestroyShaderItem();
+  void SetWrongText();
+  Routine GameComplete();
+  // Back to the settings panel: the running game is put away.
+  void ShowSetUp();
+
+  ColorSetUp* setUp() const { return GetComponent<ColorSetUp>(); }
+  MessageUI* messageUI() const { return GetComponent<MessageUI>(); }
+  CompleteUI* completeUI() const { return GetComponent<CompleteUI>(); }
+  GameObject* CurrentPlayer() const;
+
+ private:
+  void ShowPanel(GameObject* panel, bool show);
+  void ShowPauseState(bool paused);
+  // Markers already fading out; a second pick-up takes the next one.
+  std::vector<Ref<GameObject>> leavingShaders_;
+};
+
+// On the item: follows the pointer while held, returns to its rest place when let go.
+class ColorControl : public Behaviour<ColorControl> {
+ public:
+  Vector2 zoom{1.2f, 1.2f};
+  void Update() override;
+
+ private:
+  bool picked_ = false;
+};
+
+// On each barrel: judges an item that enters it.
+class BarrelControl : public Behaviour<BarrelControl> {
+ public:
+  void OnTriggerEnter2D(Collider2D* other) override;
+};
+
+}  // namespace sprout

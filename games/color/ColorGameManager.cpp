@@ -1,0 +1,372 @@
+// The Color game: barrels, the item, the shader marker, judging, the frame.
+#include <algorithm>
+
+#include "ColorGame.h"
+
+namespace sprout {
+
+namespace {
+std::vector<int> ChosenCodes(const std::vector<int>& codes) {
+  std::vector<int> out;
+  for (int c : codes)
+    if (c != kNotChosen) out.push_back(c);
+  return out;
+}
+
+SpriteRenderer* RendererAt(GameObject* root, const char* path) {
+  GameObject* g = root ? root->Find(path) : nullptr;
+  return g ? g->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+void ClearChildren(GameObject* g) {
+  if (!g) return;
+  // Gone at once, so that the group's children are the new objects in creation order.
+  while (g->childCount() > 0) DestroyImmediate(g->GetChild(g->childCount() - 1));
+}
+}  // namespace
+
+void ColorGameManager::Awake() {
+  instance = this;
+  Input::SetMultiTouchEnabled(false);
+  colorCode = {};
+  shapeCode = {};
+}
+
+void ColorGameManager::Update() {
+  if (!isGameStart) return;
+  gameTime += Time::deltaTime();
+  if (MessageUI* m = messageUI()) m->SetMessageThreeContent(gameTime);
+}
+
+void ColorGameManager::ShowPanel(GameObject* panel, bool show) {
+  if (!panel) return;
+  // The panel stays active while hidden: its toggles are read again at a replay.
+  CanvasGroup* cg = panel->GetComponent<CanvasGroup>();
+  if (!cg) cg = panel->AddComponent<CanvasGroup>();
+  cg->alpha = show ? 1.f : 0.f;
+  cg->interactable = show;
+  cg->blocksRaycasts = show;
+}
+
+void ColorGameManager::ShowPauseState(bool paused) {
+  if (GameObject* p = pauseButton.Get()) p->SetActive(!paused);
+  if (GameObject* c = continueButton.Get()) c->SetActive(paused);
+}
+
+void ColorGameManager::GameStart() {
+  ColorSetUp* panel = setUp();
+  if (!panel) {
+    Debug::Log("颜色游戏: 没有设置面板");
+    return;
+  }
+  if (CompleteUI* c = completeUI()) c->ResetCompleteUI();
+  auto newTypes = panel->SetTypeList();
+  int newTotal = panel->SetCount();
+  int newLevel = panel->SetLevel();
+  if (newLevel < 1 || newLevel > (int)levelDegree.size() || newTotal <= 0) {
+    Debug::Log("无法开始: 难度要在1到" + std::to_string(levelDegree.size()) + "之间, 数量要大于0 (难度 " +
+               std::to_string(newLevel) + ", 数量 " + std::to_string(newTotal) + ")");
+    return;
+  }
+  types = newTypes;
+  total = newTotal;
+  level = newLevel;
+  isRanPos = level != 1;
+
+  panel->ChooseColor();
+  panel->ChooseShape();
+
+  if (types[0]) typeChoose = 0;
+  if (types[1]) typeChoose = types[0] ? 2 : 1;
+
+  wrong = 0;
+  starCount = 1;
+  gameTime = 0;
+  isGameStart = true;
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+
+  if (MessageUI* m = messageUI()) {
+    m->isShowMessageUI(true);
+    m->SetMessageUI("难度: ", std::to_string(level), "错误次数: ", std::to_string(wrong), true, "时间: ", gameTime);
+  }
+  if (CompleteUI* c = completeUI()) c->HideCompleteUI();
+  ShowPanel(setUpPanel.Get(), false);
+  if (GameObject* h = hud.Get()) h->SetActive(true);
+  ShowPauseState(false);
+
+  playerIndex = 0;
+  DestroyPlayer();
+  DestroyShaderItem();
+  BarrelCreate();
+  CreatePlayer();
+}
+
+void ColorGameManager::GamePause() {
+  if (!isGameStart) return;
+  isGameStart = false;
+  Time::SetTimeScale(0);
+  ShowPauseState(true);
+}
+
+void ColorGameManager::GameContinue() {
+  if (Time::timeScale() != 0) return;
+  isGameStart = true;
+  Time::SetTimeScale(1);
+  ShowPauseState(false);
+}
+
+void ColorGameManager::ShowSetUp() {
+  isGameStart = false;
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+  DestroyPlayer();
+  DestroyShaderItem();
+  ClearChildren(barrelGroup.Get());
+  if (MessageUI* m = messageUI()) m->isShowMessageUI(false);
+  if (CompleteUI* c = completeUI()) c->HideCompleteUI();
+  ShowPauseState(false);
+  if (GameObject* h = hud.Get()) h->SetActive(false);
+  ShowPanel(setUpPanel.Get(), true);
+}
+
+void ColorGameManager::BarrelCreate() {
+  ClearChildren(barrelGroup.Get());
+  currentColors.clear();
+  currentShapes.clear();
+  auto chosenColors = ChosenCodes(colorCode);
+  auto chosenShapes = ChosenCodes(shapeCode);
+
+  if (typeChoose == 1) {
+    currentColors.push_back(Random::Range(0, (int)colors.size()));
+  } else {
+    for (int i : GuidOrder((int)chosenColors.size(), (int)chosenColors.size())) currentColors.push_back(chosenColors[i]);
+  }
+  if (typeChoose == 1 || typeChoose == 2) {
+    for (int i : GuidOrder((int)chosenShapes.size(), (int)chosenShapes.size())) currentShapes.push_back(chosenShapes[i]);
+  } else {
+    currentShapes.push_back(Random::Range(0, (int)shapes.size()));
+  }
+  BarrelCount = (int)std::max(currentColors.size(), currentShapes.size());
+
+  currentBarrelPos.clear();
+  if (BarrelCount >= 2 && BarrelCount <= 4) {
+    int first = BarrelCount * (BarrelCount - 1) / 2 - 1;
+    for (int k = 0; k < BarrelCount && first + k < (int)barrelPos.size(); ++k) currentBarrelPos.push_back(barrelPos[first + k]);
+  } else {
+    Debug::Log("颜色游戏: 需要两到四个桶, 现在是 " + std::to_string(BarrelCount));
+  }
+
+  barrelData.clear();
+  if (currentColors.empty() || currentShapes.empty()) return;
+  for (int k = 0; k < (int)currentBarrelPos.size(); ++k) {
+    Vector2 p = currentBarrelPos[k];
+    GameObject* barrel = Instantiate(barrelPrefab.Get(), Vector3{p.x, p.y, 0}, barrelGroup.Get());
+    if (!barrel) return;
+    int a = currentColors[k % currentColors.size()];
+    int b = currentShapes[k % currentShapes.size()];
+    Color tint = a >= 0 && a < (int)colors.size() ? colors[a] : Color::white();
+    if (auto* s = RendererAt(barrel, "Color")) s->color = tint;
+    if (auto* s = RendererAt(barrel, "Bolder")) {
+      bool black = a == (int)ColorGameColorElement::Black - 1;
+      s->sprite = black ? whiteBolder : blackBolder;
+      s->color = black ? whiteBolderColor : blackBolderColor;
+    }
+    if (auto* s = RendererAt(barrel, "Shape"); s && b < (int)imgShape.size()) s->sprite = imgShape[b];
+    if (auto* s = RendererAt(barrel, "PrefabPos/ColorProfab_NoControl/Color")) {
+      s->color = tint;
+      if (b < (int)imgShapeBg.size()) s->sprite = imgShapeBg[b];
+    }
+    if (auto* s = RendererAt(barrel, "PrefabPos/ColorProfab_NoControl/Bolder"); s && b < (int)imgShape.size())
+      s->sprite = imgShape[b];
+    if (auto* e = barrel->GetComponent<ColorElement>()) {
+      e->colorElement = (ColorGameColorElement)(a + 1);
+      e->shapeElement = (ColorGameShapeElement)(b + 1);
+    }
+    barrelData.push_back(a);
+    barrelData.push_back(b);
+  }
+}
+
+GameObject* ColorGameManager::CurrentPlayer() const {
+  GameObject* g = playerGroup.Get();
+  for (int i = 0; g && i < g->childCount(); ++i)
+    if (!g->GetChild(i)->destroyed()) return g->GetChild(i);
+  return nullptr;
+}
+
+void ColorGameManager::CreatePlayer() {
+  GameObject* group = playerGroup.Get();
+  GameObject* item = Instantiate(colorPrefab.Get(), group);
+  if (!item || !group) return;
+  item->SetPosition({0, 3, 0});
+  DOMove(item, group->position(), 0.5f);
+  CreateShader();
+  if (barrelData.empty()) return;
+  int k = Random::Range(0, ((int)barrelData.size() + 1) / 2);
+  int a = barrelData[2 * k], b = barrelData[2 * k + 1];
+  if (auto* s = RendererAt(item, "Color")) {
+    if (a >= 0 && a < (int)colors.size()) s->color = colors[a];
+    if (b >= 0 && b < (int)imgShapeBg.size()) s->sprite = imgShapeBg[b];
+  }
+  if (auto* s = RendererAt(item, "Bolder"); s && b >= 0 && b < (int)imgShape.size()) s->sprite = imgShape[b];
+  if (auto* e = item->GetComponent<ColorElement>()) {
+    e->colorElement = (ColorGameColorElement)(a + 1);
+    e->shapeElement = (ColorGameShapeElement)(b + 1);
+  }
+}
+
+void ColorGameManager::CreateShader() {
+  GameObject* marker = Instantiate(shaderPrefab.Get(), shaderGroup.Get());
+  if (!marker) return;
+  DOScale(marker, Vector3{0.55f, 0.72f, 0}, 0.5f);
+  // The new marker fades in (a marker still fading out from the last pick-up is left to go).
+  if (auto* s = RendererAt(marker, "Shader")) DOFade(s, 1, 0.5f);
+}
+
+void ColorGameManager::DestroyShader() {
+  GameObject* group = shaderGroup.Get();
+  if (!group) return;
+  std::erase_if(leavingShaders_, [](const Ref<GameObject>& r) { return !r; });
+  GameObject* first = nullptr;
+  for (int i = 0; i < group->childCount() && !first; ++i) {
+    GameObject* c = group->GetChild(i);
+    bool leaving = std::any_of(leavingShaders_.begin(), leavingShaders_.end(), [c](const Ref<GameObject>& r) { return r.Get() == c; });
+    if (!leaving && !c->destroyed()) first = c;
+  }
+  if (!first) return;
+  leavingShaders_.emplace_back(first);
+  Ref<GameObject> target(first);
+  Sequence s;
+  s.Append(DOScale(first, Vector3{0.8f, 0.72f, 0}, 0.3f));
+  if (auto* r = RendererAt(first, "Shader")) s.Join(DOFade(r, 0, 0.3f));
+  s.AppendCallback([target] {
+    if (GameObject* g = target.Get()) Destroy(g);
+  });
+}
+
+void ColorGameManager::RanBarrelPos() {
+  GameObject* group = barrelGroup.Get();
+  if (!group) return;
+  std::vector<Vector2> next;
+  for (int i : GuidOrder((int)currentBarrelPos.size(), (int)currentBarrelPos.size())) next.push_back(currentBarrelPos[i]);
+  for (int k = 0; k < (int)next.size() && k < group->childCount(); ++k)
+    DOMove(group->GetChild(k), Vector3{next[k].x, next[k].y, 0}, 1.f);
+  currentBarrelPos = next;
+}
+
+void ColorGameManager::DestroyPlayer() { ClearChildren(playerGroup.Get()); }
+
+void ColorGameManager::DestroyShaderItem() {
+  ClearChildren(shaderGroup.Get());
+  leavingShaders_.clear();
+}
+
+void ColorGameManager::SetWrongText() {
+  if (MessageUI* m = messageUI()) m->SetMessageTwoContent(std::to_string(wrong));
+}
+
+Routine ColorGameManager::GameComplete() {
+  co_await WaitForSeconds(0.5f);
+  Debug::Log("结束游戏");
+  isGameStart = false;
+  CompleteUI* complete = completeUI();
+  if (complete) complete->ShowCompleteUI();
+  if (level >= 1 && level <= (int)levelDegree.size()) {
+    int d = levelDegree[level - 1];
+    int timeLimit = d * total;
+    if (gameTime < (float)timeLimit) ++starCount;
+    if (wrong < d) ++starCount;
+  }
+  if (complete) {
+    complete->SetCompletTime(gameTime);
+    complete->SetWrongTime(std::to_string(wrong));
+    complete->SetStarCount(starCount);
+  }
+  Debug::Log("星星数量: " + std::to_string(starCount));
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioCompletes);
+  if (MessageUI* m = messageUI()) m->isShowMessageUI(false);
+  // Nothing left to pause; the settings button stays.
+  if (GameObject* p = pauseButton.Get()) p->SetActive(false);
+  if (GameObject* c = continueButton.Get()) c->SetActive(false);
+}
+
+// ---------------------------------------------------------------- the item
+
+void ColorControl::Update() {
+  ColorGameManager* m = ColorGameManager::instance.Get();
+  GameObject* rest = m ? m->playerGroup.Get() : nullptr;
+  bool touch = Input::touchCount() > 0;
+  Touch t = touch ? Input::GetTouch(0) : Touch{};
+  bool press = Input::GetMouseButtonDown(0) || (touch && t.phase == TouchPhase::Began);
+  bool release = Input::GetMouseButtonUp(0) || (touch && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled));
+  bool drag = !press && !release && (Input::GetMouseButton(0) || (touch && t.phase == TouchPhase::Moved));
+  if (!press && !release && !drag) return;
+
+  Vector3 screen = touch ? Vector3{t.position.x, t.position.y, 0} : Input::mousePosition();
+  Vector3 p = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
+  Vector3 pos = transform()->position();
+  bool near = Mathf::Abs(pos.x - p.x) < 1 && Mathf::Abs(pos.y - p.y) < 1;
+
+  if (press && near) {
+    DOTween::Kill(gameObject());
+    transform()->SetLocalScale({1.2f, 1.2f, 0});
+    picked_ = true;
+    if (m) m->DestroyShader();
+  }
+  if (drag && near) transform()->SetPosition({p.x, p.y, 0});
+  if (release) {
+    DOScale(gameObject(), Vector3{1, 1, 0}, 0.2f);
+    if (rest) DOMove(gameObject(), rest->position(), 0.3f);
+    // Only a real let-go leaves a new marker; a tap elsewhere would pile them up.
+    if (picked_ && m) m->CreateShader();
+    picked_ = false;
+  }
+}
+
+// ---------------------------------------------------------------- the barrel
+
+void BarrelControl::OnTriggerEnter2D(Collider2D* other) {
+  ColorGameManager* m = ColorGameManager::instance.Get();
+  if (!m || !other) return;
+  GameObject* item = other->gameObject();
+  ColorElement* mine = GetComponent<ColorElement>();
+  ColorElement* theirs = item ? item->GetComponent<ColorElement>() : nullptr;
+  ColorControl* control = item ? item->GetComponent<ColorControl>() : nullptr;
+  if (!mine || !theirs || !control || !control->enabled()) return;
+
+  if (theirs->colorElement != mine->colorElement || theirs->shapeElement != mine->shapeElement) {
+    m->wrong += 1;
+    m->SetWrongText();
+    if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioWrongs);
+    Debug::Log("错了");
+    return;
+  }
+
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioGreats);
+  control->SetEnabled(false);
+  if (auto* body = item->GetComponent<Rigidbody2D>()) Destroy(body);
+  // Whatever return or scale tween the let-go started gives way to the trip into the barrel.
+  DOTween::Kill(item);
+  Vector3 from = item->position();
+  Vector3 at = transform()->position();
+  Sequence s;
+  s.Append(DOPath(item, {from, Vector3{at.x, at.y + 2, 0}, Vector3{at.x, at.y, 0}}, 1.f));
+  s.Join(DOScale(item, Vector3{0.3f, 0.3f, 0}, 1.f));
+  if (auto* r = RendererAt(item, "Bolder")) r->sortingOrder = 2;
+  if (auto* r = RendererAt(item, "Color")) r->sortingOrder = 1;
+  Ref<GameObject> itemRef(item);
+  Ref<BarrelControl> self(this);
+  s.AppendCallback([itemRef, self] {
+    ColorGameManager* mgr = ColorGameManager::instance.Get();
+    if (GameObject* g = itemRef.Get()) Destroy(g);
+    if (!mgr) return;
+    mgr->playerIndex += 1;
+    if (mgr->playerIndex >= mgr->total) {
+      if (BarrelControl* b = self.Get()) b->StartCoroutine("GameComplete", mgr->GameComplete());
+      return;
+    }
+    mgr->CreatePlayer();
+    if (mgr->isRanPos) mgr->RanBarrelPos();
+  });
+}
+
+}  // namespace sprout

@@ -1,0 +1,199 @@
+// The Color game's settings panel: matching kind, two to four colours and shapes, count, level.
+#include <cstdlib>
+
+#include "ColorGame.h"
+
+namespace sprout {
+
+namespace {
+constexpr int kMinChoice = 2;
+constexpr int kMaxChoice = 4;
+
+Toggle* ToggleOf(GameObject* g) { return g ? g->GetComponent<Toggle>() : nullptr; }
+
+std::vector<int> Chosen(const std::vector<int>& codes) {
+  std::vector<int> out;
+  for (int c : codes)
+    if (c != kNotChosen) out.push_back(c);
+  return out;
+}
+}  // namespace
+
+std::vector<Toggle*> ColorSetUp::ItemToggles(GameObject* group) const {
+  std::vector<Toggle*> out;
+  GameObject* items = group ? group->Find("ChooseItem") : nullptr;
+  if (!items) return out;
+  for (int i = 0; i < items->childCount(); ++i)
+    if (Toggle* t = ToggleOf(items->GetChild(i))) out.push_back(t);
+  return out;
+}
+
+void ColorSetUp::Start() {
+  ColorGameManager* m = ColorGameManager::instance.Get();
+  if (!m) return;
+  auto colorToggles = ItemToggles(colorGroup.Get());
+  for (int i = 0; i < (int)colorToggles.size(); ++i) m->colorCode.push_back(colorToggles[i]->isOn() ? i : kNotChosen);
+  auto shapeToggles = ItemToggles(shapeGroup.Get());
+  for (int i = 0; i < (int)shapeToggles.size(); ++i) m->shapeCode.push_back(shapeToggles[i]->isOn() ? i : kNotChosen);
+  // The title boxes show the starting choice (the toggles already match it).
+  SetColorContent();
+  SetShapeContent();
+}
+
+std::array<bool, 2> ColorSetUp::SetTypeList() const {
+  std::array<bool, 2> out{false, false};
+  GameObject* g = typeGroup.Get();
+  for (int i = 0; i < 2 && g && i < g->childCount(); ++i)
+    if (Toggle* t = ToggleOf(g->GetChild(i))) out[i] = t->isOn();
+  return out;
+}
+
+void ColorSetUp::TypeGroup() {
+  auto on = SetTypeList();
+  if (GameObject* c = colorGroup.Get(); c && c->parent()) c->parent()->SetActive(on[0]);
+  if (GameObject* s = shapeGroup.Get(); s && s->parent()) s->parent()->SetActive(on[1]);
+  if (!on[0] && !on[1]) {
+    Alert("配对类型最少要选择一种!! \n 请重新选择");
+    return;
+  }
+  if (ColorGameManager* m = ColorGameManager::instance.Get()) m->types = SetTypeList();
+}
+
+void ColorSetUp::ChooseColor() {
+  if (syncing_) return;
+  ColorGameManager* m = ColorGameManager::instance.Get();
+  if (!m) return;
+  auto toggles = ItemToggles(colorGroup.Get());
+  std::vector<int> codes;
+  int on = 0;
+  for (int i = 0; i < (int)toggles.size(); ++i) {
+    codes.push_back(toggles[i]->isOn() ? i : kNotChosen);
+    on += toggles[i]->isOn();
+  }
+  if (on > kMaxChoice) {
+    Alert("最多只能选择四种颜色 \n 请重新选择");
+    return;
+  }
+  if (on < kMinChoice) {
+    Alert("最少需要选择两种颜色 \n 请重新选择");
+    return;
+  }
+  m->colorCode = codes;
+  SetColorContent();
+}
+
+void ColorSetUp::SetColorContent() {
+  ColorGameManager* m = ColorGameManager::instance.Get();
+  if (!m) return;
+  const std::vector<int> codes = m->colorCode;
+  auto toggles = ItemToggles(colorGroup.Get());
+  syncing_ = true;
+  for (int i = 0; i < (int)toggles.size() && i < (int)codes.size(); ++i) toggles[i]->SetIsOn(codes[i] != kNotChosen);
+  syncing_ = false;
+  auto chosen = Chosen(codes);
+  GameObject* slots = colorGroup ? colorGroup->Find("TitleBox/Choose") : nullptr;
+  for (int k = 0; slots && k < slots->childCount(); ++k) {
+    GameObject* slot = slots->GetChild(k);
+    bool show = k < (int)chosen.size() && chosen[k] >= 0 && chosen[k] < (int)m->colors.size();
+    slot->SetActive(show);
+    if (show)
+      if (Image* img = slot->GetComponent<Image>()) img->color = m->colors[chosen[k]];
+  }
+}
+
+void ColorSetUp::ChooseShape() {
+  if (syncing_) return;
+  ColorGameManager* m = ColorGameManager::instance.Get();
+  if (!m) return;
+  auto toggles = ItemToggles(shapeGroup.Get());
+  std::vector<int> codes;
+  int on = 0;
+  for (int i = 0; i < (int)toggles.size(); ++i) {
+    codes.push_back(toggles[i]->isOn() ? i : kNotChosen);
+    on += toggles[i]->isOn();
+  }
+  if (on > kMaxChoice) {
+    Alert("最多只能选择四种形状 \n 请重新选择");
+    return;
+  }
+  if (on < kMinChoice) {
+    Alert("最少需要选择两种形状 \n 请重新选择");
+    return;
+  }
+  m->shapeCode = codes;
+  SetShapeContent();
+}
+
+void ColorSetUp::SetShapeContent() {
+  ColorGameManager* m = ColorGameManager::instance.Get();
+  if (!m) return;
+  const std::vector<int> codes = m->shapeCode;
+  auto toggles = ItemToggles(shapeGroup.Get());
+  syncing_ = true;
+  for (int i = 0; i < (int)toggles.size() && i < (int)codes.size(); ++i) {
+    bool on = codes[i] != kNotChosen;
+    toggles[i]->SetIsOn(on);
+    if (GameObject* label = toggles[i]->gameObject()->Find("Label"))
+      if (Text* t = label->GetComponent<Text>()) t->color = on ? textActiveColor : textColor;
+  }
+  syncing_ = false;
+  auto chosen = Chosen(codes);
+  GameObject* slots = shapeGroup ? shapeGroup->Find("TitleBox/Choose") : nullptr;
+  for (int k = 0; slots && k < slots->childCount(); ++k) {
+    GameObject* slot = slots->GetChild(k);
+    bool show = k < (int)chosen.size() && chosen[k] >= 0 && chosen[k] < (int)m->shapes.size();
+    slot->SetActive(show);
+    if (show)
+      if (Text* t = slot->GetComponent<Text>()) t->text = m->shapes[chosen[k]];
+  }
+}
+
+void ColorSetUp::Alert(const std::string& message) {
+  ShowAlertUI();
+  if (GameObject* a = alertUI.Get())
+    if (GameObject* content = a->Find("Content"))
+      if (Text* t = content->GetComponent<Text>()) t->text = message;
+}
+
+void ColorSetUp::ShowAlertUI() {
+  GameObject* a = alertUI.Get();
+  if (!a) return;
+  a->SetActive(true);
+  a->SetAsLastSibling();
+}
+
+void ColorSetUp::HideAlertUI() {
+  if (GameObject* a = alertUI.Get()) a->SetActive(false);
+  ColorGameManager* m = ColorGameManager::instance.Get();
+  if (!m) return;
+  const auto types = m->types;
+  GameObject* g = typeGroup.Get();
+  for (int i = 0; i < (int)types.size() && g && i < g->childCount(); ++i)
+    if (Toggle* t = ToggleOf(g->GetChild(i))) t->SetIsOn(types[i]);
+  SetColorContent();
+  SetShapeContent();
+}
+
+int ColorSetUp::SetCount() const {
+  GameObject* g = countGroup.Get();
+  if (!g) return 0;
+  int result = 0;
+  for (Toggle* t : g->GetComponentsInChildren<Toggle>()) {
+    if (!t->isOn()) continue;
+    GameObject* label = t->gameObject()->Find("Label_Active");
+    Text* text = label ? label->GetComponent<Text>() : nullptr;
+    if (!text) continue;
+    char* end = nullptr;
+    long v = std::strtol(text->text.c_str(), &end, 10);
+    if (end == text->text.c_str()) {
+      Debug::Log("数量标签不是数字: " + text->text);
+      continue;
+    }
+    result = (int)v;
+  }
+  return result;
+}
+
+int ColorSetUp::SetLevel() const { return ReadCountGroup(levelGroup.Get()); }
+
+}  // namespace sprout
