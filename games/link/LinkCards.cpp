@@ -1,0 +1,216 @@
+// Card faces, pressing and releasing cards, and the judgement of a link.
+#include "Link.h"
+
+namespace sprout {
+
+// ---------------------------------------------------------------- pointer
+
+Vector2 LinkPointer::Position() {
+  if (Input::touchCount() > 0) return Input::GetTouch(0).position;
+  Vector3 m = Input::mousePosition();
+  return {m.x, m.y};
+}
+
+bool LinkPointer::ReleasedThisFrame() {
+  if (Input::GetMouseButtonUp(0)) return true;
+  if (Input::touchCount() > 0) {
+    TouchPhase p = Input::GetTouch(0).phase;
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+  }
+  return false;
+}
+
+Vector3 LinkPointer::WorldOf(Vector2 screen) {
+  Vector3 w = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
+  return {w.x, w.y, 0};
+}
+
+GameObject* LinkPointer::PickCard(Vector2 screen) {
+  Vector3 w = WorldOf(screen);
+  RaycastHit2D hit = Physics2D::Raycast({w.x, w.y}, {0, 0});
+  if (!hit) return nullptr;
+  GameObject* g = hit.collider->gameObject();
+  // Only cards take part in a link; any other collider counts as nothing.
+  if (!g || !g->GetComponent<LinkCardDisplay>() || !g->GetComponent<CardLinkControl>()) return nullptr;
+  return g;
+}
+
+// ---------------------------------------------------------------- face
+
+void LinkCardDisplay::ShowCard(int num) {
+  if (!card) return;
+  id = card->id;
+  name = card->name;
+  CardFace face;
+  if (!LookupCardFace(*card, face)) return;
+  cardImgs = face.cardImgs;
+  cnAudio = face.cnAudio;
+  enAudio = face.enAudio;
+  Image* img = cardImg.Get();
+  if (!img) return;
+  img->sprite = cardImgs[0];
+  if (card->type == "Num")
+    img->color = Color(0, 0, 0, 1);
+  else if (card->type == "Word")
+    img->color = num != 0 ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1);
+}
+
+// ---------------------------------------------------------------- press and release
+
+void CardLinkControl::OnPointerDown(PointerEventData& e) {
+  pressAccepted_ = false;
+  auto* display = GetComponent<LinkCardDisplay>();
+  if (!display || display->isPair || !canPress) return;
+  // A group on its way in takes no lines: they would stay behind where it was.
+  if (auto* m = LinkGameManager::instance(); m && m->isGroupMoving) return;
+  pressAccepted_ = true;
+  canPress = false;
+  time = 0;
+  if (!display->cnAudio.empty()) PlayClip(display->cnAudio);
+
+  Ref<GameObject> self(gameObject());
+  DOTween::Kill(gameObject());
+  gameObject()->SetLocalScale({1, 1, 1});
+  Sequence pulse;
+  pulse.Append(DOScale(gameObject(), Vector3{zoom.x, zoom.y, 1}, 0.2f)).Append(DOScale(gameObject(), Vector3{1, 1, 1}, 0.2f));
+
+  if (auto* drawer = LineDrawer::instance()) drawer->BeginDraw();
+  auto* linkLine = LinkLine::instance();
+  if (GameObject* picked = LinkPointer::PickCard(e.position)) {
+    if (linkLine) linkLine->startCard = picked;
+  } else if (linkLine) {
+    linkLine->DestoryLine();
+  }
+}
+
+void CardLinkControl::OnPointerUp(PointerEventData& e) {
+  // A press the guard ignored drew no line: its release judges nothing.
+  bool accepted = pressAccepted_;
+  pressAccepted_ = false;
+  if (!accepted) return;
+  auto* display = GetComponent<LinkCardDisplay>();
+  if (!display || display->isPair) return;
+  auto* linkLine = LinkLine::instance();
+  if (!linkLine) return;
+  if (GameObject* picked = LinkPointer::PickCard(e.position))
+    linkLine->IsLink(picked);
+  else
+    linkLine->DestoryLine();
+}
+
+void CardLinkControl::Update() {
+  time += Time::deltaTime();
+  if (time > 1) canPress = true;
+}
+
+// ---------------------------------------------------------------- judgement
+
+void LinkLine::IsLink(GameObject* _endObj) {
+  GameObject* start = startCard.Get();
+  auto* manager = LinkGameManager::instance();
+  auto* a = start ? start->GetComponent<LinkCardDisplay>() : nullptr;
+  auto* b = _endObj ? _endObj->GetComponent<LinkCardDisplay>() : nullptr;
+  auto* ca = start ? start->GetComponent<CardLinkControl>() : nullptr;
+  auto* cb = _endObj ? _endObj->GetComponent<CardLinkControl>() : nullptr;
+  if (!a || !b || !ca || !cb || !manager) {
+    DestoryLine();
+    return;
+  }
+  using CardPos = CardLinkControl::CardPos;
+  if (a->name != b->name) {
+    if (auto* audio = CommonAudio::instance()) PlayRandomClip(audio->audioWrongs);
+    WrongWarn(_endObj);
+    startCard = nullptr;
+    DestoryLine();
+    return;
+  }
+  if (ca->cardPosition == cb->cardPosition) {
+    DestoryLine();
+    startCard = nullptr;
+    return;
+  }
+  bool outer = (ca->cardPosition == CardPos::One && cb->cardPosition == CardPos::Three) ||
+               (ca->cardPosition == CardPos::Three && cb->cardPosition == CardPos::One);
+  if (manager->everyCount == 3 && outer) {
+    if (auto* audio = CommonAudio::instance()) PlayRandomClip(audio->audioWrongs);
+    DestoryLine();
+    startCard = nullptr;
+    WrongWarn(_endObj);
+    return;
+  }
+  // The end card already holds every link it can have, so this one is the same link again:
+  // counting it would end the group with cards left unlinked.
+  if (b->isPair) {
+    DestoryLine();
+    startCard = nullptr;
+    return;
+  }
+  manager->everyGroupCurrentCount++;
+  if (auto* audio = CommonAudio::instance()) {
+    if (audio->audioGreats.size() > 1)
+      PlayClip(audio->audioGreats[1]);
+    else
+      PlayRandomClip(audio->audioGreats);
+  }
+  for (auto [display, control] : {std::pair{a, ca}, std::pair{b, cb}}) {
+    if (manager->everyCount == 3 && control->cardPosition == CardPos::Two) {
+      display->TwoLinkNum++;
+      if (display->TwoLinkNum >= 2) display->isPair = true;
+    } else {
+      display->isPair = true;
+    }
+  }
+}
+
+void LinkLine::DestoryLine() {
+  auto* drawer = LineDrawer::instance();
+  if (!drawer) return;
+  if (Line* line = drawer->currentLine.Get()) Destroy(line->gameObject());
+  drawer->currentLine = nullptr;
+}
+
+void LinkLine::WrongWarn(GameObject* _obj) {
+  if (auto* manager = LinkGameManager::instance()) {
+    manager->wrong++;
+    manager->SetWrongText();
+  }
+  if (!_obj) return;
+  auto* img = _obj->GetComponent<Image>();
+  if (!img) return;
+  Sequence flash;
+  flash.Append(DOColor(img, Color(1, 0, 0, 1), 0.2f)).AppendInterval(0.2f).Append(DOColor(img, Color(1, 1, 1, 1), 0.2f));
+}
+
+// ---------------------------------------------------------------- arrow
+
+void Arrow::Update() {
+  Vector2 half{(float)(Screen::width() / 2), (float)(Screen::height() / 2)};
+  if (Input::touchCount() > 0) {
+    endPos = Input::GetTouch(0).position - half;
+    SetArrow();
+  }
+  if (Input::GetMouseButton(0)) {
+    Vector3 m = Input::mousePosition();
+    endPos = Vector2{m.x, m.y} - half;
+    SetArrow();
+  }
+}
+
+void Arrow::SetStartPos(Vector2 _startPos) {
+  Vector2 half{(float)(Screen::width() / 2), (float)(Screen::height() / 2)};
+  startPos = _startPos - half;
+}
+
+void Arrow::SetArrow() {
+  Vector2 d = endPos - startPos;
+  arrowPos = d / 2;
+  arrowLength = d.magnitude();
+  arrowTan = std::atan2(d.y, d.x);
+  GameObject* g = arrow.Get();
+  if (!g) return;
+  g->SetLocalPosition({d.x / 2, d.y / 2, 0});
+  g->SetSizeDelta({arrowLength, g->sizeDelta().y});
+  g->SetLocalEulerAngles({0, 0, arrowTan * 180.f / 3.14159265358979f});
+}
+
+}  // namespace sprout

@@ -1,0 +1,253 @@
+// The Link game flow: settings, cards, groups and columns, counting links, the end.
+#include <algorithm>
+
+#include "Link.h"
+
+namespace sprout {
+
+namespace {
+using CardPos = CardLinkControl::CardPos;
+
+// Column index to column position and which link marks a card shows.
+struct ColumnLook {
+  CardPos pos;
+  bool showLift, showRight;
+};
+ColumnLook ColumnOf(int c, int columns) {
+  if (c == 0) return {CardPos::One, false, true};
+  if (columns == 3 && c == 1) return {CardPos::Two, true, true};
+  return {CardPos::Three, true, false};
+}
+
+std::vector<GameObject*> ChildrenNamed(GameObject* g, const std::string& name) {
+  std::vector<GameObject*> out;
+  if (!g) return out;
+  for (auto& k : g->children())
+    if (!k->destroyed() && (name.empty() || k->name == name)) out.push_back(k.get());
+  return out;
+}
+}  // namespace
+
+void LinkPanel::Show(bool on) {
+  auto* group = GetComponent<CanvasGroup>();
+  if (!group) group = gameObject()->AddComponent<CanvasGroup>();
+  group->alpha = on ? 1.f : 0.f;
+  group->blocksRaycasts = on;
+  group->interactable = on;
+}
+
+bool LinkPanel::shown() const {
+  auto* group = GetComponent<CanvasGroup>();
+  return !group || group->alpha > 0;
+}
+
+void LinkGameManager::Awake() { instance_ = this; }
+
+void LinkGameManager::Start() {
+  Input::SetMultiTouchEnabled(false);
+  screenX = Screen::width();
+  screenY = Screen::height();
+}
+
+void LinkGameManager::Update() {
+  if (!isGameStart) return;
+  gameTime += Time::deltaTime();
+  if (auto* msg = GetComponent<MessageUI>()) msg->SetMessageThreeContent(gameTime);
+  if (everyGroupCurrentCount == everyGroupCountMax) CreateCardGroup(true);
+}
+
+void LinkGameManager::GameStart() {
+  auto* setUp = GetComponent<LinkSetUp>();
+  if (!setUp) {
+    Debug::Log("连线游戏: 缺少设置面板, 无法开始");
+    return;
+  }
+  // Read first, so a panel outside the game's limits changes nothing on the board.
+  int columns = setUp->SetEveryCount();
+  int lv = setUp->SetLevel();
+  if (columns != 2 && columns != 3) {
+    Debug::Log("连线游戏: 列数必须是2或3, 当前是" + std::to_string(columns) + ", 不开始");
+    return;
+  }
+  if (lv < 1 || lv > (int)levelDegree.size()) {
+    Debug::Log("连线游戏: 难度必须是1到" + std::to_string(levelDegree.size()) + ", 当前是" + std::to_string(lv) +
+               ", 不开始");
+    return;
+  }
+  // A completion still waiting from the last game must not close this one.
+  StopCoroutine("GameComplete");
+  ClearGameObj();
+  if (auto* complete = GetComponent<CompleteUI>()) {
+    complete->ResetCompleteUI();
+    complete->HideCompleteUI();
+  }
+  if (GameObject* lp = lineParent.Get()) lp->SetActive(true);
+  if (GameObject* p = parent.Get()) p->SetActive(true);
+
+  gameType = setUp->SetGameType();
+  everyCount = columns;
+  cardGroupCount = setUp->SetCardGroup();
+  level = lv;
+
+  wrong = 0;
+  isGameStart = true;
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+  gameTime = 0;
+  starCount = 1;
+  isGroupMoving = false;
+  if (auto* ll = LinkLine::instance()) ll->startCard = nullptr;
+
+  if (auto* msg = GetComponent<MessageUI>()) {
+    msg->isShowMessageUI(true);
+    msg->SetMessageUI("难度: ", std::to_string(level), "错误次数: ", std::to_string(wrong), true, "时间: ", gameTime);
+  }
+  onGameStarted.Invoke();
+  UnitGameCard();
+}
+
+void LinkGameManager::GamePause() {
+  if (!isGameStart) return;
+  isGameStart = false;
+  Time::SetTimeScale(0);
+}
+
+void LinkGameManager::GameContinue() {
+  if (Time::timeScale() != 0) return;
+  isGameStart = true;
+  Time::SetTimeScale(1);
+}
+
+void LinkGameManager::HideGameContent() {
+  for (GameObject* g : ChildrenNamed(parent.Get(), "CardGroup(Clone)")) g->SetActive(false);
+  if (GameObject* lp = lineParent.Get()) lp->SetActive(false);
+  Debug::Log("隐藏游戏内容");
+}
+
+void LinkGameManager::ShowGameContent() {
+  for (GameObject* g : ChildrenNamed(parent.Get(), "CardGroup(Clone)")) g->SetActive(true);
+  if (GameObject* lp = lineParent.Get()) lp->SetActive(true);
+  Debug::Log("显示游戏内容");
+}
+
+void LinkGameManager::ClearGameObj() {
+  for (GameObject* g : ChildrenNamed(parent.Get(), "CardGroup(Clone)")) Destroy(g);
+  for (GameObject* g : ChildrenNamed(lineParent.Get(), "Line(Clone)")) Destroy(g);
+}
+
+void LinkGameManager::UnitGameCard() {
+  auto* data = GetComponent<CardData>();
+  cardData = data ? data->GetCardsByType(gameType) : std::vector<CardPtr>{};
+  total = std::min(3 * cardGroupCount, (int)cardData.size());
+  if (total < 0) total = 0;
+  Debug::Log("total:" + std::to_string(total));
+  std::vector<CardPtr> chosen;
+  for (int i : GuidOrder(total, total)) chosen.push_back(cardData[i]);
+  cardData = std::move(chosen);
+  Debug::Log("cardData的数量: " + std::to_string(cardData.size()));
+  CreateCardGroup(false);
+}
+
+void LinkGameManager::CreateCardGroup(bool isMore) {
+  everyGroupCurrentCount = 0;
+  if (cardData.size() <= 1) {
+    Debug::Log("游戏结束");
+    StartCoroutine("GameComplete", GameComplete());
+    return;
+  }
+  int num = cardData.size() == 2 ? 2 : 3;
+  UnitCardGroup(num, isMore);
+  everyGroupCountMax = (everyCount - 1) * num;
+}
+
+void LinkGameManager::UnitCardGroup(int num, bool isMore) {
+  std::vector<CardPtr> cards(cardData.begin(), cardData.begin() + num);
+  cardData.erase(cardData.begin(), cardData.begin() + num);
+
+  // grid[row][column]: every column holds each card once, in its own order.
+  std::vector<std::vector<CardPtr>> grid(num, std::vector<CardPtr>(everyCount));
+  for (int c = 0; c < everyCount; ++c) {
+    std::vector<int> order = GuidOrder(num, num);
+    for (int r = 0; r < num; ++r) grid[r][c] = cards[order[r]];
+  }
+
+  GameObject* group = Instantiate(cardGroup.Get(), parent.Get());
+  if (!group) {
+    Debug::Log("连线游戏: 缺少卡片组模板");
+    return;
+  }
+  if (isMore) {
+    group->SetPosition({(float)(screenX / 100), groupY, 0});
+    float by = -(float)screenX / 100.f;
+    Tween last;
+    for (GameObject* g : ChildrenNamed(parent.Get(), "CardGroup(Clone)"))
+      last = DOMove(g, {by, 0, 0}, slideTime).SetRelative();
+    for (GameObject* g : ChildrenNamed(lineParent.Get(), "")) DOMove(g, {by, 0, 0}, slideTime).SetRelative();
+    isGroupMoving = true;
+    Ref<LinkGameManager> self(this);
+    last.OnComplete([self] {
+      if (auto* m = self.Get()) m->isGroupMoving = false;
+    });
+  } else {
+    group->SetPosition({0, groupY, 0});
+  }
+
+  std::array<int, 3> pictures{0, 0, 0};
+  if (level <= 1) {
+    int r = Random::Range(0, 3);
+    pictures = {r, r, r};
+  } else {
+    std::vector<int> order = GuidOrder(3, 3);
+    pictures = {order[0], order[1], order[2]};
+  }
+
+  for (int r = 0; r < num; ++r) {
+    GameObject* row = Instantiate(cardLine.Get(), group);
+    if (!row) continue;
+    row->SetAnchoredPosition({0, ((num - 1) / 2.f - r) * rowSpacing});
+    if (auto* h = row->GetComponent<HorizontalLayoutGroup>()) h->spacing = everyCount == 3 ? columnGap3 : columnGap2;
+    for (int c = 0; c < everyCount; ++c) CreateCard(grid[r][c], c, pictures[std::min(c, 2)], row);
+  }
+}
+
+void LinkGameManager::CreateCard(CardPtr _card, int _cardPos, int _imgNum, GameObject* _parent) {
+  GameObject* obj = Instantiate(cardPro.Get(), _parent);
+  if (!obj) return;
+  if (auto* display = obj->GetComponent<LinkCardDisplay>()) {
+    display->card = _card;
+    display->ShowCard(_imgNum);
+    if (GameObject* content = obj->Find("mask/Content"))
+      if (auto* img = content->GetComponent<Image>())
+        if (!display->cardImgs[_imgNum].empty()) img->sprite = display->cardImgs[_imgNum];
+  }
+  ColumnLook look = ColumnOf(_cardPos, everyCount);
+  if (auto* control = obj->GetComponent<CardLinkControl>()) control->cardPosition = look.pos;
+  if (GameObject* lift = obj->Find("Lift")) lift->SetActive(look.showLift);
+  if (GameObject* right = obj->Find("Right")) right->SetActive(look.showRight);
+}
+
+void LinkGameManager::SetWrongText() {
+  if (auto* msg = GetComponent<MessageUI>()) msg->SetMessageTwoContent(std::to_string(wrong));
+}
+
+Routine LinkGameManager::GameComplete() {
+  co_await WaitForSeconds(1);
+  ClearGameObj();
+  Debug::Log("结束游戏");
+  isGameStart = false;
+  auto* complete = GetComponent<CompleteUI>();
+  if (complete) complete->ShowCompleteUI();
+  int t = levelDegree[std::clamp(level, 1, (int)levelDegree.size()) - 1];
+  if (gameTime < (float)(t * total * everyCount)) starCount++;
+  if (wrong < 2 * t) starCount++;
+  if (complete) {
+    complete->SetCompletTime(gameTime);
+    complete->SetWrongTime(std::to_string(wrong));
+    complete->SetStarCount(starCount);
+  }
+  Debug::Log("星星数量: " + std::to_string(starCount));
+  if (auto* audio = CommonAudio::instance()) PlayRandomClip(audio->audioCompletes);
+  if (auto* msg = GetComponent<MessageUI>()) msg->isShowMessageUI(false);
+  onGameCompleted.Invoke();
+}
+
+}  // namespace sprout
