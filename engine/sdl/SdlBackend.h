@@ -2,6 +2,7 @@
 // The real backend: an SDL2 window with drawing, text, touch, sound, video and the file dialog.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Backend.h"
 
@@ -14,12 +15,20 @@ struct SdlOptions {
   bool vsync = true;
   bool hidden = false;  // no visible window (offscreen tests)
   std::string title = "Sprout 小芽";
+  // Chinese-capable fonts; the face index picks Simplified Chinese shapes in the collections.
+  std::string fontRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  std::string fontBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+  int fontFace = 2;
+  bool keepFrame = false;  // keep the pixels of each presented frame (tests read them back)
 };
 
 class SdlBackendApi : public Backend {
  public:
   // Seconds since start: the only wall clock the program reads, for the frame step.
   virtual double Clock() = 0;
+  // The last presented frame as the window showed it, bars included (RGBA8, rows top to
+  // bottom). Only kept with SdlOptions::keepFrame; false otherwise.
+  virtual bool LastFrame(std::vector<uint8_t>& rgba, int& width, int& height) const = 0;
 };
 
 // Null (with a log line saying why) when no window can be opened.

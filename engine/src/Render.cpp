@@ -65,7 +65,6 @@ QuadCmd QuadFrom(const GameObject* g, Rect r) {
   if ((det < 0) != (r.width * r.height < 0)) h = -h;
   q.size = {w, h};
   q.angle = std::atan2(ax.y, ax.x) * Mathf::Rad2Deg;
-  if (r.width < 0) q.angle += 180;
   return q;
 }
 

@@ -1,0 +1,654 @@
+// The window, the frame's draw list, pictures, lines, clipping, input and screenshots.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Input.h"
+#include "engine/Services.h"
+#include "sdl/SdlInternal.h"
+
+namespace sprout {
+
+View View::Fit(int w, int h) {
+  View v;
+  v.w = std::max(1, w);
+  v.h = std::max(1, h);
+  v.scale = std::min(v.w / 1920.f, v.h / 1080.f);
+  v.ox = std::floor((v.w - 1920.f * v.scale) / 2);
+  v.oy = std::floor((v.h - 1080.f * v.scale) / 2);
+  return v;
+}
+
+SDL_Rect View::Clip(Rect r) const {
+  SDL_FPoint a = Px({r.xMin(), r.yMax()}), b = Px({r.xMax(), r.yMin()});
+  int x0 = (int)std::lround(std::min(a.x, b.x)), x1 = (int)std::lround(std::max(a.x, b.x));
+  int y0 = (int)std::lround(std::min(a.y, b.y)), y1 = (int)std::lround(std::max(a.y, b.y));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+namespace {
+
+Uint8 U8(float v) { return (Uint8)std::lround(std::clamp(v, 0.f, 1.f) * 255); }
+SDL_Color Col(Color c) { return {U8(c.r), U8(c.g), U8(c.b), U8(c.a)}; }
+
+SDL_Rect Intersect(SDL_Rect a, SDL_Rect b) {
+  SDL_Rect o;
+  if (!SDL_IntersectRect(&a, &b, &o)) return {a.x, a.y, 0, 0};
+  return o;
+}
+
+class SdlBackend final : public SdlBackendApi {
+ public:
+  explicit SdlBackend(const SdlOptions& o) : opts_(o) {}
+  ~SdlBackend() override;
+  bool Init();
+
+  const char* Name() const override { return "sdl"; }
+  void PollInput(std::vector<RawInputEvent>& out) override;
+  void BeginFrame(Color clear) override;
+  void DrawQuad(const QuadCmd& q) override;
+  void DrawText(const TextCmd& t) override;
+  void DrawLine(const LineCmd& l) override;
+  void PushClip(Rect r) override { ops_.push_back({Op::Push, Slot(clips_, nClips_, r)}); }
+  void PopClip() override { ops_.push_back({Op::Pop, 0}); }
+  void EndFrame() override;
+  bool Screenshot(const std::string& file) override;
+  Vector2 TextureSize(const std::string& path) override;
+  float MeasureText(const std::string& text, float fontSize, bool bold) override {
+    if (!text_ || !text_->ok()) return text.size() * fontSize * 0.5f;
+    return text_->Measure(text, fontSize, bold);
+  }
+  int CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
+  void DestroyTexture(int id) override;
+  int PlayClip(const std::string& path, float volume, bool loop) override { return sound_->Play(path, volume, loop); }
+  void StopChannel(int channel) override { sound_->Stop(channel); }
+  int VideoOpen(const std::string& path) override { return videos_->Open(Files::ContentFile(path), path); }
+  void VideoUpdate(int handle, float dt) override { videos_->Update(handle, dt); }
+  bool VideoIsPlaying(int handle) override { return videos_->IsPlaying(handle); }
+  int VideoTexture(int handle) override { return videos_->Texture(handle); }
+  void VideoClose(int handle) override { videos_->Close(handle); }
+  void OpenFileDialog(const FileDialogRequest& r, std::function<void(std::optional<std::string>)> done) override {
+    dialog_.Open(r, std::move(done));
+  }
+  std::vector<std::string> PlayedClips() const override { return sound_->played; }
+  void QueueDialogAnswer(std::optional<std::string> a) override { dialog_.answers.push_back(std::move(a)); }
+  double Clock() override {
+    return (double)(SDL_GetPerformanceCounter() - start_) / (double)SDL_GetPerformanceFrequency();
+  }
+  bool LastFrame(std::vector<uint8_t>& rgba, int& w, int& h) const override {
+    if (frame_.empty()) return false;
+    rgba = frame_;
+    w = frameW_;
+    h = frameH_;
+    return true;
+  }
+
+ private:
+  struct Op {
+    enum Kind : uint8_t { Quad, Text, Line, Push, Pop } kind;
+    uint32_t index;
+  };
+  struct Tex {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+  };
+  // Reuses the frame's slots so that steady frames allocate nothing.
+  template <class T>
+  static uint32_t Slot(std::vector<T>& v, size_t& n, const T& x) {
+    if (n == v.size())
+      v.push_back(x);
+    else
+      v[n] = x;
+    return (uint32_t)n++;
+  }
+  View WindowView() const;
+  void Replay(const View& v);
+  void RenderQuad(const QuadCmd& q, const View& v);
+  void RenderSliced(const QuadCmd& q, const View& v, const Tex& t);
+  void RenderLine(const LineCmd& l, const View& v);
+  const Tex* Picture(const std::string& path);
+  Vector2 Logical(float wx, float wy) const;
+  int FingerSlot(SDL_FingerID id, bool begin);
+
+  SdlOptions opts_;
+  SDL_Window* win_ = nullptr;
+  SDL_Renderer* ren_ = nullptr;
+  Uint64 start_ = 0;
+  std::unique_ptr<TextCache> text_;
+  std::unique_ptr<Sound> sound_;
+  std::unique_ptr<Videos> videos_;
+  DialogRunner dialog_;
+  std::unordered_map<std::string, Tex> pictures_;  // null texture: failed, logged once
+  std::unordered_map<int, Tex> runtime_;
+  int nextTexture_ = 1;
+  SDL_Texture* placeholder_ = nullptr;
+
+  Color clear_ = Color::black();
+  std::vector<Op> ops_;
+  std::vector<QuadCmd> quads_;
+  std::vector<TextCmd> texts_;
+  std::vector<LineCmd> lines_;
+  std::vector<Rect> clips_;
+  size_t nQuads_ = 0, nTexts_ = 0, nLines_ = 0, nClips_ = 0;
+  std::vector<SDL_Rect> clipStack_;
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> idx_;
+
+  std::vector<uint8_t> frame_;
+  int frameW_ = 0, frameH_ = 0;
+  std::map<SDL_FingerID, int> fingers_;
+  double lastPresent_ = 0;
+  int fastPresents_ = 0;
+};
+
+SdlBackend::~SdlBackend() {
+  videos_.reset();
+  text_.reset();
+  sound_.reset();
+  for (auto& [k, t] : pictures_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [k, t] : runtime_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+  if (placeholder_) SDL_DestroyTexture(placeholder_);
+  if (ren_) SDL_DestroyRenderer(ren_);
+  if (win_) SDL_DestroyWindow(win_);
+  TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+}
+
+bool SdlBackend::Init() {
+  // Touch screens send fingers only; the engine keeps mouse and touch apart.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    Debug::LogError(std::string("no window: SDL cannot start its video: ") + SDL_GetError());
+    return false;
+  }
+  start_ = SDL_GetPerformanceCounter();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (opts_.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  win_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.width, opts_.height,
+                          flags);
+  if (!win_) {
+    Debug::LogError(std::string("no window: ") + SDL_GetError());
+    return false;
+  }
+  Uint32 rflags = opts_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  ren_ = SDL_CreateRenderer(win_, -1, rflags | SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!ren_) ren_ = SDL_CreateRenderer(win_, -1, rflags);
+  if (!ren_) ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
+  if (!ren_) {
+    Debug::LogError(std::string("no renderer for the window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+  SDL_ShowCursor(SDL_ENABLE);
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  if (TTF_Init() != 0) Debug::LogError(std::string("text cannot be drawn: ") + TTF_GetError());
+  text_ = std::make_unique<TextCache>(ren_, opts_);
+  sound_ = std::make_unique<Sound>(opts_.mute);
+  videos_ = std::make_unique<Videos>(ren_);
+  videos_->addTexture = [this](SDL_Texture* t, int w, int h) {
+    int id = nextTexture_++;
+    runtime_[id] = {t, w, h};
+    return id;
+  };
+  videos_->dropTexture = [this](int id) { DestroyTexture(id); };
+
+  // The look of a picture that could not be loaded: a soft grey checker board.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (s) {
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        bool dark = ((x / 16) + (y / 16)) % 2;
+        Uint32 c = dark ? SDL_MapRGBA(s->format, 190, 190, 198, 255) : SDL_MapRGBA(s->format, 226, 226, 232, 255);
+        ((Uint32*)((Uint8*)s->pixels + y * s->pitch))[x] = c;
+      }
+    placeholder_ = SDL_CreateTextureFromSurface(ren_, s);
+    if (placeholder_) SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(s);
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(ren_, &info);
+  Debug::Log(std::string("window ") + std::to_string(opts_.width) + "x" + std::to_string(opts_.height) + ", renderer " +
+             (info.name ? info.name : "?"));
+  return true;
+}
+
+View SdlBackend::WindowView() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(ren_, &w, &h);
+  return View::Fit(w, h);
+}
+
+Vector2 SdlBackend::Logical(float wx, float wy) const {
+  // Events come in window coordinates, which differ from pixels on high-density screens.
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(win_, &ww, &wh);
+  View v = WindowView();
+  return v.Logical(wx * v.w / std::max(1, ww), wy * v.h / std::max(1, wh));
+}
+
+int SdlBackend::FingerSlot(SDL_FingerID id, bool begin) {
+  auto it = fingers_.find(id);
+  if (it != fingers_.end()) return it->second;
+  if (!begin) return -1;
+  // The lowest free number, as a tablet numbers fingers.
+  int n = 0;
+  for (bool used = true; used; ++n) {
+    used = false;
+    for (auto& [k, v] : fingers_)
+      if (v == n) used = true;
+    if (!used) break;
+  }
+  fingers_[id] = n;
+  return n;
+}
+
+void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
+  dialog_.Poll();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    RawInputEvent r{RawInputEvent::Quit};
+    switch (e.type) {
+      case SDL_QUIT:
+        out.push_back(r);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        r.position = Logical((float)e.button.x, (float)e.button.y);
+        r.kind = RawInputEvent::MouseMove;
+        out.push_back(r);
+        r.kind = e.type == SDL_MOUSEBUTTONDOWN ? RawInputEvent::MouseDown : RawInputEvent::MouseUp;
+        out.push_back(r);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        r.kind = RawInputEvent::MouseMove;
+        r.position = Logical((float)e.motion.x, (float)e.motion.y);
+        out.push_back(r);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (slot < 0) break;
+        View v = WindowView();
+        r.position = v.Logical(e.tfinger.x * v.w, e.tfinger.y * v.h);
+        r.finger = slot;
+        r.kind = e.type == SDL_FINGERDOWN   ? RawInputEvent::TouchBegin
+                 : e.type == SDL_FINGERUP ? RawInputEvent::TouchEnd
+                                          : RawInputEvent::TouchMove;
+        if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+        out.push_back(r);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        int key = -1;
+        switch (e.key.keysym.sym) {
+          case SDLK_SPACE: key = (int)KeyCode::Space; break;
+          case SDLK_ESCAPE: key = (int)KeyCode::Escape; break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER: key = (int)KeyCode::Return; break;
+          default: break;
+        }
+        if (key < 0) break;
+        r.kind = e.type == SDL_KEYDOWN ? RawInputEvent::KeyDown : RawInputEvent::KeyUp;
+        r.key = key;
+        out.push_back(r);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the draw list
+
+void SdlBackend::BeginFrame(Color clear) {
+  clear_ = clear;
+  ops_.clear();
+  nQuads_ = nTexts_ = nLines_ = nClips_ = 0;
+}
+void SdlBackend::DrawQuad(const QuadCmd& q) { ops_.push_back({Op::Quad, Slot(quads_, nQuads_, q)}); }
+void SdlBackend::DrawText(const TextCmd& t) { ops_.push_back({Op::Text, Slot(texts_, nTexts_, t)}); }
+void SdlBackend::DrawLine(const LineCmd& l) { ops_.push_back({Op::Line, Slot(lines_, nLines_, l)}); }
+
+void SdlBackend::Replay(const View& v) {
+  // Bars first, then the logical screen; nothing drawn off the screen shows in the bars.
+  SDL_RenderSetClipRect(ren_, nullptr);
+  SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
+  SDL_RenderClear(ren_);
+  SDL_Rect screen = v.Screen();
+  SDL_RenderSetClipRect(ren_, &screen);
+  SDL_Color c = Col(clear_);
+  SDL_SetRenderDrawColor(ren_, c.r, c.g, c.b, 255);
+  SDL_RenderFillRect(ren_, &screen);
+  clipStack_.assign(1, screen);
+  for (const Op& op : ops_) {
+    switch (op.kind) {
+      case Op::Quad: RenderQuad(quads_[op.index], v); break;
+      case Op::Text: text_->Draw(texts_[op.index], v); break;
+      case Op::Line: RenderLine(lines_[op.index], v); break;
+      case Op::Push: {
+        SDL_Rect r = Intersect(clipStack_.back(), v.Clip(clips_[op.index]));
+        clipStack_.push_back(r);
+        SDL_RenderSetClipRect(ren_, &r);
+        break;
+      }
+      case Op::Pop:
+        if (clipStack_.size() > 1) clipStack_.pop_back();
+        SDL_RenderSetClipRect(ren_, &clipStack_.back());
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(ren_, nullptr);
+}
+
+void SdlBackend::EndFrame() {
+  Replay(WindowView());
+  if (opts_.keepFrame) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(ren_, &w, &h);
+    frame_.resize((size_t)w * h * 4);
+    if (SDL_RenderReadPixels(ren_, nullptr, SDL_PIXELFORMAT_ABGR8888, frame_.data(), w * 4) == 0) {
+      frameW_ = w;
+      frameH_ = h;
+    } else {
+      frame_.clear();
+    }
+  }
+  double before = Clock();
+  SDL_RenderPresent(ren_);
+  double now = Clock();
+  if (opts_.vsync) {
+    // Where presenting does not wait for the screen (virtual displays), keep to 60 frames a
+    // second instead of spinning.
+    fastPresents_ = now - before < 0.001 ? fastPresents_ + 1 : 0;
+    double frame = 1.0 / 60;
+    if (fastPresents_ > 10 && now - lastPresent_ < frame) {
+      SDL_Delay((Uint32)((frame - (now - lastPresent_)) * 1000));
+      now = Clock();
+    }
+  }
+  lastPresent_ = now;
+}
+
+bool SdlBackend::Screenshot(const std::string& file) {
+  // The last frame drawn again at the logical size, so the picture is 1920 x 1080 whatever
+  // the window is.
+  SDL_Texture* target = nullptr;
+  if (SDL_RenderTargetSupported(ren_))
+    target = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, 1920, 1080);
+  View v = WindowView();
+  if (target && SDL_SetRenderTarget(ren_, target) == 0) {
+    v = View::Fit(1920, 1080);
+  } else if (target) {
+    SDL_DestroyTexture(target);
+    target = nullptr;
+  }
+  Replay(v);
+  SDL_Rect area = target ? SDL_Rect{0, 0, 1920, 1080} : v.Screen();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ABGR8888);
+  bool ok = s && SDL_RenderReadPixels(ren_, &area, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
+  if (target) {
+    SDL_SetRenderTarget(ren_, nullptr);
+    SDL_DestroyTexture(target);
+  }
+  if (ok) {
+    // Opaque, as the screen is.
+    for (int y = 0; y < s->h; ++y) {
+      Uint8* row = (Uint8*)s->pixels + (size_t)y * s->pitch;
+      for (int x = 0; x < s->w; ++x) row[x * 4 + 3] = 255;
+    }
+    ok = IMG_SavePNG(s, file.c_str()) == 0;
+  }
+  if (!ok) Debug::LogWarning("screenshot " + file + " could not be written: " + SDL_GetError());
+  if (s) SDL_FreeSurface(s);
+  return ok;
+}
+
+// ---------------------------------------------------------------- pictures
+
+const SdlBackend::Tex* SdlBackend::Picture(const std::string& path) {
+  auto it = pictures_.find(path);
+  if (it != pictures_.end()) return it->second.tex ? &it->second : nullptr;
+  Tex t;
+  std::string file = Files::ContentFile(path);
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) {
+    Debug::LogWarning("picture " + path + " cannot be loaded: " + IMG_GetError());
+  } else {
+    t.tex = SDL_CreateTextureFromSurface(ren_, s);
+    t.w = s->w;
+    t.h = s->h;
+    SDL_FreeSurface(s);
+    if (!t.tex)
+      Debug::LogWarning("picture " + path + " cannot be made a texture: " + SDL_GetError());
+    else
+      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+  }
+  auto& slot = pictures_[path] = t;
+  return slot.tex ? &slot : nullptr;
+}
+
+Vector2 SdlBackend::TextureSize(const std::string& path) {
+  const Tex* t = Picture(path);
+  return t ? Vector2{(float)t->w, (float)t->h} : Vector2{0, 0};
+}
+
+int SdlBackend::CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) {
+  if (w <= 0 || h <= 0 || rgba.size() < (size_t)w * h * 4) {
+    Debug::LogWarning("texture of " + std::to_string(w) + "x" + std::to_string(h) + " has no matching pixels");
+    return 0;
+  }
+  SDL_Texture* t = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t || SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4) != 0) {
+    Debug::LogWarning("texture of " + std::to_string(w) + "x" + std::to_string(h) + " cannot be made: " + SDL_GetError());
+    if (t) SDL_DestroyTexture(t);
+    return 0;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  int id = nextTexture_++;
+  runtime_[id] = {t, w, h};
+  return id;
+}
+
+void SdlBackend::DestroyTexture(int id) {
+  auto it = runtime_.find(id);
+  if (it == runtime_.end()) return;
+  if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+  runtime_.erase(it);
+}
+
+void SdlBackend::RenderQuad(const QuadCmd& q, const View& v) {
+  float w = std::fabs(q.size.x), h = std::fabs(q.size.y);
+  float fill = std::clamp(q.fill, 0.f, 1.f);
+  if (w <= 0 || h <= 0 || fill <= 0 || q.color.a <= 0) return;
+  Tex t;
+  bool plain = false;
+  if (q.runtimeTexture) {
+    auto it = runtime_.find(q.runtimeTexture);
+    if (it != runtime_.end()) t = it->second;
+  } else if (!q.texture.empty()) {
+    if (const Tex* p = Picture(q.texture)) t = *p;
+  } else {
+    plain = true;
+  }
+  if (!plain && !t.tex) {
+    t = {placeholder_, 64, 64};
+    if (!t.tex) plain = true;
+  }
+  if (!plain && q.sliced && t.tex != placeholder_) return RenderSliced(q, v, t);
+
+  // Source region in texture pixels; the uv origin is the bottom left.
+  float sx = q.uv.x * t.w, sw = q.uv.width * t.w;
+  float sy = (1 - q.uv.y - q.uv.height) * t.h, sh = q.uv.height * t.h;
+  int flip = (q.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  if (sw < 0) sx += sw, sw = -sw, flip ^= SDL_FLIP_HORIZONTAL;
+  if (sh < 0) sy += sh, sh = -sh, flip ^= SDL_FLIP_VERTICAL;
+  if (!plain && q.preserveAspect && sw > 0 && sh > 0) {
+    float aspect = sw / sh;
+    if (w / h > aspect)
+      w = h * aspect;
+    else
+      h = w / aspect;
+  }
+  // Horizontal fill from the quad's own left edge.
+  float shift = 0;
+  if (fill < 1) {
+    shift = -w * (1 - fill) / 2;
+    if (flip & SDL_FLIP_HORIZONTAL) sx += sw * (1 - fill);
+    sw *= fill;
+    w *= fill;
+  }
+  float rad = q.angle * Mathf::Deg2Rad;
+  SDL_FPoint c = v.Px(q.center);
+  c.x += shift * std::cos(rad) * v.scale;
+  c.y -= shift * std::sin(rad) * v.scale;
+  float W = w * v.scale, H = h * v.scale;
+  SDL_Color col = Col(q.color);
+  bool rotated = std::fabs(std::remainder(q.angle, 360.f)) > 0.01f;
+  if (plain) {
+    SDL_SetRenderDrawColor(ren_, col.r, col.g, col.b, col.a);
+    if (!rotated) {
+      SDL_FRect d{c.x - W / 2, c.y - H / 2, W, H};
+      SDL_RenderFillRectF(ren_, &d);
+      return;
+    }
+    float cs = std::cos(rad), sn = std::sin(rad);
+    SDL_Vertex vx[4];
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int i = 0; i < 4; ++i) {
+      float lx = corners[i][0] * W / 2, ly = corners[i][1] * H / 2;  // y up
+      vx[i].position = {c.x + lx * cs - ly * sn, c.y - (lx * sn + ly * cs)};
+      vx[i].color = col;
+      vx[i].tex_coord = {0, 0};
+    }
+    const int ix[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(ren_, nullptr, vx, 4, ix, 6);
+    return;
+  }
+  SDL_SetTextureColorMod(t.tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(t.tex, col.a);
+  SDL_Rect src{(int)std::lround(sx), (int)std::lround(sy), std::max(1, (int)std::lround(sw)),
+               std::max(1, (int)std::lround(sh))};
+  SDL_FRect dst{c.x - W / 2, c.y - H / 2, W, H};
+  if (!rotated && !flip)
+    SDL_RenderCopyF(ren_, t.tex, &src, &dst);
+  else
+    SDL_RenderCopyExF(ren_, t.tex, &src, &dst, rotated ? -q.angle : 0.0, nullptr, (SDL_RendererFlip)flip);
+}
+
+void SdlBackend::RenderSliced(const QuadCmd& q, const View& v, const Tex& t) {
+  // Border order: left, bottom, right, top, in texture pixels.
+  float u0 = q.uv.x * t.w, u1 = (q.uv.x + q.uv.width) * t.w;
+  float v0 = (1 - q.uv.y - q.uv.height) * t.h, v1 = (1 - q.uv.y) * t.h;  // top, bottom rows
+  float bl = q.border[0], bb = q.border[1], br = q.border[2], bt = q.border[3];
+  float w = std::fabs(q.size.x) * std::clamp(q.fill, 0.f, 1.f), h = std::fabs(q.size.y);
+  float k = q.borderScale > 0 ? q.borderScale : 1;
+  float sl = bl * k, sr = br * k, sb = bb * k, st = bt * k;
+  // Borders wider than the quad shrink together so the corners never overlap.
+  if (sl + sr > w && sl + sr > 0) {
+    float f = w / (sl + sr);
+    sl *= f, sr *= f;
+  }
+  if (sb + st > h && sb + st > 0) {
+    float f = h / (sb + st);
+    sb *= f, st *= f;
+  }
+  float fullW = std::fabs(q.size.x);
+  float xs[4] = {-fullW / 2, -fullW / 2 + sl, -fullW / 2 + w - sr, -fullW / 2 + w};  // local, left to right
+  float ys[4] = {h / 2, h / 2 - st, -h / 2 + sb, -h / 2};                             // local, top to bottom
+  float us[4] = {u0, u0 + bl, u1 - br, u1};
+  float vs[4] = {v0, v0 + bt, v1 - bb, v1};
+  bool fx = q.size.x < 0, fy = q.size.y < 0;
+  float rad = q.angle * Mathf::Deg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+  SDL_FPoint c = v.Px(q.center);
+  SDL_Color col = Col(q.color);
+  SDL_Vertex vx[16];
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      float lx = xs[i] * (fx ? -1 : 1) * v.scale, ly = ys[j] * (fy ? -1 : 1) * v.scale;
+      SDL_Vertex& p = vx[j * 4 + i];
+      p.position = {c.x + lx * cs - ly * sn, c.y - (lx * sn + ly * cs)};
+      p.color = col;
+      p.tex_coord = {us[i] / t.w, vs[j] / t.h};
+    }
+  int ix[54], n = 0;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      int a = j * 4 + i, b = a + 1, d = a + 4, e = a + 5;
+      int tri[6] = {a, b, e, a, e, d};
+      for (int x : tri) ix[n++] = x;
+    }
+  SDL_SetTextureColorMod(t.tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.tex, 255);
+  SDL_RenderGeometry(ren_, t.tex, vx, 16, ix, n);
+}
+
+// ---------------------------------------------------------------- lines
+
+void SdlBackend::RenderLine(const LineCmd& l, const View& v) {
+  size_t n = l.points.size();
+  if (n == 0) return;
+  verts_.clear();
+  idx_.clear();
+  auto width = [&](size_t i) { return (i < l.widths.size() ? l.widths[i] : (l.widths.empty() ? 1.f : l.widths.back())) * v.scale; };
+  auto color = [&](size_t i) {
+    return Col(i < l.colors.size() ? l.colors[i] : (l.colors.empty() ? Color::white() : l.colors.back()));
+  };
+  std::vector<SDL_FPoint> p(n);
+  for (size_t i = 0; i < n; ++i) p[i] = v.Px(l.points[i]);
+  // One quad a segment, joined by discs at every point so bends and ends look round.
+  for (size_t i = 0; i + 1 < n; ++i) {
+    float dx = p[i + 1].x - p[i].x, dy = p[i + 1].y - p[i].y;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-4f) continue;
+    float nx = -dy / len, ny = dx / len;
+    float w0 = width(i) / 2, w1 = width(i + 1) / 2;
+    int b = (int)verts_.size();
+    SDL_Color c0 = color(i), c1 = color(i + 1);
+    verts_.push_back({{p[i].x + nx * w0, p[i].y + ny * w0}, c0, {0, 0}});
+    verts_.push_back({{p[i].x - nx * w0, p[i].y - ny * w0}, c0, {0, 0}});
+    verts_.push_back({{p[i + 1].x - nx * w1, p[i + 1].y - ny * w1}, c1, {0, 0}});
+    verts_.push_back({{p[i + 1].x + nx * w1, p[i + 1].y + ny * w1}, c1, {0, 0}});
+    for (int k : {0, 1, 2, 0, 2, 3}) idx_.push_back(b + k);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    float r = width(i) / 2;
+    if (r < 1.5f) continue;  // thin lines need no joins
+    int seg = std::clamp((int)(r * 0.8f), 8, 32);
+    int b = (int)verts_.size();
+    SDL_Color c = color(i);
+    verts_.push_back({p[i], c, {0, 0}});
+    for (int k = 0; k < seg; ++k) {
+      float a = 2 * Mathf::PI * k / seg;
+      verts_.push_back({{p[i].x + std::cos(a) * r, p[i].y + std::sin(a) * r}, c, {0, 0}});
+    }
+    for (int k = 0; k < seg; ++k) {
+      idx_.push_back(b);
+      idx_.push_back(b + 1 + k);
+      idx_.push_back(b + 1 + (k + 1) % seg);
+    }
+  }
+  if (!idx_.empty()) SDL_RenderGeometry(ren_, nullptr, verts_.data(), (int)verts_.size(), idx_.data(), (int)idx_.size());
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackendApi> CreateSdlBackend(const SdlOptions& opts) {
+  auto b = std::make_unique<SdlBackend>(opts);
+  if (!b->Init()) return nullptr;
+  return b;
+}
+
+}  // namespace sprout

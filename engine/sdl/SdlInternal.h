@@ -1,0 +1,121 @@
+#pragma once
+// Pieces of the SDL backend, shared between its source files only.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "sdl/SdlBackend.h"
+
+namespace sprout {
+
+// Where the 1920 x 1080 logical screen lands in the current render target.
+struct View {
+  float scale = 1, ox = 0, oy = 0;
+  int w = 1920, h = 1080;  // target size in pixels
+  static View Fit(int w, int h);
+  SDL_FPoint Px(Vector2 p) const { return {ox + p.x * scale, oy + (1080.f - p.y) * scale}; }
+  Vector2 Logical(float px, float py) const { return {(px - ox) / scale, 1080.f - (py - oy) / scale}; }
+  SDL_Rect Clip(Rect r) const;  // logical rectangle to whole target pixels
+  SDL_Rect Screen() const { return Clip({0, 0, 1920, 1080}); }
+};
+
+// Rendered lines of text, white, keyed by text, pixel size, weight, outline and wrap width.
+class TextCache {
+ public:
+  struct Line {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+  };
+  struct Block {
+    std::vector<Line> lines, outlines;
+    int lineSkip = 0, outline = 0;
+    size_t bytes = 0;
+  };
+  TextCache(SDL_Renderer* r, const SdlOptions& o);
+  ~TextCache();
+  bool ok() const { return ok_; }
+  // Laid out and rendered at px pixels, wrapped to wrapPx (0: no wrap). Null without fonts.
+  const Block* Get(const std::string& text, int px, bool bold, bool outline, int wrapPx);
+  float Measure(const std::string& text, float fontSize, bool bold);
+  void Draw(const TextCmd& t, const View& v);
+  size_t entries() const { return lru_.size(); }
+
+ private:
+  TTF_Font* Font(int px, bool bold, int outline);
+  std::vector<std::string> Wrap(TTF_Font* f, const std::string& text, int wrapPx);
+  void Evict();
+  SDL_Renderer* r_;
+  std::string paths_[2];
+  int face_ = 2;
+  bool ok_ = false;
+  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+  std::list<std::pair<std::string, Block>> lru_;  // most recent first
+  std::unordered_map<std::string, std::list<std::pair<std::string, Block>>::iterator> index_;
+  std::unordered_map<std::string, float> measures_;
+  size_t bytes_ = 0;
+};
+
+class Sound {
+ public:
+  explicit Sound(bool mute);
+  ~Sound();
+  int Play(const std::string& path, float volume, bool loop);
+  void Stop(int channel);
+  std::vector<std::string> played;
+
+ private:
+  Mix_Chunk* Clip(const std::string& path);
+  bool open_ = false;
+  std::unordered_map<std::string, Mix_Chunk*> clips_;
+  std::unordered_map<std::string, bool> silentKnown_;
+  int fakeChannel_ = 1000;
+};
+
+class Videos {
+ public:
+  // Registers and frees runtime textures through these.
+  std::function<int(SDL_Texture*, int, int)> addTexture;
+  std::function<void(int)> dropTexture;
+  explicit Videos(SDL_Renderer* r);
+  ~Videos();
+  int Open(const std::string& file, const std::string& name);
+  void Update(int handle, float dt);
+  bool IsPlaying(int handle);
+  int Texture(int handle);
+  void Close(int handle);
+
+ private:
+  struct Clip;
+  SDL_Renderer* r_;
+  std::map<int, std::unique_ptr<Clip>> clips_;
+  int next_ = 1;
+};
+
+class DialogRunner {
+ public:
+  ~DialogRunner();
+  void Open(const FileDialogRequest& r, std::function<void(std::optional<std::string>)> done);
+  void Poll();  // calls finished callbacks
+  std::deque<std::optional<std::string>> answers;  // scripted answers, used before any dialog
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::string out_;
+  std::function<void(std::optional<std::string>)> done_;
+  std::vector<std::function<void()>> ready_;
+};
+
+}  // namespace sprout

@@ -1,0 +1,271 @@
+// Text: laid out and rendered at the window's own pixel size, white, tinted when drawn.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Services.h"
+#include "sdl/SdlInternal.h"
+
+namespace sprout {
+
+namespace {
+
+constexpr size_t kMaxBlocks = 512;
+constexpr size_t kMaxBytes = 64u << 20;
+
+// Decodes one UTF-8 code point at i and advances i; malformed bytes count as one.
+uint32_t NextCodePoint(const std::string& s, size_t& i) {
+  unsigned char c = s[i];
+  int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+  if (i + len > s.size()) len = 1;
+  uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+  for (int k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+  i += len;
+  return cp;
+}
+
+bool IsWide(uint32_t cp) { return cp >= 0x2E80 && cp < 0xFFEF; }
+// Closing punctuation stays on the line of the character before it.
+bool IsClosing(uint32_t cp) {
+  switch (cp) {
+    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF01: case 0xFF1F: case 0xFF1A: case 0xFF1B: case 0xFF09:
+    case 0x300D: case 0x300F: case 0x3011:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string TrimEnd(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+int Width(TTF_Font* f, const std::string& s) {
+  int w = 0, h = 0;
+  if (s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* r, const SdlOptions& o) : r_(r), face_(o.fontFace) {
+  paths_[0] = o.fontRegular;
+  paths_[1] = o.fontBold;
+  if (!TTF_WasInit()) return;
+  TTF_Font* f = TTF_OpenFontIndex(paths_[0].c_str(), 20, face_);
+  if (!f) {
+    Debug::LogError("font " + paths_[0] + " cannot be opened: " + TTF_GetError() + "; text will not show");
+    return;
+  }
+  TTF_CloseFont(f);
+  f = TTF_OpenFontIndex(paths_[1].c_str(), 20, face_);
+  if (!f) {
+    Debug::LogWarning("font " + paths_[1] + " cannot be opened; bold text uses the regular weight");
+    paths_[1] = paths_[0];
+  } else {
+    TTF_CloseFont(f);
+  }
+  ok_ = true;
+}
+
+TextCache::~TextCache() {
+  for (auto& e : lru_) {
+    for (auto& l : e.second.lines)
+      if (l.tex) SDL_DestroyTexture(l.tex);
+    for (auto& l : e.second.outlines)
+      if (l.tex) SDL_DestroyTexture(l.tex);
+  }
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+}
+
+TTF_Font* TextCache::Font(int px, bool bold, int outline) {
+  auto key = std::make_tuple(px, bold, outline);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  if (fonts_.size() >= 32) {
+    // Rendered lines stay valid; only the sizes in use get opened again.
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+  }
+  TTF_Font* f = TTF_OpenFontIndex(paths_[bold ? 1 : 0].c_str(), px, face_);
+  if (f && outline > 0) TTF_SetFontOutline(f, outline);
+  if (f) fonts_[key] = f;
+  return f;
+}
+
+std::vector<std::string> TextCache::Wrap(TTF_Font* f, const std::string& text, int wrapPx) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t nl = text.find('\n', start);
+    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (!para.empty() && para.back() == '\r') para.pop_back();
+    start = nl == std::string::npos ? text.size() + 1 : nl + 1;
+    if (wrapPx <= 0 || Width(f, para) <= wrapPx) {
+      out.push_back(para);
+      continue;
+    }
+    // Break units: a word with its trailing spaces, or one wide (CJK) character.
+    std::vector<std::string> units;
+    bool open = false;  // the last unit still takes letters
+    for (size_t i = 0; i < para.size();) {
+      size_t b = i;
+      uint32_t cp = NextCodePoint(para, i);
+      std::string u = para.substr(b, i - b);
+      if (cp == ' ') {
+        if (units.empty()) units.emplace_back();
+        units.back() += u;
+        open = false;
+      } else if (IsWide(cp)) {
+        if (IsClosing(cp) && !units.empty())
+          units.back() += u;
+        else
+          units.push_back(u);
+        open = false;
+      } else if (open) {
+        units.back() += u;
+      } else {
+        units.push_back(u);
+        open = true;
+      }
+    }
+    std::string line;
+    for (const std::string& u : units) {
+      std::string cand = line + u;
+      if (line.empty() || Width(f, TrimEnd(cand)) <= wrapPx) {
+        line = cand;
+      } else {
+        out.push_back(TrimEnd(line));
+        line = u;
+      }
+      // A word wider than the whole line breaks between its letters.
+      while (Width(f, TrimEnd(line)) > wrapPx) {
+        std::string head;
+        size_t i = 0;
+        while (i < line.size()) {
+          size_t b = i;
+          NextCodePoint(line, i);
+          std::string next = head + line.substr(b, i - b);
+          if (!head.empty() && Width(f, next) > wrapPx) {
+            i = b;
+            break;
+          }
+          head = next;
+        }
+        if (head.size() >= line.size()) break;
+        out.push_back(head);
+        line = line.substr(head.size());
+      }
+    }
+    out.push_back(TrimEnd(line));
+  }
+  return out;
+}
+
+const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bold, bool outline, int wrapPx) {
+  if (!ok_) return nullptr;
+  std::string key = text;
+  key += '\x01';
+  key += std::to_string(px) + (bold ? "b" : "r") + (outline ? "o" : "") + "/" + std::to_string(wrapPx);
+  auto it = index_.find(key);
+  if (it != index_.end()) {
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return &lru_.front().second;
+  }
+  TTF_Font* f = Font(px, bold, 0);
+  if (!f) return nullptr;
+  Block b;
+  b.lineSkip = TTF_FontLineSkip(f);
+  b.outline = outline ? std::max(1, (int)std::lround(px / 16.0)) : 0;
+  TTF_Font* of = outline ? Font(px, bold, b.outline) : nullptr;
+  SDL_Color white{255, 255, 255, 255};
+  auto render = [&](TTF_Font* font, const std::string& s) {
+    Line l;
+    if (s.empty()) return l;
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), white);
+    if (!surf) return l;
+    l.tex = SDL_CreateTextureFromSurface(r_, surf);
+    l.w = surf->w;
+    l.h = surf->h;
+    SDL_FreeSurface(surf);
+    if (l.tex) SDL_SetTextureBlendMode(l.tex, SDL_BLENDMODE_BLEND);
+    b.bytes += (size_t)l.w * l.h * 4;
+    return l;
+  };
+  for (const std::string& line : Wrap(f, text, wrapPx)) {
+    b.lines.push_back(render(f, line));
+    if (of) b.outlines.push_back(render(of, line));
+  }
+  bytes_ += b.bytes;
+  lru_.emplace_front(key, std::move(b));
+  index_[key] = lru_.begin();
+  Evict();
+  return &lru_.front().second;
+}
+
+void TextCache::Evict() {
+  while (lru_.size() > 1 && (lru_.size() > kMaxBlocks || bytes_ > kMaxBytes)) {
+    auto& e = lru_.back();
+    for (auto& l : e.second.lines)
+      if (l.tex) SDL_DestroyTexture(l.tex);
+    for (auto& l : e.second.outlines)
+      if (l.tex) SDL_DestroyTexture(l.tex);
+    bytes_ -= e.second.bytes;
+    index_.erase(e.first);
+    lru_.pop_back();
+  }
+}
+
+float TextCache::Measure(const std::string& text, float fontSize, bool bold) {
+  if (!ok_ || text.empty()) return 0;
+  int px = std::max(1, (int)std::lround(fontSize));
+  std::string key = text + '\x01' + std::to_string(px) + (bold ? "b" : "r");
+  auto it = measures_.find(key);
+  if (it != measures_.end()) return it->second;
+  TTF_Font* f = Font(px, bold, 0);
+  if (!f) return 0;
+  int w = 0;
+  for (const std::string& line : Wrap(f, text, 0)) w = std::max(w, Width(f, line));
+  if (measures_.size() > 4096) measures_.clear();
+  measures_[key] = (float)w * fontSize / px;
+  return measures_[key];
+}
+
+void TextCache::Draw(const TextCmd& t, const View& v) {
+  if (t.text.empty() || t.color.a <= 0) return;
+  int px = std::max(1, (int)std::lround(t.fontSize * v.scale));
+  bool outline = t.outline.a > 0;
+  // A little slack, so text laid out to its measured width does not wrap at another size.
+  int wrapPx = t.rect.width > 0 ? (int)std::ceil(t.rect.width * v.scale * 1.03f) + 2 : 0;
+  const Block* b = Get(t.text, px, t.bold, outline, wrapPx);
+  if (!b) return;
+  SDL_FPoint tl = v.Px({t.rect.xMin(), t.rect.yMax()});
+  float rw = t.rect.width * v.scale, rh = t.rect.height * v.scale;
+  int n = (int)b->lines.size();
+  float total = (float)b->lineSkip * (n - 1) + (n ? (float)std::max(b->lines.back().h, b->lineSkip) : 0);
+  int col = t.align % 3, row = t.align / 3;
+  float y = row == 0 ? tl.y : row == 1 ? tl.y + (rh - total) / 2 : tl.y + rh - total;
+  auto tint = [](SDL_Texture* tex, Color c) {
+    auto u = [](float x) { return (Uint8)std::lround(std::clamp(x, 0.f, 1.f) * 255); };
+    SDL_SetTextureColorMod(tex, u(c.r), u(c.g), u(c.b));
+    SDL_SetTextureAlphaMod(tex, u(c.a));
+  };
+  for (int i = 0; i < n; ++i) {
+    const Line& l = b->lines[i];
+    float x = col == 0 ? tl.x : col == 1 ? tl.x + (rw - l.w) / 2 : tl.x + rw - l.w;
+    // Whole pixels keep the glyphs sharp.
+    int ix = (int)std::lround(x), iy = (int)std::lround(y + (float)b->lineSkip * i);
+    if (outline && i < (int)b->outlines.size() && b->outlines[i].tex) {
+      const Line& o = b->outlines[i];
+      tint(o.tex, t.outline);
+      SDL_Rect d{ix - b->outline, iy - b->outline, o.w, o.h};
+      SDL_RenderCopy(r_, o.tex, nullptr, &d);
+    }
+    if (!l.tex) continue;
+    tint(l.tex, t.color);
+    SDL_Rect d{ix, iy, l.w, l.h};
+    SDL_RenderCopy(r_, l.tex, nullptr, &d);
+  }
+}
+
+}  // namespace sprout
