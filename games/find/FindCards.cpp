@@ -1,0 +1,222 @@
+// Cards of the Find game: their faces, dragging them, and the finger that judges them.
+#include <cmath>
+
+#include "FindGame.h"
+
+namespace sprout {
+
+namespace {
+constexpr float kPickRange = 0.6f;  // half-size of the square in which a press picks a card up
+constexpr int kRestBackground = 4, kRestImage = 5;
+constexpr int kHeldBackground = 7, kHeldImage = 8;
+constexpr float kHeldScale = 1.2f;
+
+void PlayOnce(const AudioClip& clip) {
+  if (clip.empty()) return;
+  Camera* cam = Camera::main();
+  AudioSource::PlayClipAtPoint(clip, cam ? cam->position : Vector3{});
+}
+void PlayRandom(std::vector<AudioClip> CommonAudio::*array) {
+  if (CommonAudio* audio = CommonAudio::instance()) PlayRandomClip(audio->*array);
+}
+Vector2 ScreenToWorld(Vector2 screen) {
+  Camera* cam = Camera::main();
+  if (!cam) return screen;
+  Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  return {w.x, w.y};
+}
+SpriteRenderer* RendererAt(GameObject* card, const char* child) {
+  GameObject* c = card ? card->Find(child) : nullptr;
+  return c ? c->GetComponent<SpriteRenderer>() : nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- display
+
+void FindCardDisplay::ShowCard() {
+  if (!card) return;
+  id = card->id;
+  name = card->name;
+  CardFace face;
+  if (!LookupCardFace(*card, face)) return;
+  cardImgs = face.cardImgs;
+  cnAudio = face.cnAudio;
+  enAudio = face.enAudio;
+  if (card->type == "Num" || card->type == "Word") {
+    NumManager* num = NumManager::instance();
+    glyphTint = num && !num->numContentColor.empty() ? num->RanContentColor() : palette::ink;
+  }
+  ShowPicture(Random::Range(0, 3));
+  if (card->type == "Num" || card->type == "Word")
+    if (GameObject* img = cardImg.Get()) img->SetLocalScale({1.2f, 1.2f, 0});
+}
+
+void FindCardDisplay::ShowPicture(int r) {
+  GameObject* img = cardImg.Get();
+  if (!img || r < 0 || r > 2 || cardImgs[r].empty()) return;
+  SpriteRenderer* sr = img->GetComponent<SpriteRenderer>();
+  if (!sr) return;
+  sr->sprite = cardImgs[r];
+  shown = r;
+  // Number pictures are all white glyphs, letters only in their first drawing.
+  bool glyph = card && (card->type == "Num" || (card->type == "Word" && r == 0));
+  Color c = glyph ? glyphTint : Color::white();
+  c.a = sr->color.a;
+  sr->color = c;
+}
+
+void FindCardDisplay::Update() {
+  FindGameManager* m = FindGameManager::instance();
+  if (!m || !m->isPlay) return;
+  time += Time::deltaTime();
+  if (time > (float)m->LevelDegree()) {
+    time = 0;
+    ShowPicture(Random::Range(0, 3));
+  }
+}
+
+// ---------------------------------------------------------------- dragging
+
+bool FindCardControl::IsUnder(Vector2 point) const {
+  Vector3 p = gameObject()->position();
+  return std::fabs(p.x - point.x) < kPickRange && std::fabs(p.y - point.y) < kPickRange;
+}
+
+void FindCardControl::SetOrders(int background, int image) {
+  if (SpriteRenderer* b = RendererAt(gameObject(), "Background")) b->sortingOrder = background;
+  if (SpriteRenderer* i = RendererAt(gameObject(), "Image")) i->sortingOrder = image;
+}
+
+void FindCardControl::ShowFinger() {
+  FindGameManager* m = FindGameManager::instance();
+  if (!m || !m->finger || !m->fingerEnd) return;
+  DOTween::Kill(m->finger.Get());
+  DOMove(m->finger.Get(), m->fingerEnd->position(), 0.3f);
+}
+
+void FindCardControl::HideFinger() {
+  FindGameManager* m = FindGameManager::instance();
+  if (!m || !m->finger || !m->fingerStart) return;
+  DOTween::Kill(m->finger.Get());
+  DOMove(m->finger.Get(), m->fingerStart->position(), 0.3f);
+}
+
+void FindCardControl::PickUp() {
+  FindGameManager* m = FindGameManager::instance();
+  if (!m) return;
+  m->isTouch = true;
+  // A card caught while it still flies back must follow the pointer, not its old tween.
+  DOTween::Kill(gameObject());
+  gameObject()->SetLocalScale({kHeldScale, kHeldScale, 1});
+  if (FindCardDisplay* d = GetComponent<FindCardDisplay>()) m->currentName = d->name;
+  SetOrders(kHeldBackground, kHeldImage);
+  ShowFinger();
+}
+
+void FindCardControl::Drop() {
+  FindGameManager* m = FindGameManager::instance();
+  if (!m) return;
+  m->isTouch = false;
+  DOScale(gameObject(), Vector3{1, 1, 1}, 0.2f);
+  Vector2 home{};
+  if (FindCardDisplay* d = GetComponent<FindCardDisplay>()) home = d->startPos;
+  DOMove(gameObject(), {home.x, home.y, 0}, 0.3f);
+  SetOrders(kRestBackground, kRestImage);
+  HideFinger();
+}
+
+void FindCardControl::Follow(Vector2 point) { gameObject()->SetPosition({point.x, point.y, 0}); }
+
+void FindCardControl::Update() {
+  FindGameManager* m = FindGameManager::instance();
+  if (!m) return;
+  FindCardDisplay* d = GetComponent<FindCardDisplay>();
+  const std::string myName = d ? d->name : std::string();
+
+  Vector3 mp = Input::mousePosition();
+  Vector2 mouse = ScreenToWorld({mp.x, mp.y});
+  // A press on a panel or button is the widget's, not a pick-up of the card behind it.
+  if (Input::GetMouseButtonDown(0) && IsUnder(mouse) && !EventSystem::IsPointerOverGameObject(-1)) PickUp();
+  if (Input::GetMouseButtonUp(0)) Drop();
+  if (Input::GetMouseButton(0) && IsUnder(mouse) && myName == m->currentName) Follow(mouse);
+
+  if (Input::touchCount() > 0) {
+    Touch t = Input::GetTouch(0);
+    Vector2 p = ScreenToWorld(t.position);
+    if (t.phase == TouchPhase::Began && IsUnder(p) && !EventSystem::IsPointerOverGameObject(t.fingerId)) PickUp();
+    if (t.phase == TouchPhase::Moved && IsUnder(p) && myName == m->currentName) Follow(p);
+    if (t.phase == TouchPhase::Ended) Drop();
+  }
+}
+
+// ---------------------------------------------------------------- judging
+
+void FindFingerControl::OnTriggerEnter2D(Collider2D* other) {
+  if (!other || !other->gameObject()) return;
+  GameObject* obj = other->gameObject();
+  Debug::Log("碰我的是: " + obj->name);
+  FindCardDisplay* display = obj->GetComponent<FindCardDisplay>();
+  FindGameManager* m = FindGameManager::instance();
+  if (!display || !m) return;
+  CardPtr target = m->CurrentTarget();
+  if (target && display->card == target) {
+    if (m->isCelebrate) {
+      Debug::Log("找一找: 这一轮已经找到了");
+      return;
+    }
+    Celebrate(obj);
+    return;
+  }
+  m->wrong += 1;
+  m->SetWrongText();
+  PlayRandom(&CommonAudio::audioWrongs);
+  Debug::Log("错了");
+}
+
+void FindFingerControl::Celebrate(GameObject* card) {
+  FindGameManager* m = FindGameManager::instance();
+  if (!m) return;
+  m->isCelebrate = true;
+  if (GameObject* tips = m->btnTips.Get()) tips->SetActive(false);
+  m->isPlay = false;
+  PlayRandom(&CommonAudio::audioGreats);
+
+  if (FindCardControl* control = card->GetComponent<FindCardControl>()) {
+    control->SetEnabled(false);
+    control->SetOrders(kHeldBackground, kHeldImage);
+  }
+  if (Rigidbody2D* body = card->GetComponent<Rigidbody2D>()) Destroy(body);
+  DOTween::Kill(card);
+
+  if (GameObject* group = m->cardGroup.Get()) {
+    for (int i = 0; i < group->childCount(); ++i) {
+      GameObject* other = group->GetChild(i);
+      if (SpriteRenderer* b = RendererAt(other, "Background")) DOFade(b, 0, 0.5f);
+      if (SpriteRenderer* im = RendererAt(other, "Image")) DOFade(im, 0, 0.5f);
+    }
+  }
+
+  Ref<FindFingerControl> self(this);
+  Ref<FindGameManager> manager(m);
+  Sequence s;
+  s.AppendInterval(0.3f);
+  s.Append(DOMove(card, {0, 0, 0}, 0.5f));
+  s.Join(DOScale(card, Vector3{2.5f, 2.5f, 1}, 0.5f));
+  s.Append(DOPunchScale(card, {1.05f, 1.05f, 0}, 0.5f, 2, 0.1f));
+  s.AppendInterval(1);
+  s.AppendCallback([self] {
+    if (FindFingerControl* f = self.Get())
+      if (FindCardDisplay* d = f->GetComponent<FindCardDisplay>()) PlayOnce(d->cnAudio);
+  });
+  s.AppendInterval(1);
+  s.Append(DOMove(card, {0, -10, 0}, 0.5f));
+  // The timeline has no owner: a new game that cleared this card must not be advanced by it.
+  Ref<GameObject> cardRef(card);
+  s.AppendCallback([manager, cardRef] {
+    GameObject* c = cardRef.Get();
+    if (!c || c->destroyed()) return;
+    if (FindGameManager* mm = manager.Get()) mm->NextCardGroup();
+  });
+}
+
+}  // namespace sprout

@@ -1,0 +1,145 @@
+#pragma once
+// The Find game: a name is spoken, the child drags that card onto the finger.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/Common.h"
+#include "engine/Engine.h"
+
+namespace sprout {
+
+// Reads the settings panel with the toggle-group rule.
+class FindSetUp : public Behaviour<FindSetUp> {
+ public:
+  Ref<GameObject> typeGroup;
+  Ref<GameObject> sequenceToggle, confoundToggle, tipsToggle;
+  Ref<GameObject> countGroup, levelGroup;
+  std::string SetGameType() const { return ReadTypeGroup(typeGroup.Get()); }
+  bool SetSequence() const { return ReadSwitch(sequenceToggle.Get()); }
+  bool SetConfound() const { return ReadSwitch(confoundToggle.Get()); }
+  bool SetTips() const { return ReadSwitch(tipsToggle.Get()); }
+  int SetCount() const { return ReadCountGroup(countGroup.Get()); }
+  int SetLevel() const { return ReadCountGroup(levelGroup.Get()); }
+};
+
+class FindGameManager : public Behaviour<FindGameManager> {
+ public:
+  inline static Ref<FindGameManager> instance_;
+  static FindGameManager* instance() { return instance_.Get(); }
+
+  // Scene data.
+  Ref<GameObject> cardPrefab;
+  Ref<GameObject> cardGroup;
+  Ref<GameObject> playerGroup;
+  Ref<GameObject> btnTips;
+  std::vector<Vector2> cardPos;
+  Vector2 zoom{1.2f, 1.2f};
+  Ref<GameObject> fingerStart, fingerEnd;
+  Ref<GameObject> finger;
+
+  // Settings of the running game.
+  std::string gameType;
+  bool isSeq = false;
+  bool isCon = false;
+  bool isTips = false;
+  int count = 0;
+  int level = 0;
+
+  bool isGameStart = false;
+  int total = 0;
+  bool isPlay = false;
+  std::string currentName;
+  bool isTouch = false;
+  float durationPlay = 0;
+  int btnTimes = 0;
+  int playerIndex = 0;
+  std::vector<CardPtr> cardData;
+  std::vector<Vector2> cardCurrentPos;
+  float gameTime = 0;
+  int wrong = 0;
+  int starCount = 1;
+  std::vector<int> levelDegree{8, 6, 5, 3, 2};
+  // A right card is on its way to the centre; a second copy of the target must not advance twice.
+  bool isCelebrate = false;
+
+  void Awake() override;
+  void Update() override;
+
+  // False (with a log line) when the panel's settings cannot make a game.
+  bool GameStart();
+  void GamePause();
+  void GameContinue();
+  void CreateCardGroup();
+  GameObject* CreateCard(CardPtr _card, Vector2 _pos, GameObject* _parent);
+  void SetCurrentCardPos();
+  void DestroyCardGroup();
+  void DestroyPlayerGroup();
+  void SetWrongText();
+  Routine DelayPlayAudio(float _time);
+  Routine GameComplete();
+  // After a right answer's celebration: clear the board, then the next board or the end.
+  void NextCardGroup();
+
+  // Says the current target's name (its Chinese clip); nothing when no target is up.
+  void PlayTargetName();
+  // The current target record, or null outside a game.
+  CardPtr CurrentTarget() const;
+  // The level value for the current level (clamped into the table).
+  int LevelDegree() const;
+  // First layout index of a board of n cards.
+  static int LayoutStart(int n) { return n * (n - 1) / 2 - 1; }
+  // Largest board the layout table holds.
+  int MaxLayoutCount() const;
+};
+
+// The tips button: says the name again, three times per target, once a second.
+class FindBtnControl : public Behaviour<FindBtnControl> {
+ public:
+  void OnClickBtn();
+  Routine DelayClickBtn();
+};
+
+// Shows one card: its three pictures (changing over time above level 1) and its clips.
+class FindCardDisplay : public Behaviour<FindCardDisplay> {
+ public:
+  CardPtr card;
+  int id = 0;
+  std::string name;
+  Ref<GameObject> cardImg;
+  std::array<Sprite, 3> cardImgs;
+  AudioClip cnAudio, enAudio;
+  Vector2 startPos{};
+  float time = 0;
+  // Index into cardImgs of the picture shown (-1 before any).
+  int shown = -1;
+  // Colour for white glyph pictures (numbers, plain letters), so they read on the white card.
+  Color glyphTint = Color::white();
+
+  void Start() override { ShowCard(); }
+  void Update() override;
+  void ShowCard();
+  void ShowPicture(int r);
+};
+
+// Pick-up, follow and drop of a card with the mouse or the first touch.
+class FindCardControl : public Behaviour<FindCardControl> {
+ public:
+  void Update() override;
+  void ShowFinger();
+  void HideFinger();
+  bool IsUnder(Vector2 point) const;
+  void PickUp();
+  void Drop();
+  void Follow(Vector2 point);
+  void SetOrders(int background, int image);
+};
+
+// The drop target: judges every card that enters its trigger area.
+class FindFingerControl : public Behaviour<FindFingerControl> {
+ public:
+  void OnTriggerEnter2D(Collider2D* other) override;
+  void Celebrate(GameObject* card);
+};
+
+}  // namespace sprout

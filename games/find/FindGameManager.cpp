@@ -1,0 +1,314 @@
+// The flow of a Find game: settings, boards of a target and distractors, the clock, the end.
+#include <algorithm>
+#include <string>
+
+#include "FindGame.h"
+
+namespace sprout {
+
+namespace {
+void PlayOnce(const AudioClip& clip) {
+  if (clip.empty()) return;
+  Camera* cam = Camera::main();
+  AudioSource::PlayClipAtPoint(clip, cam ? cam->position : Vector3{});
+}
+void PlayRandom(std::vector<AudioClip> CommonAudio::*array) {
+  if (CommonAudio* audio = CommonAudio::instance()) PlayRandomClip(audio->*array);
+}
+}  // namespace
+
+void FindGameManager::Awake() {
+  instance_ = this;
+  Input::SetMultiTouchEnabled(false);
+}
+
+int FindGameManager::MaxLayoutCount() const {
+  int n = 1;
+  while (LayoutStart(n + 1) + (n + 1) <= (int)cardPos.size()) ++n;
+  return n;
+}
+
+int FindGameManager::LevelDegree() const {
+  if (levelDegree.empty()) return 1;
+  int i = std::clamp(level - 1, 0, (int)levelDegree.size() - 1);
+  return levelDegree[i];
+}
+
+CardPtr FindGameManager::CurrentTarget() const {
+  if (playerIndex < 0 || playerIndex >= (int)cardData.size()) return nullptr;
+  return cardData[playerIndex];
+}
+
+bool FindGameManager::GameStart() {
+  FindSetUp* setUp = GetComponent<FindSetUp>();
+  CardData* data = GetComponent<CardData>();
+  if (!setUp || !data) {
+    Debug::Log("找一找: 场景缺少设置面板或卡片数据, 不能开始");
+    return false;
+  }
+  // Read and check everything first, so a refused start leaves the running game as it was.
+  std::string type = setUp->SetGameType();
+  bool seq = setUp->SetSequence();
+  bool con = setUp->SetConfound();
+  bool tips = setUp->SetTips();
+  int n = setUp->SetCount();
+  int lv = setUp->SetLevel();
+  if (type.empty()) {
+    Debug::Log("找一找: 没有选择内容类型, 请先选一个类型");
+    return false;
+  }
+  std::vector<CardPtr> cards = data->GetCardsByType(type);
+  int targets = type == "All" ? std::min(30, (int)cards.size()) : (int)cards.size();
+  if (targets < 1) {
+    Debug::Log("找一找: 类型 " + type + " 没有卡片, 请换一个类型");
+    return false;
+  }
+  if (n < 2) {
+    Debug::Log("找一找: 卡片数量至少为 2, 现在是 " + std::to_string(n));
+    return false;
+  }
+  int maxLayout = MaxLayoutCount();
+  if (maxLayout < 2) {
+    Debug::Log("找一找: 场景没有卡片位置表, 不能开始");
+    return false;
+  }
+  if (n > maxLayout) {
+    Debug::Log("找一找: 位置表只够 " + std::to_string(maxLayout) + " 张卡片, 数量改为 " + std::to_string(maxLayout));
+    n = maxLayout;
+  }
+  if (lv < 1 || lv > (int)levelDegree.size()) {
+    int fixed = std::clamp(lv, 1, (int)levelDegree.size());
+    Debug::Log("找一找: 难度 " + std::to_string(lv) + " 超出范围, 改为 " + std::to_string(fixed));
+    lv = fixed;
+  }
+  std::vector<CardPtr> list;
+  if (seq) {
+    for (int i : GuidOrder(targets, targets)) list.push_back(cards[i]);
+  } else {
+    list = cards;
+  }
+  int sourceSize = con ? (int)data->cardAll.size() : (int)list.size();
+  if (sourceSize < 2) {
+    Debug::Log("找一找: 干扰卡片不够, 不能开始");
+    return false;
+  }
+  if (n > sourceSize) {
+    Debug::Log("找一找: 只有 " + std::to_string(sourceSize) + " 张卡片可选, 数量改为 " + std::to_string(sourceSize));
+    n = sourceSize;
+  }
+
+  // 1. Clear the board and the completion panel.
+  StopCoroutine("GameComplete");
+  StopCoroutine("DelayPlayAudio");
+  DestroyCardGroup();
+  DestroyPlayerGroup();
+  if (CompleteUI* complete = GetComponent<CompleteUI>()) {
+    complete->ResetCompleteUI();
+    complete->HideCompleteUI();
+  }
+  if (GameObject* f = finger.Get()) {
+    DOTween::Kill(f);
+    if (GameObject* s = fingerStart.Get()) f->SetPosition(s->position());
+  }
+  isTouch = false;
+  isCelebrate = false;
+  durationPlay = 0;
+  // 2, 3. Counters and the time scale.
+  isGameStart = true;
+  gameTime = 0;
+  wrong = 0;
+  starCount = 1;
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+  // 4. The settings.
+  gameType = type;
+  isSeq = seq;
+  isCon = con;
+  isTips = tips;
+  count = n;
+  level = lv;
+  isPlay = level != 1;
+  // 5. The message bar.
+  if (MessageUI* msg = GetComponent<MessageUI>()) {
+    msg->isShowMessageUI(true);
+    msg->SetMessageUI("难度: ", std::to_string(level), "错误次数: ", std::to_string(wrong), true, "时间: ", gameTime);
+  }
+  // 6, 7. The targets.
+  total = targets;
+  cardData = std::move(list);
+  // 8. The first board.
+  SetCurrentCardPos();
+  playerIndex = 0;
+  CreateCardGroup();
+  return true;
+}
+
+void FindGameManager::GamePause() {
+  if (!isGameStart) return;
+  isGameStart = false;
+  Time::SetTimeScale(0);
+}
+
+void FindGameManager::GameContinue() {
+  if (Time::timeScale() != 0) return;
+  isGameStart = true;
+  Time::SetTimeScale(1);
+}
+
+void FindGameManager::SetCurrentCardPos() {
+  cardCurrentPos.clear();
+  int first = LayoutStart(count);
+  for (int i = 0; i < count; ++i) {
+    int at = i + first;
+    cardCurrentPos.push_back(at >= 0 && at < (int)cardPos.size() ? cardPos[at] : Vector2{});
+  }
+}
+
+void FindGameManager::CreateCardGroup() {
+  CardPtr target = CurrentTarget();
+  CardData* data = GetComponent<CardData>();
+  if (!target || !data || count < 2 || (int)cardCurrentPos.size() < count) {
+    Debug::Log("找一找: 没有可摆的卡片");
+    return;
+  }
+  std::vector<int> perm = GuidOrder(count, count);
+  CreateCard(target, cardCurrentPos[perm[0]], playerGroup.Get());
+  const std::vector<CardPtr>& source = isCon ? data->cardAll : cardData;
+  int s = (int)source.size();
+  for (int k = 1; k < count && s > 0; ++k) {
+    // Distractor k comes from stratum k of the source; stratum 0 is never used.
+    int index = Random::Range(s * k / count, s * (k + 1) / count);
+    index = std::clamp(index, 0, s - 1);
+    if (source[index]->name == target->name) index = s - index;
+    index = std::clamp(index, 0, s - 1);
+    CreateCard(source[index], cardCurrentPos[perm[k]], cardGroup.Get());
+  }
+  if (GameObject* tipsObj = btnTips.Get()) {
+    if (isTips) {
+      tipsObj->SetActive(true);
+      if (Button* b = tipsObj->GetComponent<Button>()) b->interactable = true;
+      btnTimes = 3;
+    } else {
+      tipsObj->SetActive(false);
+    }
+  }
+  StartCoroutine("DelayPlayAudio", DelayPlayAudio(0.5f));
+}
+
+GameObject* FindGameManager::CreateCard(CardPtr _card, Vector2 _pos, GameObject* _parent) {
+  GameObject* prefab = cardPrefab.Get();
+  if (!prefab) return nullptr;
+  GameObject* card = Instantiate(prefab, _parent);
+  if (!card) return nullptr;
+  FindCardDisplay* display = card->GetComponent<FindCardDisplay>();
+  if (display) {
+    display->card = std::move(_card);
+    display->startPos = _pos;
+  }
+  card->SetLocalScale({zoom.x, zoom.y, 1});
+  card->SetPosition({_pos.x, _pos.y, 0});
+  DOScale(card, Vector3{1, 1, 1}, 0.5f);
+  return card;
+}
+
+void FindGameManager::DestroyCardGroup() {
+  if (GameObject* g = cardGroup.Get())
+    for (int i = 0; i < g->childCount(); ++i) Destroy(g->GetChild(i));
+}
+
+void FindGameManager::DestroyPlayerGroup() {
+  if (GameObject* g = playerGroup.Get())
+    for (int i = 0; i < g->childCount(); ++i) Destroy(g->GetChild(i));
+}
+
+void FindGameManager::SetWrongText() {
+  if (MessageUI* msg = GetComponent<MessageUI>()) msg->SetMessageTwoContent(std::to_string(wrong));
+}
+
+void FindGameManager::PlayTargetName() {
+  GameObject* g = playerGroup.Get();
+  if (!g) return;
+  for (int i = 0; i < g->childCount(); ++i) {
+    GameObject* child = g->GetChild(i);
+    if (!child || child->destroyed()) continue;
+    if (FindCardDisplay* d = child->GetComponent<FindCardDisplay>()) PlayOnce(d->cnAudio);
+    return;
+  }
+}
+
+Routine FindGameManager::DelayPlayAudio(float _time) {
+  co_await WaitForSeconds(_time);
+  PlayTargetName();
+}
+
+void FindGameManager::Update() {
+  if (!isGameStart) return;
+  gameTime += Time::deltaTime();
+  if (MessageUI* msg = GetComponent<MessageUI>()) msg->SetMessageThreeContent(gameTime);
+  if (playerIndex == 0) return;
+  if (isTouch) {
+    durationPlay = 0;
+    return;
+  }
+  durationPlay += Time::deltaTime();
+  if (durationPlay > 10) {
+    durationPlay = 0;
+    PlayRandom(&CommonAudio::audioQuicks);
+    StartCoroutine("DelayPlayAudio", DelayPlayAudio(4));
+  }
+}
+
+void FindGameManager::NextCardGroup() {
+  DestroyCardGroup();
+  DestroyPlayerGroup();
+  isPlay = level != 1;
+  isCelebrate = false;
+  ++playerIndex;
+  if (playerIndex < total) {
+    CreateCardGroup();
+    Debug::Log("下一轮");
+  } else {
+    StartCoroutine("GameComplete", GameComplete());
+    Debug::Log("游戏结束");
+  }
+}
+
+Routine FindGameManager::GameComplete() {
+  co_await WaitForSeconds(0.5f);
+  Debug::Log("结束游戏");
+  isGameStart = false;
+  CompleteUI* complete = GetComponent<CompleteUI>();
+  if (complete) complete->ShowCompleteUI();
+  int t = LevelDegree();
+  if (gameTime < (float)(t * total * 3)) ++starCount;
+  if (wrong < t) ++starCount;
+  if (complete) {
+    complete->SetCompletTime(gameTime);
+    complete->SetWrongTime(std::to_string(wrong));
+    complete->SetStarCount(starCount);
+  }
+  Debug::Log("星星数量: " + std::to_string(starCount));
+  PlayRandom(&CommonAudio::audioCompletes);
+  if (MessageUI* msg = GetComponent<MessageUI>()) msg->isShowMessageUI(false);
+}
+
+void FindBtnControl::OnClickBtn() {
+  FindGameManager* m = FindGameManager::instance();
+  if (!m) return;
+  m->btnTimes -= 1;
+  if (m->btnTimes <= 0) {
+    if (GameObject* b = m->btnTips.Get()) b->SetActive(false);
+  }
+  m->PlayTargetName();
+  if (GameObject* b = m->btnTips.Get())
+    if (Button* button = b->GetComponent<Button>()) button->interactable = false;
+  StartCoroutine("DelayClickBtn", DelayClickBtn());
+}
+
+Routine FindBtnControl::DelayClickBtn() {
+  co_await WaitForSeconds(1);
+  if (FindGameManager* m = FindGameManager::instance())
+    if (GameObject* b = m->btnTips.Get())
+      if (Button* button = b->GetComponent<Button>()) button->interactable = true;
+}
+
+}  // namespace sprout
