@@ -1,0 +1,259 @@
+#include "MazeGame.h"
+
+#include <cmath>
+
+#include "MazeMap.h"
+
+namespace sprout {
+
+// ---------------------------------------------------------------- MazeSetUp
+
+std::array<int, 3> MazeSetUp::MapSizeOf(int gridValue) {
+  switch (gridValue) {
+    case 1: return {6, 6, 0};
+    case 2: return {8, 6, 1};
+    case 3: return {8, 8, 2};
+    case 4: return {12, 8, 3};
+    case 5: return {12, 10, 4};
+    case 6: return {18, 10, 5};
+    default: return {0, 0, 0};
+  }
+}
+
+std::array<int, 3> MazeSetUp::SetMapSize() const { return MapSizeOf(ReadCountGroup(gridGroup.Get())); }
+int MazeSetUp::SetLevel() const { return ReadCountGroup(levelGroup.Get()); }
+bool MazeSetUp::SetTipBtn() const { return tipsGroup && ReadSwitch(tipsGroup.Get()); }
+
+// ---------------------------------------------------------------- MazeGameManager
+
+void MazeGameManager::Awake() {
+  instance_ = this;
+  Input::SetMultiTouchEnabled(false);
+}
+
+bool MazeGameManager::GameStart() {
+  MazeSetUp* setUp = GetComponent<MazeSetUp>();
+  std::array<int, 3> size = setUp ? setUp->SetMapSize() : std::array<int, 3>{0, 0, 0};
+  int chosenLevel = setUp ? setUp->SetLevel() : 0;
+  // Without a size there is no maze, and without a level no star rule: keep the panel up.
+  if (size[0] <= 0 || size[1] <= 0) {
+    Debug::Log("请先选择迷宫大小");
+    return false;
+  }
+  if (chosenLevel < 1 || chosenLevel > (int)levelDegree.size()) {
+    Debug::Log("请先选择难度");
+    return false;
+  }
+  if (size[2] < 0 || size[2] >= (int)mapStartPoint.size()) {
+    Debug::Log("迷宫大小没有对应的位置");
+    return false;
+  }
+
+  // The previous game's figure and goal.
+  for (GameObject* g : GameObject::FindGameObjectsWithTag("Player")) Destroy(g);
+  for (GameObject* g : GameObject::FindGameObjectsWithTag("Finish")) Destroy(g);
+  StopTips();
+  StopCoroutine("GameComplete");
+
+  gameTime = 0;
+  starCount = 1;
+  isGameStart = true;
+  isFinish = false;
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+
+  mapSize = size;
+  MazeMap* map = GetComponent<MazeMap>();
+  if (map) {
+    map->mapX = mapSize[0];
+    map->mapY = mapSize[1];
+    map->mapStartPoint = mapStartPoint[mapSize[2]];
+  }
+  level = chosenLevel;
+
+  isShowTipBtn = setUp && setUp->SetTipBtn();
+  if (TipButton) {
+    TipButton->SetActive(isShowTipBtn);
+    if (auto* b = TipButton->GetComponent<Button>()) b->interactable = true;
+  }
+  tipCount = 0;
+
+  // The stars of the last game must not show on this game's panel.
+  if (auto* complete = GetComponent<CompleteUI>()) {
+    complete->HideCompleteUI();
+    complete->ResetCompleteUI();
+  }
+  if (auto* msg = GetComponent<MessageUI>()) {
+    msg->isShowMessageUI(true);
+    msg->SetMessageUI("难度: ", std::to_string(level), "错误次数: ", "", true, "时间: ", gameTime);
+  }
+  if (setUpPanel) setUpPanel->SetActive(false);
+  if (gameButtons) gameButtons->SetActive(true);
+
+  if (map) map->Creat();
+  PlaceFence();
+  return true;
+}
+
+void MazeGameManager::Update() {
+  if (!isGameStart) return;
+  gameTime += Time::deltaTime();
+  if (auto* msg = GetComponent<MessageUI>()) msg->SetMessageThreeContent(gameTime);
+}
+
+void MazeGameManager::GamePause() {
+  if (!isGameStart) return;
+  isGameStart = false;
+  Time::SetTimeScale(0);
+}
+
+void MazeGameManager::GameContinue() {
+  if (Time::timeScale() != 0) return;
+  isGameStart = true;
+  Time::SetTimeScale(1);
+}
+
+void MazeGameManager::TipBtnClick() {
+  Button* button = TipButton ? TipButton->GetComponent<Button>() : nullptr;
+  if (button && !button->interactable) return;  // a tip is still showing
+  MazeMap* map = GetComponent<MazeMap>();
+  if (!map || map->road.empty()) return;
+  if (button) button->interactable = false;
+  int before = tipCount++;
+  if (before == 2 && TipButton) TipButton->SetActive(false);
+
+  Sequence seq;
+  for (Vector2 index : map->road) {
+    GameObject* marker = Instantiate(map->roadPre.Get(), tipParent.Get());
+    if (!marker) continue;
+    Floor* cell = map->CubeAt(index);
+    marker->SetPosition(cell ? cell->transform()->position()
+                             : map->CellPosition((int)std::lround(index.x), (int)std::lround(index.y)));
+    marker->SetLocalScale({2, 2, 0});
+    auto* sr = marker->GetComponent<SpriteRenderer>();
+    if (sr) {
+      sr->color = Color(1, 157 / 255.f, 92 / 255.f, 0);
+      sr->sortingOrder += 1;  // over the cell it marks, under the walls
+    }
+    seq.Append(DOScale(marker, Vector3{1, 1, 0}, 0.2f));
+    if (sr) seq.Join(DOFade(sr, 1, 0.2f));
+  }
+  seq.AppendCallback([this] { StartCoroutine("DelayTipBtn", DelayTipBtn()); });
+  tipSequence_ = seq;
+  PlayClip(AudioClip::Load("audio/sfx/whoosh"));
+}
+
+Routine MazeGameManager::DelayTipBtn() {
+  co_await WaitForSeconds(3);
+  if (GameObject* parent = tipParent.Get())
+    for (int i = 0; i < parent->childCount(); ++i) Destroy(parent->GetChild(i));
+  if (TipButton)
+    if (auto* b = TipButton->GetComponent<Button>()) b->interactable = true;
+}
+
+void MazeGameManager::StopTips() {
+  if (tipSequence_) tipSequence_.Kill();
+  tipSequence_ = Sequence();
+  StopCoroutine("DelayTipBtn");
+  if (GameObject* parent = tipParent.Get())
+    for (int i = 0; i < parent->childCount(); ++i) Destroy(parent->GetChild(i));
+}
+
+void MazeGameManager::OnReachGoal(Component* goal) {
+  if (isFinish || !goal) return;
+  isFinish = true;
+  Debug::Log("游戏结束");
+  PlayClip(AudioClip::Load("audio/sfx/cheer"));
+  DOPunchScale(goal->gameObject(), Vector3{0.3f, 0.3f, 0}, 0.5f, 6, 0.5f);
+  goal->StartCoroutine("GameComplete", GameComplete());
+}
+
+Routine MazeGameManager::GameComplete() {
+  co_await WaitForSeconds(0.5f);
+  Debug::Log("结束游戏");
+  isGameStart = false;
+  CompleteUI* complete = GetComponent<CompleteUI>();
+  if (complete) complete->ShowCompleteUI();
+  if (level >= 1 && level <= (int)levelDegree.size()) {
+    float d = levelDegree[level - 1];
+    float n = (float)(mapSize[0] * mapSize[1]);
+    if (gameTime < 2.f * d * n) ++starCount;
+    if (gameTime < d * n) ++starCount;
+  }
+  if (complete) {
+    complete->SetCompletTime(gameTime);
+    complete->SetStarCount(starCount);
+  }
+  Debug::Log("星星数量: " + std::to_string(starCount));
+  if (CommonAudio* audio = CommonAudio::instance()) PlayRandomClip(audio->audioCompletes);
+  if (auto* msg = GetComponent<MessageUI>()) msg->isShowMessageUI(false);
+  if (gameButtons) gameButtons->SetActive(false);
+}
+
+void MazeGameManager::PlaceFence() {
+  GameObject* f = fence.Get();
+  MazeMap* map = GetComponent<MazeMap>();
+  if (!f || !map || map->mapX <= 0 || map->mapY <= 0) return;
+  // Just outside the outline, so the open entrance and exit show but lead nowhere.
+  const float gap = 0.5f, thick = 0.2f;
+  float left = map->mapStartPoint.x + 0.1f, top = map->mapStartPoint.y - 0.1f;
+  float right = left + MazeMap::kPitch * map->mapX, bottom = top - MazeMap::kPitch * map->mapY;
+  float cx = (left + right) / 2, cy = (top + bottom) / 2;
+  float w = right - left + 2 * (gap + thick), h = top - bottom + 2 * (gap + thick);
+  struct Side {
+    const char* name;
+    Vector3 pos;
+    Vector2 size;
+  } sides[4] = {
+      {"Top", {cx, top + gap + thick / 2, 0}, {w, thick}},
+      {"Bottom", {cx, bottom - gap - thick / 2, 0}, {w, thick}},
+      {"Left", {left - gap - thick / 2, cy, 0}, {thick, h}},
+      {"Right", {right + gap + thick / 2, cy, 0}, {thick, h}},
+  };
+  for (auto& s : sides) {
+    GameObject* side = f->Find(s.name);
+    if (!side) continue;
+    side->SetPosition(s.pos);
+    if (auto* box = side->GetComponent<BoxCollider2D>()) box->size = s.size;
+  }
+}
+
+// ---------------------------------------------------------------- MazePlayerControl
+
+void MazePlayerControl::Awake() { rigidbody = GetComponent<Rigidbody2D>(); }
+
+void MazePlayerControl::Update() {
+  Rigidbody2D* body = rigidbody.Get();
+  if (!body) return;
+  if (Input::GetMouseButton(0)) {
+    Vector3 p = Camera::main()->ScreenToWorldPoint({Input::mousePosition().x, Input::mousePosition().y, 0});
+    Vector3 pos = transform()->position();
+    if (std::fabs(pos.x - p.x) < followRange && std::fabs(pos.y - p.y) < followRange) {
+      // Reach the pointer within one physics step, as a move of the body, so that the walls
+      // stop it (a jump of the transform would carry it through a wall).
+      float dt = std::max(Time::fixedDeltaTime, Time::deltaTime());
+      body->SetVelocity(Vector2{p.x - pos.x, p.y - pos.y} / dt);
+    } else {
+      body->SetVelocity({0, 0});
+    }
+  } else if (Input::GetMouseButtonUp(0)) {
+    body->SetVelocity({0, 0});
+  }
+  if (Input::touchCount() > 0) {
+    Touch t = Input::GetTouch(0);
+    if (t.phase == TouchPhase::Moved) {
+      Vector2 d = t.deltaPosition;
+      float len = d.magnitude();
+      body->SetVelocity(len > 0.00001f ? d / len * speed : Vector2{0, 0});
+    } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+      body->SetVelocity({0, 0});
+    }
+  }
+}
+
+// ---------------------------------------------------------------- MazeFinal
+
+void MazeFinal::OnTriggerEnter2D(Collider2D*) {
+  if (MazeGameManager* m = MazeGameManager::instance()) m->OnReachGoal(this);
+}
+
+}  // namespace sprout

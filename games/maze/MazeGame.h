@@ -1,0 +1,89 @@
+#pragma once
+// The maze game: the manager (start, clock, pause, tips, completion), the settings reader,
+// the figure's controller and the goal.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/Common.h"
+#include "engine/Engine.h"
+
+namespace sprout {
+
+// Reads the settings panel with the toggle-group rule.
+class MazeSetUp : public Behaviour<MazeSetUp> {
+ public:
+  Ref<GameObject> gridGroup;
+  Ref<GameObject> levelGroup;
+  Ref<GameObject> tipsGroup;  // carries the one tips toggle
+  // Columns, rows, corner index; 0, 0, 0 when no known grid toggle is on.
+  std::array<int, 3> SetMapSize() const;
+  int SetLevel() const;
+  bool SetTipBtn() const;
+  static std::array<int, 3> MapSizeOf(int gridValue);
+};
+
+class MazeGameManager : public Behaviour<MazeGameManager> {
+ public:
+  inline static Ref<MazeGameManager> instance_;
+  static MazeGameManager* instance() { return instance_.Get(); }
+
+  std::vector<Sprite> playerImgs;
+  Ref<GameObject> player;  // the figure's template
+  std::vector<Vector2> mapStartPoint;
+  Ref<GameObject> tipParent;
+  Ref<GameObject> TipButton;
+  int tipCount = 0;
+  std::array<int, 3> mapSize{0, 0, 0};
+  bool isShowTipBtn = false;
+  Vector2 playerPos{};
+  bool isGameStart = false;
+  int total = 0;
+  int level = 0;
+  float gameTime = 0;
+  int starCount = 1;
+  std::vector<float> levelDegree{3, 2, 1, 0.5f, 0.2f};
+
+  // Scene pieces beside the frame: the settings panel (hidden by a start that goes ahead) and
+  // the invisible fence that keeps the figure from walking out through the entrance.
+  Ref<GameObject> setUpPanel;
+  Ref<GameObject> fence;
+  Ref<GameObject> gameButtons;  // pause and tips, shown while a game is on
+  // Set by the first entry into the goal; later entries of the same game do nothing.
+  bool isFinish = false;
+
+  void Awake() override;
+  void Update() override;
+
+  // False (with a log line, nothing changed) when the panel names no grid size or no level.
+  bool GameStart();
+  void GamePause();
+  void GameContinue();
+  void TipBtnClick();
+  Routine DelayTipBtn();
+  Routine GameComplete();
+
+  // The goal was entered: starts GameComplete on the goal's object, once per game.
+  void OnReachGoal(Component* goal);
+
+ private:
+  void StopTips();
+  void PlaceFence();
+  Sequence tipSequence_;
+};
+
+class MazePlayerControl : public Behaviour<MazePlayerControl> {
+ public:
+  Ref<Rigidbody2D> rigidbody;
+  float speed = 2.5f;          // world units per second under a swiping finger
+  float followRange = 0.12f;   // the mouse pulls the figure only this close to its centre
+  void Awake() override;
+  void Update() override;
+};
+
+class MazeFinal : public Behaviour<MazeFinal> {
+ public:
+  void OnTriggerEnter2D(Collider2D* other) override;
+};
+
+}  // namespace sprout
