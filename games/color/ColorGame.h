@@ -124,6 +124,7 @@ class ColorGameManager : public Behaviour<ColorGameManager> {
   GameObject* CurrentPlayer() const;
 
  private:
+  GameObject* RestingShader();
   void ShowPanel(GameObject* panel, bool show);
   void ShowPauseState(bool paused);
   // Markers already fading out; a second pick-up takes the next one.

@@ -215,23 +215,32 @@ void ColorGameManager::CreatePlayer() {
 }
 
 void ColorGameManager::CreateShader() {
-  GameObject* marker = Instantiate(shaderPrefab.Get(), shaderGroup.Get());
+  GameObject* group = shaderGroup.Get();
+  if (!group) return;
+  // One marker rests at a time: a let-go just before the item went in leaves one that the next
+  // item takes over instead of stacking a second.
+  GameObject* marker = RestingShader();
+  if (!marker) marker = Instantiate(shaderPrefab.Get(), group);
   if (!marker) return;
   DOScale(marker, Vector3{0.55f, 0.72f, 0}, 0.5f);
-  // The new marker fades in (a marker still fading out from the last pick-up is left to go).
   if (auto* s = RendererAt(marker, "Shader")) DOFade(s, 1, 0.5f);
 }
 
-void ColorGameManager::DestroyShader() {
+GameObject* ColorGameManager::RestingShader() {
   GameObject* group = shaderGroup.Get();
-  if (!group) return;
+  if (!group) return nullptr;
   std::erase_if(leavingShaders_, [](const Ref<GameObject>& r) { return !r; });
-  GameObject* first = nullptr;
-  for (int i = 0; i < group->childCount() && !first; ++i) {
+  for (int i = 0; i < group->childCount(); ++i) {
     GameObject* c = group->GetChild(i);
     bool leaving = std::any_of(leavingShaders_.begin(), leavingShaders_.end(), [c](const Ref<GameObject>& r) { return r.Get() == c; });
-    if (!leaving && !c->destroyed()) first = c;
+    if (!leaving && !c->destroyed()) return c;
   }
+  return nullptr;
+}
+
+void ColorGameManager::DestroyShader() {
+  // The first marker that is not already on its way out.
+  GameObject* first = RestingShader();
   if (!first) return;
   leavingShaders_.emplace_back(first);
   Ref<GameObject> target(first);
