@@ -61,7 +61,6 @@ class HeadlessBackend : public Backend {
   std::map<int, Video> videos_;
   std::map<int, std::pair<int, int>> textures_;
   int nextVideo_ = 1, nextTexture_ = 1;
-  double clock_ = 0;
   std::vector<std::function<void()>> pendingCallbacks_;
 };
 

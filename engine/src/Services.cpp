@@ -1,5 +1,6 @@
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -176,12 +177,96 @@ void FileDialog::OpenFile(std::string title, std::string startFolder, std::vecto
 
 // ---------------------------------------------------------------- image decoding
 
-TexturePtr Images::LoadTexture(const std::string& path, int maxSide) {
-  if (!Files::Exists(path)) {
-    LogLine("warning", "picture " + path + " cannot be read: no such file");
+// A PNG whose chunks do not add up (lengths past the end, bad checksums) is refused before the
+// decoder sees it: some damaged files send the decoder round in circles.
+static bool PngChunksSound(const std::string& d) {
+  static uint32_t table[256];
+  static bool made = [] {
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+    return true;
+  }();
+  (void)made;
+  auto be32 = [&](size_t i) {
+    return ((uint32_t)(unsigned char)d[i] << 24) | ((uint32_t)(unsigned char)d[i + 1] << 16) |
+           ((uint32_t)(unsigned char)d[i + 2] << 8) | (uint32_t)(unsigned char)d[i + 3];
+  };
+  size_t pos = 8;
+  while (pos + 12 <= d.size()) {
+    uint32_t len = be32(pos);
+    if (len > d.size() - pos - 12) return false;
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = pos + 4; i < pos + 8 + len; ++i) c = table[(c ^ (unsigned char)d[i]) & 0xFF] ^ (c >> 8);
+    if ((c ^ 0xFFFFFFFFu) != be32(pos + 8 + len)) return false;
+    if (d.compare(pos + 4, 4, "IEND") == 0) return true;
+    pos += 12 + len;
+  }
+  return false;
+}
+
+// Width and height from a PNG or JPEG header, so that a picture whose decoded size would not fit
+// in memory is refused before it is decoded. False for any other kind of file.
+static bool PictureSize(const std::string& data, int& w, int& h) {
+  auto u8 = [&](size_t i) { return i < data.size() ? (unsigned)(unsigned char)data[i] : 0u; };
+  auto be16 = [&](size_t i) { return (u8(i) << 8) | u8(i + 1); };
+  auto be32 = [&](size_t i) { return (be16(i) << 16) | be16(i + 2); };
+  if (data.size() >= 24 && data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
+    w = (int)std::min(be32(16), 1u << 30);
+    h = (int)std::min(be32(20), 1u << 30);
+    return true;
+  }
+  if (data.size() >= 4 && u8(0) == 0xFF && u8(1) == 0xD8) {
+    size_t i = 2;
+    while (i + 9 < data.size()) {
+      if (u8(i) != 0xFF) return false;
+      unsigned marker = u8(i + 1);
+      if (marker == 0xFF) {
+        ++i;
+        continue;
+      }
+      if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+        i += 2;
+        continue;
+      }
+      unsigned len = be16(i + 2);
+      bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (sof) {
+        h = (int)be16(i + 5);
+        w = (int)be16(i + 7);
+        return true;
+      }
+      if (len < 2) return false;
+      i += 2 + len;
+    }
+  }
+  return false;
+}
+
+TexturePtr Images::LoadTexture(const std::string& path, int maxSide, long long maxPixels) {
+  auto data = Files::ReadAll(path);
+  if (!data) {
+    LogLine("warning", "picture " + path + " cannot be read: " + (Files::Exists(path) ? "it is not readable" : "no such file"));
     return nullptr;
   }
-  SDL_Surface* raw = IMG_Load(path.c_str());
+  int fw = 0, fh = 0;
+  if (!PictureSize(*data, fw, fh)) {
+    LogLine("warning", "picture " + path + " cannot be decoded: it is not a PNG or JPEG picture");
+    return nullptr;
+  }
+  if (data->compare(0, 4, "\x89PNG") == 0 && !PngChunksSound(*data)) {
+    LogLine("warning", "picture " + path + " cannot be decoded: the PNG file is damaged");
+    return nullptr;
+  }
+  if (fw <= 0 || fh <= 0 || (long long)fw * fh > maxPixels) {
+    LogLine("warning", "picture " + path + " cannot be decoded: " + std::to_string(fw) + " x " + std::to_string(fh) +
+                           " pixels is too large");
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(data->data(), (int)data->size());
+  SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!raw) {
     LogLine("warning", "picture " + path + " cannot be decoded: " + IMG_GetError());
     return nullptr;

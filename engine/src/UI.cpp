@@ -265,7 +265,7 @@ void UiLayoutPass() {
 namespace {
 
 struct PointerState {
-  int id;
+  int id = -1;
   bool active = false;
   Ref<GameObject> press, drag;
   Vector2 pressPos{}, lastPos{};
@@ -377,14 +377,18 @@ void Process(PointerState& ps, bool down, bool held, bool up, Vector2 pos) {
         e.dragging = true;
         SendTo(drag, true, [&](Component* c) { c->OnEndDrag(e); });
       }
-    ps = PointerState{ps.id};
+    int id = ps.id;
+    ps = PointerState{};
+    ps.id = id;
   }
 }
 
 PointerState& StateFor(int id) {
   for (auto& p : Pointers())
     if (p.id == id) return p;
-  Pointers().push_back(PointerState{id});
+  PointerState p;
+  p.id = id;
+  Pointers().push_back(p);
   return Pointers().back();
 }
 

@@ -77,9 +77,10 @@ class FileDialog {
 
 class Images {
  public:
-  // Decodes a picture file into a texture, scaled down to fit maxSide. Null with a log line
-  // naming the file and the reason when it cannot be read or decoded.
-  static TexturePtr LoadTexture(const std::string& path, int maxSide = 4096);
+  // Decodes a PNG or JPEG file into a texture, scaled down to fit maxSide. Null with a log line
+  // naming the file and the reason when it cannot be read or decoded, or when its header claims
+  // more than maxPixels (a picture that would not fit in a tablet's memory).
+  static TexturePtr LoadTexture(const std::string& path, int maxSide = 4096, long long maxPixels = 60'000'000);
 };
 
 }  // namespace sprout
