@@ -1,0 +1,238 @@
+// The Pair game's panels (menu, completion panel, label colours), the card-operate control,
+// and the player card's dragging and judging.
+#include <algorithm>
+#include <cmath>
+
+#include "PairGame.h"
+
+namespace sprout {
+
+// ---------------------------------------------------------------- menu
+
+void MenuManager::ShowMenu() {
+  if (GameObject* m = menu.Get()) {
+    m->SetActive(true);
+    m->SetAsLastSibling();
+  }
+}
+void MenuManager::HideMenu() {
+  if (GameObject* m = menu.Get()) m->SetActive(false);
+}
+void MenuManager::ShowCompleteUI() {
+  if (GameObject* c = completeUI.Get()) {
+    c->SetActive(true);
+    c->SetAsLastSibling();
+  }
+}
+void MenuManager::HideCompleteUI() {
+  if (GameObject* c = completeUI.Get()) c->SetActive(false);
+}
+void MenuManager::SetToggleTextColor(bool isOn, GameObject* go) {
+  if (!go) return;
+  if (GameObject* l = go->Find("Label"))
+    if (auto* t = l->GetComponent<Text>()) t->color = isOn ? textActiveColor : textColor;
+}
+
+// ---------------------------------------------------------------- card-operate
+
+void CardSilderControl::Start() {
+  if (auto* m = PublicManager::instance()) m->dirNum = 1;
+}
+
+void CardSilderControl::OnSliderValueChange() {
+  Slider* s = slider.Get();
+  if (!s) return;
+  if (Text* t = currentValue.Get()) t->text = ShortestNumber(s->value());
+  auto* m = PublicManager::instance();
+  if (!m) return;
+  m->operateValue = (int)s->value();
+  m->ChangeCardOperate(m->operateValue, m->dirNum);
+}
+
+void CardSilderControl::ResetSliderValue() {
+  Slider* s = slider.Get();
+  if (!s) return;
+  if (Text* t = currentValue.Get()) t->text = ShortestNumber(s->maxValue);
+  s->SetValue(s->maxValue);
+}
+
+void CardSilderControl::ShowSetCardOperateBox() {
+  isShow = !isShow;
+  if (GameObject* b = setCardOperateBox.Get()) b->SetActive(isShow);
+}
+
+void CardSilderControl::ResetCardOperate() {
+  if (auto* m = PublicManager::instance()) m->ResetCardOperate();
+}
+
+void CardSliderToggle::Start() { ColourLabels(false); }
+
+void CardSliderToggle::ColourLabels(bool setDirection) {
+  GameObject* g = toggleGroup.Get();
+  if (!g) return;
+  auto* m = PublicManager::instance();
+  for (int i = 0; i < g->childCount(); ++i) {
+    GameObject* c = g->GetChild(i);
+    auto* t = c->GetComponent<Toggle>();
+    if (!t) continue;
+    Text* label = nullptr;
+    if (GameObject* l = c->Find("Label")) label = l->GetComponent<Text>();
+    if (t->isOn()) {
+      if (label) label->color = textActiveColor;
+      if (setDirection && m)
+        if (auto* e = c->GetComponent<CountControlElement>()) m->dirNum = e->value();
+    } else if (label) {
+      label->color = textColor;
+    }
+  }
+}
+
+void CardSliderToggle::OnToggleClick(bool _isOn) {
+  if (!_isOn) return;
+  ColourLabels(true);
+  if (auto* c = GetComponent<CardSilderControl>()) {
+    c->ResetSliderValue();
+    c->ResetCardOperate();
+  }
+}
+
+// ---------------------------------------------------------------- dragging
+
+namespace {
+Vector2 WorldOf(Vector2 screen) {
+  Vector3 w = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
+  return {w.x, w.y};
+}
+bool Under(GameObject* card, Vector2 world) {
+  Vector3 p = card->position();
+  return std::fabs(p.x - world.x) < pair_rules::grabHalfWidth && std::fabs(p.y - world.y) < pair_rules::grabHalfHeight;
+}
+}  // namespace
+
+bool DroppedThisFrame() {
+  if (Input::GetMouseButtonUp(0)) return true;
+  if (Input::touchCount() > 0) {
+    TouchPhase ph = Input::GetTouch(0).phase;
+    return ph == TouchPhase::Ended || ph == TouchPhase::Canceled;
+  }
+  return false;
+}
+
+void PlayerCard::Update() {
+  GameObject* card = gameObject();
+  auto* m = PublicManager::instance();
+  bool blocked = !m || m->InputBlocked();
+  if (!blocked) {
+    bool touching = Input::touchCount() > 0;
+    Touch t = touching ? Input::GetTouch(0) : Touch{};
+    Vector2 mouse = WorldOf(Input::mousePosition());
+    Vector2 finger = WorldOf(t.position);
+    bool down = touching ? t.phase == TouchPhase::Began && Under(card, finger)
+                         : Input::GetMouseButtonDown(0) && Under(card, mouse);
+    if (down) {
+      card->SetLocalScale({1.2f, 1.2f, 0});
+      m->isTouch = true;
+    }
+    bool up = touching ? (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) : Input::GetMouseButtonUp(0);
+    if (up) {
+      card->SetLocalScale({1, 1, 0});
+      m->isTouch = false;
+    }
+    if (touching) {
+      if (t.phase == TouchPhase::Moved && Under(card, finger)) card->SetPosition({finger.x, finger.y, 0});
+    } else if (Input::GetMouseButton(0) && Under(card, mouse)) {
+      card->SetPosition({mouse.x, mouse.y, 0});
+    }
+  }
+  Vector3 p = card->position();
+  Vector3 c{Mathf::Clamp(p.x, -pair_rules::edgeX, pair_rules::edgeX), Mathf::Clamp(p.y, -pair_rules::edgeY, pair_rules::edgeY), 0};
+  if (!(c == p)) card->SetPosition(c);
+}
+
+// ---------------------------------------------------------------- judging
+
+void PlayerControl::OnTriggerEnter2D(Collider2D* other) {
+  if (!other || !other->gameObject()) return;
+  touching_.emplace_back(other->gameObject());
+  Judge(other->gameObject(), DroppedThisFrame());
+}
+
+void PlayerControl::OnTriggerStay2D(Collider2D* other) {
+  if (!other || !other->gameObject()) return;
+  Judge(other->gameObject(), DroppedThisFrame());
+}
+
+void PlayerControl::OnTriggerExit2D(Collider2D* other) {
+  isLeave = true;
+  GameObject* g = other ? other->gameObject() : nullptr;
+  std::erase_if(touching_, [g](const Ref<GameObject>& r) { return !r || r.Get() == g; });
+}
+
+void PlayerControl::Update() {
+  // Physics steps every 0.02 s, so some frames have none: a drop in such a frame is judged
+  // here against the cards the last step found under the player card.
+  if (!DroppedThisFrame() || lastJudgedFrame_ == Time::frameCount()) return;
+  std::vector<Ref<GameObject>> now = touching_;
+  for (auto& r : now)
+    if (GameObject* g = r.Get()) Judge(g, true);
+}
+
+void PlayerControl::Judge(GameObject* other, bool released) {
+  if (!enabled() || matched_ || gameObject()->destroyed() || !other || other->destroyed()) return;
+  auto* m = PublicManager::instance();
+  if (!m) return;
+  lastJudgedFrame_ = Time::frameCount();
+  if (other->name == gameObject()->name) {
+    Match(other);
+    return;
+  }
+  if (!isLeave || !released) return;
+  Vector3 a = gameObject()->position(), b = other->position();
+  if (std::fabs(a.x - b.x) >= pair_rules::wrongDx || std::fabs(a.y - b.y) >= pair_rules::wrongDy) return;
+  if (auto* ca = CommonAudio::instance()) PlayRandomClip(ca->audioWrongs);
+  isLeave = false;
+  Debug::Log("不一样");
+  ++m->wrongTime;
+  m->SetWrongText();
+}
+
+void PlayerControl::Match(GameObject* other) {
+  auto* m = PublicManager::instance();
+  GameObject* self = gameObject();
+  matched_ = true;
+  SpriteRenderer* tl = QuadrantOf(self, kQuadrants[0]);
+  Color c = tl ? tl->color : Color::white();
+  for (const char* path : kQuadrants)
+    if (SpriteRenderer* sr = QuadrantOf(self, path)) sr->color = {c.r, c.g, c.b, 1};
+  m->isTouch = false;
+
+  // The copy that flies into the board card's place only shows the match: it is not dragged
+  // and takes no part in overlap tests.
+  Vector3 at = self->position();
+  GameObject* copy = Instantiate(self, at, m->parent.Get());
+  Destroy(self);
+  if (copy) {
+    copy->SetLocalEulerAngles({0, 0, 0});
+    for (Component* comp : std::vector<Component*>{copy->GetComponent<PlayerCard>(), copy->GetComponent<PlayerControl>()})
+      if (comp) comp->SetEnabled(false);
+    if (auto* col = copy->GetComponent<Collider2D>()) col->SetEnabled(false);
+    if (auto* rb = copy->GetComponent<Rigidbody2D>()) Destroy(rb);
+    Vector3 to = other->position();
+    DOScale(copy, Vector3{1, 1, 0}, pair_rules::copyFlyTime);
+    DOMove(copy, to, pair_rules::copyFlyTime);
+    Sequence s;
+    s.AppendInterval(pair_rules::copyShrinkDelay);
+    s.Append(DOScale(copy, Vector3{0, 0, 0}, pair_rules::copyShrinkTime));
+    Destroy(copy, pair_rules::copyLifetime);
+  }
+
+  int k = std::atoi(self->name.c_str());
+  m->PlayItemName(k);
+  Vector3 op = other->position();
+  Destroy(other);
+  m->cardsGroupPos.push_back({op.x, op.y});
+  ++m->cardCreateNum;
+  if (m->cardCreateNum < m->total) m->CreateCard(m->cardCreateNum);
+}
+
+}  // namespace sprout

@@ -1,0 +1,231 @@
+#pragma once
+// The Pair game: the child drags the card at the bottom onto the board card that shows the
+// same item. PublicManager runs the board; MenuManager and the card-operate controls drive
+// the panels; PlayerCard and PlayerControl sit on the player-card template.
+#include <string>
+#include <vector>
+
+#include "common/Common.h"
+#include "engine/Engine.h"
+
+namespace sprout {
+
+void RegisterPairGame();
+
+// Rules of play, in world units and seconds.
+namespace pair_rules {
+inline constexpr float grabHalfWidth = 1.6f;   // the card is under the pointer inside this box
+inline constexpr float grabHalfHeight = 1.2f;
+inline constexpr float edgeX = 8.2f;           // the player card never leaves this box
+inline constexpr float edgeY = 4.08f;
+inline constexpr float wrongDx = 0.8f;         // a drop this close to a different card is wrong
+inline constexpr float wrongDy = 0.6f;
+inline constexpr float idlePrompt = 6.f;       // seconds without holding the card before a prompt
+inline constexpr float nextPlayerDelay = 1.f;  // a new player card this long after a match
+inline constexpr float cardGrowTime = 0.5f;
+inline constexpr float copyFlyTime = 0.5f;
+inline constexpr float copyShrinkDelay = 1.f;
+inline constexpr float copyShrinkTime = 1.f;
+inline constexpr float copyLifetime = 4.f;
+inline constexpr float starResetTime = 0.1f;
+inline constexpr float starStepTime = 0.5f;
+}  // namespace pair_rules
+
+// The four quadrant children of every Pair card, in this order.
+inline const char* const kQuadrants[4] = {"TopLeft/ShapeContent", "TopRight/ShapeContent", "BottomLeft/ShapeContent",
+                                          "BottomRight/ShapeContent"};
+// The two quadrants faded for a direction (1..4): on the player card, or on each board card.
+// Empty for any other direction.
+std::vector<std::string> FadedQuadrants(int dirNum, bool playerSide);
+// "60" for 60, "37.5" for 37.5: the shortest text that reads back as the same float.
+std::string ShortestNumber(float v);
+
+// Marks a board card (match copies and the player card do not carry it).
+class PairCard : public Behaviour<PairCard> {};
+// Marks the card-operate slider.
+class PairSliderControl : public Behaviour<PairSliderControl> {};
+
+class MenuManager : public Behaviour<MenuManager> {
+ public:
+  Ref<GameObject> menu, completeUI, instructionUI;
+  Ref<GameObject> sequenceRan, shapeRan, positionRan;
+  Color textColor{73 / 255.f, 176 / 255.f, 1, 1};
+  Color textActiveColor = Color::white();
+
+  void ShowMenu();
+  void HideMenu();
+  void ShowCompleteUI();
+  void HideCompleteUI();
+  void SetToggleTextColor(bool isOn, GameObject* gameObject);
+  void SetSequenceTextColor(bool isOn) { SetToggleTextColor(isOn, sequenceRan.Get()); }
+  void SetShapeTextColor(bool isOn) { SetToggleTextColor(isOn, shapeRan.Get()); }
+  void SetPositionTextColor(bool isOn) { SetToggleTextColor(isOn, positionRan.Get()); }
+};
+
+class PublicManager : public Behaviour<PublicManager> {
+ public:
+  inline static Ref<PublicManager> instance_;
+  static PublicManager* instance() { return instance_.Get(); }
+
+  // Settings read from the panel.
+  TypeElement gameType = TypeElement::All;
+  bool isSequenceRan = false;
+  bool isShapeRan = false;
+  bool isPositionRan = false;
+  int cardCount = 0;
+  int level = 5;
+  int diff = 0;
+  int dirNum = 0;
+  int operateValue = 0;
+
+  // The settings panel.
+  std::vector<Ref<GameObject>> typeList;         // Num .. Appliances, each a Toggle with a GameTypeElement
+  Ref<ScrollRect> scrollRect;
+  std::vector<Ref<GameObject>> menuRanList;      // "MenuToggle_Sequence", "MenuToggle_Shape", "MenuToggle_Position"
+  std::vector<Ref<GameObject>> levelList;        // level = position + 1
+  std::vector<Ref<GameObject>> countObjectList;  // 10, 8, 6, 4, 3 cards
+  Ref<GameObject> setCardOperate;
+
+  // The board.
+  bool isGameStart = false;
+  Ref<Image> background;
+  std::vector<Sprite> backgrounds;
+  std::vector<Vector2> vector2s;
+  std::vector<Vector2> cardsGroupPos;
+  Ref<GameObject> card;
+  Ref<GameObject> parent;
+  Ref<GameObject> playerObj;
+  Ref<GameObject> player;
+  Ref<GameObject> playerParent;  // where player cards are made (the scene root when unset)
+  Vector2 playerPosition{0, -3.5f};
+  std::vector<Sprite> shapeSprites, shapeContentSprites;
+  Sprite currentShapeSprite, currentShapeContentSprite;
+  std::vector<Sprite> CurrentUseSprites;
+  std::vector<AudioClip> currentAudio;
+  int total = 0;
+  std::vector<int> sequenceNum;
+  int playerIndex = 0;
+  int cardCreateNum = 0;
+  int boardCount = 0;  // board cards shown at a time: cardCount cut to the items and the positions
+  float gameTime = 0;
+  int wrongTime = 0;
+  int starCount = 1;
+  Ref<GameObject> messageUI, completeUI, menu;
+
+  // Play.
+  bool isTouch = false;
+  float durationPlay = 0;
+  GetTime gameCompleteTime{0};
+
+  // Picture side of a card quadrant after its scale, in world units (scene layout).
+  float quadrantSide = 0.8f;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // Settings side.
+  void SetGameType();
+  void SetRandomType();
+  void SetCardCount();
+  void SetDiff();
+  void SetGame();
+  void GetGame();
+  // Saves what the panel shows now, without changing the game on screen.
+  void SavePanel();
+
+  // Board side.
+  void GameStart();
+  void ReStartGame();
+  void InitCardShape(bool isShape);
+  void InitNumGameSprit();
+  void InitAnimationGameSprite();
+  void InitWordGameSprite();
+  void InitOtherGameSprite(const std::vector<Sprite>& sprites, const std::vector<AudioClip>& audioClips);
+  void InitCardGroup(int num);
+  void CreatePlayer(int num);
+  void CreateCardsGroup();
+  void CreateCard(int num);
+  void BackgroundImgRan();
+  void ShowMessageUI();
+  void HideMessageUI();
+  std::vector<int> RanNumList(int Count) { return RandomFun::RanNumList(Count); }
+  int ItemOf(int position) const;
+
+  // Card-operate side.
+  void ChangeCardOperate(int value, int index);
+  void ResetCardOperate();
+
+  // Play side.
+  Routine delayCreatePlayer();
+  void SetStarCount(float time);
+  void SetWrongText();
+  bool HasPlayer() const;
+  // True while a panel covers the board (settings or completion): the card is not dragged then.
+  bool InputBlocked() const;
+  // The first board card on screen (copies and cards about to go are skipped), or null.
+  GameObject* FirstBoardCard() const;
+  void PlayItemName(int item);
+
+ private:
+  void ResetStars();
+  void EndGame();
+  void SetMessageText(const char* child, const std::string& text);
+};
+
+class CardSilderControl : public Behaviour<CardSilderControl> {
+ public:
+  Ref<Slider> slider;
+  Ref<Text> currentValue;
+  Ref<GameObject> setCardOperateBox;
+  bool isShow = false;
+  void Start() override;
+  void OnSliderValueChange();
+  void ResetSliderValue();
+  void ShowSetCardOperateBox();
+  void ResetCardOperate();
+};
+
+class CardSliderToggle : public Behaviour<CardSliderToggle> {
+ public:
+  Ref<GameObject> toggleGroup;  // direct children: the four direction toggles
+  Color textColor{73 / 255.f, 176 / 255.f, 1, 1};
+  Color textActiveColor = Color::white();
+  void Start() override;
+  void OnToggleClick(bool _isOn);
+
+ private:
+  void ColourLabels(bool setDirection);
+};
+
+// Dragging: follows the mouse or the first touch while the pointer stays over the card.
+class PlayerCard : public Behaviour<PlayerCard> {
+ public:
+  void Update() override;
+};
+
+// Matching and wrong drops of the player card.
+class PlayerControl : public Behaviour<PlayerControl> {
+ public:
+  bool isLeave = true;
+  void OnTriggerEnter2D(Collider2D* other) override;
+  void OnTriggerStay2D(Collider2D* other) override;
+  void OnTriggerExit2D(Collider2D* other) override;
+  void Update() override;
+
+ private:
+  void Judge(GameObject* other, bool released);
+  void Match(GameObject* other);
+  bool matched_ = false;
+  uint64_t lastJudgedFrame_ = 0;
+  std::vector<Ref<GameObject>> touching_;
+};
+
+// Helpers shared by the manager and the card components.
+SpriteRenderer* QuadrantOf(GameObject* card, const std::string& path);
+// Sets the scale of the four quadrants, keeping every quadrant's picture at quadrantSide.
+void SetQuadrantScale(GameObject* card, Vector3 scale, float quadrantSide);
+void SetQuadrantSprite(GameObject* card, const Sprite& picture);
+bool DroppedThisFrame();
+
+}  // namespace sprout

@@ -1,0 +1,670 @@
+// The Pair game's manager: reading and saving the settings panel, setting up the board,
+// the clock, the next player card, the end of the game and its stars.
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+
+#include "PairGame.h"
+
+namespace sprout {
+
+namespace {
+
+Toggle* ToggleOf(const Ref<GameObject>& g) { return g ? g->GetComponent<Toggle>() : nullptr; }
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t p = s.find(sep, start);
+    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (p == std::string::npos) break;
+    start = p + 1;
+  }
+  return out;
+}
+
+// "True" / "False" in any case.
+bool ParseBool(const std::string& s, bool& out) {
+  std::string l;
+  for (char c : s) l += (char)std::tolower((unsigned char)c);
+  if (l == "true") return (out = true), true;
+  if (l == "false") return (out = false), true;
+  return false;
+}
+
+// A decimal integer with optional surrounding white space and sign.
+bool ParseInt(const std::string& s, int& out) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace((unsigned char)s[b])) ++b;
+  while (e > b && std::isspace((unsigned char)s[e - 1])) --e;
+  if (b == e) return false;
+  const char* first = s.data() + b;
+  if (*first == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, s.data() + e, out);
+  return ec == std::errc() && ptr == s.data() + e;
+}
+
+const char* const kStars[3] = {"Content/Star/Star_1_Active", "Content/Star/Star_2_Active", "Content/Star/Star_3_Active"};
+
+}  // namespace
+
+std::vector<std::string> FadedQuadrants(int dirNum, bool playerSide) {
+  switch (dirNum) {
+    case 1:
+      return playerSide ? std::vector<std::string>{kQuadrants[2], kQuadrants[3]} : std::vector<std::string>{kQuadrants[0], kQuadrants[1]};
+    case 2:
+      return playerSide ? std::vector<std::string>{kQuadrants[0], kQuadrants[1]} : std::vector<std::string>{kQuadrants[2], kQuadrants[3]};
+    case 3:
+      return playerSide ? std::vector<std::string>{kQuadrants[1], kQuadrants[3]} : std::vector<std::string>{kQuadrants[0], kQuadrants[2]};
+    case 4:
+      return playerSide ? std::vector<std::string>{kQuadrants[0], kQuadrants[2]} : std::vector<std::string>{kQuadrants[1], kQuadrants[3]};
+    default:
+      return {};
+  }
+}
+
+std::string ShortestNumber(float v) {
+  char buf[64];
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
+}
+
+SpriteRenderer* QuadrantOf(GameObject* card, const std::string& path) {
+  if (!card) return nullptr;
+  GameObject* q = card->Find(path);
+  return q ? q->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+void SetQuadrantScale(GameObject* card, Vector3 scale, float quadrantSide) {
+  for (const char* path : kQuadrants) {
+    GameObject* q = card ? card->Find(path) : nullptr;
+    if (!q) continue;
+    q->SetLocalScale(scale);
+    // Pictures of every bank come out at the same size whatever scale their type uses.
+    if (auto* sr = q->GetComponent<SpriteRenderer>(); sr && scale.x != 0 && scale.y != 0)
+      sr->size = {quadrantSide / scale.x, quadrantSide / scale.y};
+  }
+}
+
+void SetQuadrantSprite(GameObject* card, const Sprite& picture) {
+  for (const char* path : kQuadrants)
+    if (SpriteRenderer* sr = QuadrantOf(card, path)) {
+      Rect uv = sr->sprite.uv;  // each quadrant keeps its own quarter of the picture
+      sr->sprite = picture;
+      sr->sprite.uv = uv;
+    }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void PublicManager::Awake() {
+  instance_ = this;
+  Input::SetMultiTouchEnabled(false);
+  // The Pair game has no pause: a game left paused elsewhere must not freeze this one.
+  Time::SetTimeScale(1);
+  cardsGroupPos.clear();
+}
+
+void PublicManager::Start() { GetGame(); }
+
+bool PublicManager::HasPlayer() const {
+  GameObject* p = player.Get();
+  return p && !p->destroyed();
+}
+
+bool PublicManager::InputBlocked() const {
+  GameObject* m = menu.Get();
+  GameObject* c = completeUI.Get();
+  return (m && m->activeInHierarchy()) || (c && c->activeInHierarchy());
+}
+
+GameObject* PublicManager::FirstBoardCard() const {
+  GameObject* p = parent.Get();
+  if (!p) return nullptr;
+  for (int i = 0; i < p->childCount(); ++i) {
+    GameObject* c = p->GetChild(i);
+    if (c && !c->destroyed() && c->GetComponent<PairCard>()) return c;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- reading the panel
+
+void PublicManager::SetGameType() {
+  for (auto& g : typeList) {
+    Toggle* t = ToggleOf(g);
+    if (!t || !t->isOn()) continue;
+    if (auto* e = g->GetComponent<GameTypeElement>()) gameType = e->typeElement;
+    return;
+  }
+}
+
+void PublicManager::SetRandomType() {
+  for (auto& g : menuRanList) {
+    Toggle* t = ToggleOf(g);
+    if (!t) continue;
+    bool state = t->isOn();
+    if (g->name == "MenuToggle_Sequence")
+      isSequenceRan = state;
+    else if (g->name == "MenuToggle_Shape")
+      isShapeRan = state;
+    else if (g->name == "MenuToggle_Position")
+      isPositionRan = state;
+    else
+      continue;
+    if (auto* mm = g->GetComponent<MenuManager>()) mm->SetToggleTextColor(state, g.Get());
+  }
+}
+
+void PublicManager::SetCardCount() {
+  for (auto& g : countObjectList) {
+    Toggle* t = ToggleOf(g);
+    if (!t || !t->isOn()) continue;
+    if (auto* e = g->GetComponent<CountControlElement>()) cardCount = e->value();
+    return;
+  }
+}
+
+void PublicManager::SetDiff() {
+  for (size_t i = 0; i < levelList.size(); ++i)
+    if (Toggle* t = ToggleOf(levelList[i]); t && t->isOn()) level = (int)i + 1;
+  if (level >= 1 && level <= 5) diff = 12 - 2 * level;
+}
+
+void PublicManager::SetGame() {
+  XMLFileLoad::WriteXMLFile("/XmlFile/Config.xml", gameType, isSequenceRan, isShapeRan, isPositionRan, cardCount, level);
+}
+
+void PublicManager::SavePanel() {
+  // Read what the panel shows into the fields only for the save, so a game on screen keeps
+  // the level and limits it started with.
+  TypeElement t = gameType;
+  bool s = isSequenceRan, sh = isShapeRan, p = isPositionRan;
+  int c = cardCount, l = level, d = diff;
+  SetGameType();
+  SetRandomType();
+  SetCardCount();
+  SetDiff();
+  SetGame();
+  gameType = t;
+  isSequenceRan = s;
+  isShapeRan = sh;
+  isPositionRan = p;
+  cardCount = c;
+  level = l;
+  diff = d;
+}
+
+void PublicManager::GetGame() {
+  std::optional<std::string> saved = XMLFileLoad::ReadXMLFile();
+  if (!saved) return;
+  std::vector<std::string> f = Split(*saved, '|');
+  auto field = [&](size_t i) -> const std::string* { return i < f.size() ? &f[i] : nullptr; };
+
+  // Content type.
+  TypeElement v;
+  if (!field(0) || !ParseType(*field(0), v)) return;
+  int ti = (int)v - 1;
+  if (ti < 0 || ti >= (int)typeList.size() || !ToggleOf(typeList[ti])) return;
+  ToggleOf(typeList[ti])->SetIsOn(true);
+  if (ScrollRect* sr = scrollRect.Get()) sr->SetHorizontalNormalizedPosition(ti < 5 ? 0.f : 1.f);
+
+  // The three switches.
+  for (auto& g : menuRanList) {
+    if (!g) continue;
+    size_t fi;
+    if (g->name == "MenuToggle_Sequence")
+      fi = 1;
+    else if (g->name == "MenuToggle_Shape")
+      fi = 2;
+    else if (g->name == "MenuToggle_Position")
+      fi = 3;
+    else
+      continue;
+    bool on;
+    if (!field(fi) || !ParseBool(*field(fi), on)) return;
+    if (Toggle* t = ToggleOf(g)) t->SetIsOn(on);
+    if (auto* mm = g->GetComponent<MenuManager>()) mm->SetToggleTextColor(on, g.Get());
+  }
+
+  // Card count: only the counts the panel offers.
+  int count;
+  if (!field(4) || !ParseInt(*field(4), count)) return;
+  static const int kCounts[5] = {10, 8, 6, 4, 3};
+  for (int i = 0; i < 5; ++i)
+    if (kCounts[i] == count && i < (int)countObjectList.size())
+      if (Toggle* t = ToggleOf(countObjectList[i])) t->SetIsOn(true);
+
+  // Level.
+  int L;
+  if (!field(5) || !ParseInt(*field(5), L)) return;
+  if (L < 1 || L > (int)levelList.size()) return;
+  if (Toggle* t = ToggleOf(levelList[L - 1])) t->SetIsOn(true);
+}
+
+// ---------------------------------------------------------------- starting a game
+
+void PublicManager::ResetStars() {
+  GameObject* c = completeUI.Get();
+  if (!c) return;
+  for (const char* path : kStars)
+    if (GameObject* s = c->Find(path)) {
+      if (auto* img = s->GetComponent<Image>()) DOFade(img, 0, pair_rules::starResetTime);
+      DOScale(s, Vector3{2, 2, 0}, pair_rules::starResetTime);
+    }
+}
+
+void PublicManager::ReStartGame() {
+  StopCoroutine("delayCreatePlayer");
+  if (GameObject* p = player.Get()) Destroy(p);
+  player = nullptr;
+  if (GameObject* p = parent.Get())
+    for (int i = 0; i < p->childCount(); ++i) Destroy(p->GetChild(i));
+  GameStart();
+}
+
+void PublicManager::GameStart() {
+  ResetStars();
+  playerIndex = 0;
+  SetGameType();
+  SetRandomType();
+  SetCardCount();
+  SetDiff();
+  if (gameType < TypeElement::Num || gameType > TypeElement::Appliances) {
+    Debug::Log("配对游戏不支持这个内容类型: " + sprout::TypeName(gameType));
+    isGameStart = false;
+    total = 0;
+    return;
+  }
+  BackgroundImgRan();
+  cardsGroupPos = vector2s;
+  InitCardShape(isShapeRan);
+  total = 0;
+  CurrentUseSprites.clear();
+  currentAudio.clear();
+  switch (gameType) {
+    case TypeElement::Num:
+      InitNumGameSprit();
+      break;
+    case TypeElement::Animal:
+      InitAnimationGameSprite();
+      break;
+    case TypeElement::Word:
+      InitWordGameSprite();
+      break;
+    case TypeElement::Vegetable:
+      if (auto* b = VegetableManager::instance()) InitOtherGameSprite(b->GroupsSprites(level), b->audiosGroup);
+      break;
+    case TypeElement::Transport:
+      if (auto* b = TransportManager::instance()) InitOtherGameSprite(b->GroupsSprites(level), b->audiosGroup);
+      break;
+    case TypeElement::Clothes:
+      if (auto* b = ClothesManager::instance()) InitOtherGameSprite(b->GroupsSprites(level), b->audiosGroup);
+      break;
+    case TypeElement::Article:
+      if (auto* b = ArticleManager::instance()) InitOtherGameSprite(b->GroupsSprites(level), b->audiosGroup);
+      break;
+    case TypeElement::Appliances:
+      if (auto* b = AppliancesManager::instance()) InitOtherGameSprite(b->GroupsSprites(level), b->audiosGroup);
+      break;
+    default:
+      break;
+  }
+  if (total <= 0) {
+    Debug::Log("配对游戏没有图片: " + sprout::TypeName(gameType));
+    isGameStart = false;
+    return;
+  }
+  boardCount = std::min({cardCount, total, (int)vector2s.size()});
+  if (boardCount < cardCount)
+    Debug::Log("卡片数量 " + std::to_string(cardCount) + " 超出可用数量, 改为 " + std::to_string(boardCount));
+  CreatePlayer(playerIndex);
+  CreateCardsGroup();
+  Debug::Log("总共需要匹配几张:" + std::to_string(total));
+  isGameStart = true;
+  gameTime = 0;
+  wrongTime = 0;
+  starCount = 1;
+  durationPlay = 0;
+  isTouch = false;
+  ShowMessageUI();
+  if (GameObject* s = setCardOperate.Get()) s->SetActive(true);
+}
+
+void PublicManager::InitCardShape(bool isShape) {
+  if (!isShape || shapeSprites.empty()) return;
+  int i = Random::Range(0, (int)shapeSprites.size());
+  currentShapeSprite = shapeSprites[i];
+  currentShapeContentSprite = i < (int)shapeContentSprites.size() ? shapeContentSprites[i] : Sprite{};
+  if (GameObject* c = card.Get()) {
+    if (GameObject* b = c->Find("ShapeBox"))
+      if (auto* sr = b->GetComponent<SpriteRenderer>()) sr->sprite = currentShapeSprite;
+    if (GameObject* f = c->Find("ShapeColor"))
+      if (auto* sr = f->GetComponent<SpriteRenderer>()) sr->sprite = currentShapeContentSprite;
+  }
+}
+
+namespace {
+// The board template's "ShapeColor" tint and the quadrants' look.
+void PrepareTemplate(GameObject* card, Vector3 scale, float side) {
+  if (!card) return;
+  if (GameObject* f = card->Find("ShapeColor"))
+    if (auto* sr = f->GetComponent<SpriteRenderer>())
+      if (auto* num = NumManager::instance()) sr->color = num->RanContentColor();
+  SetQuadrantScale(card, scale, side);
+}
+void TintQuadrants(GameObject* card, Color c) {
+  for (const char* path : kQuadrants)
+    if (SpriteRenderer* sr = QuadrantOf(card, path)) sr->color = c;
+}
+}  // namespace
+
+void PublicManager::InitNumGameSprit() {
+  NumManager* b = NumManager::instance();
+  if (!b) return;
+  CurrentUseSprites = b->GroupsSprites();
+  currentAudio = b->audiosGroup;
+  GameObject* c = card.Get();
+  PrepareTemplate(c, {0.8f, 0.8f, 0}, quadrantSide);
+  TintQuadrants(c, b->RanColor());
+  total = (int)CurrentUseSprites.size();
+  InitCardGroup(total);
+}
+
+void PublicManager::InitAnimationGameSprite() {
+  AnimalManager* b = AnimalManager::instance();
+  if (!b) return;
+  CurrentUseSprites = b->GroupsSprites();
+  currentAudio = b->audiosGroup;
+  GameObject* c = card.Get();
+  PrepareTemplate(c, {0.25f, 0.33f, 0}, quadrantSide);
+  TintQuadrants(c, Color::white());
+  total = (int)CurrentUseSprites.size();
+  InitCardGroup(total);
+}
+
+void PublicManager::InitWordGameSprite() {
+  WordManager* b = WordManager::instance();
+  if (!b) return;
+  int n = 0;
+  if (level == 3)
+    n = Random::Range(1, 2);
+  else if (level == 4 || level == 5)
+    n = Random::Range(1, 3);
+  CurrentUseSprites = b->GroupsSprites(n);
+  currentAudio = b->audiosGroup;
+  GameObject* c = card.Get();
+  PrepareTemplate(c, {0.8f, 0.8f, 0}, quadrantSide);
+  if (n != 0) {
+    TintQuadrants(c, Color::white());
+  } else if (NumManager* num = NumManager::instance()) {
+    for (const char* path : kQuadrants)
+      if (SpriteRenderer* sr = QuadrantOf(c, path)) sr->color = num->RanColor();
+  }
+  total = (int)CurrentUseSprites.size();
+  InitCardGroup(total);
+}
+
+void PublicManager::InitOtherGameSprite(const std::vector<Sprite>& sprites, const std::vector<AudioClip>& audioClips) {
+  CurrentUseSprites = sprites;
+  currentAudio = audioClips;
+  GameObject* c = card.Get();
+  PrepareTemplate(c, {0.25f, 0.33f, 0}, quadrantSide);
+  TintQuadrants(c, Color::white());
+  total = (int)CurrentUseSprites.size();
+  InitCardGroup(total);
+}
+
+void PublicManager::InitCardGroup(int num) {
+  if (isSequenceRan) {
+    sequenceNum = RanNumList(num);
+  } else {
+    sequenceNum.clear();
+    for (int i = 0; i < num; ++i) sequenceNum.push_back(i);
+  }
+}
+
+int PublicManager::ItemOf(int position) const {
+  if (isSequenceRan) return position >= 0 && position < (int)sequenceNum.size() ? sequenceNum[position] : position;
+  return position;
+}
+
+void PublicManager::CreatePlayer(int num) {
+  GameObject* t = playerObj.Get();
+  if (!t) return;
+  GameObject* p = Instantiate(t, playerParent.Get());
+  if (!p) return;
+  player = p;
+  p->SetPosition({playerPosition.x, playerPosition.y, 0});
+  switch (gameType) {
+    case TypeElement::Num:
+      TintQuadrants(p, Color::black());
+      SetQuadrantScale(p, {0.8f, 0.8f, 0}, quadrantSide);
+      break;
+    case TypeElement::Word:
+      TintQuadrants(p, level >= 3 ? Color::white() : Color::black());
+      SetQuadrantScale(p, {0.8f, 0.8f, 0}, quadrantSide);
+      break;
+    case TypeElement::Animal:
+    case TypeElement::Vegetable:
+    case TypeElement::Transport:
+    case TypeElement::Clothes:
+    case TypeElement::Article:
+    case TypeElement::Appliances:
+      TintQuadrants(p, Color::white());
+      SetQuadrantScale(p, {0.25f, 0.33f, 0}, quadrantSide);
+      break;
+    default:
+      break;
+  }
+  int k = ItemOf(num);
+  if (k >= 0 && k < (int)CurrentUseSprites.size()) SetQuadrantSprite(p, CurrentUseSprites[k]);
+  p->name = std::to_string(k);
+  // Without a drawn shape the player card wears the board template's own, so both always match.
+  Sprite box = currentShapeSprite, fill = currentShapeContentSprite;
+  if (!isShapeRan || box.empty()) {
+    if (GameObject* c = card.Get()) {
+      if (GameObject* b = c->Find("ShapeBox"))
+        if (auto* sr = b->GetComponent<SpriteRenderer>()) box = sr->sprite;
+      if (GameObject* f = c->Find("ShapeColor"))
+        if (auto* sr = f->GetComponent<SpriteRenderer>()) fill = sr->sprite;
+    }
+  }
+  if (GameObject* b = p->Find("ShapeBox"))
+    if (auto* sr = b->GetComponent<SpriteRenderer>()) sr->sprite = box;
+  if (GameObject* f = p->Find("ShapeColor"))
+    if (auto* sr = f->GetComponent<SpriteRenderer>()) sr->sprite = fill;
+  SpriteRenderer* tl = QuadrantOf(p, kQuadrants[0]);
+  Color base = tl ? tl->color : Color::white();
+  for (const std::string& path : FadedQuadrants(dirNum, true))
+    if (SpriteRenderer* sr = QuadrantOf(p, path)) sr->color = {base.r, base.g, base.b, operateValue * 0.01f};
+}
+
+void PublicManager::CreateCardsGroup() {
+  for (int i = 0; i < boardCount; ++i) CreateCard(i);
+  cardCreateNum = boardCount - 1;
+}
+
+void PublicManager::CreateCard(int num) {
+  GameObject* t = card.Get();
+  if (!t) return;
+  if (cardsGroupPos.empty()) {
+    Debug::Log("配对游戏没有空位放新卡片");
+    return;
+  }
+  GameObject* c = Instantiate(t, parent.Get());
+  if (!c) return;
+  c->SetLocalScale({1.2f, 1.2f, 0});
+  int k = ItemOf(num);
+  if (k >= 0 && k < (int)CurrentUseSprites.size()) SetQuadrantSprite(c, CurrentUseSprites[k]);
+  c->name = std::to_string(k);
+  int j = isPositionRan ? Random::Range(0, (int)cardsGroupPos.size()) : 0;
+  Vector2 pos = cardsGroupPos[j];
+  c->SetPosition({pos.x, pos.y, 0});
+  cardsGroupPos.erase(cardsGroupPos.begin() + j);
+  DOScale(c, Vector3{1, 1, 0}, pair_rules::cardGrowTime);
+  SpriteRenderer* bl = QuadrantOf(c, kQuadrants[2]);
+  Color base = bl ? bl->color : Color::white();
+  for (const std::string& path : FadedQuadrants(dirNum, false))
+    if (SpriteRenderer* sr = QuadrantOf(c, path)) sr->color = {base.r, base.g, base.b, operateValue * 0.01f};
+}
+
+void PublicManager::BackgroundImgRan() {
+  if (backgrounds.empty()) return;
+  if (Image* img = background.Get()) img->sprite = backgrounds[Random::Range(0, (int)backgrounds.size())];
+}
+
+void PublicManager::SetMessageText(const char* child, const std::string& text) {
+  GameObject* m = messageUI.Get();
+  if (!m) return;
+  if (GameObject* c = m->Find(child))
+    if (auto* t = c->GetComponent<Text>()) t->text = text;
+}
+
+void PublicManager::ShowMessageUI() {
+  if (GameObject* m = messageUI.Get()) m->SetActive(true);
+  SetMessageText("Level", std::to_string(level));
+  SetMessageText("Time", "00 : 00 : 00");
+  SetMessageText("Wrong", "0");
+}
+
+void PublicManager::HideMessageUI() {
+  if (GameObject* m = messageUI.Get()) m->SetActive(false);
+}
+
+void PublicManager::SetWrongText() { SetMessageText("Wrong", std::to_string(wrongTime)); }
+
+// ---------------------------------------------------------------- card-operate
+
+void PublicManager::ChangeCardOperate(int value, int index) {
+  GameObject* p = HasPlayer() ? player.Get() : nullptr;
+  GameObject* first = FirstBoardCard();
+  if (!p || !first) return;
+  float a = value * 0.01f;
+  SpriteRenderer* ptl = QuadrantOf(p, kQuadrants[0]);
+  SpriteRenderer* bbl = QuadrantOf(first, kQuadrants[2]);
+  if (!ptl || !bbl) return;
+  Color pc = ptl->color, bc = bbl->color;
+  std::vector<std::string> playerSide = FadedQuadrants(index, true);
+  std::vector<std::string> boardSide = FadedQuadrants(index, false);
+  if (playerSide.empty()) return;
+  for (auto& path : playerSide)
+    if (SpriteRenderer* sr = QuadrantOf(p, path)) sr->color = {pc.r, pc.g, pc.b, a};
+  GameObject* board = parent.Get();
+  for (int i = 0; i < board->childCount(); ++i) {
+    GameObject* c = board->GetChild(i);
+    if (!c || c->destroyed()) continue;
+    for (auto& path : boardSide)
+      if (SpriteRenderer* sr = QuadrantOf(c, path)) sr->color = {bc.r, bc.g, bc.b, a};
+  }
+}
+
+void PublicManager::ResetCardOperate() {
+  GameObject* p = HasPlayer() ? player.Get() : nullptr;
+  GameObject* first = FirstBoardCard();
+  if (!p || !first) return;
+  SpriteRenderer* ptl = QuadrantOf(p, kQuadrants[0]);
+  SpriteRenderer* bbl = QuadrantOf(first, kQuadrants[2]);
+  if (!ptl || !bbl) return;
+  Color pc = ptl->color, bc = bbl->color;
+  for (const char* path : kQuadrants)
+    if (SpriteRenderer* sr = QuadrantOf(p, path)) sr->color = {pc.r, pc.g, pc.b, 1};
+  GameObject* board = parent.Get();
+  for (int i = 0; i < board->childCount(); ++i) {
+    GameObject* c = board->GetChild(i);
+    if (!c || c->destroyed()) continue;
+    for (const char* path : kQuadrants)
+      if (SpriteRenderer* sr = QuadrantOf(c, path)) sr->color = {bc.r, bc.g, bc.b, 1};
+  }
+}
+
+// ---------------------------------------------------------------- play
+
+void PublicManager::Update() {
+  if (isGameStart && playerIndex < total) StartCoroutine("delayCreatePlayer", delayCreatePlayer());
+  if (HasPlayer()) StopCoroutine("delayCreatePlayer");
+  float dt = Time::deltaTime();
+  gameTime += dt;
+  SetMessageText("Time", GetTime(gameTime).timeFormat());
+  if (playerIndex > 0) {
+    if (isTouch) {
+      durationPlay = 0;
+    } else {
+      durationPlay += dt;
+      if (durationPlay > pair_rules::idlePrompt) {
+        durationPlay = 0;
+        if (auto* ca = CommonAudio::instance()) PlayRandomClip(ca->audioQuicks);
+      }
+    }
+  }
+}
+
+Routine PublicManager::delayCreatePlayer() {
+  co_await WaitForSeconds(pair_rules::nextPlayerDelay);
+  if (!HasPlayer() && playerIndex < total) {
+    ++playerIndex;
+    if (playerIndex < total) {
+      CreatePlayer(playerIndex);
+      if (GameObject* p = player.Get()) p->SetPosition({playerPosition.x, playerPosition.y, 0});
+    }
+  }
+  if (!HasPlayer() && playerIndex == total) EndGame();
+}
+
+void PublicManager::EndGame() {
+  playerIndex = total + 1;
+  isGameStart = false;
+  isTouch = true;
+  Debug::Log("游戏结束");
+  if (GameObject* s = setCardOperate.Get()) s->SetActive(false);
+  HideMessageUI();
+  if (auto* ca = CommonAudio::instance()) PlayRandomClip(ca->audioCompletes);
+  gameCompleteTime = GetTime(gameTime);
+  Debug::Log(gameCompleteTime.timeText());
+  if (GameObject* c = completeUI.Get()) {
+    c->SetActive(true);
+    c->SetAsLastSibling();
+    if (GameObject* w = c->Find("Content/WrongTimes/Times"))
+      if (auto* t = w->GetComponent<Text>()) t->text = std::to_string(wrongTime);
+    if (GameObject* w = c->Find("Content/TimeBox/TimeText"))
+      if (auto* t = w->GetComponent<Text>()) t->text = gameCompleteTime.timeText();
+  }
+  SetStarCount(gameTime);
+  XMLFileLoad::WriteHistoryXML(starCount, level, (int)gameTime, wrongTime);
+}
+
+void PublicManager::SetStarCount(float time) {
+  if (time < (float)(total * diff)) {
+    ++starCount;
+    Debug::Log("获得一个星" + std::to_string(starCount));
+  }
+  if (wrongTime < diff) {
+    ++starCount;
+    Debug::Log("获得一个星" + std::to_string(starCount));
+  }
+  Sequence s;
+  s.AppendInterval(pair_rules::starStepTime);
+  GameObject* c = completeUI.Get();
+  if (!c || starCount < 1 || starCount > 3) return;
+  for (int i = 0; i < starCount; ++i) {
+    GameObject* star = c->Find(kStars[i]);
+    if (!star) continue;
+    star->SetActive(true);
+    if (auto* img = star->GetComponent<Image>()) {
+      s.Append(DOFade(img, 1, pair_rules::starStepTime));
+      s.Join(DOScale(star, Vector3{1, 1, 0}, pair_rules::starStepTime));
+    } else {
+      s.Append(DOScale(star, Vector3{1, 1, 0}, pair_rules::starStepTime));
+    }
+    s.Join(DOLocalRotate(star, {0, 360, 0}, pair_rules::starStepTime, RotateMode::Fast));
+  }
+}
+
+void PublicManager::PlayItemName(int item) {
+  if (item >= 0 && item < (int)currentAudio.size() && !currentAudio[item].empty())
+    AudioSource::PlayClipAtPoint(currentAudio[item], Camera::main()->position);
+}
+
+}  // namespace sprout
