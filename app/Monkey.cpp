@@ -119,8 +119,9 @@ struct Monkey {
       if (t.empty()) return Event0(touch);
       GameObject* g = t[Int(0, (int)t.size() - 1)];
       Vector2 p = Driver::ScreenPointOf(g) + Vector2{Float(-10, 10), Float(-10, 10)};
+      std::string name = g->name;  // the press may end the scene that holds it
       Tap(p, touch);
-      return "press " + g->name;
+      return "press " + name;
     }
     if (kind < 55) return Event0(touch);
     if (kind < 65) {
