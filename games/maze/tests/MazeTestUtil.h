@@ -21,7 +21,9 @@ inline Toggle* ToggleAt(const std::string& path) {
 }
 
 // Grid value 1..6, level 1..5 (0: switch every toggle of the group off).
+// The panel is shown first: its toggles count only while it is up, as when a child uses it.
 inline void ChooseSettings(int grid, int level, bool tips) {
+  GameObject::FindPath("Canvas/Panel")->SetActive(true);
   for (int i = 1; i <= 6; ++i) ToggleAt("Canvas/Panel/GridGroup/Grid" + std::to_string(i))->SetIsOnWithoutNotify(i == grid);
   for (int i = 1; i <= 5; ++i) ToggleAt("Canvas/Panel/LevelGroup/Level" + std::to_string(i))->SetIsOnWithoutNotify(i == level);
   ToggleAt("Canvas/Panel/TipsGroup")->SetIsOnWithoutNotify(tips);
