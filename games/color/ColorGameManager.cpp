@@ -293,9 +293,8 @@ Routine ColorGameManager::GameComplete() {
   Debug::Log("星星数量: " + std::to_string(starCount));
   if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioCompletes);
   if (MessageUI* m = messageUI()) m->isShowMessageUI(false);
-  // Nothing left to pause; the settings button stays.
-  if (GameObject* p = pauseButton.Get()) p->SetActive(false);
-  if (GameObject* c = continueButton.Get()) c->SetActive(false);
+  // The completion panel has its own buttons.
+  if (GameObject* h = hud.Get()) h->SetActive(false);
 }
 
 // ---------------------------------------------------------------- the item
@@ -365,9 +364,11 @@ void BarrelControl::OnTriggerEnter2D(Collider2D* other) {
   Ref<GameObject> itemRef(item);
   Ref<BarrelControl> self(this);
   s.AppendCallback([itemRef, self] {
+    // A new start or the settings panel may have put this game away during the trip.
     ColorGameManager* mgr = ColorGameManager::instance.Get();
-    if (GameObject* g = itemRef.Get()) Destroy(g);
-    if (!mgr) return;
+    GameObject* g = itemRef.Get();
+    if (!g || !self || !mgr) return;
+    Destroy(g);
     mgr->playerIndex += 1;
     if (mgr->playerIndex >= mgr->total) {
       if (BarrelControl* b = self.Get()) b->StartCoroutine("GameComplete", mgr->GameComplete());

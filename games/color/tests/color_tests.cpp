@@ -494,6 +494,23 @@ TEST_F(ColorGameTest, AChildPlaysAWholeGameByDraggingEveryItemIntoItsBarrel) {
   EXPECT_EQ(m()->playerIndex, 0);
 }
 
+TEST_F(ColorGameTest, ANewStartDuringTheTripIntoABarrelLeavesOneItemAndCountsAfresh) {
+  Accept({true, false}, {kRed, kBlue}, {kFootball, kBalloon});
+  PickCount(5);
+  Start();
+  GameObject* item = Player();
+  DragTo(item, BarrelFor(item));
+  h.Run(0.3f);  // on its way in
+  ASSERT_FALSE(item->GetComponent<ColorControl>()->enabled());
+  ASSERT_TRUE(h.Click("Canvas/Hud/SetUpButton"));
+  EXPECT_EQ(m()->barrelGroup->childCount(), 0);
+  Start();
+  h.Run(1.5f);
+  EXPECT_EQ(m()->playerGroup->childCount(), 1);
+  EXPECT_EQ(m()->playerIndex, 0);
+  EXPECT_EQ(ShaderCount(), 1);
+}
+
 TEST_F(ColorGameTest, PauseFreezesTheClockAndContinueRunsItAgain) {
   Start();
   h.Run(1.0f);
