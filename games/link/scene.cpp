@@ -32,8 +32,8 @@ struct Layout {
 
   // Settings panel.
   static constexpr Vector2 boxSize{1500, 860};
-  static constexpr float labelX = -600;
-  static constexpr float toggleX0 = -420, toggleStep = 225;
+  static constexpr float labelX = -590;
+  static constexpr float toggleX0 = -380, toggleStep = 225;
   static constexpr Vector2 toggleSize{205, 86};
   static constexpr float rowTitle = 350, rowType1 = 230, rowType2 = 130, rowColumns = 20, rowGroups = -90,
                          rowLevels = -200, rowButtons = -330;
@@ -162,7 +162,7 @@ void RegisterLinkGame() {
         ->GetComponent<Text>()
         ->bold = true;
     auto rowLabel = [&](const std::string& name, const std::string& text, float y) {
-      MakeLabel(panel, name, text, {Layout::labelX, y}, {190, 80}, 44, palette::ink, TextAnchor::MiddleRight)
+      MakeLabel(panel, name, text, {Layout::labelX, y}, {150, 80}, 44, palette::ink, TextAnchor::MiddleRight)
           ->GetComponent<Text>()
           ->bold = true;
     };
@@ -197,7 +197,7 @@ void RegisterLinkGame() {
       t->gameObject()->AddComponent<CountControlElement>(n);
     }
     Button* startBtn = MakeButton(panel, "StartButton", "开始", {0, Layout::rowButtons}, {320, 116}, palette::green);
-    Button* resumeBtn = MakeButton(panel, "ContinueButton", "继续", {360, Layout::rowButtons}, {320, 116}, palette::blue);
+    Button* resumeBtn = MakeButton(panel, "ContinueButton", "继续", {190, Layout::rowButtons}, {320, 116}, palette::blue);
     resumeBtn->gameObject()->SetActive(false);
 
     MakeHomeButton(canvas);
@@ -228,7 +228,8 @@ void RegisterLinkGame() {
     Ref<LinkPanel> panelRef(panelView);
     Ref<GameObject> toolsRef(tools), maskRef(pauseMask), noteRef(hiddenNote);
     Ref<GameObject> pauseRef(pauseBtn->gameObject()), contRef(continueBtn->gameObject()),
-        hideRef(hideBtn->gameObject()), showRef(showBtn->gameObject()), resumeRef(resumeBtn->gameObject());
+        hideRef(hideBtn->gameObject()), showRef(showBtn->gameObject()), resumeRef(resumeBtn->gameObject()),
+        startRef(startBtn->gameObject());
     // Puts the tool bar and the overlays in step with the game's state.
     auto sync = [=](bool hidden) {
       LinkGameManager* g = m.Get();
@@ -282,6 +283,8 @@ void RegisterLinkGame() {
       if (m) m->GamePause();
       bool paused = m && Time::timeScale() == 0 && !m->isGameStart;
       resumeRef->SetActive(paused);
+      // Start and continue side by side, or start alone in the middle.
+      startRef->SetAnchoredPosition({paused ? -190.f : 0.f, Layout::rowButtons});
       panelRef->Show(true);
       sync(*shown);
     });
@@ -297,6 +300,7 @@ void RegisterLinkGame() {
     MakeIconButton(completeBox, "SettingButton", "ui/icon_filter", {0, -225}, 130, palette::blue, [=] {
       completeRef->SetActive(false);
       resumeRef->SetActive(false);
+      startRef->SetAnchoredPosition({0, Layout::rowButtons});
       panelRef->Show(true);
     });
     managerObj->AddComponent<CompleteUI>()->completeUI = complete;

@@ -282,6 +282,24 @@ TEST_F(LinkFixture, ReplayDuringTheCompletionWaitIsNotClosedByTheOldGame) {
   EXPECT_EQ((int)Grid().size(), 3);
 }
 
+TEST_F(LinkFixture, ReplayFromTheCompletionPanelKeepsTheSettings) {
+  KeepCards("Animal", 3);
+  Start("Animal", 2, 1, 4);
+  manager()->everyGroupCurrentCount = manager()->everyGroupCountMax;
+  h.Frame();
+  h.Run(1.2f);
+  GameObject* complete = GameObject::FindPath("Canvas")->Find("CompleteUI");
+  ASSERT_TRUE(complete->activeSelf());
+  manager()->everyCount = 0;
+  manager()->level = 0;
+  ASSERT_TRUE(h.Click("Canvas/CompleteUI/Content/ReplayButton"));
+  EXPECT_TRUE(manager()->isGameStart);
+  EXPECT_EQ(manager()->everyCount, 2);
+  EXPECT_EQ(manager()->level, 4);
+  EXPECT_EQ((int)Grid().size(), 3);
+  EXPECT_FALSE(complete->activeSelf());
+}
+
 TEST_F(LinkFixture, PauseFreezesTheClockAndHideDeactivatesTheBoard) {
   Start("Animal", 3, 2, 1);
   h.Run(1);
