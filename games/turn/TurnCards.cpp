@@ -1,0 +1,226 @@
+// Cells, their faces, the add-one effect, the count-down and the drag bar.
+#include <algorithm>
+
+#include "TurnGame.h"
+
+namespace sprout {
+
+namespace {
+constexpr float kWrongOpen = 1;      // a wrong cell stays open this long before its cover returns
+constexpr float kRevealWait = 1;     // from the last find to the reveal of every cell
+constexpr float kAddOneRise = 1;     // world units the add-one rises before it flies
+constexpr float kAddOneStep = 0.5f;  // each half of the add-one's flight
+const char* kAddOneTag = "AddOne";
+}  // namespace
+
+// ---------------------------------------------------------------- face
+
+void TurnCardDisplay::ShowCard(int _num) {
+  if (!card) return;
+  id = card->id;
+  name = card->name;
+  CardFace face;
+  if (!LookupCardFace(*card, face)) return;
+  cardImgs = face.cardImgs;
+  cnAudio = face.cnAudio;
+  enAudio = face.enAudio;
+  const int k = std::clamp(_num, 0, 2);
+  GameObject* img = cardImg.Get();
+  if (!img) return;
+  if (SpriteRenderer* sr = img->GetComponent<SpriteRenderer>()) {
+    sr->sprite = cardImgs[k];
+    const bool whiteGlyph = card->type == "Num" || (card->type == "Word" && k == 0);
+    sr->color = whiteGlyph ? glyphTint : Color::white();
+  }
+  if (card->type == "Num" || card->type == "Word") img->SetLocalScale({0.5f, 0.5f, 0});
+}
+
+// ---------------------------------------------------------------- cells
+
+void TurnDown::Update() {
+  TurnGameManager* m = TurnGameManager::instance();
+  if (!m || !m->isGameStart) return;
+  // Only the pointer that went down is tested against the widgets: a resting mouse must not
+  // swallow a finger's press, nor a finger the mouse's.
+  Vector2 p;
+  int pointer;
+  if (Input::GetMouseButtonDown(0)) {
+    Vector3 mp = Input::mousePosition();
+    p = {mp.x, mp.y};
+    pointer = -1;
+  } else if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) {
+    Touch t = Input::GetTouch(0);
+    p = t.position;
+    pointer = t.fingerId;
+  } else {
+    return;
+  }
+  if (EventSystem::IsPointerOverGameObject(pointer)) return;
+  Vector3 w = Camera::main()->ScreenToWorldPoint({p.x, p.y, 0});
+  Collider2D* hit = Physics2D::OverlapPoint({w.x, w.y});
+  if (!hit) return;
+  TurnDown* hitCell = hit->GetComponent<TurnDown>();
+  if (!hitCell || hitCell->index != index) return;
+
+  GameObject* cover = m->CoverOf(index);
+  if (m->isFix) {
+    if (index != m->playerIndex) return;
+    m->playerIndex = index + 1;
+    if (!isHave) {
+      // Opened for good: no count, no sound.
+      SetEnabled(false);
+      Ref<GameObject> c(cover);
+      TurnGameManager::FlipAway(cover).OnComplete([c] { TurnGameManager::ClearCoverPicture(c.Get()); });
+      return;
+    }
+    Debug::Log("找到一个");
+    FoundSteps(cover);
+    return;
+  }
+  if (!isHave) {
+    SetEnabled(false);
+    m->wrong += 1;
+    m->SetWrongText();
+    if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioWrongs);
+    TurnGameManager::FlipAway(cover);
+    StartCoroutine("DelayCloseUpper", DelayCloseUpper(Ref<GameObject>(cover)));
+    return;
+  }
+  FoundSteps(cover);
+}
+
+void TurnDown::FoundSteps(GameObject* cover) {
+  TurnGameManager* m = TurnGameManager::instance();
+  m->findCount += 1;
+  SetEnabled(false);
+  Ref<GameObject> c(cover);
+  TurnGameManager::FlipAway(cover).OnComplete([c] { TurnGameManager::ClearCoverPicture(c.Get()); });
+  CreateAddOne(gameObject()->position());
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioGreats);
+  if (m->findCount == m->count) {
+    m->isGameStart = false;  // the clock stops with the last find
+    StartCoroutine("DelayOpenAllUpper", DelayOpenAllUpper());
+    StartCoroutine("GameComplete", m->GameComplete());
+  }
+}
+
+Routine TurnDown::DelayCloseUpper(Ref<GameObject> cover) {
+  co_await WaitForSeconds(kWrongOpen);
+  TurnGameManager::BringBack(cover.Get());
+  SetEnabled(true);
+}
+
+Routine TurnDown::DelayOpenAllUpper() {
+  co_await WaitForSeconds(kRevealWait);
+  TurnGameManager* m = TurnGameManager::instance();
+  GameObject* up = m ? m->upperParent.Get() : nullptr;
+  if (!up) co_return;
+  for (int i = 0; i < up->childCount(); ++i) TurnGameManager::FlipAway(up->GetChild(i));
+}
+
+void TurnDown::CreateAddOne(Vector3 _cardPos) {
+  TurnGameManager* m = TurnGameManager::instance();
+  GameObject* tmpl = m ? m->addOne.Get() : nullptr;
+  if (!tmpl) return;
+  GameObject* a = Instantiate(tmpl, _cardPos, nullptr);
+  a->tag = kAddOneTag;
+  Vector3 target = _cardPos;
+  if (GameObject* t = m->tipsCountPos.Get()) target = t->position();
+  target.z = _cardPos.z;
+  Sequence seq;
+  seq.Append(DOMove(a, _cardPos + Vector3{0, kAddOneRise, 0}, kAddOneStep));
+  seq.Append(DOMove(a, target, kAddOneStep));
+  if (SpriteRenderer* sr = a->GetComponent<SpriteRenderer>()) seq.Join(DOFade(sr, 0, kAddOneStep));
+  seq.Join(DOScale(a, 0.2f, kAddOneStep));
+  Ref<GameObject> ref(a);
+  Ref<TurnGameManager> mgr(m);
+  seq.AppendCallback([ref, mgr] {
+    if (TurnGameManager* gm = mgr.Get())
+      if (Text* t = gm->cardTipsFindCount.Get()) t->text = std::to_string(gm->findCount);
+    // Spent and invisible by now.
+    if (GameObject* g = ref.Get()) Destroy(g);
+  });
+}
+
+// ---------------------------------------------------------------- count-down
+
+void CountDown::ShowCountDown() {
+  GameObject* p = parent.Get();
+  if (!p) return;
+  std::vector<Ref<GameObject>> nums;
+  for (auto& t : numPrefab)
+    if (GameObject* g = t.Get()) nums.push_back(Ref<GameObject>(Instantiate(g, p)));
+  Sequence seq;
+  for (Ref<GameObject>& n : nums) {
+    GameObject* g = n.Get();
+    SpriteRenderer* sr = g->GetComponent<SpriteRenderer>();
+    seq.Append(DOScale(g, 2.f, 1));
+    if (sr) seq.Join(DOFade(sr, 1, 1));
+    seq.AppendInterval(1);
+    if (sr) seq.Append(DOFade(sr, 0, 0.2f));
+    else seq.AppendInterval(0.2f);
+    seq.AppendCallback([n] {
+      if (GameObject* x = n.Get()) Destroy(x);
+    });
+  }
+  Ref<GameObject> par(p);
+  Ref<GameObject> self(gameObject());
+  seq.AppendCallback([par, self] {
+    if (GameObject* x = par.Get()) Destroy(x);
+    if (GameObject* x = self.Get()) Destroy(x);
+    if (TurnGameManager* m = TurnGameManager::instance()) m->Upper();
+  });
+}
+
+// ---------------------------------------------------------------- drag bar
+
+void TurnOnPush::Update() {
+  if (!canMove || Input::touchCount() == 0) return;
+  Touch t = Input::GetTouch(0);
+  if (t.phase != TouchPhase::Moved) return;
+  GameObject* bar = gameObject()->parent();
+  if (!bar) return;
+  bar->SetAnchoredPosition({bar->anchoredPosition().x, t.position.y});
+}
+
+// ---------------------------------------------------------------- overlays
+
+void TurnHideControl::onClock() {
+  isShow = !isShow;
+  for (GameObject* g : {btnMove.Get(), btnScale.Get(), btnDelete.Get()})
+    if (g) g->SetActive(isShow);
+  if (GameObject* b = btnClock.Get())
+    if (Image* img = b->GetComponent<Image>()) img->sprite = isShow ? unclockImg : clockImg;
+}
+
+void TurnHideControl::DeleteSelf() { Destroy(gameObject()); }
+
+void TurnHideMove::Update() {
+  if (!canMove || Input::touchCount() == 0) return;
+  Touch t = Input::GetTouch(0);
+  if (t.phase != TouchPhase::Moved) return;
+  GameObject* overlay = gameObject()->parent();
+  if (!overlay) return;
+  const int hw = Screen::width() / 2, hh = Screen::height() / 2;
+  overlay->SetAnchoredPosition({t.position.x - hw, t.position.y - hh});
+}
+
+void TurnHideScale::OnPointerDown(PointerEventData& e) {
+  canScale = true;
+  startPos = e.position;
+  if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) startPos = Input::GetTouch(0).position;
+}
+
+void TurnHideScale::Update() {
+  if (!canScale || Input::touchCount() == 0) return;
+  Touch t = Input::GetTouch(0);
+  if (t.phase != TouchPhase::Moved) return;
+  GameObject* overlay = gameObject()->parent();
+  if (!overlay) return;
+  Vector2 s = overlay->sizeDelta();
+  float w = std::clamp(s.x + (t.position.x - startPos.x) / 60.f, minSize.x, maxSize.x);
+  float h = std::clamp(s.y + (t.position.y - startPos.y) / 60.f, minSize.y, maxSize.y);
+  overlay->SetSizeDelta({w, h});
+}
+
+}  // namespace sprout

@@ -1,0 +1,219 @@
+#pragma once
+// The memory game: a grid of cells, one target card hidden in a few of them, covers that the
+// child turns, peeks, a hide-empty switch, movable overlays and a drag bar.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/Common.h"
+#include "engine/Engine.h"
+
+namespace sprout {
+
+// Reads the settings panel (the last toggle that is on wins).
+class TurnSetUp : public Behaviour<TurnSetUp> {
+ public:
+  Ref<GameObject> typeGroup, gridGroup, countGroup, levelGroup, fixSeqGroup;
+  std::string SetGameType() const { return ReadTypeGroup(typeGroup.Get()); }
+  int SetGrid() const { return ReadCountGroup(gridGroup.Get()); }
+  int SetCount() const { return ReadCountGroup(countGroup.Get()); }
+  int SetLevel() const { return ReadCountGroup(levelGroup.Get()); }
+  bool SetFixSeq() const { return ReadSwitch(fixSeqGroup.Get()); }
+};
+
+// Cell positions (world units, reading order) for each grid value.
+class TurnPosManager : public Behaviour<TurnPosManager> {
+ public:
+  std::vector<Vector2> oneCount, threeCount, fourCount, fiveCount, sixCount, eightCount;
+  std::vector<Vector2> pos;
+  std::vector<Vector2> GetTurnPos(int _count);
+};
+
+// The count-down object: grows and fades its numbers one after another, then covers the grid.
+class CountDown : public Behaviour<CountDown> {
+ public:
+  Ref<GameObject> parent;
+  std::vector<Ref<GameObject>> numPrefab;
+  std::vector<AudioClip> numAudios;  // the count-down is silent
+  void Awake() override { ShowCountDown(); }
+  void ShowCountDown();
+};
+
+// The face of a cell: one card picture on a world sprite.
+class TurnCardDisplay : public Behaviour<TurnCardDisplay> {
+ public:
+  CardPtr card;
+  int id = 0;
+  std::string name;
+  Ref<GameObject> cardImg;
+  std::array<Sprite, 3> cardImgs{};
+  AudioClip cnAudio, enAudio;
+  // White glyph drawings (numbers, plain letters) are tinted with this so they read on the card.
+  Color glyphTint = palette::ink;
+  void ShowCard(int _num);
+};
+
+// A cell: reacts to presses while the game runs.
+class TurnDown : public Behaviour<TurnDown> {
+ public:
+  bool isHave = false;
+  int index = 0;
+  void Update() override;
+  Routine DelayCloseUpper(Ref<GameObject> cover);
+  Routine DelayOpenAllUpper();
+  void CreateAddOne(Vector3 _cardPos);
+
+ private:
+  void FoundSteps(GameObject* cover);
+};
+
+// Marks a cover; it has no behaviour of its own.
+class TurnUpper : public Behaviour<TurnUpper> {};
+
+// The drag bar's handle: the bar follows the first touch up and down while the handle is held.
+class TurnOnPush : public Behaviour<TurnOnPush> {
+ public:
+  bool canMove = false;
+  bool HandlesPointer() const override { return true; }
+  void OnPointerDown(PointerEventData&) override { canMove = true; }
+  void OnPointerUp(PointerEventData&) override { canMove = false; }
+  void Update() override;
+};
+
+// A hide overlay's lock and delete.
+class TurnHideControl : public Behaviour<TurnHideControl> {
+ public:
+  Sprite clockImg, unclockImg;
+  Ref<GameObject> btnClock;
+  Ref<GameObject> hide;
+  Ref<GameObject> btnMove, btnScale, btnDelete;
+  bool isShow = true;
+  void onClock();
+  void DeleteSelf();
+};
+
+// The move handle of an overlay (touch only).
+class TurnHideMove : public Behaviour<TurnHideMove> {
+ public:
+  bool canMove = false;
+  bool HandlesPointer() const override { return true; }
+  void OnPointerDown(PointerEventData&) override { canMove = true; }
+  void OnPointerUp(PointerEventData&) override { canMove = false; }
+  void Update() override;
+};
+
+// The resize handle of an overlay (touch only).
+class TurnHideScale : public Behaviour<TurnHideScale> {
+ public:
+  bool canScale = false;
+  Vector2 startPos{};
+  static constexpr Vector2 minSize{320, 322};
+  static constexpr Vector2 maxSize{1920, 1080};
+  bool HandlesPointer() const override { return true; }
+  void OnPointerDown(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData&) override { canScale = false; }
+  void Update() override;
+};
+
+class TurnGameManager : public Behaviour<TurnGameManager> {
+ public:
+  inline static Ref<TurnGameManager> instance_;
+  static TurnGameManager* instance() { return instance_.Get(); }
+
+  Ref<GameObject> onPush;
+  Ref<GameObject> upperParent;
+  Ref<GameObject> downParent;
+  Ref<GameObject> upperPrefab;
+  Ref<GameObject> downPrefab;
+  Ref<GameObject> countDownPrefab;
+  std::vector<AudioClip> numAudios;
+  std::vector<Ref<GameObject>> numPrefab;
+  Ref<GameObject> tipsCountPos;
+  Ref<GameObject> addOne;
+  Ref<GameObject> TipsBtn;
+  Ref<GameObject> toggleHideEmpty;
+  Ref<GameObject> addHide;
+  Ref<GameObject> hidePrefab;
+  Ref<GameObject> hideGroup;
+  Ref<GameObject> tipsUI;
+  Ref<Text> cardTipsName, cardTipsCount;
+  Ref<GameObject> cardTipsImg;
+  Ref<Text> cardTipsFindCount;
+  std::vector<Sprite> upperImgs;
+  std::string gameType;
+  int gridCount = 0;
+  int count = 0;
+  int level = 1;
+  bool isFix = false;
+  float stayTime = 3;
+  bool isGameStart = false;
+  std::vector<Vector2> currentPos;
+  std::vector<CardPtr> cardData;
+  std::vector<int> haveCardCount;
+  int currentCardData = 0;
+  Sprite currentCardImg;
+  int findCount = 0;
+  int playerIndex = 0;
+  int btnCount = 3;
+  float gameTime = 0;
+  int wrong = 0;
+  int starCount = 1;
+  std::vector<int> levelDegree{8, 6, 5, 3, 2};
+
+  // Shown beside the start: the peek button's count, the pause button, the settings panel.
+  Ref<Text> tipsBtnCount;
+  Ref<GameObject> pauseBtn;
+  Ref<GameObject> settingsPanel;
+  Ref<GameObject> continueBtn, startBtn;
+  float menuButtonsApart = 170;
+  // The picture and tint the target shows in this game.
+  Color currentCardColor = Color::white();
+  AudioClip currentCardAudio;
+  bool hasGame = false;      // a game is under way (started, not yet complete)
+  bool hiddenEmpty = false;  // the empty cells are hidden now
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // False (with a log line) when the panel cannot make a game; the running one then goes on.
+  bool GameStart();
+  void GamePause();
+  void GameContinue();
+  void TipsBtnClick();
+  void HideEmptyGrid();
+  void CreateHide();
+  void DeleteHide();
+  void SetWrongText();
+  Routine GameComplete();
+  void Upper();
+
+  // The play-screen controls around the frame operations.
+  void OpenMenu();
+  void CloseMenu();
+  void StartFromMenu();
+  void ContinueFromMenu();
+  void SayTarget();
+
+  void CreateGridCard();
+  void CreateCard(CardPtr _card, Vector2 _pos, GameObject* _parent, bool _isHave, int _num, int _index);
+  void CreateUpperGroup();
+  void ShowCountDown();
+  void DestroyUpperGroup();
+  void DestroyDownGroup();
+  GameObject* CoverOf(int index) const;
+
+  // Cover turns shared by the cells and the peek.
+  static Tween FlipAway(GameObject* cover, float duration = 0.5f);
+  static Tween BringBack(GameObject* cover, float duration = 0.5f);
+  static void ClearCoverPicture(GameObject* cover);
+
+ private:
+  Routine DelayCloseUpper();
+  Routine DelayBtnClick();
+  void SetTipsShown(bool shown);
+  // Scale of cells and covers so that a grid with this spacing fits.
+  void FitCellScale();
+};
+
+}  // namespace sprout

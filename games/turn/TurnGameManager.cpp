@@ -1,0 +1,469 @@
+// The Turn game's flow: start, memorise, count-down, covers, peeks, hide-empty, completion.
+#include <algorithm>
+#include <cmath>
+
+#include "TurnGame.h"
+
+namespace sprout {
+
+namespace {
+constexpr float kPeekTime = 2;       // covers stay away this long during a peek
+constexpr float kCompleteWait = 5;   // from the last find to the completion panel
+constexpr float kCoverStep = 0.2f;   // each cover pops in over this long
+constexpr float kAddHideGuard = 1;   // the add-overlay button rests this long after a press
+constexpr float kCellFill = 0.9f;    // share of the spacing a cell takes
+const char* kCountDownTag = "CountDown";
+const char* kAddOneTag = "AddOne";
+
+SpriteRenderer* CoverRenderer(GameObject* cover) { return cover ? cover->GetComponent<SpriteRenderer>() : nullptr; }
+}  // namespace
+
+// ---------------------------------------------------------------- positions
+
+std::vector<Vector2> TurnPosManager::GetTurnPos(int _count) {
+  switch (_count) {
+    case 1: pos = oneCount; break;
+    case 3: pos = threeCount; break;
+    case 4: pos = fourCount; break;
+    case 5: pos = fiveCount; break;
+    case 6: pos = sixCount; break;
+    case 8: pos = eightCount; break;
+    default: break;
+  }
+  return pos;
+}
+
+// ---------------------------------------------------------------- covers
+
+Tween TurnGameManager::FlipAway(GameObject* cover, float duration) {
+  Sequence s;
+  if (!cover) return s;
+  s.Append(DOScale(cover, Vector3{0, 1.5f, 1}, duration));
+  if (SpriteRenderer* sr = CoverRenderer(cover)) s.Join(DOFade(sr, 0, duration));
+  return s;
+}
+
+Tween TurnGameManager::BringBack(GameObject* cover, float duration) {
+  Sequence s;
+  if (!cover) return s;
+  s.Append(DOScale(cover, 1.f, duration));
+  if (SpriteRenderer* sr = CoverRenderer(cover)) s.Join(DOFade(sr, 1, duration));
+  return s;
+}
+
+// An empty sprite would draw a plain rectangle, so a cleared cover is also switched off: it
+// stays invisible whatever later brings the covers back.
+void TurnGameManager::ClearCoverPicture(GameObject* cover) {
+  if (SpriteRenderer* sr = CoverRenderer(cover)) {
+    sr->sprite = Sprite{};
+    sr->SetEnabled(false);
+  }
+}
+
+GameObject* TurnGameManager::CoverOf(int index) const {
+  GameObject* up = upperParent.Get();
+  if (!up || index < 0 || index >= up->childCount()) return nullptr;
+  return up->GetChild(index);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void TurnGameManager::Awake() { instance_ = this; }
+
+void TurnGameManager::Start() {
+  Input::SetMultiTouchEnabled(false);
+  SetTipsShown(false);
+  if (GameObject* t = tipsUI.Get()) t->SetActive(false);
+}
+
+void TurnGameManager::Update() {
+  if (!isGameStart) return;
+  gameTime += Time::deltaTime();
+  if (MessageUI* m = GetComponent<MessageUI>()) m->SetMessageThreeContent(gameTime);
+}
+
+void TurnGameManager::SetTipsShown(bool shown) {
+  for (GameObject* g : {TipsBtn.Get(), toggleHideEmpty.Get(), addHide.Get()})
+    if (g) g->SetActive(shown);
+}
+
+// ---------------------------------------------------------------- start
+
+bool TurnGameManager::GameStart() {
+  TurnSetUp* setUp = GetComponent<TurnSetUp>();
+  TurnPosManager* posManager = GetComponent<TurnPosManager>();
+  CardData* catalogue = GetComponent<CardData>();
+  if (!setUp || !posManager || !catalogue) {
+    Debug::Log("开始失败: 场景缺少设置或卡片数据");
+    return false;
+  }
+  // A start that cannot make a game leaves the running one as it is.
+  const std::string type = setUp->SetGameType();
+  const int g = setUp->SetGrid();
+  const int wantCount = setUp->SetCount();
+  const int wantLevel = setUp->SetLevel();
+  if (type.empty()) {
+    Debug::Log("开始失败: 请选择一种卡片类型");
+    return false;
+  }
+  if (g <= 0) {
+    Debug::Log("开始失败: 请选择格子数");
+    return false;
+  }
+  if (wantCount <= 0) {
+    Debug::Log("开始失败: 请选择要找的数量");
+    return false;
+  }
+  if (wantLevel < 1 || wantLevel > (int)levelDegree.size()) {
+    Debug::Log("开始失败: 请选择难度 1 到 " + std::to_string(levelDegree.size()));
+    return false;
+  }
+  std::vector<CardPtr> cards = catalogue->GetCardsByType(type);
+  if (cards.empty()) {
+    Debug::Log("开始失败: 没有这种类型的卡片: " + type);
+    return false;
+  }
+  const int cells = g == 1 ? 3 : g * g;
+  std::vector<Vector2> positions = posManager->GetTurnPos(g);
+  if ((int)positions.size() != cells) {
+    Debug::Log("开始失败: 没有 " + std::to_string(g) + " 格的位置表");
+    return false;
+  }
+
+  // 1. End the previous game at once.
+  if (GameObject* bar = onPush.Get()) bar->SetAnchoredPosition({0, 0});
+  DestroyUpperGroup();
+  DestroyDownGroup();
+  DeleteHide();
+  CancelInvoke();
+  DOTween::KillAll(false);
+  while (GameObject* cd = GameObject::FindWithTag(kCountDownTag)) DestroyImmediate(cd);
+  for (GameObject* a : GameObject::FindGameObjectsWithTag(kAddOneTag)) DestroyImmediate(a);
+  // A peek still waiting belongs to the old game: end it and give the button back.
+  StopCoroutine("DelayCloseUpper");
+  if (GameObject* tb = TipsBtn.Get())
+    if (Button* b = tb->GetComponent<Button>()) b->interactable = true;
+  CompleteUI* complete = GetComponent<CompleteUI>();
+  if (complete) {
+    complete->ResetCompleteUI();
+    complete->HideCompleteUI();
+  }
+
+  // 2. Counters.
+  gameTime = 0;
+  wrong = 0;
+  starCount = 1;
+  isGameStart = false;
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+
+  // 3. The panel's values.
+  gameType = type;
+  gridCount = cells;
+  count = wantCount >= gridCount ? gridCount - 1 : wantCount;
+  level = wantLevel;
+  isFix = setUp->SetFixSeq();
+  findCount = 0;
+  playerIndex = 0;
+  btnCount = 3;
+
+  // 4. Positions and cards.
+  currentPos = positions;
+  cardData = std::move(cards);
+  currentCardData = Random::Range(0, (int)cardData.size());
+
+  // 5. The message bar.
+  if (MessageUI* m = GetComponent<MessageUI>()) {
+    m->isShowMessageUI(true);
+    m->SetMessageUI("难度: ", std::to_string(level), "错误次数: ", std::to_string(wrong), true, "时间: ", gameTime);
+  }
+
+  // The helpers of the play phase come back with the covers; the switch starts off.
+  SetTipsShown(false);
+  if (GameObject* t = toggleHideEmpty.Get())
+    if (Toggle* tg = t->GetComponent<Toggle>()) tg->SetIsOnWithoutNotify(false);
+  hiddenEmpty = false;
+  if (Text* t = tipsBtnCount.Get()) t->text = std::to_string(btnCount);
+
+  // 6. The grid, then the count-down after the memorise time.
+  CreateGridCard();
+  CreateUpperGroup();
+
+  // 7. The target panel.
+  const Card& target = *cardData[currentCardData];
+  if (GameObject* t = tipsUI.Get()) t->SetActive(true);
+  if (Text* t = cardTipsName.Get()) t->text = target.name;
+  if (Text* t = cardTipsCount.Get()) t->text = std::to_string(count);
+  if (GameObject* img = cardTipsImg.Get())
+    if (Image* i = img->GetComponent<Image>()) {
+      i->sprite = currentCardImg;
+      i->color = currentCardColor;
+    }
+  if (Text* t = cardTipsFindCount.Get()) t->text = std::to_string(findCount);
+  hasGame = true;
+  SayTarget();
+  return true;
+}
+
+void TurnGameManager::SayTarget() {
+  if (!currentCardAudio.empty()) PlayClip(currentCardAudio);
+}
+
+void TurnGameManager::FitCellScale() {
+  float pitch = 0;
+  for (size_t i = 0; i < currentPos.size(); ++i)
+    for (size_t j = i + 1; j < currentPos.size(); ++j) {
+      float d = Vector2::Distance(currentPos[i], currentPos[j]);
+      if (pitch == 0 || d < pitch) pitch = d;
+    }
+  float edge = 0;
+  if (GameObject* t = downPrefab.Get())
+    if (BoxCollider2D* box = t->GetComponent<BoxCollider2D>()) edge = box->size.x;
+  float scale = 1;
+  if (pitch > 0 && edge > 0) scale = std::min(1.f, pitch * kCellFill / edge);
+  for (GameObject* p : {downParent.Get(), upperParent.Get()})
+    if (p) p->SetLocalScale({scale, scale, 1});
+}
+
+void TurnGameManager::CreateGridCard() {
+  haveCardCount.clear();
+  const int s = Random::Range(0, 3);
+  haveCardCount = GuidOrder(gridCount, count);
+  FitCellScale();
+
+  CardPtr target = cardData[currentCardData];
+  // Number glyphs are white in every drawing, plain letters in the first: they get one tint.
+  currentCardColor = Color::white();
+  Color tint = palette::ink;
+  if (target->type == "Num") {
+    if (NumManager* n = NumManager::instance()) tint = n->RanContentColor();
+    currentCardColor = tint;
+  } else if (target->type == "Word" && s == 0) {
+    currentCardColor = tint;
+  }
+  currentCardImg = Sprite{};
+  currentCardAudio = AudioClip{};
+
+  for (int i = 0; i < (int)currentPos.size(); ++i) {
+    bool have = std::find(haveCardCount.begin(), haveCardCount.end(), i) != haveCardCount.end();
+    CreateCard(target, currentPos[i], downParent.Get(), have, s, i);
+  }
+  (void)tint;
+}
+
+void TurnGameManager::CreateCard(CardPtr _card, Vector2 _pos, GameObject* _parent, bool _isHave, int _num,
+                                 int _index) {
+  GameObject* tmpl = downPrefab.Get();
+  if (!tmpl || !_parent) return;
+  GameObject* cell = Instantiate(tmpl, _parent);
+  if (TurnDown* down = cell->GetComponent<TurnDown>()) {
+    down->isHave = _isHave;
+    down->index = _index;
+  }
+  if (_isHave) {
+    if (TurnCardDisplay* display = cell->GetComponent<TurnCardDisplay>()) {
+      display->card = _card;
+      display->glyphTint = currentCardColor;
+      display->ShowCard(_num);
+      if (GameObject* img = display->cardImg.Get())
+        if (SpriteRenderer* sr = img->GetComponent<SpriteRenderer>()) currentCardImg = sr->sprite;
+      currentCardAudio = display->cnAudio;
+    }
+  }
+  cell->SetPosition({_pos.x, _pos.y, 0});
+}
+
+void TurnGameManager::CreateUpperGroup() { Invoke("ShowCountDown", stayTime, [this] { ShowCountDown(); }); }
+
+void TurnGameManager::ShowCountDown() {
+  GameObject* t = countDownPrefab.Get();
+  if (!t) {
+    Upper();
+    return;
+  }
+  Instantiate(t, t->localPosition(), nullptr);
+}
+
+void TurnGameManager::Upper() {
+  GameObject* up = upperParent.Get();
+  GameObject* tmpl = upperPrefab.Get();
+  if (!up || !tmpl) return;
+  Sprite picture = upperImgs.empty() ? Sprite{} : upperImgs[Random::Range(0, (int)upperImgs.size())];
+  Sequence seq;
+  for (const Vector2& p : currentPos) {
+    GameObject* cover = Instantiate(tmpl, up);
+    cover->SetPosition({p.x, p.y, 0});
+    SpriteRenderer* sr = CoverRenderer(cover);
+    if (sr) sr->sprite = picture;
+    seq.Append(DOScale(cover, 1.f, kCoverStep));
+    if (sr) seq.Join(DOFade(sr, 1, kCoverStep));
+  }
+  Ref<TurnGameManager> self(this);
+  seq.AppendCallback([self] {
+    if (TurnGameManager* m = self.Get()) {
+      m->isGameStart = true;
+      m->SetTipsShown(true);
+    }
+  });
+}
+
+void TurnGameManager::DestroyUpperGroup() {
+  if (GameObject* up = upperParent.Get())
+    while (up->childCount() > 0) DestroyImmediate(up->GetChild(up->childCount() - 1));
+}
+
+void TurnGameManager::DestroyDownGroup() {
+  if (GameObject* down = downParent.Get())
+    while (down->childCount() > 0) DestroyImmediate(down->GetChild(down->childCount() - 1));
+}
+
+// ---------------------------------------------------------------- play helpers
+
+void TurnGameManager::TipsBtnClick() {
+  if (!isGameStart || btnCount <= 0) return;
+  if (GameObject* tb = TipsBtn.Get())
+    if (Button* b = tb->GetComponent<Button>()) b->interactable = false;
+  isGameStart = false;
+  btnCount -= 1;
+  if (Text* t = tipsBtnCount.Get()) t->text = std::to_string(btnCount);
+  if (GameObject* up = upperParent.Get())
+    for (int i = 0; i < up->childCount(); ++i) FlipAway(up->GetChild(i));
+  StartCoroutine("DelayCloseUpper", DelayCloseUpper());
+}
+
+Routine TurnGameManager::DelayCloseUpper() {
+  co_await WaitForSeconds(kPeekTime);
+  if (GameObject* up = upperParent.Get())
+    for (int i = 0; i < up->childCount(); ++i) BringBack(up->GetChild(i));
+  if (GameObject* tb = TipsBtn.Get()) {
+    if (Button* b = tb->GetComponent<Button>()) b->interactable = true;
+    isGameStart = true;
+    if (btnCount == 0) tb->SetActive(false);
+  } else {
+    isGameStart = true;
+  }
+}
+
+// Hidden cells keep their objects (and the routines they own): only their drawing and their
+// press area go away, so switching back shows them exactly as they were.
+void TurnGameManager::HideEmptyGrid() {
+  GameObject* t = toggleHideEmpty.Get();
+  Toggle* tg = t ? t->GetComponent<Toggle>() : nullptr;
+  if (!isGameStart) {
+    // The switch shows what the grid does: a change it cannot make now is undone.
+    if (tg) tg->SetIsOnWithoutNotify(hiddenEmpty);
+    return;
+  }
+  bool hide = tg && tg->isOn();
+  hiddenEmpty = hide;
+  GameObject* down = downParent.Get();
+  if (!down) return;
+  for (int i = 0; i < down->childCount(); ++i) {
+    GameObject* cell = down->GetChild(i);
+    TurnDown* d = cell->GetComponent<TurnDown>();
+    if (!d || d->isHave) continue;
+    for (SpriteRenderer* sr : cell->GetComponentsInChildren<SpriteRenderer>(true)) sr->SetEnabled(!hide);
+    if (Collider2D* c = cell->GetComponent<Collider2D>()) c->SetEnabled(!hide);
+    if (SpriteRenderer* cr = CoverRenderer(CoverOf(d->index))) cr->SetEnabled(!hide && !cr->sprite.empty());
+  }
+}
+
+void TurnGameManager::SetWrongText() {
+  if (MessageUI* m = GetComponent<MessageUI>()) m->SetMessageTwoContent(std::to_string(wrong));
+}
+
+void TurnGameManager::GamePause() {
+  if (!isGameStart) return;
+  isGameStart = false;
+  Time::SetTimeScale(0);
+}
+
+void TurnGameManager::GameContinue() {
+  if (Time::timeScale() != 0) return;
+  isGameStart = true;
+  Time::SetTimeScale(1);
+}
+
+Routine TurnGameManager::GameComplete() {
+  co_await WaitForSeconds(kCompleteWait);
+  Debug::Log("结束游戏");
+  hasGame = false;
+  if (GameObject* t = tipsUI.Get()) t->SetActive(false);
+  SetTipsShown(false);
+  CompleteUI* complete = GetComponent<CompleteUI>();
+  if (complete) complete->ShowCompleteUI();
+  const int d = levelDegree[std::clamp(level, 1, (int)levelDegree.size()) - 1];
+  const int timeLimit = d * gridCount * gridCount * 3;
+  const int wrongLimit = d * 2;
+  starCount = 1;
+  if (gameTime < (float)timeLimit) starCount += 1;
+  if (wrong < wrongLimit) starCount += 1;
+  if (complete) {
+    complete->SetCompletTime(gameTime);
+    complete->SetWrongTime(std::to_string(wrong));
+    complete->SetStarCount(starCount);
+  }
+  Debug::Log("星星数量: " + std::to_string(starCount));
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioCompletes);
+  if (MessageUI* m = GetComponent<MessageUI>()) m->isShowMessageUI(false);
+}
+
+// ---------------------------------------------------------------- overlays
+
+void TurnGameManager::CreateHide() {
+  if (!isGameStart) return;
+  GameObject* tmpl = hidePrefab.Get();
+  GameObject* group = hideGroup.Get();
+  GameObject* add = addHide.Get();
+  Button* b = add ? add->GetComponent<Button>() : nullptr;
+  if (!tmpl || !group || (b && !b->interactable)) return;
+  GameObject* overlay = Instantiate(tmpl, group);
+  const int cx = Screen::width() / 2, cy = Screen::height() / 2;
+  Vector3 w = Camera::main()->ScreenToWorldPoint({(float)cx, (float)cy, 0});
+  overlay->SetPosition({w.x, w.y, 0});
+  if (b) b->interactable = false;
+  StartCoroutine("DelayBtnClick", DelayBtnClick());
+}
+
+Routine TurnGameManager::DelayBtnClick() {
+  co_await WaitForSeconds(kAddHideGuard);
+  if (GameObject* add = addHide.Get())
+    if (Button* b = add->GetComponent<Button>()) b->interactable = true;
+}
+
+void TurnGameManager::DeleteHide() {
+  if (GameObject* group = hideGroup.Get())
+    while (group->childCount() > 0) DestroyImmediate(group->GetChild(group->childCount() - 1));
+}
+
+// ---------------------------------------------------------------- menu
+
+void TurnGameManager::OpenMenu() {
+  GamePause();
+  // Continue only while a game is under way; start then moves aside for it.
+  if (GameObject* c = continueBtn.Get()) c->SetActive(hasGame);
+  if (GameObject* s = startBtn.Get()) {
+    Vector2 p = s->anchoredPosition();
+    s->SetAnchoredPosition({hasGame ? -menuButtonsApart : 0, p.y});
+  }
+  if (GameObject* p = settingsPanel.Get()) {
+    p->SetActive(true);
+    p->SetAsLastSibling();
+  }
+  if (GameObject* pb = pauseBtn.Get()) pb->SetActive(false);
+}
+
+void TurnGameManager::CloseMenu() {
+  if (GameObject* p = settingsPanel.Get()) p->SetActive(false);
+  if (GameObject* pb = pauseBtn.Get()) pb->SetActive(true);
+}
+
+void TurnGameManager::StartFromMenu() {
+  if (GameStart()) CloseMenu();
+}
+
+void TurnGameManager::ContinueFromMenu() {
+  GameContinue();
+  CloseMenu();
+}
+
+}  // namespace sprout
