@@ -68,9 +68,7 @@ void CardLinkControl::OnPointerDown(PointerEventData& e) {
   time = 0;
   if (!display->cnAudio.empty()) PlayClip(display->cnAudio);
 
-  Ref<GameObject> self(gameObject());
-  DOTween::Kill(gameObject());
-  gameObject()->SetLocalScale({1, 1, 1});
+  // No other tween of the card is stopped: a red flash still running must end white.
   Sequence pulse;
   pulse.Append(DOScale(gameObject(), Vector3{zoom.x, zoom.y, 1}, 0.2f)).Append(DOScale(gameObject(), Vector3{1, 1, 1}, 0.2f));
 
