@@ -93,7 +93,12 @@ void TileStripFit::Update() {
   int n = 0;
   for (auto& k : gameObject()->children())
     if (k->activeSelf() && k->isRect()) tiles += k->rect().width + (n++ ? row->spacing : 0);
-  float pad = std::max(0.f, (view->rect().width - tiles) / 2);
+  if (GameObject* hint = emptyHint.Get())
+    if (hint->activeSelf() != (n == 0)) hint->SetActive(n == 0);
+  float spare = view->rect().width - tiles;
+  float pad = std::max(minPadding, spare / 2);
+  for (auto& a : arrows)
+    if (GameObject* g = a.Get()) g->SetActive(spare < 2 * minPadding);
   if (pad != row->paddingLeft) {
     row->paddingLeft = row->paddingRight = pad;
     row->Layout();

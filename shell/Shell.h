@@ -53,10 +53,14 @@ class TypeChooseScroll : public Behaviour<TypeChooseScroll> {
   void BtnScrollRight();
 };
 
-// Centres the tiles when the filtered ones fit the strip's view (pads the content's row).
+// Centres the tiles when the filtered ones fit the strip's view (pads the content's row), and
+// shows the arrows only while there is something to scroll to.
 class TileStripFit : public Behaviour<TileStripFit> {
  public:
   Ref<GameObject> viewport;
+  std::vector<Ref<GameObject>> arrows;
+  float minPadding = 0;
+  Ref<GameObject> emptyHint;  // shown when the filter leaves no tile
   void Update() override;
 };
 

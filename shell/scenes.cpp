@@ -20,7 +20,7 @@ constexpr Vector2 tileSize{350, 480};
 constexpr float tileSpacing = 40;
 constexpr float stripPadding = 20;
 constexpr float arrowX = 860;
-constexpr Vector2 instructionSize{1400, 860};
+constexpr Vector2 instructionSize{1400, 780};
 }  // namespace layout
 
 struct GameTile {
@@ -99,7 +99,7 @@ GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameTile& t) {
 
   Color c = AbilityColor(t.type);
   GameObject* chip = GameObject::CreateUI("Ability", tile, {-95, 205}, {140, 54});
-  chip->AddComponent<Image>(Sprite::Sliced("ui/button", 27), c)->raycastTarget = false;
+  chip->AddComponent<Image>(Sprite::Sliced("ui/button", 56), c)->raycastTarget = false;
   GameObject* chipText = MakeLabel(chip, "Text", kTypeLabels[(int)t.type], {0, 0}, {140, 54}, 30, Color::white());
   chipText->GetComponent<Text>()->bold = true;
   return tile;
@@ -130,7 +130,9 @@ void BuildHome() {
   auto* row = group->AddComponent<HorizontalLayoutGroup>();
   row->spacing = layout::tileSpacing;
   row->paddingLeft = row->paddingRight = layout::stripPadding;
-  group->AddComponent<TileStripFit>()->viewport = strip;
+  auto* fit = group->AddComponent<TileStripFit>();
+  fit->viewport = strip;
+  fit->minPadding = layout::stripPadding;
   scroll->content = group;
   for (const GameTile& t : kTiles) BuildTile(group, hm, t);
   row->Layout();
@@ -142,6 +144,11 @@ void BuildHome() {
   Button* right = MakeIconButton(canvas, "RightArrow", "ui/icon_arrow_right", {layout::arrowX, layout::stripPos.y},
                                  layout::roundButton, palette::blue);
   right->onClick.AddPersistentNoArgs(chooser, &TypeChooseScroll::BtnScrollRight);
+  fit->arrows = {left->gameObject(), right->gameObject()};
+  GameObject* hint = MakePanel(canvas, "EmptyHint", layout::stripPos, {760, 150}, palette::paper);
+  MakeLabel(hint, "Text", "这类游戏还在路上, 先玩玩别的吧!", {0, 0}, {720, 120}, 40, palette::ink);
+  hint->SetActive(false);
+  fit->emptyHint = hint;
 
   // The filter button and its drop-down.
   Button* filter = MakeButton(canvas, "TypeButton", "", layout::filterPos, layout::filterSize, palette::purple);
@@ -186,13 +193,13 @@ void BuildHome() {
   panel->Stretch();
   panel->AddComponent<Image>(Sprite{}, palette::shade);
   GameObject* box = MakePanel(panel, "Content", {0, 0}, layout::instructionSize, palette::paper);
-  MakeLabel(box, "Title", "给家长的话", {0, 350}, {800, 90}, 60, palette::green)->GetComponent<Text>()->bold = true;
-  MakeLabel(box, "Intro", "每个小游戏都练习一种能力, 点右上角的按钮可以按能力筛选。", {0, 270}, {1260, 50}, 32,
+  MakeLabel(box, "Title", "给家长的话", {0, 315}, {800, 90}, 60, palette::green)->GetComponent<Text>()->bold = true;
+  MakeLabel(box, "Intro", "每个小游戏都练习一种能力, 点右上角的按钮可以按能力筛选。", {0, 240}, {1260, 50}, 32,
             palette::ink);
   for (size_t i = 0; i < std::size(kTiles); ++i) {
-    float y = 190 - 64 * (float)i;
+    float y = 160 - 64 * (float)i;
     GameObject* chip = GameObject::CreateUI("Ability_" + std::to_string(i + 1), box, {-570, y}, {120, 48});
-    chip->AddComponent<Image>(Sprite::Sliced("ui/button", 24), AbilityColor(kTiles[i].type))->raycastTarget = false;
+    chip->AddComponent<Image>(Sprite::Sliced("ui/button", 56), AbilityColor(kTiles[i].type))->raycastTarget = false;
     MakeLabel(chip, "Text", kTypeLabels[(int)kTiles[i].type], {0, 0}, {120, 48}, 28, Color::white())
         ->GetComponent<Text>()->bold = true;
     MakeLabel(box, "Line_" + std::to_string(i + 1), kTiles[i].trains, {90, y}, {1160, 56}, 32, palette::ink,

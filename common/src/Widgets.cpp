@@ -10,7 +10,7 @@ namespace sprout {
 namespace {
 struct Look {
   static constexpr float panelBorder = 64;
-  static constexpr float buttonBorder = 54;
+  static constexpr float buttonBorder = 56;  // the pill's round ends, in texture pixels
   static constexpr float chipBorder = 24;
   static constexpr float iconShare = 0.56f;  // icon size within a round button
 };
@@ -43,8 +43,8 @@ GameObject* MakeLabel(GameObject* parent, const std::string& name, const std::st
 Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
                    Color color, std::function<void()> onClick) {
   GameObject* b = GameObject::CreateUI(name, parent, pos, size);
-  float border = std::min(Look::buttonBorder, size.y / 2);
-  auto* img = b->AddComponent<Image>(Sprite::Sliced("ui/button", border), color);
+  // The border is in texture pixels; the renderer shrinks it on buttons lower than the pill.
+  auto* img = b->AddComponent<Image>(Sprite::Sliced("ui/button", Look::buttonBorder), color);
   int fs = (int)std::clamp(size.y * 0.42f, 22.f, 64.f);
   GameObject* t = MakeLabel(b, "Text", label, {0, 0}, size, fs, Color::white());
   t->Stretch(12, 0, 12, 0);
@@ -80,21 +80,27 @@ void ToggleLook::Apply() {
     if (activeLabel) l->SetEnabled(!on);
   }
   if (Text* a = activeLabel.Get()) a->SetEnabled(on);
+  if (Image* c = check.Get()) c->SetEnabled(on);
 }
 
 Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
                    Color onColor, bool isOn, bool activeLabel) {
   GameObject* g = GameObject::CreateUI(name, parent, pos, size);
-  auto* chip = g->AddComponent<Image>(Sprite::Sliced("ui/rounded", std::min(Look::chipBorder, size.y / 2)),
+  auto* chip = g->AddComponent<Image>(Sprite::Sliced("ui/rounded", Look::chipBorder),
                                       palette::paper);
   float box = std::min(size.y * 0.72f, 72.f);
   float boxX = -size.x / 2 + box / 2 + size.y * 0.16f;
   GameObject* bg = GameObject::CreateUI("Background", g, {boxX, 0}, {box, box});
   auto* bgImg = bg->AddComponent<Image>(Sprite::Load("ui/toggle_off"), Color::white());
   bgImg->raycastTarget = false;
+  // The filled box in the toggle's colour is the graphic shown while on, with its white tick.
   GameObject* check = GameObject::CreateUI("Checkmark", bg, {0, 0}, {box, box});
-  auto* checkImg = check->AddComponent<Image>(Sprite::Load("ui/toggle_on"), onColor);
+  auto* checkImg = check->AddComponent<Image>(Sprite::Sliced("ui/rounded", Look::chipBorder), onColor);
   checkImg->raycastTarget = false;
+  GameObject* tick = GameObject::CreateUI("Check", check, {0, 0}, {box * 0.78f, box * 0.78f});
+  auto* tickImg = tick->AddComponent<Image>(Sprite::Load("ui/check"), Color::white());
+  tickImg->raycastTarget = false;
+  tickImg->preserveAspect = true;
 
   float textLeft = boxX + box / 2 + 10;
   float textW = size.x / 2 - textLeft - 8;
@@ -112,6 +118,7 @@ Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::strin
   look->onColor = onColor;
   look->chip = chip;
   look->label = text;
+  look->check = tickImg;
   if (activeLabel) {
     GameObject* a = MakeLabel(g, "Label_Active", label, {textLeft + textW / 2, 0}, {textW, size.y}, fs,
                               Darker(onColor, 0.6f));

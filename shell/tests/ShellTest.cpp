@@ -73,6 +73,8 @@ TEST_F(Home, FilterValues) {
     EXPECT_FALSE(Filter()->typeMenu->activeSelf());
     EXPECT_EQ(Shown(), c.shown) << c.item;
     EXPECT_EQ(Filter()->typeText->text, c.label);
+    h.Frame();
+    EXPECT_EQ(GameObject::FindPath("Canvas/EmptyHint")->activeSelf(), c.shown.empty()) << c.item;
   }
 }
 

@@ -46,6 +46,7 @@ class ToggleLook : public Behaviour<ToggleLook> {
   Color offColor = palette::paper;
   Ref<Image> chip;
   Ref<Text> label, activeLabel;
+  Ref<Image> check;  // the white tick on the filled box
   void Start() override { Apply(); }
   void Update() override { Apply(); }
   void Apply();
