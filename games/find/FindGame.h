@@ -142,4 +142,12 @@ class FindFingerControl : public Behaviour<FindFingerControl> {
   void Celebrate(GameObject* card);
 };
 
+// Shows the pause button only while a game runs or is paused, not over the panels; clears the
+// bar and the tips button from under the settings panel.
+class FindHud : public Behaviour<FindHud> {
+ public:
+  Ref<GameObject> pauseButton, setPanel, completePanel;
+  void Update() override;
+};
+
 }  // namespace sprout

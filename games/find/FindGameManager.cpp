@@ -311,4 +311,19 @@ Routine FindBtnControl::DelayClickBtn() {
       if (Button* button = b->GetComponent<Button>()) button->interactable = true;
 }
 
+void FindHud::Update() {
+  FindGameManager* m = FindGameManager::instance();
+  GameObject* pause = pauseButton.Get();
+  if (!m || !pause) return;
+  bool panelUp = (setPanel && setPanel->activeSelf()) || (completePanel && completePanel->activeSelf());
+  bool show = !panelUp && (m->isGameStart || Time::timeScale() == 0);
+  if (pause->activeSelf() != show) pause->SetActive(show);
+  // The settings panel leads only to a new game: the old game's bar and tips go.
+  if (setPanel && setPanel->activeSelf()) {
+    if (MessageUI* msg = m->GetComponent<MessageUI>())
+      if (msg->messageUI && msg->messageUI->activeSelf()) msg->isShowMessageUI(false);
+    if (m->btnTips && m->btnTips->activeSelf()) m->btnTips->SetActive(false);
+  }
+}
+
 }  // namespace sprout

@@ -45,7 +45,7 @@ struct Layout {
   static constexpr Vector3 fingerStart{11.8f, -0.6f, 0};
   static constexpr Vector3 fingerEnd{7.3f, -0.6f, 0};
   static constexpr Vector2 fingerSize{2.6f, 2.6f};
-  static constexpr Vector2 fingerGlow{3.4f, 3.4f};
+  static constexpr Vector2 fingerGlow{3.0f, 3.0f};
   static constexpr Vector2 fingerTrigger{1.8f, 2.2f};
   static constexpr int fingerOrder = 6;  // over resting cards (4, 5), under a held one (7, 8)
   static constexpr const char* fingerClip = "audio/sfx/cheer";
@@ -63,8 +63,8 @@ struct Layout {
   static constexpr float rowType1 = 230, rowType2 = 140, rowCount = 30, rowLevel = -80, rowSwitch = -190;
   static constexpr Vector2 typeToggle{190, 76};
   static constexpr float typeStep = 205;
-  static constexpr Vector2 numberToggle{112, 76};
-  static constexpr float numberStep = 124;
+  static constexpr Vector2 numberToggle{128, 76};
+  static constexpr float numberStep = 140;
   static constexpr Vector2 switchToggle{260, 76};
   static constexpr float switchStep = 290;
   static constexpr Vector2 startPos{0, -345};
@@ -173,7 +173,6 @@ void RegisterFindGame() {
     pause->gameObject()->SetAnchors({1, 1}, {1, 1});
     pause->gameObject()->SetAnchoredPosition(Layout::pausePos);
     pause->gameObject()->SetActive(false);
-    Ref<GameObject> pauseBtn(pause->gameObject());
 
     // Pause panel: dims the board, continue or choose again.
     GameObject* pausePanel = GameObject::CreateUI("PausePanel", canvas);
@@ -186,7 +185,7 @@ void RegisterFindGame() {
     // Settings panel.
     GameObject* setPanel = GameObject::CreateUI("SetPanel", canvas);
     setPanel->Stretch();
-    setPanel->AddComponent<Image>(Sprite{}, Color(1, 0.97f, 0.88f, 0.55f));
+    setPanel->AddComponent<Image>(Sprite{}, Color(1, 0.97f, 0.88f, 0.93f));
     GameObject* panel = MakePanel(setPanel, "Panel", Layout::panelPos, Layout::panelSize);
     MakeLabel(panel, "Title", "找一找", {0, 370}, {600, 100}, 68, palette::orange)->GetComponent<Text>()->bold = true;
     Ref<GameObject> setPanelRef(setPanel);
@@ -258,7 +257,7 @@ void RegisterFindGame() {
     setUp->tipsToggle = switches[2];
 
     // Starting hides the panels; a refused start says why on the panel.
-    auto start = [m, setPanelRef, pausePanelRef, pauseBtn, hintText] {
+    auto start = [m, setPanelRef, pausePanelRef, hintText] {
       FindGameManager* mm = m.Get();
       if (!mm) return;
       if (!mm->GameStart()) {
@@ -268,7 +267,6 @@ void RegisterFindGame() {
       if (Text* t = hintText.Get()) t->text = "";
       if (GameObject* g = setPanelRef.Get()) g->SetActive(false);
       if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
-      if (GameObject* g = pauseBtn.Get()) g->SetActive(true);
     };
     MakeButton(panel, "StartButton", "开始", Layout::startPos, Layout::startSize, palette::green, start);
 
@@ -303,6 +301,10 @@ void RegisterFindGame() {
                        showPanel();
                      });
     }
+    auto* hud = canvas->AddComponent<FindHud>();
+    hud->pauseButton = pause->gameObject();
+    hud->setPanel = setPanel;
+    hud->completePanel = complete;
     showPanel();
   });
 }

@@ -522,6 +522,7 @@ TEST_F(FindTest, AWholeGamePlayedByDraggingEachTargetOntoTheFinger) {
   EXPECT_EQ(M()->starCount, 3);
   EXPECT_TRUE(GameObject::FindPath("Canvas/CompleteUI")->activeInHierarchy());
   EXPECT_FALSE(Canvas("MessageUI")->activeSelf());
+  EXPECT_FALSE(Canvas("PauseButton")->activeSelf());
   EXPECT_EQ(M()->cardGroup->childCount(), 0);
   EXPECT_EQ(M()->playerGroup->childCount(), 0);
 }
