@@ -385,7 +385,9 @@ TEST_F(LinkFixture, WrongNameCountsFlashesTheEndCardAndShowsOnTheBar) {
   EXPECT_GT(c.r, 0.9f);
   EXPECT_LT(c.g, 0.2f) << "the card under the pointer flashes red";
   EXPECT_EQ(a->GetComponent<Image>()->color.g, 1);
-  h.Run(0.5f);
+  // Pressing the flashing card does not leave it red.
+  h.Tap(h.ScreenOf(b));
+  h.Run(0.6f);
   EXPECT_NEAR(b->GetComponent<Image>()->color.g, 1, 1e-3);
 }
 
