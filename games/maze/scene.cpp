@@ -33,12 +33,16 @@ struct Layout {
   Vector2 panelPos{0, -30};
   Vector2 panelSize{1340, 860};
   const char* gridLabels[6] = {"6 × 6", "8 × 6", "8 × 8", "12 × 8", "12 × 10", "18 × 10"};
-  Vector2 gridToggleSize{186, 96};
-  float gridRowY = 140, gridStep = 206;
+  float titleY = 345;
+  float gridTitleY = 258;
+  Vector2 gridToggleSize{330, 96};  // two rows of three
+  float gridRowY[2] = {170, 62};
+  float gridStep = 380;
+  float levelTitleY = -30;
   Vector2 levelToggleSize{150, 96};
-  float levelRowY = -70, levelStep = 180;
-  Vector2 tipsPos{0, -205}, tipsSize{330, 96};
-  Vector2 startPos{0, -330}, startSize{380, 116};
+  float levelRowY = -110, levelStep = 180;
+  Vector2 tipsPos{0, -225}, tipsSize{330, 96};
+  Vector2 startPos{0, -340}, startSize{380, 116};
   Vector2 gameButtonsX{850, 0};
   float pauseY = 300, tipY = 80, roundButton = 140;
 };
@@ -117,17 +121,20 @@ void BuildMazeScene() {
 
   // Settings panel.
   GameObject* panel = MakePanel(canvas, "Panel", L.panelPos, L.panelSize, palette::paper);
-  MakeLabel(panel, "Title", "迷宫  Maze", {0, 345}, {900, 110}, 72, palette::green)->GetComponent<Text>()->bold = true;
-  MakeLabel(panel, "GridTitle", "大小  Size", {0, L.gridRowY + 92}, {700, 60}, 40, palette::ink);
-  GameObject* grid = GameObject::CreateUI("GridGroup", panel, {0, L.gridRowY}, {L.panelSize.x - 80, 110});
+  MakeLabel(panel, "Title", "迷宫  Maze", {0, L.titleY}, {900, 110}, 72, palette::green)->GetComponent<Text>()->bold =
+      true;
+  MakeLabel(panel, "GridTitle", "大小  Size", {0, L.gridTitleY}, {700, 60}, 40, palette::ink);
+  float gridMid = (L.gridRowY[0] + L.gridRowY[1]) / 2;
+  GameObject* grid = GameObject::CreateUI("GridGroup", panel, {0, gridMid}, {L.panelSize.x - 80, 220});
   auto* gridGroup = grid->AddComponent<ToggleGroup>();
   for (int i = 0; i < 6; ++i) {
-    Toggle* tg = MakeToggle(grid, "Grid" + std::to_string(i + 1), L.gridLabels[i],
-                            {(i - 2.5f) * L.gridStep, 0}, L.gridToggleSize, palette::blue, i == 0);
+    Vector2 pos{(i % 3 - 1) * L.gridStep, L.gridRowY[i / 3] - gridMid};
+    Toggle* tg = MakeToggle(grid, "Grid" + std::to_string(i + 1), L.gridLabels[i], pos, L.gridToggleSize,
+                            palette::blue, i == 0);
     tg->group = gridGroup;
     tg->gameObject()->AddComponent<CountControlElement>(i + 1);
   }
-  MakeLabel(panel, "LevelTitle", "难度  Level", {0, L.levelRowY + 92}, {700, 60}, 40, palette::ink);
+  MakeLabel(panel, "LevelTitle", "难度  Level", {0, L.levelTitleY}, {700, 60}, 40, palette::ink);
   GameObject* lv = GameObject::CreateUI("LevelGroup", panel, {0, L.levelRowY}, {L.panelSize.x - 80, 110});
   auto* levelGroup = lv->AddComponent<ToggleGroup>();
   for (int i = 0; i < 5; ++i) {
