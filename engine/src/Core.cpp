@@ -897,6 +897,7 @@ static void DoLoadScene() {
   TweensReset();
   UiReset();
   PhysicsReset();
+  if (w.backend) w.backend->SceneChanged();
   MakeRoots();
   w.sceneName = name;
   auto it = w.scenes.find(name);

@@ -92,6 +92,8 @@ class Backend {
   // The open-file dialog; the result is delivered through PollResults on the main loop.
   virtual void OpenFileDialog(const FileDialogRequest& r, std::function<void(std::optional<std::string>)> done) = 0;
   virtual void Update(float dt) { (void)dt; }
+  // The old scene is gone: pictures it loaded may be released (they load again when drawn).
+  virtual void SceneChanged() {}
   // Clips started so far (for scripts and tests), and answers for dialogs to come.
   virtual std::vector<std::string> PlayedClips() const { return {}; }
   virtual void QueueDialogAnswer(std::optional<std::string> answer) { (void)answer; }
