@@ -144,7 +144,6 @@ TEST_F(FindTest, EachBoardSizeTakesItsOwnEntriesOfTheTable) {
     }
     EXPECT_EQ((int)used.size(), n);
     // Back to the panel for the next size.
-    ShowPanel();
   }
 }
 
@@ -183,7 +182,6 @@ TEST_F(FindTest, SequenceSwitchMakesEveryCardOfTheTypeTheTargetOnceInRandomOrder
   EXPECT_EQ(got, animals);
 
   // Without the switch the order is the catalogue's.
-  ShowPanel();
   Start("Animal", 3, 1, /*seq=*/false);
   EXPECT_EQ(M()->cardData, Data()->GetCardsByType("Animal"));
 }
@@ -202,7 +200,6 @@ TEST_F(FindTest, ConfoundSwitchTakesDistractorsFromTheWholeCatalogue) {
       M()->NextCardGroup();
     }
     EXPECT_EQ(types.size() > 1, c.otherTypes) << "confound " << c.con;
-    ShowPanel();
   }
 }
 
@@ -234,7 +231,6 @@ TEST_F(FindTest, TipsButtonSaysTheNameThreeTimesAtMostOncePerSecondThenHides) {
   EXPECT_EQ(M()->btnTimes, 3);
 
   // Without the switch there is no button.
-  ShowPanel();
   Start("Animal", 3, 1);
   EXPECT_FALSE(tips->activeSelf());
 }
@@ -288,7 +284,6 @@ TEST_F(FindTest, PicturesChangeAfterTheLevelPeriodExceptAtLevelOne) {
       h.Run(0.4f);
       EXPECT_LT(d->time, 0.4f) << "the picture was changed and the time restarted";
     }
-    ShowPanel();
   }
 }
 
@@ -375,11 +370,18 @@ TEST_F(FindTest, ASecondCopyOfTheTargetIsAcceptedAndCelebratesOnlyOnce) {
   h.Run(0.1f);
   EXPECT_TRUE(M()->isCelebrate);
   EXPECT_EQ(M()->wrong, 0);
-  // The other copy entering during the celebration is neither wrong nor a second advance.
+  // The other copy entering during the celebration is neither wrong nor a second advance;
+  // a faded distractor dropped in meanwhile still counts.
   DragToFinger(Target());
-  h.Run(4);
-  EXPECT_EQ(M()->playerIndex, 1);
   EXPECT_EQ(M()->wrong, 0);
+  GameObject* other = nullptr;
+  for (GameObject* d : Distractors())
+    if (d != copy) other = d;
+  ASSERT_NE(other, nullptr);
+  DragToFinger(other);
+  EXPECT_EQ(M()->wrong, 1);
+  h.Run(3);
+  EXPECT_EQ(M()->playerIndex, 1);
   EXPECT_EQ(CountLog("下一轮"), 1);
 }
 
@@ -445,7 +447,6 @@ TEST_F(FindTest, StarsByTimeAndWrongDropsAtLevelFive) {
     h.Run(0.6f);
     EXPECT_EQ(M()->starCount, c.stars) << c.time << " s, " << c.wrong << " wrong";
     EXPECT_TRUE(Debug::Contains("星星数量: " + std::to_string(c.stars)));
-    ShowPanel();
   }
 }
 
@@ -468,12 +469,13 @@ TEST_F(FindTest, StartRefusesOrClampsSettingsThatCannotMakeAGame) {
   h.Frame();
   EXPECT_EQ(Distractors().size(), 2u);
 
-  // A count of one has no layout.
+  // No count chosen (a board of one card has no layout): refused, the paused game stays paused.
   ShowPanel();
-  M()->isGameStart = false;
+  ASSERT_EQ(Time::timeScale(), 0);
   for (int n = 2; n <= 10; ++n) Panel("CountGroup/Count_" + std::to_string(n))->GetComponent<Toggle>()->SetIsOnWithoutNotify(false);
   ASSERT_TRUE(h.Click(std::string(kPanel) + "/StartButton"));
   EXPECT_FALSE(M()->isGameStart);
+  EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_TRUE(Debug::Contains("卡片数量至少为 2"));
 }
 
