@@ -1,6 +1,8 @@
 // Sound through SDL2_mixer; without a sound device the game runs silent.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/Services.h"
 #include "sdl/SdlInternal.h"
@@ -51,8 +53,14 @@ int Sound::Play(const std::string& path, float volume, bool loop) {
     // game waits for it as it would with sound.
     auto it = silentKnown_.find(path);
     if (it == silentKnown_.end()) {
-      bool ok = Files::Exists(Files::ContentFile(path));
-      if (!ok) Debug::LogWarning("sound " + path + " cannot be played: no such file");
+      // Without a device nothing decodes; the file's signature tells a sound from junk.
+      char magic[4] = {};
+      FILE* f = std::fopen(Files::ContentFile(path).c_str(), "rb");
+      bool ok = f && std::fread(magic, 1, 4, f) == 4 &&
+                (std::memcmp(magic, "RIFF", 4) == 0 || std::memcmp(magic, "OggS", 4) == 0 ||
+                 std::memcmp(magic, "ID3", 3) == 0 || ((unsigned char)magic[0] == 0xFF && (magic[1] & 0xE0) == 0xE0));
+      if (f) std::fclose(f);
+      if (!ok) Debug::LogWarning("sound " + path + " cannot be played: " + (f ? "not a sound file" : "no such file"));
       it = silentKnown_.emplace(path, ok).first;
     }
     return it->second ? fakeChannel_++ : -1;

@@ -79,7 +79,9 @@ struct Videos::Clip {
   }
 };
 
-Videos::Videos(SDL_Renderer* r) : r_(r) {}
+Videos::Videos(SDL_Renderer* r) : r_(r) {
+  av_log_set_level(AV_LOG_FATAL);  // a bad file gets our own one line instead
+}
 
 Videos::~Videos() {
   while (!clips_.empty()) Close(clips_.begin()->first);

@@ -73,7 +73,8 @@ inline void BuildShowcase() {
 
   Box("Missing", canvas, {-700, -380}, {160, 160}, Color::white(), "ui/no_such_picture");
 
-  GameObject* press = Box("Press", canvas, {620, -380}, {360, 140}, Color::Hex(0x3D7BFF), "ui/button");
+  // A plain rectangle, so that the end-to-end check holds without baked pictures too.
+  GameObject* press = Box("Press", canvas, {620, -380}, {360, 140}, Color::Hex(0x3D7BFF));
   auto* button = press->AddComponent<Button>();
   Image* img = press->GetComponent<Image>();
   button->onClick.AddListener([img] { img->color = Color::Hex(0x2EBD4E); });

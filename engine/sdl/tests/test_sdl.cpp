@@ -1,0 +1,509 @@
+// The SDL backend in a hidden 1280 x 1000 window with the software renderer: pixels read back
+// from the presented frame, events pushed into SDL's queue, sound on the dummy device.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "engine/Engine.h"
+#include "sdl/SdlBackend.h"
+
+#ifndef SPROUT_TEST_CONTENT_DIR
+#define SPROUT_TEST_CONTENT_DIR ""
+#endif
+
+using namespace sprout;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RGB {
+  int r, g, b;
+};
+std::ostream& operator<<(std::ostream& o, RGB c) { return o << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+bool Near(RGB a, RGB b, int tol = 6) { return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol; }
+
+constexpr RGB kCream{255, 248, 231}, kBlack{0, 0, 0};
+
+void SavePng(const std::string& file, int w, int h, const std::function<RGB(int, int)>& at) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      RGB c = at(x, y);
+      ((Uint32*)((Uint8*)s->pixels + y * s->pitch))[x] = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
+    }
+  fs::create_directories(fs::path(file).parent_path());
+  IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+}
+
+void SaveWav(const std::string& file, float seconds) {
+  int rate = 22050, n = (int)(rate * seconds);
+  std::ofstream o(file, std::ios::binary);
+  auto u32 = [&](uint32_t v) { o.write((const char*)&v, 4); };
+  auto u16 = [&](uint16_t v) { o.write((const char*)&v, 2); };
+  o.write("RIFF", 4), u32(36 + n * 2), o.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2),
+      u16(16), o.write("data", 4), u32(n * 2);
+  for (int i = 0; i < n; ++i) u16((uint16_t)(int16_t)(3000 * std::sin(i * 0.05)));
+}
+
+class SdlTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<SdlBackendApi> backend;
+  std::string content, data;
+  static constexpr float kScale = 1280.f / 1920.f, kBar = 140;  // 1280 x 1000 holds 1280 x 720
+
+  void SetUp() override {
+    char tmpl[] = "/tmp/sprout-sdl-XXXXXX";
+    data = mkdtemp(tmpl);
+    content = data + "/content";
+    fs::create_directories(content);
+    SdlOptions o;
+    o.width = 1280;
+    o.height = 1000;
+    o.hidden = true;
+    o.vsync = false;
+    o.keepFrame = true;
+    backend = CreateSdlBackend(o);
+    ASSERT_TRUE(backend) << "no offscreen window";
+    // Test pictures: halves (yellow | cyan), a nine-slice frame (10 px red border, blue middle),
+    // and a 2:1 magenta block.
+    SavePng(content + "/t/halves.png", 20, 10, [](int x, int) { return x < 10 ? RGB{255, 255, 0} : RGB{0, 255, 255}; });
+    SavePng(content + "/t/slice.png", 30, 30, [](int x, int y) {
+      bool edge = x < 10 || y < 10 || x >= 20 || y >= 20;
+      return edge ? RGB{255, 0, 0} : RGB{0, 0, 255};
+    });
+    SavePng(content + "/t/wide.png", 40, 20, [](int, int) { return RGB{255, 0, 255}; });
+    Debug::SetEcho(std::getenv("SPROUT_TEST_ECHO") != nullptr);
+    Debug::Clear();
+    Engine::Get().Shutdown();
+    Engine::Get().drawing = true;
+    Engine::Get().Init(backend.get(), {content, data, 1});
+    SceneManager::RegisterScene("Empty", [] {});
+    SceneManager::LoadScene("Empty");
+    Frame();
+  }
+  void TearDown() override {
+    Engine::Get().Shutdown();
+    backend.reset();
+    std::error_code ec;
+    fs::remove_all(data, ec);
+  }
+  // The presented window pixel at window coordinates.
+  std::vector<uint8_t> px_;
+  int pw_ = 0, ph_ = 0;
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) Engine::Get().Frame(1.f / 60);
+    EXPECT_TRUE(backend->LastFrame(px_, pw_, ph_));
+  }
+  RGB Window(int x, int y) {
+    if (x < 0 || y < 0 || x >= pw_ || y >= ph_) return {-1, -1, -1};
+    const uint8_t* p = &px_[((size_t)y * pw_ + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  // The window pixel showing a logical screen point (origin bottom left).
+  RGB At(float lx, float ly) { return Window((int)std::floor(lx * kScale), (int)std::floor(kBar + (1080 - ly) * kScale)); }
+  static int Count(const std::string& text) {
+    int n = 0;
+    for (auto& l : Debug::Lines()) n += l.find(text) != std::string::npos;
+    return n;
+  }
+  static GameObject* Sprite2(const char* name, Vector3 pos, Color c, int order, const char* pic = "") {
+    GameObject* g = GameObject::Create(name);
+    g->SetPosition(pos);
+    g->AddComponent<SpriteRenderer>(Sprite::Load(pic), Vector2{2, 2}, order)->color = c;
+    return g;
+  }
+  static Image* Img(GameObject* canvas, Vector2 screenCentre, Vector2 size, const std::string& pic = "", Color c = Color::white()) {
+    GameObject* g = GameObject::CreateUI("Img", canvas, screenCentre - Vector2{960, 540}, size);
+    return g->AddComponent<Image>(Sprite::Load(pic), c);
+  }
+};
+
+TEST_F(SdlTest, SortingBlendingLetterboxAndClipping) {
+  // Green is created first but has the higher order; blue is half transparent over red.
+  Sprite2("Green", {-4, 0}, Color(0, 1, 0), 5);
+  Sprite2("Red", {-3, 0}, Color(1, 0, 0), 0);
+  Sprite2("Blue", {-1.5f, 0}, Color(0, 0, 1, 0.5f), 1);
+  Sprite2("AboveTheScreen", {0, 6}, Color(1, 0, 1), 0);  // logical y 1040..1240: must not reach the bar
+  GameObject* under = Canvas::Create("Under", -1);
+  Img(under, {660, 540}, {100, 100}, "", Color(1, 1, 0));  // under the red sprite
+  GameObject* canvas = Canvas::Create("Canvas", 10);
+  GameObject* mask = GameObject::CreateUI("Mask", canvas, {400, -300}, {200, 100});
+  mask->AddComponent<RectMask2D>();
+  GameObject* wide = GameObject::CreateUI("Wide", mask, {}, {600, 100});
+  wide->AddComponent<Image>(Sprite{}, Color(0, 0, 1));
+  Frame();
+
+  EXPECT_TRUE(Near(Window(640, 20), kBlack)) << Window(640, 20);
+  EXPECT_TRUE(Near(Window(640, 990), kBlack)) << Window(640, 990);
+  EXPECT_TRUE(Near(Window(640, kBar - 2), kBlack)) << "nothing drawn above the screen shows in the bar";
+  EXPECT_TRUE(Near(At(960, 900), kCream)) << At(960, 900);
+  EXPECT_TRUE(Near(At(960 - 375, 540), {0, 255, 0})) << "higher order on top: " << At(585, 540);
+  EXPECT_TRUE(Near(At(960 - 260, 540), {255, 0, 0})) << "sprites over a canvas of lower order: " << At(700, 540);
+  EXPECT_TRUE(Near(At(960 - 215, 540), {128, 0, 127}, 8)) << "half blue over red: " << At(745, 540);
+  EXPECT_TRUE(Near(At(960 - 100, 540), {128, 124, 243}, 8)) << "half blue over cream: " << At(860, 540);
+  EXPECT_TRUE(Near(At(1360, 240), {0, 0, 255})) << "inside the mask";
+  EXPECT_TRUE(Near(At(1500, 240), kCream)) << "outside the mask: " << At(1500, 240);
+}
+
+TEST_F(SdlTest, PicturesRegionsFlipsSlicesFillsAndPlaceholders) {
+  GameObject* canvas = Canvas::Create("Canvas");
+  Image* uv = Img(canvas, {150, 900}, {200, 100}, "t/halves");
+  uv->sprite.uv = {0.5f, 0, 0.5f, 1};
+  GameObject* flipped = Sprite2("Flipped", {-5, 0}, Color::white(), 0, "t/halves");
+  flipped->GetComponent<SpriteRenderer>()->flipX = true;
+  GameObject* turned = Sprite2("Turned", {-2, 0}, Color::white(), 0, "t/halves");
+  turned->SetLocalEulerAngles({0, 0, 180});
+  Img(canvas, {1100, 900}, {200, 200}, "t/wide")->preserveAspect = true;
+  Image* sliced = Img(canvas, {1500, 800}, {300, 300});
+  sliced->sprite = Sprite::Sliced("t/slice", 10);
+  sliced->type = ImageType::Sliced;
+  Img(canvas, {1500, 400}, {300, 300}, "t/slice");  // the same picture stretched
+  Img(canvas, {500, 200}, {400, 100}, "", Color(0, 0, 1))->fillAmount = 0.5f;
+  Img(canvas, {1000, 200}, {160, 160}, "t/none");
+  std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  int id = backend->CreateTexture(2, 2, red);
+  ASSERT_GT(id, 0);
+  GameObject* raw = GameObject::CreateUI("Raw", canvas, Vector2{1300, 200} - Vector2{960, 540}, {100, 100});
+  auto tex = std::make_shared<Texture>();
+  tex->id = id;
+  raw->AddComponent<RawImage>()->texture = tex;
+  Frame(3);
+
+  struct Case {
+    const char* what;
+    Vector2 at;
+    RGB want;
+  } cases[] = {
+      {"uv region: right half only", {100, 900}, {0, 255, 255}},
+      {"flipX: cyan on the left", {960 - 560, 540}, {0, 255, 255}},
+      {"flipX: yellow on the right", {960 - 440, 540}, {255, 255, 0}},
+      {"turned half a turn: cyan on the left", {960 - 260, 560}, {0, 255, 255}},
+      {"preserveAspect: picture in the middle", {1100, 900}, {255, 0, 255}},
+      {"preserveAspect: free above it", {1100, 980}, kCream},
+      {"nine-slice: border keeps 10 px", {1500 - 150 + 4, 800}, {255, 0, 0}},
+      {"nine-slice: middle starts after it", {1500 - 150 + 30, 800}, {0, 0, 255}},
+      {"stretched: border grows", {1500 - 150 + 30, 400}, {255, 0, 0}},
+      {"fill: left half drawn", {500 - 100, 200}, {0, 0, 255}},
+      {"fill: right half empty", {500 + 100, 200}, kCream},
+      {"runtime texture", {1300, 200}, {255, 0, 0}},
+  };
+  for (auto& c : cases) EXPECT_TRUE(Near(At(c.at.x, c.at.y), c.want)) << c.what << ": " << At(c.at.x, c.at.y);
+  // A missing picture: a grey checker board and one log line however often it is drawn.
+  RGB m = At(1000, 200);
+  EXPECT_TRUE(m.r > 170 && m.r < 240 && std::abs(m.r - m.b) < 16) << m;
+  EXPECT_EQ(Count("picture t/none.png cannot be loaded"), 1);
+  EXPECT_EQ(backend->TextureSize("t/halves.png").x, 20);
+  EXPECT_EQ(backend->TextureSize("t/none.png").x, 0);
+  backend->DestroyTexture(id);
+  EXPECT_EQ(backend->CreateTexture(4, 4, red), 0) << "too few pixels for the size";
+}
+
+// The box of dark pixels in a logical rectangle, in logical pixels (y up).
+struct Box {
+  float l = 1e9, r = -1e9, b = 1e9, t = -1e9;
+  bool empty() const { return r < l; }
+};
+
+TEST_F(SdlTest, TextAnchorsLinesWrapAndMeasure) {
+  GameObject* canvas = Canvas::Create("Canvas");
+  struct Case {
+    int align;
+    Rect rect;
+    std::string text;
+  } cases[] = {
+      {0, {100, 700, 500, 300}, "小芽 Sprout"},
+      {4, {700, 700, 500, 300}, "配对 123"},
+      {8, {1300, 700, 500, 300}, "Sprout 小芽"},
+      {0, {100, 100, 160, 500}, "aaa bbb ccc ddd eee fff"},  // wraps at spaces
+      {0, {400, 100, 120, 500}, "Supercalifragilistic"},  // a word wider than the box
+      {0, {700, 100, 500, 500}, "一\n二\n三"},
+  };
+  for (auto& c : cases) {
+    GameObject* g = GameObject::CreateUI("T", canvas, c.rect.center() - Vector2{960, 540}, c.rect.size());
+    g->AddComponent<Text>(c.text, 40, Color::black(), (TextAnchor)c.align);
+  }
+  Frame();
+  auto box = [&](Rect r) {
+    Box b;
+    for (float y = r.y; y < r.yMax(); y += 1.5f)
+      for (float x = r.x; x < r.xMax(); x += 1.5f) {
+        RGB p = At(x, y);
+        if (p.r < 100 && p.g < 100) b.l = std::min(b.l, x), b.r = std::max(b.r, x), b.b = std::min(b.b, y), b.t = std::max(b.t, y);
+      }
+    return b;
+  };
+  Box ul = box(cases[0].rect), mc = box(cases[1].rect), lr = box(cases[2].rect);
+  ASSERT_FALSE(ul.empty() || mc.empty() || lr.empty()) << "text drawn";
+  EXPECT_LT(ul.l - 100, 8);
+  EXPECT_LT(1000 - ul.t, 20) << "upper left hugs the top";
+  EXPECT_NEAR((mc.l + mc.r) / 2, 950, 8);
+  EXPECT_NEAR((mc.b + mc.t) / 2, 850, 12);
+  EXPECT_LT(1800 - lr.r, 8);
+  EXPECT_LT(lr.b - 700, 20) << "lower right sits on the bottom";
+  Box wrap = box(cases[3].rect), word = box(cases[4].rect), lines = box(cases[5].rect);
+  EXPECT_LE(wrap.r - wrap.l, 160 * 1.03f + 4) << "wrapped inside its width";
+  EXPECT_GT(wrap.t - wrap.b, 2 * 40) << "on several lines";
+  EXPECT_LE(word.r - word.l, 120 * 1.03f + 4);
+  EXPECT_GT(word.t - word.b, 40);
+  EXPECT_GT(lines.t - lines.b, 2.2f * 40) << "three lines";
+
+  float cjk = backend->MeasureText("小芽", 100, false);
+  EXPECT_NEAR(cjk, 200, 12) << "Chinese characters are square";
+  EXPECT_LT(backend->MeasureText("iii", 40, false), backend->MeasureText("WWW", 40, false));
+  EXPECT_NEAR(backend->MeasureText("Sprout", 80, false), 2 * backend->MeasureText("Sprout", 40, false), 4);
+  EXPECT_EQ(backend->MeasureText("ab\nWWWW", 40, true), backend->MeasureText("WWWW", 40, true));
+}
+
+TEST_F(SdlTest, ScreenshotIsTheLogicalScreen) {
+  Sprite2("Red", {-3, 0}, Color(1, 0, 0), 0);
+  Frame();
+  std::string file = data + "/shot.png";
+  ASSERT_TRUE(backend->Screenshot(file));
+  SDL_Surface* s = IMG_Load(file.c_str());
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->w, 1920);
+  EXPECT_EQ(s->h, 1080);
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+  auto px = [&](int x, int y) {
+    const uint8_t* p = (const uint8_t*)c->pixels + y * c->pitch + x * 4;
+    return RGB{p[0], p[1], p[2]};
+  };
+  EXPECT_TRUE(Near(px(660, 540), {255, 0, 0})) << px(660, 540);
+  EXPECT_TRUE(Near(px(10, 10), kCream)) << px(10, 10);
+  SDL_FreeSurface(c);
+  SDL_FreeSurface(s);
+  EXPECT_FALSE(backend->Screenshot(data + "/no/such/folder/shot.png"));
+  EXPECT_EQ(Count("could not be written"), 1);
+}
+
+TEST_F(SdlTest, InputThroughTheLetterbox) {
+  std::vector<RawInputEvent> ev;
+  backend->PollInput(ev);  // window events of the start
+  ev.clear();
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 640;
+  e.button.y = 500;  // the middle of the window is the middle of the screen
+  push(e);
+  e.button.which = SDL_TOUCH_MOUSEID;  // made by SDL from a finger: ignored
+  push(e);
+  e = {};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 9001;
+  e.tfinger.x = 0;
+  e.tfinger.y = kBar / 1000.f;  // top left corner of the screen
+  push(e);
+  e.tfinger.fingerId = 77;
+  e.tfinger.x = 1;
+  e.tfinger.y = 1 - kBar / 1000.f;
+  push(e);
+  e.type = SDL_FINGERUP;
+  e.tfinger.fingerId = 9001;
+  push(e);
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_SPACE;
+  push(e);
+  e.key.keysym.sym = SDLK_a;  // not a key the game reads
+  push(e);
+  e = {};
+  e.type = SDL_QUIT;
+  push(e);
+  backend->PollInput(ev);
+  using K = RawInputEvent;
+  ASSERT_EQ(ev.size(), 7u);
+  EXPECT_EQ(ev[0].kind, K::MouseMove);
+  EXPECT_EQ(ev[1].kind, K::MouseDown);
+  EXPECT_NEAR(ev[1].position.x, 960, 1);
+  EXPECT_NEAR(ev[1].position.y, 540, 1);
+  EXPECT_EQ(ev[2].kind, K::TouchBegin);
+  EXPECT_EQ(ev[2].finger, 0) << "fingers are numbered from 0";
+  EXPECT_NEAR(ev[2].position.x, 0, 1);
+  EXPECT_NEAR(ev[2].position.y, 1080, 1);
+  EXPECT_EQ(ev[3].kind, K::TouchBegin);
+  EXPECT_EQ(ev[3].finger, 1);
+  EXPECT_NEAR(ev[3].position.x, 1920, 1);
+  EXPECT_NEAR(ev[3].position.y, 0, 1);
+  EXPECT_EQ(ev[4].kind, K::TouchEnd);
+  EXPECT_EQ(ev[4].finger, 0);
+  EXPECT_EQ(ev[5].kind, K::KeyDown);
+  EXPECT_EQ(ev[5].key, (int)KeyCode::Space);
+  EXPECT_EQ(ev[6].kind, K::Quit);
+  // A finger that comes later takes the lowest free number again.
+  e = {};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 5;
+  push(e);
+  ev.clear();
+  backend->PollInput(ev);
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].finger, 0);
+}
+
+TEST_F(SdlTest, SoundClipsCachedMissingAndBroken) {
+  fs::create_directories(content + "/audio");
+  SaveWav(content + "/audio/beep.wav", 0.2f);
+  std::ofstream(content + "/audio/broken.wav") << "not a sound";
+  int a = backend->PlayClip("audio/beep.wav", 1, false);
+  int b = backend->PlayClip("audio/beep.wav", 0.5f, true);
+  EXPECT_GE(a, 0);
+  EXPECT_GE(b, 0);
+  EXPECT_NE(a, b) << "two sounds at once";
+  backend->StopChannel(b);
+  EXPECT_EQ(backend->PlayClip("audio/none.wav", 1, false), -1);
+  EXPECT_EQ(backend->PlayClip("audio/none.wav", 1, false), -1);
+  EXPECT_EQ(backend->PlayClip("audio/broken.wav", 1, false), -1);
+  EXPECT_EQ(Count("sound audio/none.wav cannot be played"), 1);
+  EXPECT_EQ(Count("sound audio/broken.wav cannot be played"), 1);
+  EXPECT_EQ(backend->PlayedClips(), (std::vector<std::string>{"audio/beep.wav", "audio/beep.wav", "audio/none.wav",
+                                                                "audio/none.wav", "audio/broken.wav"}));
+  // Many at once: channels are added rather than sounds dropped.
+  std::set<int> channels;
+  for (int i = 0; i < 40; ++i) channels.insert(backend->PlayClip("audio/beep.wav", 1, true));
+  EXPECT_EQ(channels.size(), 40u);
+  EXPECT_EQ(channels.count(-1), 0u);
+}
+
+TEST(SdlSilent, NoSoundDeviceRunsSilentAndStillReportsBadClips) {
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  char tmpl[] = "/tmp/sprout-sdl-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  SaveWav(dir + "/beep.wav", 0.1f);
+  std::ofstream(dir + "/junk.wav") << "junk";
+  Debug::Clear();
+  SdlOptions o;
+  o.hidden = true;
+  auto b = CreateSdlBackend(o);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(b) << "a window without sound";
+  Application::SetPaths(dir + "/d", dir + "/p", dir);
+  EXPECT_TRUE(Debug::Contains("no sound"));
+  EXPECT_GE(b->PlayClip("beep.wav", 1, false), 0) << "a good clip still gets a channel";
+  EXPECT_EQ(b->PlayClip("junk.wav", 1, false), -1);
+  EXPECT_EQ(b->PlayClip("none.wav", 1, false), -1);
+  EXPECT_TRUE(Debug::Contains("sound junk.wav cannot be played"));
+  EXPECT_TRUE(Debug::Contains("sound none.wav cannot be played"));
+  EXPECT_EQ(b->PlayedClips().size(), 3u);
+  b.reset();
+  fs::remove_all(dir);
+}
+
+TEST_F(SdlTest, VideoPlaysAtItsOwnRate) {
+  std::string video = std::string(SPROUT_TEST_CONTENT_DIR) + "/video/intro.mp4";
+  EXPECT_EQ(backend->VideoOpen("video/none.mp4"), 0);
+  std::ofstream(content + "/bad.mp4") << "not a video";
+  EXPECT_EQ(backend->VideoOpen("bad.mp4"), 0);
+  EXPECT_EQ(Count("video video/none.mp4 cannot be opened"), 1);
+  EXPECT_EQ(Count("video bad.mp4 cannot be opened"), 1);
+  if (!fs::exists(video)) GTEST_SKIP() << "no baked video at " << video;
+  fs::create_directories(content + "/video");
+  fs::copy_file(video, content + "/video/intro.mp4");
+  int h = backend->VideoOpen("video/intro.mp4");
+  ASSERT_NE(h, 0);
+  EXPECT_TRUE(backend->VideoIsPlaying(h));
+  int tex = backend->VideoTexture(h);
+  ASSERT_NE(tex, 0) << "the first picture is there at once";
+  GameObject* canvas = Canvas::Create("Canvas");
+  GameObject* raw = GameObject::CreateUI("Video", canvas, {}, {1920, 1080});
+  auto t = std::make_shared<Texture>();
+  t->id = tex;
+  raw->AddComponent<RawImage>()->texture = t;
+  int steps = 0;
+  std::vector<std::vector<RGB>> seen;
+  auto sample = [&] {
+    Frame();
+    std::vector<RGB> row;
+    for (int y = 100; y < 1080; y += 120)
+      for (int x = 100; x < 1920; x += 120) row.push_back(At((float)x, (float)y));
+    seen.push_back(row);
+  };
+  sample();
+  while (backend->VideoIsPlaying(h) && steps < 600) {
+    backend->VideoUpdate(h, 1.f / 60);
+    if (++steps % 30 == 0) sample();
+  }
+  EXPECT_NEAR(steps / 60.f, 4.0, 0.2) << "the intro lasts four seconds";
+  EXPECT_EQ(backend->VideoTexture(h), tex);
+  int changes = 0;
+  for (size_t i = 1; i < seen.size(); ++i)
+    for (size_t k = 0; k < seen[i].size(); ++k) changes += !Near(seen[i][k], seen[i - 1][k], 10);
+  EXPECT_GT(changes, 0) << "frames moved on";
+  backend->VideoClose(h);
+  EXPECT_FALSE(backend->VideoIsPlaying(h));
+}
+
+// A stand-in dialog program on PATH that records its arguments and answers as told.
+class DialogTest : public SdlTest {
+ protected:
+  std::string bin, oldPath;
+  void SetUp() override {
+    SdlTest::SetUp();
+    bin = data + "/bin";
+    fs::create_directories(bin);
+    oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  }
+  void TearDown() override {
+    setenv("PATH", oldPath.c_str(), 1);
+    SdlTest::TearDown();
+  }
+  void FakeZenity(const std::string& body) {
+    std::string f = bin + "/zenity";
+    std::ofstream(f) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " << data << "/args\n" << body << "\n";
+    chmod(f.c_str(), 0755);
+    setenv("PATH", (bin + ":/bin:/usr/bin").c_str(), 1);
+  }
+  std::optional<std::optional<std::string>> Run(const FileDialogRequest& r) {
+    std::optional<std::optional<std::string>> got;
+    backend->OpenFileDialog(r, [&](std::optional<std::string> a) { got = a; });
+    std::vector<RawInputEvent> ev;
+    for (int i = 0; i < 500 && !got; ++i) {
+      backend->PollInput(ev);
+      SDL_Delay(5);
+    }
+    return got;
+  }
+};
+
+TEST_F(DialogTest, AnswersCancelsArgumentsAndNoProgram) {
+  FakeZenity("printf '  /home/kid/My Pictures/cat.jpg \\n'");
+  FileDialogRequest r{"选择图片 $(touch /tmp/x) \"q\"", "/home/kid", {{"Image Files", {"jpg", "jpeg"}}}};
+  auto got = Run(r);
+  ASSERT_TRUE(got.has_value()) << "answered on the loop";
+  EXPECT_EQ(*got, std::optional<std::string>("/home/kid/My Pictures/cat.jpg"));
+  std::ifstream in(data + "/args");
+  std::vector<std::string> args;
+  for (std::string l; std::getline(in, l);) args.push_back(l);
+  EXPECT_EQ(args, (std::vector<std::string>{"--file-selection", "--title=选择图片 $(touch /tmp/x) \"q\"",
+                                            "--filename=/home/kid/", "--file-filter=Image Files | *.jpg *.jpeg"}));
+
+  FakeZenity("exit 1");
+  got = Run(r);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_FALSE(got->has_value()) << "cancelled";
+
+  setenv("PATH", bin.c_str(), 1);
+  fs::remove(bin + "/zenity");
+  got = Run(r);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_FALSE(got->has_value());
+  EXPECT_EQ(Count("no file dialog program"), 1);
+
+  // Scripted answers stand in for the dialog.
+  backend->QueueDialogAnswer("/tmp/a.jpg");
+  got = Run(r);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(*got, std::optional<std::string>("/tmp/a.jpg"));
+}
+
+}  // namespace
