@@ -200,3 +200,45 @@ TEST(Driver, FromTheIntroIntoAGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The home buttons a child can press now: active and not covered by another widget.
+void ReachableHomeButtons(GameObject* g, std::vector<GameObject*>& out) {
+  if (!g->activeInHierarchy()) return;
+  if (g->name == "HomeButton" && g->GetComponent<Button>()) {
+    GameObject* hit = EventSystem::RaycastWidget(Harness::ScreenOf(g));
+    if (hit && (hit == g || hit->IsChildOf(g))) out.push_back(g);
+  }
+  for (auto& k : g->children()) ReachableHomeButtons(k.get(), out);
+}
+
+// Every tile opens its game, and every game has a way back.
+TEST(Driver, EveryTileOpensAGameWithAWayHome) {
+  const char* tiles[][2] = {{"PairTile", "PairGame"}, {"MazeTile", "MazeGame"}, {"FindTile", "FindGame"},
+                            {"LinkTile", "LinkGame"}, {"ColorTile", "ColorGame"}, {"ReadTile", "ReadGame"},
+                            {"TurnTile", "TurnGame"}, {"WriteTile", "WriteGame"}};
+  for (auto& t : tiles) {
+    Harness h;
+    RegisterAllScenes();
+    h.Load("HomePage");
+    h.Frame();
+    GameObject* strip = GameObject::FindPath("Canvas/GameScroll");
+    GameObject* tile = GameObject::FindPath(std::string("Canvas/GameScroll/GameGroup/") + t[0]);
+    // Bring the tile into view as a child would, with the arrows.
+    if (!strip->ScreenRect().Contains(Harness::ScreenOf(tile))) ASSERT_TRUE(h.Click("Canvas/RightArrow"));
+    ASSERT_TRUE(strip->ScreenRect().Contains(Harness::ScreenOf(tile))) << t[0];
+    h.Tap(Harness::ScreenOf(tile));
+    h.Frame();
+    ASSERT_EQ(SceneManager::ActiveSceneName(), t[1]);
+    h.Run(0.5f);
+    std::vector<GameObject*> homes;
+    ReachableHomeButtons(SceneManager::SceneRoot(), homes);
+    ASSERT_FALSE(homes.empty()) << t[1];
+    h.Tap(Harness::ScreenOf(homes[0]));
+    h.Run(0.2f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "HomePage") << t[1];
+  }
+}
+
+}  // namespace
