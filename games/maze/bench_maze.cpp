@@ -1,0 +1,92 @@
+// Generation time of the maze for every size the panel offers and for larger grids.
+// Counters: cells of the grid, and walks the road search threw away per maze.
+#include <benchmark/benchmark.h>
+
+#include "MazeGame.h"
+#include "MazeMap.h"
+#include "headless/TestHarness.h"
+
+namespace sprout {
+void RegisterMazeGame();
+}
+
+using namespace sprout;
+
+namespace {
+
+Harness& Scene() {
+  static Harness* h = [] {
+    auto* harness = new Harness(11);
+    RegisterMazeGame();
+    harness->Load("MazeGame");
+    return harness;
+  }();
+  return *h;
+}
+
+// Whole generation: Clear, the grid of cells and walls, the road, the openings, the widening.
+void BM_Creat(benchmark::State& state) {
+  Harness& h = Scene();
+  MazeMap* map = MazeMap::instance();
+  MazeGameManager* manager = MazeGameManager::instance();
+  const int cols = (int)state.range(0), rows = (int)state.range(1);
+  manager->level = 3;
+  double restarts = 0;
+  for (auto _ : state) {
+    map->mapX = cols;
+    map->mapY = rows;
+    map->mapStartPoint = {-0.1f - 0.4f * cols, 0.1f + 0.4f * rows};
+    map->Creat();
+    restarts += map->roadRestarts;
+    state.PauseTiming();
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("Player")) Destroy(g);
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("Finish")) Destroy(g);
+    h.Frame();  // destruction of the last maze is not part of the next one
+    state.ResumeTiming();
+  }
+  state.counters["cells"] = cols * rows;
+  state.counters["restarts"] = benchmark::Counter(restarts, benchmark::Counter::kAvgIterations);
+}
+
+// The road search alone on a fresh grid (cells and walls laid, nothing opened).
+void BM_SetRoad(benchmark::State& state) {
+  Harness& h = Scene();
+  MazeMap* map = MazeMap::instance();
+  const int cols = (int)state.range(0), rows = (int)state.range(1);
+  map->Clear();
+  h.Frame();
+  map->mapX = cols;
+  map->mapY = rows;
+  map->mapStartPoint = {-0.1f - 0.4f * cols, 0.1f + 0.4f * rows};
+  map->Init();
+  double restarts = 0, length = 0;
+  for (auto _ : state) {
+    map->roadRestarts = 0;
+    auto road = map->Cube(0, 0)->SetRoad(0, 0, {});
+    restarts += map->roadRestarts;
+    length += (double)road.size();
+    state.PauseTiming();
+    for (auto& column : map->cubes)
+      for (auto& f : column) f->CantMove = false;
+    state.ResumeTiming();
+  }
+  state.counters["restarts"] = benchmark::Counter(restarts, benchmark::Counter::kAvgIterations);
+  state.counters["road"] = benchmark::Counter(length, benchmark::Counter::kAvgIterations);
+  map->Clear();
+  h.Frame();
+}
+
+void PanelSizes(benchmark::internal::Benchmark* b) {
+  for (auto [c, r] : {std::pair{6, 6}, {8, 6}, {8, 8}, {12, 8}, {12, 10}, {18, 10}}) b->Args({c, r});
+}
+void LargeSizes(benchmark::internal::Benchmark* b) {
+  for (int n : {32, 64, 128}) b->Args({n, n});
+}
+
+}  // namespace
+
+BENCHMARK(BM_Creat)->Apply(PanelSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Creat)->Apply(LargeSizes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SetRoad)->Apply(PanelSizes)->Apply(LargeSizes)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
