@@ -190,6 +190,7 @@ class TurnGameManager : public Behaviour<TurnGameManager> {
 
   // The play-screen controls around the frame operations.
   void OpenMenu();
+  bool IsMenuOpen() const;
   void CloseMenu();
   void StartFromMenu();
   void ContinueFromMenu();

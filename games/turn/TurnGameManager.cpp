@@ -437,6 +437,23 @@ void TurnGameManager::DeleteHide() {
 
 // ---------------------------------------------------------------- menu
 
+// The panel is put away by fading it out rather than switching it off: its toggles must stay
+// active to be read, also by the replay of the completion panel.
+static void ShowPanel(GameObject* p, bool shown) {
+  if (!p) return;
+  CanvasGroup* cg = p->GetComponent<CanvasGroup>();
+  if (!cg) cg = p->AddComponent<CanvasGroup>();
+  cg->alpha = shown ? 1.f : 0.f;
+  cg->blocksRaycasts = shown;
+  cg->interactable = shown;
+}
+
+bool TurnGameManager::IsMenuOpen() const {
+  GameObject* p = settingsPanel.Get();
+  CanvasGroup* cg = p ? p->GetComponent<CanvasGroup>() : nullptr;
+  return p && p->activeInHierarchy() && (!cg || cg->alpha > 0);
+}
+
 void TurnGameManager::OpenMenu() {
   GamePause();
   // Continue only while a game is under way; start then moves aside for it.
@@ -446,14 +463,14 @@ void TurnGameManager::OpenMenu() {
     s->SetAnchoredPosition({hasGame ? -menuButtonsApart : 0, p.y});
   }
   if (GameObject* p = settingsPanel.Get()) {
-    p->SetActive(true);
+    ShowPanel(p, true);
     p->SetAsLastSibling();
   }
   if (GameObject* pb = pauseBtn.Get()) pb->SetActive(false);
 }
 
 void TurnGameManager::CloseMenu() {
-  if (GameObject* p = settingsPanel.Get()) p->SetActive(false);
+  ShowPanel(settingsPanel.Get(), false);
   if (GameObject* pb = pauseBtn.Get()) pb->SetActive(true);
 }
 

@@ -194,6 +194,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   GameObject* shade = GameObject::CreateUI("Panel", canvas);
   shade->Stretch();
   shade->AddComponent<Image>(Sprite{}, palette::shade);  // blocks the board behind
+  shade->AddComponent<CanvasGroup>();
   GameObject* panel = MakePanel(shade, "Content", {0, -20}, Layout::menuSize, palette::paper);
   MakeLabel(panel, "Title", "翻一翻", {0, 370}, {800, 100}, 64, palette::orange)->GetComponent<Text>()->bold = true;
 
