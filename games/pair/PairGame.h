@@ -99,7 +99,9 @@ class PublicManager : public Behaviour<PublicManager> {
   Ref<GameObject> playerParent;  // where player cards are made (the scene root when unset)
   Vector2 playerPosition{0, -3.5f};
   std::vector<Sprite> shapeSprites, shapeContentSprites;
+  std::vector<float> shapeScales;  // how much larger than the plain card each shape is drawn
   Sprite currentShapeSprite, currentShapeContentSprite;
+  float currentShapeScale = 1;
   std::vector<Sprite> CurrentUseSprites;
   std::vector<AudioClip> currentAudio;
   int total = 0;

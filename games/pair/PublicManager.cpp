@@ -338,11 +338,16 @@ void PublicManager::InitCardShape(bool isShape) {
   int i = Random::Range(0, (int)shapeSprites.size());
   currentShapeSprite = shapeSprites[i];
   currentShapeContentSprite = i < (int)shapeContentSprites.size() ? shapeContentSprites[i] : Sprite{};
+  currentShapeScale = i < (int)shapeScales.size() ? shapeScales[i] : 1.f;
   if (GameObject* c = card.Get()) {
-    if (GameObject* b = c->Find("ShapeBox"))
+    if (GameObject* b = c->Find("ShapeBox")) {
+      b->SetLocalScale({currentShapeScale, currentShapeScale, 1});
       if (auto* sr = b->GetComponent<SpriteRenderer>()) sr->sprite = currentShapeSprite;
-    if (GameObject* f = c->Find("ShapeColor"))
+    }
+    if (GameObject* f = c->Find("ShapeColor")) {
+      f->SetLocalScale({currentShapeScale, currentShapeScale, 1});
       if (auto* sr = f->GetComponent<SpriteRenderer>()) sr->sprite = currentShapeContentSprite;
+    }
   }
 }
 
@@ -464,18 +469,25 @@ void PublicManager::CreatePlayer(int num) {
   p->name = std::to_string(k);
   // Without a drawn shape the player card wears the board template's own, so both always match.
   Sprite box = currentShapeSprite, fill = currentShapeContentSprite;
+  Vector3 shapeScale{currentShapeScale, currentShapeScale, 1};
   if (!isShapeRan || box.empty()) {
     if (GameObject* c = card.Get()) {
-      if (GameObject* b = c->Find("ShapeBox"))
+      if (GameObject* b = c->Find("ShapeBox")) {
+        shapeScale = b->localScale();
         if (auto* sr = b->GetComponent<SpriteRenderer>()) box = sr->sprite;
+      }
       if (GameObject* f = c->Find("ShapeColor"))
         if (auto* sr = f->GetComponent<SpriteRenderer>()) fill = sr->sprite;
     }
   }
-  if (GameObject* b = p->Find("ShapeBox"))
+  if (GameObject* b = p->Find("ShapeBox")) {
+    b->SetLocalScale(shapeScale);
     if (auto* sr = b->GetComponent<SpriteRenderer>()) sr->sprite = box;
-  if (GameObject* f = p->Find("ShapeColor"))
+  }
+  if (GameObject* f = p->Find("ShapeColor")) {
+    f->SetLocalScale(shapeScale);
     if (auto* sr = f->GetComponent<SpriteRenderer>()) sr->sprite = fill;
+  }
   SpriteRenderer* tl = QuadrantOf(p, kQuadrants[0]);
   Color base = tl ? tl->color : Color::white();
   for (const std::string& path : FadedQuadrants(dirNum, true))

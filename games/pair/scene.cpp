@@ -28,12 +28,18 @@ struct Layout {
   static inline const Color boardRim = Color::white();
   static inline const Color playerRim = Color::Hex(0xFFC83D);
   static inline const Color playerFill = Color::Hex(0xFFFDF6);
-  // Shape pairs: rim and fill pictures.
-  static inline const std::vector<std::pair<const char*, const char*>> shapes = {
-      {"ui/rounded", "ui/rounded"},
-      {"ui/circle", "ui/circle"},
-      {"shapes/box_fill", "shapes/box_fill"},
-      {"shapes/star_fill", "shapes/star_fill"},
+  // Shape pairs: rim and fill pictures, and how much larger than the plain card each is drawn
+  // so that the picture sits inside it.
+  struct Shape {
+    const char* rim;
+    const char* fill;
+    float scale;
+  };
+  static inline const std::vector<Shape> shapes = {
+      {"ui/rounded", "ui/rounded", 1.f},
+      {"ui/circle", "ui/circle", 1.1f},
+      {"shapes/box_fill", "shapes/box_fill", 1.3f},
+      {"shapes/star_fill", "shapes/star_fill", 1.4f},
   };
   static inline const std::vector<const char*> backgrounds = {"bg/pair", "bg/home", "bg/link", "bg/turn"};
 
@@ -111,10 +117,10 @@ GameObject* MakeRowLabel(GameObject* panel, const std::string& name, const std::
 GameObject* BuildCardTemplate(const std::string& name, int order, Color rim, Color fill) {
   GameObject* t = MakeTemplate(name);
   auto* box = GameObject::Create("ShapeBox", t)->AddComponent<SpriteRenderer>(
-      Sprite::Load(Layout::shapes[0].first), Vector2{Layout::shapeBoxSide, Layout::shapeBoxSide}, order);
+      Sprite::Load(Layout::shapes[0].rim), Vector2{Layout::shapeBoxSide, Layout::shapeBoxSide}, order);
   box->color = rim;
   auto* f = GameObject::Create("ShapeColor", t)->AddComponent<SpriteRenderer>(
-      Sprite::Load(Layout::shapes[0].second), Vector2{Layout::shapeFillSide, Layout::shapeFillSide}, order + 1);
+      Sprite::Load(Layout::shapes[0].fill), Vector2{Layout::shapeFillSide, Layout::shapeFillSide}, order + 1);
   f->color = fill;
   const char* corners[4] = {"TopLeft", "TopRight", "BottomLeft", "BottomRight"};
   const Vector2 offsets[4] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
@@ -151,9 +157,10 @@ void BuildScene() {
   pm->vector2s = Layout::positions;
   pm->playerPosition = Layout::playerPosition;
   pm->quadrantSide = Layout::quadrantSide;
-  for (auto& [rim, fill] : Layout::shapes) {
-    pm->shapeSprites.push_back(Sprite::Load(rim));
-    pm->shapeContentSprites.push_back(Sprite::Load(fill));
+  for (const Layout::Shape& sh : Layout::shapes) {
+    pm->shapeSprites.push_back(Sprite::Load(sh.rim));
+    pm->shapeContentSprites.push_back(Sprite::Load(sh.fill));
+    pm->shapeScales.push_back(sh.scale);
   }
 
   // Board and templates.
@@ -250,7 +257,10 @@ void BuildScene() {
   pm->completeUI = complete;
   {
     GameObject* content = complete->Find("Content");
-    Button* again = MakeButton(content, "SettingsButton", "设置", {330, -225}, {170, 100}, palette::blue);
+    // Replay, home and settings side by side.
+    if (GameObject* r = content->Find("ReplayButton")) r->SetAnchoredPosition({-220, -225});
+    if (GameObject* hb = content->Find("HomeButton")) hb->SetAnchoredPosition({-40, -225});
+    Button* again = MakeButton(content, "SettingsButton", "设置", {180, -225}, {200, 110}, palette::blue);
     again->onClick.AddListener([mmRef] {
       if (MenuManager* m = mmRef.Get()) {
         m->HideCompleteUI();
