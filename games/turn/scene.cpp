@@ -13,11 +13,11 @@ namespace {
 // Everything a designer would tune, in screen pixels unless named otherwise.
 struct Layout {
   // The board: a square left of the target panel, below the message bar.
-  static constexpr Vector2 boardCentre{750, 485};
-  static constexpr float boardSide = 900;
+  static constexpr Vector2 boardCentre{790, 505};
+  static constexpr float boardSide = 870;
   // Distance between cell centres for each grid value (1 is a row of three).
-  static constexpr float pitchOne = 300, pitchThree = 300, pitchFour = 225, pitchFive = 180, pitchSix = 150,
-                         pitchEight = 112.5f;
+  static constexpr float pitchOne = boardSide / 3, pitchThree = boardSide / 3, pitchFour = boardSide / 4,
+                         pitchFive = boardSide / 5, pitchSix = boardSide / 6, pitchEight = boardSide / 8;
   static constexpr float cellSide = 2.6f;     // world units at scale 1 (shrunk to fit small pitches)
   static constexpr float cardImgShare = 0.78f;  // the picture's share of the cell
   static constexpr float stayTime = 3;        // the uncovered grid stays this long
@@ -38,7 +38,7 @@ struct Layout {
   // The drag bar: a pull-up curtain under the board, its tab peeking from the bottom edge.
   static constexpr float dragAnchorX = boardCentre.x / 1920.f;
   static constexpr Vector2 curtainSize{boardSide + 40, 1080};
-  static constexpr Vector2 handleSize{260, 110};
+  static constexpr Vector2 handleSize{260, 100};  // half of it shows at rest
 
   // Overlays.
   static constexpr Vector2 hideSize{480, 400};
@@ -321,7 +321,7 @@ GameObject* BuildDragBar(GameObject* canvas) {
   GameObject* handle = GameObject::CreateUI("Handle", bar, {0, 0}, Layout::handleSize);
   handle->AddComponent<Image>(Sprite::Sliced("ui/button", 54), palette::orange);
   for (int i = 0; i < 3; ++i) {
-    GameObject* grip = GameObject::CreateUI("Grip" + std::to_string(i), handle, {0, 36.f - i * 16}, {120, 8});
+    GameObject* grip = GameObject::CreateUI("Grip" + std::to_string(i), handle, {0, 34.f - i * 13}, {110, 7});
     grip->AddComponent<Image>(Sprite::Sliced("ui/rounded", 4), Color::white())->raycastTarget = false;
   }
   handle->AddComponent<TurnOnPush>();
