@@ -302,6 +302,9 @@ void TurnGameManager::Upper() {
     if (TurnGameManager* m = self.Get()) {
       m->isGameStart = true;
       m->SetTipsShown(true);
+      // The settings panel was opened before the game could be paused: pause it now, so the
+      // clock does not run behind the panel; continue resumes it.
+      if (m->IsMenuOpen()) m->GamePause();
     }
   });
 }

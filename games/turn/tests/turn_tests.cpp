@@ -287,6 +287,22 @@ TEST_F(TurnTest, PauseOnlyWhileRunning) {
   EXPECT_FALSE(m->IsMenuOpen());
 }
 
+TEST_F(TurnTest, MenuOpenedWhileMemorisingPausesOnceCovered) {
+  Start({1, 1});
+  h.Run(1);
+  ASSERT_TRUE(h.Click("Canvas/PauseButton"));
+  EXPECT_TRUE(m->IsMenuOpen());
+  EXPECT_EQ(Time::timeScale(), 1);  // nothing to pause yet: the count-down goes on
+  h.Run(CoverTime());
+  EXPECT_EQ(m->upperParent->childCount(), 3);
+  EXPECT_FALSE(m->isGameStart);
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_EQ(m->gameTime, 0);
+  ASSERT_TRUE(h.Click("Canvas/Panel/Content/ContinueButton"));
+  EXPECT_TRUE(m->isGameStart);
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
 // ---------------------------------------------------------------- peeks
 
 TEST_F(TurnTest, ThreePeeksThenTheButtonGoes) {
