@@ -171,8 +171,16 @@ bool SdlBackend::Init() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opts_.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  win_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.width, opts_.height,
-                          flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = opts_.width, h = opts_.height;
+  SDL_DisplayMode desk;
+  if (opts_.fullscreen && SDL_GetDesktopDisplayMode(0, &desk) == 0) {
+    // Already the size of the screen, so it fills it even where no window manager obeys the
+    // fullscreen request.
+    x = y = 0;
+    w = desk.w;
+    h = desk.h;
+  }
+  win_ = SDL_CreateWindow(opts_.title.c_str(), x, y, w, h, flags);
   if (!win_) {
     Debug::LogError(std::string("no window: ") + SDL_GetError());
     return false;
@@ -214,7 +222,9 @@ bool SdlBackend::Init() {
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(ren_, &info);
-  Debug::Log(std::string("window ") + std::to_string(opts_.width) + "x" + std::to_string(opts_.height) + ", renderer " +
+  SDL_GetWindowSize(win_, &w, &h);
+  Debug::Log(std::string("window ") + std::to_string(w) + "x" + std::to_string(h) + (opts_.fullscreen ? " fullscreen" : "") +
+             ", renderer " +
              (info.name ? info.name : "?"));
   return true;
 }
