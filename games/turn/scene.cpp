@@ -379,6 +379,8 @@ void RegisterTurnGame() {
     m->hideGroup = hideGroup;
 
     BuildSettingsPanel(canvas, setUp, m);
+    // The way home stays in reach above the settings panel's backdrop.
+    if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
     Ref<TurnGameManager> mgr(m);
     complete->completeUI = BuildCompletePanel(canvas, [mgr] {
       if (TurnGameManager* gm = mgr.Get()) gm->GameStart();
