@@ -1,0 +1,155 @@
+#pragma once
+// The Read game: a strip of flash cards of one content type, moved card by card, with the
+// Chinese and English names shown and spoken, and a pointing finger when the child is idle.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/Common.h"
+#include "engine/Engine.h"
+
+namespace sprout {
+
+// Shows one card: its names, its three pictures and its two clips.
+class CardDisplay : public Behaviour<CardDisplay> {
+ public:
+  CardPtr card;
+  int id = 0;
+  Ref<Text> name;
+  Ref<Text> nameEn;
+  Ref<Image> cardImg;
+  std::array<Sprite, 3> cardImgs{};
+  AudioClip cnAudio, enAudio;
+
+  void Start() override { ShowCard(); }
+  void ShowCard();
+  // Puts picture style i on the image, with the tint that style needs.
+  void ShowImg(int i);
+  // The tint of picture style i: white glyphs are drawn black, colour pictures as they are.
+  Color ImgColor(int i) const;
+};
+
+// Moves the strip, masks the neighbours, speaks the current card. Works on the shared manager.
+class CardControl : public Behaviour<CardControl> {
+ public:
+  void GoToMove(std::string _dir);
+  void PlayZhAudio();
+  void PlayEnTextAudio();
+  void PlayEnAudio();
+
+ private:
+  Routine DelayShowToggle();
+  Routine HideCard(bool left, bool right);
+  Routine DelayShowSideCard();
+  Routine DelayClick(Ref<Button> button);
+  Routine DelayEnClick(Ref<Button> button);
+};
+
+// Reads the settings panel and picks a backdrop.
+class SetGameRan : public Behaviour<SetGameRan> {
+ public:
+  std::vector<Sprite> bgs;       // scene backdrops
+  std::vector<Sprite> bg_cards;  // card backgrounds, same indexing
+  Ref<GameObject> background, card, LiftBG, RightBG;
+  Ref<GameObject> typeGroup, hideTimeGroup;
+  Ref<GameObject> ranSeq, isShowCardFixGroup, showZh, showEn, showZhAudio, showEnAudio;
+
+  void SetGameBg();
+  std::string SetGameType() const;
+  int SetHideTime() const;
+  bool SetGameSeq() const;
+  bool SetShowCardFix() const;
+  bool SetGameLangZh() const;
+  bool SetGameLangEn() const;
+  bool SetShowZhAudio() const;
+  bool SetShowEnAudio() const;
+};
+
+// Colours the labels of the four language switches by their state.
+class SetBtnFun : public Behaviour<SetBtnFun> {
+ public:
+  Ref<GameObject> showZhText, showEnText, showZhAudio, showEnAudio;
+  Color textColor{0.28627452f, 0.6901961f, 1, 1};
+  Color textActiveColor{1, 1, 1, 1};
+
+  void Start() override;
+  void SetToggleTextColor(bool isOn, GameObject* toggle);
+  void SetShowZhTextColor(bool isOn);
+  void SetShowEnTextColor(bool isOn);
+  void SetShowZhAudioColor(bool isOn);
+  void SetShowEnAudioColor(bool isOn);
+};
+
+class ReadGameManager : public Behaviour<ReadGameManager> {
+ public:
+  inline static Ref<ReadGameManager> instance_;
+  static ReadGameManager* instance() { return instance_.Get(); }
+
+  Ref<GameObject> cardProfab;        // the card template (never drawn)
+  Ref<GameObject> parent;            // the strip; its parent holds "ClickImg_Right" and "ClickImg_Lift"
+  Ref<GameObject> toggleImgBtn;      // three picture-style toggles
+  Ref<GameObject> Figger;            // the finger of the idle prompt
+  Ref<GameObject> btnTipsAudio;      // idle-prompt toggle with a child "Background"
+  bool isShowTipsAudio = true;
+  Ref<GameObject> LiftMask, RightMask;
+  Ref<GameObject> messageUI;  // children "Level", "Time", "Wrong"
+  Ref<GameObject> typeGroup;
+  std::string type;
+  int hideTime = 0;
+  bool isShowCardFix = false;
+  bool isSeq = false;
+  bool isShowEn = false, isShowZh = false;
+  bool isShowZhAudio = false, isShowEnAudio = false;
+  std::vector<CardPtr> cardData;
+  std::vector<Ref<GameObject>> cards;
+  std::vector<CardPtr> typeCards;
+  int current = 0;
+  std::vector<Vector2> cardPos;
+  int screenX = 0, screenY = 0;
+  bool isGameStart = false;
+  float durationTime = 8;
+  float duration = 0;
+  AudioClip currentZhAudio, currentEnAudio;
+  float gameTime = 0;
+
+  // Scene controls beyond the game itself: the settings panel, pause screen and the counter.
+  Ref<GameObject> setUpPanel;
+  Ref<GameObject> pauseUI;
+  Ref<GameObject> hud;
+  Ref<Text> counter;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void StartGame();
+  void GamePause();
+  void GameContinue();
+  void ToggleImg();
+  void InitToggleImg();
+  void ChangeMessageName();
+  void OnToggleTipsAudio();
+  void UnitCardGroup();
+  void ShowMessageUI();
+  void PlayCurrentCardAudio();
+  void PlayWhatAudio();
+  // Opens the settings panel over a paused game; closing it goes on with that game.
+  void ShowSetUp();
+  void HideSetUp();
+
+  static std::string TypeLabel(const std::string& type);
+  CardDisplay* CurrentDisplay() const;
+  Button* ClickArea(const char* name) const;
+  void SetClickAreas(bool enabled) const;
+  SetGameRan* setGameRan() const { return GetComponent<SetGameRan>(); }
+
+ private:
+  Routine PlayQuickAudio();
+  Routine DelayPlayEnAudio();
+  Routine FollowToggles();
+  void MoveFinger(bool up);
+  void ShowPanel(bool show);
+  void RefreshControls();
+};
+
+}  // namespace sprout

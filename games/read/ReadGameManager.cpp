@@ -1,0 +1,354 @@
+// The Read game: deck and strip, the current card's audio, picture styles, the idle prompt.
+#include <algorithm>
+
+#include "ReadGame.h"
+
+namespace sprout {
+
+namespace {
+constexpr float kFirstAudioDelay = 1;  // from start to the first card's name
+constexpr float kEnAfterZh = 1;        // from the Chinese to the English name at start
+constexpr float kFingerTime = 1;
+constexpr float kFingerRise = 0.12f;   // share of the screen height the finger rises to (and sinks below)
+constexpr float kWhatDelay = 1;        // from the finger's rise to the question
+constexpr float kCardLift = 60;        // cards stand this far above the screen's middle
+
+struct TypeLabelEntry {
+  const char* type;
+  const char* label;
+};
+constexpr TypeLabelEntry kTypeLabels[] = {
+    {"Num", "数字"},     {"Animal", "动物"},  {"Word", "字母"},       {"Vegetable", "蔬菜"},
+    {"Transport", "交通工具"}, {"Clothes", "衣服"}, {"Article", "物品"}, {"Appliances", "电器"},
+    {"Fruit", "水果"},   {"People", "人物"},
+};
+
+Text* ChildText(GameObject* root, const char* path) {
+  GameObject* g = root ? root->Find(path) : nullptr;
+  return g ? g->GetComponent<Text>() : nullptr;
+}
+}  // namespace
+
+std::string ReadGameManager::TypeLabel(const std::string& t) {
+  for (auto& e : kTypeLabels)
+    if (t == e.type) return e.label;
+  return "";
+}
+
+void ReadGameManager::Awake() {
+  instance_ = this;
+  Input::SetMultiTouchEnabled(false);
+  screenX = Screen::width();
+  screenY = Screen::height();
+  if (CardData* d = GetComponent<CardData>()) cardData = d->cardData;
+  typeCards.clear();
+}
+
+void ReadGameManager::Start() {
+  // The finger waits below the screen, transparent.
+  if (GameObject* f = Figger.Get()) {
+    f->SetAnchoredPosition({f->anchoredPosition().x, -(screenY * kFingerRise)});
+    if (Image* img = f->GetComponent<Image>()) img->color.a = 0;
+  }
+  RefreshControls();
+}
+
+CardDisplay* ReadGameManager::CurrentDisplay() const {
+  if (current < 0 || current >= (int)cards.size()) return nullptr;
+  GameObject* g = cards[current].Get();
+  return g ? g->GetComponent<CardDisplay>() : nullptr;
+}
+
+Button* ReadGameManager::ClickArea(const char* name) const {
+  GameObject* strip = parent.Get();
+  GameObject* holder = strip ? strip->parent() : nullptr;
+  GameObject* g = holder ? holder->Find(name) : nullptr;
+  return g ? g->GetComponent<Button>() : nullptr;
+}
+
+void ReadGameManager::SetClickAreas(bool enabled) const {
+  for (const char* n : {"ClickImg_Right", "ClickImg_Lift"})
+    if (Button* b = ClickArea(n)) b->interactable = enabled;
+}
+
+void ReadGameManager::ShowPanel(bool show) {
+  GameObject* p = setUpPanel.Get();
+  if (!p) return;
+  // Hidden, not deactivated: its toggles are read again at the next start.
+  CanvasGroup* cg = p->GetComponent<CanvasGroup>();
+  if (!cg) cg = p->AddComponent<CanvasGroup>();
+  cg->alpha = show ? 1.f : 0.f;
+  cg->interactable = show;
+  cg->blocksRaycasts = show;
+}
+
+// ---------------------------------------------------------------- start, pause, continue
+
+void ReadGameManager::StartGame() {
+  SetGameRan* ran = setGameRan();
+  if (!ran) {
+    Debug::Log("认读游戏: 没有设置面板");
+    return;
+  }
+  ran->SetGameBg();
+  type = ran->SetGameType();
+  isSeq = ran->SetGameSeq();
+  isShowCardFix = ran->SetShowCardFix();
+  hideTime = ran->SetHideTime();
+  isShowZh = ran->SetGameLangZh();
+  isShowEn = ran->SetGameLangEn();
+  isShowZhAudio = ran->SetShowZhAudio();
+  isShowEnAudio = ran->SetShowEnAudio();
+
+  if (GameObject* t = cardProfab.Get()) {
+    if (GameObject* zh = t->Find("TextGroup/Zh")) zh->SetActive(isShowZh);
+    if (GameObject* en = t->Find("TextGroup/En")) en->SetActive(isShowEn);
+  }
+
+  // A swipe or a first name still pending from the game before belongs to that game.
+  CancelInvoke("PlayCurrentCardAudio");
+  StopCoroutine("DelayPlayEnAudio");
+  for (const char* n : {"ClickImg_Right", "ClickImg_Lift"})
+    if (Button* b = ClickArea(n))
+      if (CardControl* cc = b->GetComponent<CardControl>()) cc->StopAllCoroutines();
+  SetClickAreas(true);
+
+  if (GameObject* g = LiftMask.Get()) g->SetActive(false);
+  if (GameObject* g = RightMask.Get()) g->SetActive(false);
+  InitToggleImg();
+  if (GameObject* g = toggleImgBtn.Get()) g->SetActive(true);
+  if (GameObject* g = btnTipsAudio.Get()) g->SetActive(true);
+
+  UnitCardGroup();
+  if (cards.empty()) {
+    Debug::Log("认读游戏: 所选类别没有卡片, 未开始 (类别 \"" + type + "\")");
+    isGameStart = false;
+    if (GameObject* g = toggleImgBtn.Get()) g->SetActive(false);
+    if (GameObject* g = btnTipsAudio.Get()) g->SetActive(false);
+    if (GameObject* g = messageUI.Get()) g->SetActive(false);
+    if (GameObject* g = hud.Get()) g->SetActive(false);
+    RefreshControls();
+    return;
+  }
+  ShowMessageUI();
+  Invoke("PlayCurrentCardAudio", kFirstAudioDelay, [this] { PlayCurrentCardAudio(); });
+  isGameStart = true;
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+  gameTime = 0;
+
+  ShowPanel(false);
+  if (GameObject* g = pauseUI.Get()) g->SetActive(false);
+  if (GameObject* g = hud.Get()) g->SetActive(true);
+  // New cards show the first picture style; without the reset switch they follow the toggles.
+  if (!isShowCardFix) StartCoroutine("FollowToggles", FollowToggles());
+  RefreshControls();
+}
+
+Routine ReadGameManager::FollowToggles() {
+  co_await NextFrame();
+  ToggleImg();
+}
+
+void ReadGameManager::GamePause() {
+  if (!isGameStart) return;
+  isGameStart = false;
+  Time::SetTimeScale(0);
+  if (GameObject* g = btnTipsAudio.Get()) g->SetActive(false);
+  if (GameObject* g = pauseUI.Get()) {
+    g->SetActive(true);
+    g->SetAsLastSibling();
+  }
+}
+
+void ReadGameManager::GameContinue() {
+  if (Time::timeScale() != 0) return;
+  isGameStart = true;
+  Time::SetTimeScale(1);
+  if (GameObject* g = btnTipsAudio.Get()) g->SetActive(true);
+  if (GameObject* g = pauseUI.Get()) g->SetActive(false);
+}
+
+void ReadGameManager::ShowSetUp() {
+  GamePause();
+  if (GameObject* g = pauseUI.Get()) g->SetActive(false);
+  ShowPanel(true);
+  if (GameObject* p = setUpPanel.Get())
+    if (GameObject* close = p->Find("CloseButton")) close->SetActive(!cards.empty());
+}
+
+void ReadGameManager::HideSetUp() {
+  ShowPanel(false);
+  GameContinue();
+}
+
+// ---------------------------------------------------------------- the deck and the strip
+
+void ReadGameManager::UnitCardGroup() {
+  cards.clear();
+  cardPos.clear();
+  typeCards.clear();
+  current = 0;
+  if (GameObject* strip = parent.Get())
+    // Gone at once, so that the strip's children are the new cards in deck order.
+    while (strip->childCount() > 0) DestroyImmediate(strip->GetChild(strip->childCount() - 1));
+
+  for (const CardPtr& c : cardData)
+    if (c && c->type == type) typeCards.push_back(c);
+
+  if (isSeq) {
+    std::vector<int> order = RandomFun::RanNumList((int)typeCards.size());
+    std::vector<CardPtr> shuffled;
+    for (int i : order) shuffled.push_back(typeCards[i]);
+    typeCards = std::move(shuffled);
+  }
+
+  GameObject* strip = parent.Get();
+  GameObject* tmpl = cardProfab.Get();
+  if (!strip || !tmpl) return;
+  for (int k = 0; k < (int)typeCards.size(); ++k) {
+    GameObject* g = Instantiate(tmpl, strip);
+    if (CardDisplay* d = g->GetComponent<CardDisplay>()) d->card = typeCards[k];
+    cards.push_back(Ref<GameObject>(g));
+    if (k == 0) g->SetLocalScale({1, 1, 1});
+    Vector2 pos{(float)((screenX * (k + 1)) / 2), (float)(screenY / 2 + (int)kCardLift)};
+    g->SetAnchoredPosition(pos);
+    cardPos.push_back(pos);
+  }
+}
+
+void ReadGameManager::ShowMessageUI() {
+  GameObject* bar = messageUI.Get();
+  if (!bar) return;
+  bar->SetActive(true);
+  if (Text* t = ChildText(bar, "Level")) t->text = TypeLabel(type);
+  if (Text* t = ChildText(bar, "Time")) t->text = GetTime(0).timeFormat();
+  ChangeMessageName();
+}
+
+void ReadGameManager::ChangeMessageName() {
+  if (current < 0 || current >= (int)typeCards.size()) return;
+  if (Text* t = ChildText(messageUI.Get(), "Wrong")) t->text = typeCards[current]->name;
+}
+
+// ---------------------------------------------------------------- audio
+
+void ReadGameManager::PlayCurrentCardAudio() {
+  CardDisplay* d = CurrentDisplay();
+  if (!d) return;
+  if (isShowZhAudio) {
+    PlayClip(d->cnAudio);
+    if (isShowEnAudio) StartCoroutine("DelayPlayEnAudio", DelayPlayEnAudio());
+  } else if (isShowEnAudio) {
+    PlayClip(d->enAudio);
+  }
+}
+
+Routine ReadGameManager::DelayPlayEnAudio() {
+  co_await WaitForSeconds(kEnAfterZh);
+  if (CardDisplay* d = CurrentDisplay()) PlayClip(d->enAudio);
+}
+
+void ReadGameManager::PlayWhatAudio() {
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioWhat);
+  StartCoroutine("PlayQuickAudio", PlayQuickAudio());
+}
+
+Routine ReadGameManager::PlayQuickAudio() {
+  co_await WaitForSeconds(durationTime * 0.5f);
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioQuicks);
+}
+
+// ---------------------------------------------------------------- picture styles
+
+void ReadGameManager::ToggleImg() {
+  GameObject* group = toggleImgBtn.Get();
+  if (!group) return;
+  for (int i = 0; i < group->childCount() && i < 3; ++i) {
+    Toggle* t = group->GetChild(i)->GetComponent<Toggle>();
+    if (!t || !t->isOn()) continue;
+    for (auto& c : cards)
+      if (GameObject* g = c.Get())
+        if (CardDisplay* d = g->GetComponent<CardDisplay>()) d->ShowImg(i);
+  }
+}
+
+void ReadGameManager::InitToggleImg() {
+  if (!isShowCardFix) return;
+  GameObject* group = toggleImgBtn.Get();
+  if (!group || group->childCount() < 3) return;
+  for (int i : {1, 2, 0})
+    if (Toggle* t = group->GetChild(i)->GetComponent<Toggle>()) t->SetIsOn(i == 0);
+}
+
+// ---------------------------------------------------------------- idle prompt
+
+void ReadGameManager::OnToggleTipsAudio() {
+  GameObject* b = btnTipsAudio.Get();
+  Toggle* t = b ? b->GetComponent<Toggle>() : nullptr;
+  if (!t) return;
+  isShowTipsAudio = t->isOn();
+  if (GameObject* bg = b->Find("Background"))
+    if (Image* img = bg->GetComponent<Image>()) img->color = Color(1, 1, 1, isShowTipsAudio ? 0.f : 1.f);
+}
+
+void ReadGameManager::MoveFinger(bool up) {
+  GameObject* f = Figger.Get();
+  if (!f) return;
+  DOTween::Kill(f);
+  float y = screenY * kFingerRise * (up ? 1.f : -1.f);
+  DOAnchorPosY(f, y, kFingerTime);
+  if (Image* img = f->GetComponent<Image>()) DOFade(img, up ? 1.f : 0.f, kFingerTime);
+}
+
+void ReadGameManager::Update() {
+  float dt = Time::deltaTime();
+  gameTime += dt;
+  if (Text* t = ChildText(messageUI.Get(), "Time")) t->text = GetTime(gameTime).timeFormat();
+  RefreshControls();
+
+  if (isShowTipsAudio)
+    duration += dt;
+  else
+    duration = 0;
+  if (!isGameStart) {
+    duration = 0;
+    return;
+  }
+  if (duration > durationTime) {
+    MoveFinger(true);
+    duration = 0;
+    Invoke("PlayWhatAudio", kWhatDelay, [this] { PlayWhatAudio(); });
+  }
+  if (Input::GetMouseButtonDown(0) || Input::touchCount() > 0) {
+    duration = 0;
+    MoveFinger(false);
+    StopCoroutine("PlayQuickAudio");
+  }
+}
+
+// The arrows grey out at the ends of the deck, the counter and the style thumbnails follow
+// the current card.
+void ReadGameManager::RefreshControls() {
+  const int n = (int)cards.size();
+  auto dim = [](Button* b, bool atEnd) {
+    if (!b) return;
+    for (const char* part : {"Arrow", "Arrow/Icon"})
+      if (GameObject* g = b->gameObject()->Find(part))
+        if (Image* img = g->GetComponent<Image>()) img->color.a = atEnd ? 0.4f : 1.f;
+  };
+  dim(ClickArea("ClickImg_Lift"), n == 0 || current == 0);
+  dim(ClickArea("ClickImg_Right"), n == 0 || current + 1 >= n);
+  for (const char* name : {"ClickImg_Right", "ClickImg_Lift"})
+    if (Button* b = ClickArea(name)) b->gameObject()->SetActive(n > 0);
+  if (Text* t = counter.Get()) t->text = n > 0 ? std::to_string(current + 1) + " / " + std::to_string(n) : "";
+  CardDisplay* d = CurrentDisplay();
+  if (GameObject* group = toggleImgBtn.Get())
+    for (int i = 0; i < group->childCount() && i < 3; ++i)
+      if (GameObject* thumb = group->GetChild(i)->Find("Thumb"))
+        if (Image* img = thumb->GetComponent<Image>()) {
+          img->sprite = d ? d->cardImgs[i] : Sprite{};
+          img->color = d && !d->cardImgs[i].empty() ? d->ImgColor(i) : Color::clear();
+        }
+}
+
+}  // namespace sprout
