@@ -2,6 +2,8 @@
 // Counters: cells of the grid, and walks the road search threw away per maze.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "MazeGame.h"
 #include "MazeMap.h"
 #include "headless/TestHarness.h"
@@ -76,11 +78,29 @@ void BM_SetRoad(benchmark::State& state) {
   h.Frame();
 }
 
+// What one restart of the road search costs: the walk's marks are cleared on the whole grid.
+void BM_RestartClear(benchmark::State& state) {
+  Harness& h = Scene();
+  MazeMap* map = MazeMap::instance();
+  const int n = (int)state.range(0);
+  map->Clear();
+  h.Frame();
+  map->mapX = n;
+  map->mapY = n;
+  map->Init();
+  for (auto _ : state)
+    for (auto& column : map->cubes)
+      for (auto& r : column)
+        if (Floor* f = r.Get()) f->CantMove = false;
+  map->Clear();
+  h.Frame();
+}
+
 void PanelSizes(benchmark::internal::Benchmark* b) {
   for (auto [c, r] : {std::pair{6, 6}, {8, 6}, {8, 8}, {12, 8}, {12, 10}, {18, 10}}) b->Args({c, r});
 }
 void LargeSizes(benchmark::internal::Benchmark* b) {
-  for (int n : {32, 64, 128}) b->Args({n, n});
+  for (int n : {32, 64}) b->Args({n, n});
 }
 
 }  // namespace
@@ -88,5 +108,16 @@ void LargeSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Creat)->Apply(PanelSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Creat)->Apply(LargeSizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SetRoad)->Apply(PanelSizes)->Apply(LargeSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestartClear)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // 128 x 128 needs millions of restarts of the road search (an hour or more per maze), so it
+  // runs only when asked for: MAZE_BENCH_128=1.
+  if (std::getenv("MAZE_BENCH_128"))
+    benchmark::RegisterBenchmark("BM_Creat/128/128", BM_Creat)->Args({128, 128})->Iterations(1)->Unit(benchmark::kSecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
