@@ -114,6 +114,7 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
 
   // Scene controls beyond the game itself: the settings panel, pause screen and the counter.
   Ref<GameObject> setUpPanel;
+  Ref<GameObject> panelShade;  // dims a game behind the settings panel
   Ref<GameObject> pauseUI;
   Ref<GameObject> hud;
   Ref<Text> counter;

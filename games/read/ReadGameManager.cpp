@@ -80,6 +80,7 @@ void ReadGameManager::ShowPanel(bool show) {
   cg->alpha = show ? 1.f : 0.f;
   cg->interactable = show;
   cg->blocksRaycasts = show;
+  if (GameObject* shade = panelShade.Get()) shade->SetActive(show && !cards.empty());
 }
 
 // ---------------------------------------------------------------- start, pause, continue
@@ -127,6 +128,12 @@ void ReadGameManager::StartGame() {
     if (GameObject* g = btnTipsAudio.Get()) g->SetActive(false);
     if (GameObject* g = messageUI.Get()) g->SetActive(false);
     if (GameObject* g = hud.Get()) g->SetActive(false);
+    if (GameObject* g = pauseUI.Get()) g->SetActive(false);
+    // The old game is gone, so nothing is left paused and there is nothing to go on with.
+    if (Time::timeScale() == 0) Time::SetTimeScale(1);
+    ShowPanel(true);
+    if (GameObject* p = setUpPanel.Get())
+      if (GameObject* close = p->Find("CloseButton")) close->SetActive(false);
     RefreshControls();
     return;
   }

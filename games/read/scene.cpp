@@ -402,6 +402,11 @@ void RegisterReadGame() {
     hud->SetActive(false);
     m->hud = hud;
 
+    GameObject* shade = GameObject::CreateUI("PanelShade", canvas);
+    shade->Stretch();
+    shade->AddComponent<Image>(Sprite{}, palette::shade);
+    shade->SetActive(false);
+    m->panelShade = shade;
     Panel panel = BuildSetUpPanel(canvas);
     panel.root->AddComponent<CanvasGroup>();
     m->setUpPanel = panel.root;

@@ -140,8 +140,11 @@ TEST_F(ReadGameTest, ATypeWithoutCardsOrNoTypeLeavesTheStripEmptyAndTheGameNotSt
   h.Run(3);
   EXPECT_TRUE(HeardSinceMark().empty());
   EXPECT_FALSE(m()->messageUI->activeSelf());
-  // The panel stays up for another choice.
+  // The panel stays up for another choice, with nothing paused and nothing to go on with.
   EXPECT_GT(m()->setUpPanel->GetComponent<CanvasGroup>()->alpha, 0.5f);
+  EXPECT_FALSE(m()->setUpPanel->Find("CloseButton")->activeSelf());
+  EXPECT_EQ(Time::timeScale(), 1.f);
+  EXPECT_FALSE(m()->panelShade->activeSelf());
 }
 
 TEST_F(ReadGameTest, HideTimeTagsMapToSecondsAndAHigherTagChangesNothing) {
