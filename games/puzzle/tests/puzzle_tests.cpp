@@ -1,0 +1,454 @@
+// The picture loader: cover fitting, the dialog, bad files, the surviving manager, tracing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "Puzzle.h"
+#include "headless/TestHarness.h"
+
+namespace sprout {
+void RegisterWriteGame();
+
+namespace {
+
+const std::string kPictures = PUZZLE_TEST_PICTURES;
+const std::string kWide = kPictures + "/wide.jpg";      // 40 x 20
+const std::string kTall = kPictures + "/tall.jpg";      // 20 x 40
+const std::string kSquare = kPictures + "/square.jpg";  // 30 x 30
+
+std::string Bytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// ---------------------------------------------------------------- cover fitting
+
+struct FitCase {
+  Vector2 frame;
+  int w, h;
+  float newWidth, newHeight;
+};
+
+TEST(PuzzleFit, SizesFromTheExamples) {
+  const FitCase cases[] = {
+      {{800, 600}, 1000, 500, 1200, 600},  // wide: fitted to 800 x 400, then grown to the height
+      {{800, 600}, 500, 1000, 800, 1600},  // tall: fitted to 300 x 600, then grown to the width
+      {{800, 600}, 400, 300, 800, 600},    // same shape as the frame: grown to exactly the frame
+      {{800, 600}, 600, 600, 800, 800},    // square: fitted by its height, then grown to the width
+      {{600, 800}, 600, 600, 800, 800},    // square in a tall frame
+      {{800, 600}, 3200, 2400, 800, 600},  // large picture shrunk to the frame
+  };
+  for (const FitCase& c : cases) {
+    PuzzleFileControl fc;
+    fc.baseSide = c.frame;
+    Texture t;
+    t.width = c.w;
+    t.height = c.h;
+    fc.SetImageScaleResize(t);
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_NEAR(fc.newWidth, c.newWidth, 1e-3f);
+    EXPECT_NEAR(fc.newHeight, c.newHeight, 1e-3f);
+  }
+}
+
+// Whatever the picture, the result keeps its proportions and is the smallest size covering the frame.
+TEST(PuzzleFit, AlwaysTheSmallestCover) {
+  const Vector2 frames[] = {{1280, 800}, {800, 600}, {600, 800}, {500, 500}};
+  const int sides[] = {1, 7, 300, 799, 800, 801, 1280, 4096, 12000};
+  for (Vector2 frame : frames)
+    for (int w : sides)
+      for (int h : sides) {
+        PuzzleFileControl fc;
+        fc.baseSide = frame;
+        Texture t;
+        t.width = w;
+        t.height = h;
+        fc.SetImageScaleResize(t);
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " in " + std::to_string((int)frame.x) + "x" +
+                     std::to_string((int)frame.y));
+        float scale = std::max(frame.x / w, frame.y / h);
+        EXPECT_NEAR(fc.newWidth, w * scale, 1e-3f * w * scale);
+        EXPECT_NEAR(fc.newHeight, h * scale, 1e-3f * h * scale);
+        EXPECT_GE(fc.newWidth, frame.x * 0.999f);
+        EXPECT_GE(fc.newHeight, frame.y * 0.999f);
+      }
+}
+
+TEST(PuzzleFit, EmptyPictureLeavesTheSizeAlone) {
+  PuzzleFileControl fc;
+  fc.baseSide = {800, 600};
+  fc.newWidth = 5;
+  fc.newHeight = 6;
+  Texture t;
+  fc.SetImageScaleResize(t);
+  EXPECT_EQ(fc.newWidth, 5);
+  EXPECT_EQ(fc.newHeight, 6);
+}
+
+// ---------------------------------------------------------------- the scene
+
+class PuzzleTest : public ::testing::Test {
+ protected:
+  Harness h;
+  void SetUp() override {
+    RegisterWriteGame();
+    SceneManager::RegisterScene("HomePage", [] { GameObject::Create("Home"); });
+    h.Load("WriteGame");
+    h.Frame();
+    ASSERT_NE(control(), nullptr);
+    ASSERT_NE(board(), nullptr);
+  }
+  PuzzleFileControl* control() {
+    GameObject* g = GameObject::FindPath("PuzzleFileControl");
+    return g ? g->GetComponent<PuzzleFileControl>() : nullptr;
+  }
+  TraceBoard* board() {
+    GameObject* g = GameObject::FindPath("Canvas/Frame/TraceLayer");
+    return g ? g->GetComponent<TraceBoard>() : nullptr;
+  }
+  RawImage* picture() { return control()->image.Get(); }
+  GameObject* hint() { return GameObject::FindPath("Canvas/Frame/Hint"); }
+  void SendSpace() {
+    RawInputEvent d{RawInputEvent::KeyDown};
+    d.key = (int)KeyCode::Space;
+    Engine::Get().Inject(d);
+    h.Frame();
+    RawInputEvent u{RawInputEvent::KeyUp};
+    u.key = (int)KeyCode::Space;
+    Engine::Get().Inject(u);
+    h.Frame(2);  // the answer comes back on a later frame
+  }
+  // Picks a file (or cancels) through the dialog opened by the space key.
+  void Pick(std::optional<std::string> answer) {
+    h.backend.dialogAnswers.push_back(std::move(answer));
+    SendSpace();
+  }
+  Rect FrameRect() { return GameObject::FindPath("Canvas/Frame")->ScreenRect(); }
+  Vector2 Inside(float fx, float fy) {
+    Rect r = FrameRect();
+    return {r.x + r.width * fx, r.y + r.height * fy};
+  }
+  int WarningsAbout(const std::string& path) {
+    int n = 0;
+    for (const std::string& l : Debug::Lines())
+      if (l.find(path) != std::string::npos) ++n;
+    return n;
+  }
+};
+
+TEST_F(PuzzleTest, EmptyFrameAtFirst) {
+  EXPECT_EQ(picture()->texture, nullptr);
+  EXPECT_EQ(picture()->color.a, 0);
+  EXPECT_TRUE(hint()->activeInHierarchy());
+  EXPECT_EQ(control()->baseSide, FrameRect().size());
+  EXPECT_EQ(h.backend.dialogsOpened, 0);
+}
+
+TEST_F(PuzzleTest, SpaceAndTheOpenButtonOpenTheSameDialog) {
+  SendSpace();
+  ASSERT_EQ(h.backend.dialogsOpened, 1);
+  const FileDialogRequest& r = h.backend.lastDialog;
+  EXPECT_EQ(r.title, "打开的窗口");
+  EXPECT_EQ(r.startFolder, Application::dataPath());
+  ASSERT_EQ(r.filters.size(), 1u);
+  EXPECT_EQ(r.filters[0].name, "Image Files");
+  EXPECT_EQ(r.filters[0].extensions, (std::vector<std::string>{"jpg", "jpeg"}));
+
+  h.backend.lastDialog = {};
+  ASSERT_TRUE(h.Click("Canvas/OpenButton"));
+  h.Frame();
+  EXPECT_EQ(h.backend.dialogsOpened, 2);
+  EXPECT_EQ(h.backend.lastDialog.title, "打开的窗口");
+  EXPECT_EQ(h.backend.lastDialog.filters.size(), 1u);
+}
+
+TEST_F(PuzzleTest, OnlyOneDialogWhileItIsOpen) {
+  // No answer queued yet: the second press comes while the first dialog waits.
+  control()->OpenFileDialog();
+  control()->OpenFileDialog();
+  EXPECT_EQ(h.backend.dialogsOpened, 1);
+  EXPECT_TRUE(control()->dialogOpen());
+  h.Frame(2);  // the headless dialog answers "cancel"
+  EXPECT_FALSE(control()->dialogOpen());
+  SendSpace();
+  EXPECT_EQ(h.backend.dialogsOpened, 2);
+}
+
+TEST_F(PuzzleTest, ChosenPictureCoversTheFrameHalfTransparent) {
+  Pick(kWide);
+  RawImage* img = picture();
+  ASSERT_NE(img->texture, nullptr);
+  EXPECT_EQ(img->texture->width, 40);
+  EXPECT_EQ(img->texture->height, 20);
+  // 40 x 20 in 1280 x 800: the height decides, 1600 x 800.
+  EXPECT_NEAR(control()->newWidth, 1600, 1e-3f);
+  EXPECT_NEAR(control()->newHeight, 800, 1e-3f);
+  EXPECT_EQ(img->gameObject()->sizeDelta(), Vector2(1600, 800));
+  EXPECT_EQ(img->color, Color(1, 1, 1, 0.5f));
+  EXPECT_FALSE(hint()->activeInHierarchy());
+}
+
+TEST_F(PuzzleTest, SecondPickReplacesThePicture) {
+  Pick(kWide);
+  TexturePtr first = picture()->texture;
+  int live = h.backend.liveTextures();
+  Pick(kTall);
+  ASSERT_NE(picture()->texture, nullptr);
+  EXPECT_NE(picture()->texture, first);
+  EXPECT_EQ(picture()->texture->source, kTall);
+  // 20 x 40 in 1280 x 800: the width decides, 1280 x 2560.
+  EXPECT_EQ(picture()->gameObject()->sizeDelta(), Vector2(1280, 2560));
+  first.reset();
+  EXPECT_EQ(h.backend.liveTextures(), live);  // the old texture went back to the backend
+}
+
+TEST_F(PuzzleTest, CancelChangesNothing) {
+  Pick(std::nullopt);
+  EXPECT_EQ(picture()->texture, nullptr);
+  EXPECT_TRUE(hint()->activeInHierarchy());
+  Pick(kSquare);
+  TexturePtr shown = picture()->texture;
+  Vector2 size = picture()->gameObject()->sizeDelta();
+  size_t lines = Debug::Lines().size();
+  Pick(std::nullopt);
+  EXPECT_EQ(picture()->texture, shown);
+  EXPECT_EQ(picture()->gameObject()->sizeDelta(), size);
+  EXPECT_EQ(Debug::Lines().size(), lines);
+}
+
+// A file that cannot be shown keeps the last picture and the strokes, with one line naming it.
+TEST_F(PuzzleTest, BadFilesKeepTheLastPicture) {
+  std::string good = Bytes(kWide);
+  ASSERT_GT(good.size(), 200u);
+  // Picture size readable, but a Huffman table claims more codes than there can be.
+  std::string corrupt = good;
+  size_t dht = corrupt.find("\xFF\xC4");
+  ASSERT_NE(dht, std::string::npos);
+  for (size_t i = dht + 5; i < dht + 21; ++i) corrupt[i] = (char)0xFF;
+  std::string sofOnly = good;
+  size_t sof = sofOnly.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  sofOnly.resize(sof + 12);  // the size is known, the picture is not there
+  struct Bad {
+    std::string name, bytes;
+    bool create;
+  };
+  const Bad cases[] = {
+      {"corrupt.jpg", corrupt, true},
+      {"header-only.jpg", sofOnly, true},
+      {"notes.jpg", "these are words, not a picture", true},
+      {"empty.jpg", "", true},
+      {"missing.jpg", "", false},
+  };
+  Pick(kSquare);
+  ASSERT_NE(picture()->texture, nullptr);
+  h.Drag(Inside(0.3f, 0.5f), Inside(0.6f, 0.5f));
+  ASSERT_EQ(board()->strokeCount(), 1);
+  TexturePtr shown = picture()->texture;
+  Vector2 size = picture()->gameObject()->sizeDelta();
+  for (const Bad& b : cases) {
+    SCOPED_TRACE(b.name);
+    std::string path = h.dataDir + "/" + b.name;
+    if (b.create) ASSERT_TRUE(Files::WriteAtomic(path, b.bytes));
+    Pick(path);
+    EXPECT_EQ(picture()->texture, shown);
+    EXPECT_EQ(picture()->gameObject()->sizeDelta(), size);
+    EXPECT_EQ(picture()->color, Color(1, 1, 1, 0.5f));
+    EXPECT_EQ(WarningsAbout(path), 1);
+    EXPECT_EQ(board()->strokeCount(), 1);
+  }
+  // The loader still works afterwards.
+  Pick(kTall);
+  EXPECT_EQ(picture()->texture->source, kTall);
+}
+
+TEST_F(PuzzleTest, LargePictureIsScaledDownOnLoad) {
+  control()->maxTextureSide = 16;
+  Pick(kWide);
+  ASSERT_NE(picture()->texture, nullptr);
+  EXPECT_EQ(picture()->texture->width, 16);
+  EXPECT_EQ(picture()->texture->height, 8);
+  // The fit uses the texture as loaded and still covers the frame.
+  EXPECT_EQ(picture()->gameObject()->sizeDelta(), Vector2(1600, 800));
+}
+
+TEST_F(PuzzleTest, AnswerAfterTheSceneWasLeftIsDropped) {
+  h.backend.dialogAnswers.push_back(kWide);
+  control()->OpenFileDialog();
+  SceneManager::LoadScene("HomePage");
+  h.Frame(3);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "HomePage");
+  EXPECT_EQ(WarningsAbout(kWide), 0);
+}
+
+// ---------------------------------------------------------------- the manager
+
+int ManagersAlive() {
+  int n = 0;
+  std::function<void(GameObject*)> walk = [&](GameObject* g) {
+    if (!g->destroyed() && g->GetComponent<PuzzleGameManager>()) ++n;
+    for (auto& c : g->children()) walk(c.get());
+  };
+  if (GameObject* a = GameObject::FindPath("PuzzleGameManager")) walk(a->parent());
+  return n;
+}
+
+TEST_F(PuzzleTest, ManagerSurvivesAndIsNeverDuplicated) {
+  PuzzleGameManager* m = PuzzleGameManager::instance.Get();
+  ASSERT_NE(m, nullptr);
+  EXPECT_NE(m->GetComponent<PuzzleSetUp>(), nullptr);
+  EXPECT_FALSE(Input::multiTouchEnabled());
+  EXPECT_EQ(ManagersAlive(), 1);
+
+  h.Load("HomePage");
+  h.Frame();
+  EXPECT_EQ(PuzzleGameManager::instance.Get(), m);
+  EXPECT_NE(GameObject::FindPath("PuzzleGameManager"), nullptr);
+  EXPECT_EQ(GameObject::FindPath("Canvas/Frame"), nullptr);
+
+  for (int visit = 0; visit < 3; ++visit) {
+    Input::SetMultiTouchEnabled(true);
+    h.Load("WriteGame");
+    h.Frame();
+    EXPECT_EQ(PuzzleGameManager::instance.Get(), m);
+    EXPECT_EQ(ManagersAlive(), 1);
+    EXPECT_FALSE(Input::multiTouchEnabled());
+    h.Load("HomePage");
+    h.Frame();
+  }
+  EXPECT_EQ(ManagersAlive(), 1);
+}
+
+// ---------------------------------------------------------------- tracing
+
+TEST_F(PuzzleTest, MouseAndFingerDrawStrokesInsideTheFrame) {
+  for (bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "touch" : "mouse");
+    board()->Clear();
+    Rect r = FrameRect();
+    // Drawn from the middle to well past the right edge: the stroke stops at the edge.
+    h.Drag(Inside(0.5f, 0.5f), {r.xMax() + 200, r.center().y + 100}, 30, touch);
+    ASSERT_EQ(board()->strokeCount(), 1);
+    LineRenderer* line = board()->Strokes()[0];
+    EXPECT_GT(line->positionCount(), 10);
+    float half = board()->inkWidth / 2;
+    for (const Vector3& p : line->positions) {
+      Vector3 s = Camera::main()->WorldToScreenPoint(p);
+      EXPECT_GE(s.x, r.xMin() + half - 0.01f);
+      EXPECT_LE(s.x, r.xMax() - half + 0.01f);
+      EXPECT_GE(s.y, r.yMin() + half - 0.01f);
+      EXPECT_LE(s.y, r.yMax() - half + 0.01f);
+    }
+    Vector3 end = Camera::main()->WorldToScreenPoint(line->positions.back());
+    EXPECT_NEAR(end.x, r.xMax() - half, 0.01f);
+    EXPECT_FALSE(board()->drawing());
+  }
+}
+
+TEST_F(PuzzleTest, TapLeavesADotAndSlowMovesAreThinnedOut) {
+  h.Tap(Inside(0.2f, 0.2f));
+  ASSERT_EQ(board()->strokeCount(), 1);
+  LineRenderer* dot = board()->Strokes()[0];
+  ASSERT_EQ(dot->positionCount(), 2);
+  EXPECT_EQ(dot->positions[0], dot->positions[1]);
+
+  // 300 moves of one pixel each: one point every minSpacing pixels, not one a move.
+  Vector2 a = Inside(0.3f, 0.4f);
+  h.Press(a);
+  for (int i = 1; i <= 300; ++i) h.Move({a.x + i, a.y});
+  h.Release({a.x + 300, a.y});
+  ASSERT_EQ(board()->strokeCount(), 2);
+  int n = board()->Strokes()[1]->positionCount();
+  EXPECT_LE(n, (int)(300 / board()->minSpacing) + 3);
+  EXPECT_GE(n, (int)(300 / board()->minSpacing) - 3);
+}
+
+TEST_F(PuzzleTest, StrokesAndPointsStayBounded) {
+  board()->maxStrokes = 5;
+  board()->maxPointsPerStroke = 10;
+  // A long stroke goes on as several, each short, joined end to start.
+  h.Drag(Inside(0.1f, 0.5f), Inside(0.9f, 0.5f), 60);
+  int pieces = board()->strokeCount();
+  EXPECT_GE(pieces, 3);
+  EXPECT_LE(pieces, 5);
+  auto lines = board()->Strokes();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i]->positionCount(), 10);
+    if (i + 1 < lines.size()) EXPECT_EQ(lines[i]->positions.back(), lines[i + 1]->positions.front());
+  }
+  // Many taps: only the newest strokes stay.
+  board()->Clear();
+  for (int i = 0; i < 12; ++i) h.Tap(Inside(0.05f + 0.07f * i, 0.3f));
+  ASSERT_EQ(board()->strokeCount(), 5);
+  lines = board()->Strokes();
+  for (int i = 0; i < 5; ++i) {
+    Vector3 s = Camera::main()->WorldToScreenPoint(lines[i]->positions[0]);
+    EXPECT_NEAR(s.x, Inside(0.05f + 0.07f * (7 + i), 0.3f).x, 0.01f);
+  }
+}
+
+TEST_F(PuzzleTest, PaletteClearAndButtonsDoNotDraw) {
+  ASSERT_TRUE(h.Click("Canvas/Inks/Ink_5"));
+  h.Drag(Inside(0.2f, 0.6f), Inside(0.4f, 0.7f));
+  ASSERT_EQ(board()->strokeCount(), 1);
+  EXPECT_EQ(board()->Strokes()[0]->startColor, Color::Hex(0x3D8FE0));
+  EXPECT_TRUE(GameObject::FindPath("Canvas/Inks/Ink_5")->GetComponent<Toggle>()->isOn());
+  EXPECT_FALSE(GameObject::FindPath("Canvas/Inks/Ink_1")->GetComponent<Toggle>()->isOn());
+
+  // Presses on the panels and buttons around the frame leave no stroke.
+  for (const char* path : {"Canvas/ClearButton", "Canvas/InkPanel", "Canvas/OpenPanel", "Canvas/Title", "Canvas/KeyHint"}) {
+    GameObject* g = GameObject::FindPath(path);
+    ASSERT_NE(g, nullptr) << path;
+    Vector2 c = g->ScreenRect().center();
+    h.Drag(c, {c.x - 30, c.y - 30}, 5);
+  }
+  h.Frame(2);
+  EXPECT_EQ(board()->strokeCount(), 0);  // the clear button was among them
+  EXPECT_EQ(board()->inkColor, Color::Hex(0x3D8FE0));
+}
+
+TEST_F(PuzzleTest, NewPictureStartsOnACleanSheet) {
+  Pick(kWide);
+  h.Drag(Inside(0.2f, 0.2f), Inside(0.5f, 0.5f));
+  h.Tap(Inside(0.7f, 0.7f));
+  EXPECT_EQ(board()->strokeCount(), 2);
+  Pick(std::nullopt);
+  EXPECT_EQ(board()->strokeCount(), 2);
+  Pick(kTall);
+  EXPECT_EQ(board()->strokeCount(), 0);
+}
+
+// A child's visit: open a picture with the button, trace it with a finger in two colours,
+// wipe it, trace again and go home.
+TEST_F(PuzzleTest, ChildTracesAPictureAndGoesHome) {
+  h.backend.dialogAnswers.push_back(kSquare);
+  GameObject* open = GameObject::FindPath("Canvas/OpenButton");
+  h.TouchBegin(Harness::ScreenOf(open));
+  h.TouchEnd(Harness::ScreenOf(open));
+  h.Frame(2);
+  ASSERT_NE(picture()->texture, nullptr);
+  EXPECT_EQ(picture()->gameObject()->sizeDelta(), Vector2(1280, 1280));
+
+  h.Drag(Inside(0.3f, 0.3f), Inside(0.6f, 0.8f), 20, true);
+  GameObject* green = GameObject::FindPath("Canvas/Inks/Ink_4");
+  h.TouchBegin(Harness::ScreenOf(green));
+  h.TouchEnd(Harness::ScreenOf(green));
+  h.Drag(Inside(0.6f, 0.8f), Inside(0.8f, 0.2f), 20, true);
+  ASSERT_EQ(board()->strokeCount(), 2);
+  EXPECT_EQ(board()->Strokes()[1]->startColor, Color::Hex(0x4CB944));
+
+  ASSERT_TRUE(h.Click("Canvas/ClearButton"));
+  EXPECT_EQ(board()->strokeCount(), 0);
+  h.Drag(Inside(0.4f, 0.4f), Inside(0.5f, 0.5f), 10, true);
+  EXPECT_EQ(board()->strokeCount(), 1);
+
+  ASSERT_TRUE(h.Click("Canvas/HomeButton"));
+  h.Frame(2);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "HomePage");
+  EXPECT_NE(PuzzleGameManager::instance.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace sprout
