@@ -421,8 +421,9 @@ TEST_F(PuzzleTest, NewPictureStartsOnACleanSheet) {
 }
 
 // A child's visit: open a picture with the button, trace it with a finger in two colours,
-// wipe it, trace again and go home.
+// wipe it, trace again and go home. The game before was left paused, so time stands still.
 TEST_F(PuzzleTest, ChildTracesAPictureAndGoesHome) {
+  Time::SetTimeScale(0);
   h.backend.dialogAnswers.push_back(kSquare);
   GameObject* open = GameObject::FindPath("Canvas/OpenButton");
   h.TouchBegin(Harness::ScreenOf(open));
