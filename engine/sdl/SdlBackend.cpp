@@ -55,6 +55,7 @@ class SdlBackend final : public SdlBackendApi {
   void EndFrame() override;
   bool Screenshot(const std::string& file) override;
   Vector2 TextureSize(const std::string& path) override;
+  void SceneChanged() override;
   float MeasureText(const std::string& text, float fontSize, bool bold) override {
     if (!text_ || !text_->ok()) return text.size() * fontSize * 0.5f;
     return text_->Measure(text, fontSize, bold);
@@ -448,6 +449,20 @@ const SdlBackend::Tex* SdlBackend::Picture(const std::string& path) {
   }
   auto& slot = pictures_[path] = t;
   return slot.tex ? &slot : nullptr;
+}
+
+// Pictures and texts of the scene that was left are released; the next scene loads its own when
+// it first draws them. Pictures that failed stay remembered, so each is still logged only once.
+void SdlBackend::SceneChanged() {
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (it->second.tex) {
+      SDL_DestroyTexture(it->second.tex);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (text_) text_->Clear();
 }
 
 Vector2 SdlBackend::TextureSize(const std::string& path) {

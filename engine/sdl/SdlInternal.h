@@ -51,11 +51,14 @@ class TextCache {
   float Measure(const std::string& text, float fontSize, bool bold);
   void Draw(const TextCmd& t, const View& v);
   size_t entries() const { return lru_.size(); }
+  size_t bytes() const { return bytes_; }
+  void Clear();  // every rendered block goes (fonts stay open)
 
  private:
   TTF_Font* Font(int px, bool bold, int outline);
   std::vector<std::string> Wrap(TTF_Font* f, const std::string& text, int wrapPx);
   void Evict();
+  void EvictDownTo(size_t keep);
   SDL_Renderer* r_;
   std::string paths_[2];
   int face_ = 2;

@@ -203,8 +203,15 @@ const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bol
   return &lru_.front().second;
 }
 
-void TextCache::Evict() {
-  while (lru_.size() > 1 && (lru_.size() > kMaxBlocks || bytes_ > kMaxBytes)) {
+void TextCache::Clear() {
+  EvictDownTo(0);
+  measures_.clear();
+}
+
+void TextCache::Evict() { EvictDownTo(1); }
+
+void TextCache::EvictDownTo(size_t keep) {
+  while (lru_.size() > keep && (keep == 0 || lru_.size() > kMaxBlocks || bytes_ > kMaxBytes)) {
     auto& e = lru_.back();
     for (auto& l : e.second.lines)
       if (l.tex) SDL_DestroyTexture(l.tex);
