@@ -42,6 +42,8 @@ void CardDisplay::ShowCard() {
   cnAudio = face.cnAudio;
   enAudio = face.enAudio;
   ShowImg(0);
+  if (enAudio.empty())
+    if (GameObject* enButton = gameObject()->Find("En")) enButton->SetActive(false);
 }
 
 // ---------------------------------------------------------------- CardControl

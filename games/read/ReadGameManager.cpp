@@ -104,6 +104,8 @@ void ReadGameManager::StartGame() {
   if (GameObject* t = cardProfab.Get()) {
     if (GameObject* zh = t->Find("TextGroup/Zh")) zh->SetActive(isShowZh);
     if (GameObject* en = t->Find("TextGroup/En")) en->SetActive(isShowEn);
+    // The speaker button only where it can speak.
+    if (GameObject* enButton = t->Find("En")) enButton->SetActive(isShowEnAudio);
   }
 
   // A swipe or a first name still pending from the game before belongs to that game.

@@ -249,6 +249,7 @@ TEST_F(ReadGameTest, WordCardsUseOneClipForBothLanguagesAndFruitHasNoEnglish) {
   heard = HeardSinceMark();
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].clip, Voice(m()->typeCards[0], "cn"));
+  EXPECT_FALSE(m()->cards[0]->Find("En")->activeSelf());  // no English to speak
 }
 
 // ---------------------------------------------------------------- idle prompt
