@@ -1,6 +1,8 @@
 // The picture loader's decode path takes any file: a texture or a log line, never a crash.
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <fstream>
 
 #include "engine/Engine.h"
@@ -14,6 +16,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
     Debug::SetEcho(false);
     Engine::Get().Init(&backend, {"", "/tmp/sprout-fuzz-picture", 1});
+    // The first decoding error makes SDL allocate its per-thread error state, which lives until
+    // exit; provoke it here so that the leak check per input sees only what an input leaves.
+    auto chunk = [](std::string type, std::string data) {
+      std::string c(4, '\0');
+      uint32_t n = (uint32_t)data.size();
+      for (int i = 0; i < 4; ++i) c[i] = (char)(n >> (24 - 8 * i));
+      std::string body = type + data;
+      uint32_t crc = (uint32_t)crc32(0, reinterpret_cast<const Bytef*>(body.data()), (uInt)body.size());
+      std::string tail(4, '\0');
+      for (int i = 0; i < 4; ++i) tail[i] = (char)(crc >> (24 - 8 * i));
+      return c + body + tail;
+    };
+    std::string ihdr("\0\0\0\1\0\0\0\1\x08\x06\0\0\0", 13);
+    std::string bad = std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", "garbage") + chunk("IEND", "");
+    std::ofstream(path, std::ios::binary) << bad;
+    Images::LoadTexture(path, 512, 4'000'000);
+    // Likewise the JPEG decoder, which is loaded on its first use.
+    std::string jpeg("\xFF\xD8\xFF\xC0\0\x11\x08\0\x01\0\x01\x03\x01\x22\0\x02\x11\x01\x03\x11\x01junk", 25);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << jpeg;
+    Images::LoadTexture(path, 512, 4'000'000);
+    Debug::Clear();
     return true;
   }();
   (void)ready;
