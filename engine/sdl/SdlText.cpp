@@ -172,6 +172,12 @@ const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bol
     lru_.splice(lru_.begin(), lru_, it->second);
     return &lru_.front().second;
   }
+  // The plain and the outline font are used together: make room for both before opening
+  // either, so that opening the second never closes the first.
+  if (fonts_.size() >= 31) {
+    for (auto& [k, font] : fonts_) TTF_CloseFont(font);
+    fonts_.clear();
+  }
   TTF_Font* f = Font(px, bold, 0);
   if (!f) return nullptr;
   Block b;

@@ -263,6 +263,29 @@ TEST_F(SdlTest, TextAnchorsLinesWrapAndMeasure) {
   EXPECT_EQ(backend->MeasureText("ab\nWWWW", 40, true), backend->MeasureText("WWWW", 40, true));
 }
 
+// A text growing through many sizes (a card scaling up) opens two fonts per size, plain and
+// outline; opening the outline font must never close the plain one it is drawn with.
+TEST_F(SdlTest, OutlinedTextThroughManySizesKeepsItsFonts) {
+  GameObject* canvas = Canvas::Create("Canvas");
+  GameObject* g = GameObject::CreateUI("T", canvas, {0, 0}, {1600, 400});
+  Text* t = g->AddComponent<Text>("开始 Start", 10, Color::black());
+  t->bold = true;
+  t->outlineColor = Color::white();
+  // A plain text beside it, so that the count of open fonts also reaches the limit between
+  // the plain and the outline font of one text.
+  GameObject* p = GameObject::CreateUI("P", canvas, {0, -400}, {1600, 200});
+  Text* plain = p->AddComponent<Text>("小芽", 11, Color::black());
+  for (int px = 10; px <= 90; px += 2) {
+    t->fontSize = px;
+    plain->fontSize = px + 1;
+    Frame();
+  }
+  int dark = 0;
+  for (float x = 200; x < 1720; x += 4)
+    for (float y = 400; y < 680; y += 4) dark += At(x, y).r < 100;
+  EXPECT_GT(dark, 50) << "the text is still drawn";
+}
+
 TEST_F(SdlTest, ScreenshotIsTheLogicalScreen) {
   Sprite2("Red", {-3, 0}, Color(1, 0, 0), 0);
   Frame();
