@@ -81,6 +81,13 @@ void ReadGameManager::ShowPanel(bool show) {
   cg->interactable = show;
   cg->blocksRaycasts = show;
   if (GameObject* shade = panelShade.Get()) shade->SetActive(show && !cards.empty());
+  // The bottom row would peek out under the panel.
+  if (GameObject* styles = toggleImgBtn.Get()) {
+    CanvasGroup* g = styles->GetComponent<CanvasGroup>();
+    if (!g) g = styles->AddComponent<CanvasGroup>();
+    g->alpha = show ? 0.f : 1.f;
+  }
+  if (Text* t = counter.Get()) t->SetEnabled(!show);
 }
 
 // ---------------------------------------------------------------- start, pause, continue

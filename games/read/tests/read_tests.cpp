@@ -606,7 +606,18 @@ TEST_F(ReadGameTest, PauseFreezesTheGameAndStartingWhilePausedGoesOn) {
   h.Run(0.6f);
   EXPECT_EQ(CountClip(HeardSinceMark(), "voice/"), 1);
 
-  // The settings button pauses; start from the panel goes on at once.
+  // The settings button pauses; "继续" on the panel goes on with the same game.
+  ASSERT_TRUE(h.Click("Canvas/Hud/SetUpButton"));
+  EXPECT_EQ(Time::timeScale(), 0.f);
+  EXPECT_TRUE(m()->panelShade->activeSelf());
+  ASSERT_TRUE(h.Click(std::string(kPanel) + "CloseButton"));
+  EXPECT_EQ(Time::timeScale(), 1.f);
+  EXPECT_TRUE(m()->isGameStart);
+  EXPECT_FALSE(m()->setUpPanel->GetComponent<CanvasGroup>()->blocksRaycasts);
+  EXPECT_FALSE(m()->panelShade->activeSelf());
+  EXPECT_GT(m()->gameTime, 0.5f);
+
+  // Start from the panel over a paused game goes on at once.
   ASSERT_TRUE(h.Click("Canvas/Hud/SetUpButton"));
   EXPECT_EQ(Time::timeScale(), 0.f);
   Start();
