@@ -34,14 +34,7 @@ SpriteRenderer* RendererAt(GameObject* card, const char* child) {
 // ---------------------------------------------------------------- display
 
 void FindCardDisplay::ShowCard() {
-  if (!card) return;
-  id = card->id;
-  name = card->name;
-  CardFace face;
-  if (!LookupCardFace(*card, face)) return;
-  cardImgs = face.cardImgs;
-  cnAudio = face.cnAudio;
-  enAudio = face.enAudio;
+  if (!FillCardFace(*this)) return;
   if (card->type == "Num" || card->type == "Word") {
     NumManager* num = NumManager::instance();
     glyphTint = num && !num->numContentColor.empty() ? num->RanContentColor() : palette::ink;

@@ -38,14 +38,7 @@ GameObject* LinkPointer::PickCard(Vector2 screen) {
 // ---------------------------------------------------------------- face
 
 void LinkCardDisplay::ShowCard(int num) {
-  if (!card) return;
-  id = card->id;
-  name = card->name;
-  CardFace face;
-  if (!LookupCardFace(*card, face)) return;
-  cardImgs = face.cardImgs;
-  cnAudio = face.cnAudio;
-  enAudio = face.enAudio;
+  if (!FillCardFace(*this)) return;
   Image* img = cardImg.Get();
   if (!img) return;
   img->sprite = cardImgs[0];

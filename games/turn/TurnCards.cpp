@@ -16,14 +16,7 @@ const char* kAddOneTag = "AddOne";
 // ---------------------------------------------------------------- face
 
 void TurnCardDisplay::ShowCard(int _num) {
-  if (!card) return;
-  id = card->id;
-  name = card->name;
-  CardFace face;
-  if (!LookupCardFace(*card, face)) return;
-  cardImgs = face.cardImgs;
-  cnAudio = face.cnAudio;
-  enAudio = face.enAudio;
+  if (!FillCardFace(*this)) return;
   const int k = std::clamp(_num, 0, 2);
   GameObject* img = cardImg.Get();
   if (!img) return;

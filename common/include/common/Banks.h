@@ -114,4 +114,20 @@ struct CardFace {
 };
 bool LookupCardFace(const Card& card, CardFace& out);
 
+// Steps 1 to 3 and 5 of a card display's ShowCard, for the displays whose `name` is a string:
+// copy the card's id and name, then fill the pictures and clips. False when there is no card or
+// its type has no bank (the picture on the card stays as it is).
+template <class Display>
+bool FillCardFace(Display& d) {
+  if (!d.card) return false;
+  d.id = d.card->id;
+  d.name = d.card->name;
+  CardFace face;
+  if (!LookupCardFace(*d.card, face)) return false;
+  d.cardImgs = face.cardImgs;
+  d.cnAudio = face.cnAudio;
+  d.enAudio = face.enAudio;
+  return true;
+}
+
 }  // namespace sprout
