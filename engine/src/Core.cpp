@@ -1013,6 +1013,7 @@ void Engine::Frame(float dt) {
   comps.reserve(1024);
   for (auto* r : {w.root.get(), w.survivors.get()})
     if (r) CollectUpdatables(r, comps);
+  UiHookPhase(true);
   for (Component* c : comps)
     if (!EngineAccess::Started(c)) {
       if (!c->gameObject() || !c->isActiveAndEnabled() || c->gameObject()->destroyed()) continue;
@@ -1024,6 +1025,7 @@ void Engine::Frame(float dt) {
     if (!c->gameObject() || EngineAccess::Dead(c->gameObject()) || !EngineAccess::Started(c) || !c->isActiveAndEnabled()) continue;
     c->Update();
   }
+  UiHookPhase(false);
 
   // 5. routines, then scheduled calls
   RunRoutines();

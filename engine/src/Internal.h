@@ -94,6 +94,9 @@ void InputReset();
 void UiProcessPointers();
 void UiLayoutPass();
 void UiReset();
+// While the start and update hooks run, IsPointerOverGameObject answers from one raycast per
+// pointer position, as an event system that raycasts once a frame does.
+void UiHookPhase(bool on);
 void PhysicsStep(float scaledDt);
 void PhysicsReset();
 void PhysicsSync();

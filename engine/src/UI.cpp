@@ -394,7 +394,36 @@ PointerState& StateFor(int id) {
 
 }  // namespace
 
-void UiReset() { Pointers().clear(); }
+namespace {
+struct OverCache {
+  bool on = false;
+  std::vector<std::pair<Vector2, bool>> answers;
+};
+OverCache& Over() {
+  static OverCache c;
+  return c;
+}
+// Every cell of a board asking in its own Update would otherwise walk the whole scene each.
+bool PointerOver(Vector2 p) {
+  OverCache& c = Over();
+  if (!c.on) return EventSystem::RaycastWidget(p) != nullptr;
+  for (auto& [q, over] : c.answers)
+    if (q == p) return over;
+  bool over = EventSystem::RaycastWidget(p) != nullptr;
+  c.answers.push_back({p, over});
+  return over;
+}
+}  // namespace
+
+void UiHookPhase(bool on) {
+  Over().on = on;
+  Over().answers.clear();
+}
+
+void UiReset() {
+  Pointers().clear();
+  UiHookPhase(false);
+}
 
 void UiProcessPointers() {
   Vector3 m = Input::mousePosition();
@@ -435,11 +464,11 @@ GameObject* EventSystem::RaycastWidget(Vector2 screen) {
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
   if (pointerId < 0) {
     Vector3 m = Input::mousePosition();
-    return RaycastWidget({m.x, m.y}) != nullptr;
+    return PointerOver({m.x, m.y});
   }
   for (int i = 0; i < Input::touchCount(); ++i) {
     Touch t = Input::GetTouch(i);
-    if (t.fingerId == pointerId) return RaycastWidget(t.position) != nullptr;
+    if (t.fingerId == pointerId) return PointerOver(t.position);
   }
   return false;
 }
