@@ -18,10 +18,12 @@ status=0
 for t in "${targets[@]}"; do
   work=$(mktemp -d)
   echo "== fuzz_$t for ${secs}s"
-  if ! "$B/fuzz/fuzz_$t" -max_total_time="$secs" -print_final_stats=1 -rss_limit_mb=4096 -timeout=20 "$work" "fuzz/corpus/$t" \
+  mkdir -p "$B/artifacts"
+  if ! "$B/fuzz/fuzz_$t" -artifact_prefix="$B/artifacts/$t-" -max_total_time="$secs" -print_final_stats=1 -rss_limit_mb=4096 -timeout=20 "$work" "fuzz/corpus/$t" \
       > "$work/log" 2>&1; then
     status=1
     tail -40 "$work/log"
+    echo "fuzz_$t failed; the input is in $B/artifacts/"
   fi
   grep -E "stat::number_of_executed_units|stat::peak_rss_mb|^INFO: .*corp:" "$work/log" | tail -3
   rm -rf "$work"
