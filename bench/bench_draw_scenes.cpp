@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "engine/Engine.h"
+#include "scenarios/Recorder.h"
 #include "scenarios/Scenario.h"
 #include "sdl/SdlBackend.h"
 
@@ -42,70 +43,6 @@ std::string ContentDir() {
   const char* env = std::getenv("SPROUT_CONTENT_DIR");
   return env && *env ? env : SPROUT_BENCH_CONTENT_DIR;
 }
-
-struct Clip {
-  bool push;
-  Rect r;
-};
-using Cmd = std::variant<QuadCmd, TextCmd, LineCmd, Clip>;
-using FrameList = std::vector<Cmd>;
-
-// Forwards everything to the SDL backend; keeps the draw list of each frame while recording.
-class Recorder final : public Backend {
- public:
-  explicit Recorder(SdlBackendApi* b) : b_(b) {}
-  bool recording = false;
-  std::vector<FrameList> frames;
-  const char* Name() const override { return b_->Name(); }
-  void PollInput(std::vector<RawInputEvent>& out) override { b_->PollInput(out); }
-  void BeginFrame(Color c) override {
-    if (recording) frames.emplace_back();
-    b_->BeginFrame(c);
-  }
-  void DrawQuad(const QuadCmd& q) override {
-    if (recording) frames.back().push_back(q);
-    b_->DrawQuad(q);
-  }
-  void DrawText(const TextCmd& t) override {
-    if (recording) frames.back().push_back(t);
-    b_->DrawText(t);
-  }
-  void DrawLine(const LineCmd& l) override {
-    if (recording) frames.back().push_back(l);
-    b_->DrawLine(l);
-  }
-  void PushClip(Rect r) override {
-    if (recording) frames.back().push_back(Clip{true, r});
-    b_->PushClip(r);
-  }
-  void PopClip() override {
-    if (recording) frames.back().push_back(Clip{false, {}});
-    b_->PopClip();
-  }
-  void EndFrame() override { b_->EndFrame(); }
-  bool Screenshot(const std::string& f) override { return b_->Screenshot(f); }
-  Vector2 TextureSize(const std::string& p) override { return b_->TextureSize(p); }
-  float MeasureText(const std::string& t, float s, bool b) override { return b_->MeasureText(t, s, b); }
-  int CreateTexture(int w, int h, const std::vector<uint8_t>& px) override { return b_->CreateTexture(w, h, px); }
-  void DestroyTexture(int id) override { b_->DestroyTexture(id); }
-  int PlayClip(const std::string& p, float v, bool l) override { return b_->PlayClip(p, v, l); }
-  void StopChannel(int c) override { b_->StopChannel(c); }
-  int VideoOpen(const std::string& p) override { return b_->VideoOpen(p); }
-  void VideoUpdate(int h, float dt) override { b_->VideoUpdate(h, dt); }
-  bool VideoIsPlaying(int h) override { return b_->VideoIsPlaying(h); }
-  int VideoTexture(int h) override { return b_->VideoTexture(h); }
-  void VideoClose(int h) override { b_->VideoClose(h); }
-  void OpenFileDialog(const FileDialogRequest& r, std::function<void(std::optional<std::string>)> d) override {
-    b_->OpenFileDialog(r, std::move(d));
-  }
-  void Update(float dt) override { b_->Update(dt); }
-  void SceneChanged() override { b_->SceneChanged(); }
-  std::vector<std::string> PlayedClips() const override { return b_->PlayedClips(); }
-  void QueueDialogAnswer(std::optional<std::string> a) override { b_->QueueDialogAnswer(std::move(a)); }
-
- private:
-  SdlBackendApi* b_;
-};
 
 struct Stats {
   double mean = 0, p50 = 0, p99 = 0;

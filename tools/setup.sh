@@ -15,6 +15,7 @@ APT_PACKAGES=(
   nodejs npm
   xvfb xdotool zenity imagemagick
   clang libclang-rt-14-dev
+  hyperfine time
 )
 
 SUDO=""
