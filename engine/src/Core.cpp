@@ -276,6 +276,7 @@ void GameObject::MarkDirty() {
     // Children may still be clean when this one was dirtied before they were read.
   }
   dirty_ = true;
+  W().changes++;
   for (auto& c : children_) c->MarkDirty();
 }
 
@@ -446,6 +447,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   EngineAccess::SetOwner(raw, this);
   EngineAccess::SetId(raw, W().nextId++);
   components_.push_back(std::move(c));
+  W().changes++;
   if (!W().building && activeInHierarchy() && !destroyed()) {
     CallAwake(raw);
     if (raw->gameObject() && !destroyed()) CallEnable(raw);
@@ -455,6 +457,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 void GameObject::RemoveComponent(Component* c) {
   for (auto& slot : components_)
     if (slot.get() == c) {
+      W().changes++;
       CallDisable(c);
       if (EngineAccess::Awoken(c)) c->OnDestroy();
       StopRoutinesOf(c);

@@ -52,6 +52,9 @@ struct World {
   float dt = 0, udt = 0, timeScale = 1;
   uint64_t frame = 0;
   uint64_t nextId = 1;
+  // Bumped by every transform, parent or component change: physics queries between two such
+  // changes reuse the last sync of the bodies.
+  uint64_t changes = 0;
   RoutineId nextRoutine = 1;
   Backend* backend = nullptr;
 };

@@ -15,6 +15,7 @@ struct BodyRec {
   b2Body* body = nullptr;
   RigidbodyType2D type = RigidbodyType2D::Static;
   bool hasRigidbody = false;
+  Rigidbody2D* rb = nullptr;  // as found at the last sync
   Vector2 syncedPos{};
   float syncedAngle = 0;
 };
@@ -26,6 +27,8 @@ struct FixtureRec {
   Vector2 scale{}, offset{}, size{};
   float radius = 0;
   bool trigger = false;
+  const BoxCollider2D* box = nullptr;  // the collider's own kind, fixed for its life
+  const CircleCollider2D* circle = nullptr;
 };
 
 struct PhysicsState {
@@ -36,6 +39,10 @@ struct PhysicsState {
   std::set<std::pair<uint64_t, uint64_t>> pairs;  // overlapping trigger pairs by collider id
   std::map<uint64_t, Ref<Collider2D>> byId;
   float accumulator = 0;
+  // What the last sync saw: a point or ray query needs no new sync while nothing changed.
+  uint64_t colliderChanges = 0;
+  bool synced = false;
+  uint64_t syncedChanges = 0, syncedColliderChanges = 0;
 };
 
 PhysicsState& P() {
@@ -79,6 +86,7 @@ BodyRec& EnsureBody(GameObject* g) {
   Rigidbody2D* rb = BodyOf(g);
   RigidbodyType2D type = rb ? rb->bodyType : RigidbodyType2D::Static;
   auto it = p.bodies.find(g);
+  if (it != p.bodies.end()) it->second.rb = rb;
   if (it != p.bodies.end() && (it->second.type != type || it->second.hasRigidbody != (rb != nullptr))) {
     // The body kind changed (a rigidbody was added or removed): rebuild it and its fixtures.
     std::vector<Collider2D*> on;
@@ -106,6 +114,7 @@ BodyRec& EnsureBody(GameObject* g) {
     rec.body = World2D().CreateBody(&bd);
     rec.type = type;
     rec.hasRigidbody = rb != nullptr;
+    rec.rb = rb;
     rec.syncedPos = {pos.x, pos.y};
     rec.syncedAngle = bd.angle;
     it = p.bodies.emplace(g, rec).first;
@@ -139,6 +148,8 @@ void EnsureFixture(Collider2D* c) {
   rec.scale = scale;
   rec.offset = c->offset;
   rec.trigger = c->isTrigger;
+  rec.box = box;
+  rec.circle = circle;
   if (box) {
     float hx = std::max(0.001f, box->size.x * scale.x / 2), hy = std::max(0.001f, box->size.y * scale.y / 2);
     poly.SetAsBox(hx, hy, b2Vec2(off.x, off.y), 0);
@@ -170,9 +181,26 @@ void PhysicsReset() {
   p.pairs.clear();
   p.world.reset();
   p.accumulator = 0;
+  p.synced = false;
   // Colliders of surviving objects stay registered and get new bodies in the new world.
   std::erase_if(p.colliders, [](Collider2D* c) { return !c->gameObject() || c->gameObject()->destroyed(); });
   for (Collider2D* c : p.colliders) c->physicsHandle = nullptr;
+}
+
+// True when no transform, component, registered collider or collider or body setting changed
+// since the last sync, so the bodies in the world are where a new sync would put them.
+bool SyncCurrent() {
+  auto& p = P();
+  if (!p.synced || p.syncedChanges != W().changes || p.syncedColliderChanges != p.colliderChanges) return false;
+  for (auto& [c, f] : p.fixtures) {
+    if (c->offset != f.offset || c->isTrigger != f.trigger) return false;
+    if (f.box ? f.box->size != f.size : f.circle && f.circle->radius != f.radius) return false;
+  }
+  for (auto& [g, br] : p.bodies) {
+    RigidbodyType2D type = br.rb ? br.rb->bodyType : RigidbodyType2D::Static;
+    if (type != br.type) return false;
+  }
+  return true;
 }
 
 void PhysicsSync() {
@@ -193,6 +221,9 @@ void PhysicsSync() {
         br.body->SetLinearVelocity(b2Vec2(v.x, v.y));
       }
   }
+  p.synced = true;
+  p.syncedChanges = W().changes;
+  p.syncedColliderChanges = p.colliderChanges;
 }
 
 static void DetectTriggers(std::vector<std::tuple<int, Ref<Collider2D>, Ref<Collider2D>>>& events) {
@@ -294,12 +325,14 @@ void PhysicsStep(float dt) {
 void Collider2D::Awake() {}
 
 void Collider2D::OnEnable() {
+  P().colliderChanges++;
   auto& v = P().colliders;
   if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
 }
 
 void Collider2D::OnDisable() {
   auto& p = P();
+  p.colliderChanges++;
   std::erase(p.colliders, this);
   DestroyFixture(this);
   // Pairs with this collider end; the exit goes to the other side at the next step.
@@ -343,7 +376,8 @@ void Rigidbody2D::OnDestroy() {
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 pt) {
-  PhysicsSync();
+  // A board of cells each asking in its own Update would otherwise sync every body each time.
+  if (!SyncCurrent()) PhysicsSync();
   struct Query : b2QueryCallback {
     b2Vec2 p;
     std::vector<Collider2D*> found;
@@ -373,7 +407,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 dir, float distance) {
     hit.point = origin;
     return hit;
   }
-  PhysicsSync();
+  if (!SyncCurrent()) PhysicsSync();
   struct Cast : b2RayCastCallback {
     Collider2D* best = nullptr;
     b2Vec2 point;
