@@ -342,7 +342,12 @@ void SdlBackend::Replay(const View& v) {
   SDL_RenderSetClipRect(ren_, &screen);
   SDL_Color c = Col(clear_);
   SDL_SetRenderDrawColor(ren_, c.r, c.g, c.b, 255);
+  // An opaque fill needs no blending, which the software renderer would pay for on every pixel.
+  SDL_BlendMode mode;
+  SDL_GetRenderDrawBlendMode(ren_, &mode);
+  SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(ren_, &screen);
+  SDL_SetRenderDrawBlendMode(ren_, mode);
   clipStack_.assign(1, screen);
   for (const Op& op : ops_) {
     switch (op.kind) {

@@ -63,7 +63,8 @@ class TextCache {
   std::string paths_[2];
   int face_ = 2;
   bool ok_ = false;
-  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;  // by weight and outline
+  std::map<TTF_Font*, int> fontPx_;                         // the size each is set to now
   std::list<std::pair<std::string, Block>> lru_;  // most recent first
   std::unordered_map<std::string, std::list<std::pair<std::string, Block>>::iterator> index_;
   std::unordered_map<std::string, float> measures_;

@@ -79,17 +79,19 @@ TextCache::~TextCache() {
 }
 
 TTF_Font* TextCache::Font(int px, bool bold, int outline) {
-  auto key = std::make_tuple(px, bold, outline);
+  // One open font a weight, plain or outlined, resized for each use: every open of the font
+  // collection costs megabytes and milliseconds, and texts come in many sizes.
+  auto key = std::make_tuple(0, bold, outline > 0 ? 1 : 0);
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  if (fonts_.size() >= 32) {
-    // Rendered lines stay valid; only the sizes in use get opened again.
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-    fonts_.clear();
+  if (it == fonts_.end()) {
+    TTF_Font* f = TTF_OpenFontIndex(paths_[bold ? 1 : 0].c_str(), px, face_);
+    if (!f) return nullptr;
+    it = fonts_.emplace(key, f).first;
+    fontPx_[f] = px;
   }
-  TTF_Font* f = TTF_OpenFontIndex(paths_[bold ? 1 : 0].c_str(), px, face_);
-  if (f && outline > 0) TTF_SetFontOutline(f, outline);
-  if (f) fonts_[key] = f;
+  TTF_Font* f = it->second;
+  if (fontPx_[f] != px && TTF_SetFontSize(f, px) == 0) fontPx_[f] = px;
+  if (TTF_GetFontOutline(f) != outline) TTF_SetFontOutline(f, outline);
   return f;
 }
 
@@ -171,12 +173,6 @@ const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bol
   if (it != index_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
     return &lru_.front().second;
-  }
-  // The plain and the outline font are used together: make room for both before opening
-  // either, so that opening the second never closes the first.
-  if (fonts_.size() >= 31) {
-    for (auto& [k, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
   }
   TTF_Font* f = Font(px, bold, 0);
   if (!f) return nullptr;
