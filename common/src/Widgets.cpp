@@ -139,4 +139,19 @@ Button* MakeHomeButton(GameObject* canvas) {
   return b;
 }
 
+void SetPanelShown(GameObject* panel, bool shown) {
+  if (!panel) return;
+  CanvasGroup* cg = panel->GetComponent<CanvasGroup>();
+  if (!cg) cg = panel->AddComponent<CanvasGroup>();
+  cg->alpha = shown ? 1.f : 0.f;
+  cg->interactable = shown;
+  cg->blocksRaycasts = shown;
+}
+
+bool PanelShown(const GameObject* panel) {
+  if (!panel) return false;
+  const CanvasGroup* cg = panel->GetComponent<CanvasGroup>();
+  return !cg || cg->alpha > 0;
+}
+
 }  // namespace sprout

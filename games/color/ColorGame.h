@@ -50,6 +50,7 @@ class ColorSetUp : public Behaviour<ColorSetUp> {
  private:
   void Alert(const std::string& message);
   std::vector<Toggle*> ItemToggles(GameObject* group) const;
+  bool ReadChoice(GameObject* group, const char* tooMany, const char* tooFew, std::vector<int>& codes);
   // Set while the panel itself puts the toggles back to the accepted choice, so that those
   // changes are not judged again half-way through.
   bool syncing_ = false;

@@ -39,13 +39,7 @@ void ColorGameManager::Update() {
 }
 
 void ColorGameManager::ShowPanel(GameObject* panel, bool show) {
-  if (!panel) return;
-  // The panel stays active while hidden: its toggles are read again at a replay.
-  CanvasGroup* cg = panel->GetComponent<CanvasGroup>();
-  if (!cg) cg = panel->AddComponent<CanvasGroup>();
-  cg->alpha = show ? 1.f : 0.f;
-  cg->interactable = show;
-  cg->blocksRaycasts = show;
+  SetPanelShown(panel, show);
 }
 
 void ColorGameManager::ShowPauseState(bool paused) {

@@ -59,25 +59,32 @@ void ColorSetUp::TypeGroup() {
   if (ColorGameManager* m = ColorGameManager::instance.Get()) m->types = SetTypeList();
 }
 
-void ColorSetUp::ChooseColor() {
-  if (syncing_) return;
-  ColorGameManager* m = ColorGameManager::instance.Get();
-  if (!m) return;
-  auto toggles = ItemToggles(colorGroup.Get());
-  std::vector<int> codes;
+// The codes of a colour or shape group (the index when on, kNotChosen when off); an alert and
+// false when the count is outside the allowed range.
+bool ColorSetUp::ReadChoice(GameObject* group, const char* tooMany, const char* tooFew, std::vector<int>& codes) {
+  auto toggles = ItemToggles(group);
   int on = 0;
   for (int i = 0; i < (int)toggles.size(); ++i) {
     codes.push_back(toggles[i]->isOn() ? i : kNotChosen);
     on += toggles[i]->isOn();
   }
   if (on > kMaxChoice) {
-    Alert("最多只能选择四种颜色 \n 请重新选择");
-    return;
+    Alert(tooMany);
+    return false;
   }
   if (on < kMinChoice) {
-    Alert("最少需要选择两种颜色 \n 请重新选择");
-    return;
+    Alert(tooFew);
+    return false;
   }
+  return true;
+}
+
+void ColorSetUp::ChooseColor() {
+  if (syncing_) return;
+  ColorGameManager* m = ColorGameManager::instance.Get();
+  if (!m) return;
+  std::vector<int> codes;
+  if (!ReadChoice(colorGroup.Get(), "最多只能选择四种颜色 \n 请重新选择", "最少需要选择两种颜色 \n 请重新选择", codes)) return;
   m->colorCode = codes;
   SetColorContent();
 }
@@ -105,21 +112,8 @@ void ColorSetUp::ChooseShape() {
   if (syncing_) return;
   ColorGameManager* m = ColorGameManager::instance.Get();
   if (!m) return;
-  auto toggles = ItemToggles(shapeGroup.Get());
   std::vector<int> codes;
-  int on = 0;
-  for (int i = 0; i < (int)toggles.size(); ++i) {
-    codes.push_back(toggles[i]->isOn() ? i : kNotChosen);
-    on += toggles[i]->isOn();
-  }
-  if (on > kMaxChoice) {
-    Alert("最多只能选择四种形状 \n 请重新选择");
-    return;
-  }
-  if (on < kMinChoice) {
-    Alert("最少需要选择两种形状 \n 请重新选择");
-    return;
-  }
+  if (!ReadChoice(shapeGroup.Get(), "最多只能选择四种形状 \n 请重新选择", "最少需要选择两种形状 \n 请重新选择", codes)) return;
   m->shapeCode = codes;
   SetShapeContent();
 }

@@ -28,18 +28,9 @@ std::vector<GameObject*> ChildrenNamed(GameObject* g, const std::string& name) {
 }
 }  // namespace
 
-void LinkPanel::Show(bool on) {
-  auto* group = GetComponent<CanvasGroup>();
-  if (!group) group = gameObject()->AddComponent<CanvasGroup>();
-  group->alpha = on ? 1.f : 0.f;
-  group->blocksRaycasts = on;
-  group->interactable = on;
-}
+void LinkPanel::Show(bool on) { SetPanelShown(gameObject(), on); }
 
-bool LinkPanel::shown() const {
-  auto* group = GetComponent<CanvasGroup>();
-  return !group || group->alpha > 0;
-}
+bool LinkPanel::shown() const { return PanelShown(gameObject()); }
 
 void LinkGameManager::Awake() { instance_ = this; }
 

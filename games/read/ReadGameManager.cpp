@@ -74,12 +74,7 @@ void ReadGameManager::SetClickAreas(bool enabled) const {
 void ReadGameManager::ShowPanel(bool show) {
   GameObject* p = setUpPanel.Get();
   if (!p) return;
-  // Hidden, not deactivated: its toggles are read again at the next start.
-  CanvasGroup* cg = p->GetComponent<CanvasGroup>();
-  if (!cg) cg = p->AddComponent<CanvasGroup>();
-  cg->alpha = show ? 1.f : 0.f;
-  cg->interactable = show;
-  cg->blocksRaycasts = show;
+  SetPanelShown(p, show);
   if (GameObject* shade = panelShade.Get()) shade->SetActive(show && !cards.empty());
   // The bottom row would peek out under the panel.
   if (GameObject* styles = toggleImgBtn.Get()) {

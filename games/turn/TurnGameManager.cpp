@@ -440,16 +440,7 @@ void TurnGameManager::DeleteHide() {
 
 // ---------------------------------------------------------------- menu
 
-// The panel is put away by fading it out rather than switching it off: its toggles must stay
-// active to be read, also by the replay of the completion panel.
-static void ShowPanel(GameObject* p, bool shown) {
-  if (!p) return;
-  CanvasGroup* cg = p->GetComponent<CanvasGroup>();
-  if (!cg) cg = p->AddComponent<CanvasGroup>();
-  cg->alpha = shown ? 1.f : 0.f;
-  cg->blocksRaycasts = shown;
-  cg->interactable = shown;
-}
+static void ShowPanel(GameObject* p, bool shown) { SetPanelShown(p, shown); }
 
 bool TurnGameManager::IsMenuOpen() const {
   GameObject* p = settingsPanel.Get();

@@ -51,6 +51,10 @@ class ToggleLook : public Behaviour<ToggleLook> {
   void Update() override { Apply(); }
   void Apply();
 };
+// Puts a settings panel away or brings it back by fading it: its toggles stay active, because the
+// reading rule counts only active toggles and a replay reads the panel again.
+void SetPanelShown(GameObject* panel, bool shown);
+bool PanelShown(const GameObject* panel);
 // The home button in the top-left corner, bound to HomeManager GoToHome.
 Button* MakeHomeButton(GameObject* canvas);
 
