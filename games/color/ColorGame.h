@@ -56,7 +56,7 @@ class ColorSetUp : public Behaviour<ColorSetUp> {
   bool syncing_ = false;
 };
 
-class ColorGameManager : public Behaviour<ColorGameManager> {
+class ColorGameManager : public Behaviour<ColorGameManager>, public GameFrameState {
  public:
   inline static Ref<ColorGameManager> instance;
 
@@ -76,14 +76,10 @@ class ColorGameManager : public Behaviour<ColorGameManager> {
   // The baked border is one white ring; these tints give the two borders their colours.
   Color whiteBolderColor = Color::white();
   Color blackBolderColor = Color::black();
-  bool isGameStart = false;
   int typeChoose = 0;  // 0 colour, 1 shape, 2 both
   std::vector<int> barrelData;
   int playerIndex = 0;
   int BarrelCount = 0;
-  float gameTime = 0;
-  int wrong = 0;
-  int starCount = 1;
   std::vector<int> levelDegree{8, 6, 5, 3, 2};
   std::array<bool, 2> types{true, false};
   std::vector<Color> colors;
@@ -92,8 +88,6 @@ class ColorGameManager : public Behaviour<ColorGameManager> {
   std::vector<std::string> shapes;
   std::vector<int> shapeCode;
   std::vector<int> currentShapes;
-  int total = 0;
-  int level = 0;
   bool isRanPos = false;
 
   // Screens the manager shows and hides around a game.

@@ -135,7 +135,7 @@ class LinkPanel : public Behaviour<LinkPanel> {
   bool shown() const;
 };
 
-class LinkGameManager : public Behaviour<LinkGameManager> {
+class LinkGameManager : public Behaviour<LinkGameManager>, public GameFrameState {
  public:
   inline static Ref<LinkGameManager> instance_;
   static LinkGameManager* instance() { return instance_.Get(); }
@@ -144,15 +144,9 @@ class LinkGameManager : public Behaviour<LinkGameManager> {
   std::string gameType;
   int everyCount = 0;
   int cardGroupCount = 0;
-  int level = 0;
   int screenX = 0, screenY = 0;
-  int total = 0;
-  float gameTime = 0;
-  int wrong = 0;
-  bool isGameStart = false;
   int everyGroupCountMax = 6;
   int everyGroupCurrentCount = 0;
-  int starCount = 1;
   std::vector<int> levelDegree{8, 6, 5, 3, 2};
   std::vector<CardPtr> cardData;
 

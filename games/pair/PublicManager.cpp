@@ -645,14 +645,23 @@ void PublicManager::EndGame() {
   }
   SetStarCount(gameTime);
   XMLFileLoad::WriteHistoryXML(starCount, level, (int)gameTime, wrongTime);
+  auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+  ReportGameResult({SceneManager::ActiveSceneName(),
+                    {{"type", sprout::TypeName(gameType)},
+                     {"sequence", onOff(isSequenceRan)},
+                     {"shape", onOff(isShapeRan)},
+                     {"position", onOff(isPositionRan)},
+                     {"count", std::to_string(cardCount)},
+                     {"level", std::to_string(level)}},
+                    starCount,
+                    gameTime,
+                    wrongTime});
 }
 
 void PublicManager::SetStarCount(float time) {
-  if (time < (float)(total * diff)) {
-    ++starCount;
-    Debug::Log("获得一个星" + std::to_string(starCount));
-  }
-  if (wrongTime < diff) {
+  const StarTests passed = TestStars(time, wrongTime, StarLimits::TimeAndWrong((float)(total * diff), (float)diff));
+  for (bool star : {passed.time, passed.second}) {
+    if (!star) continue;
     ++starCount;
     Debug::Log("获得一个星" + std::to_string(starCount));
   }

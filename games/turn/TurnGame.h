@@ -115,7 +115,7 @@ class TurnHideScale : public Behaviour<TurnHideScale> {
   void Update() override;
 };
 
-class TurnGameManager : public Behaviour<TurnGameManager> {
+class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState {
  public:
   inline static Ref<TurnGameManager> instance_;
   static TurnGameManager* instance() { return instance_.Get(); }
@@ -143,10 +143,8 @@ class TurnGameManager : public Behaviour<TurnGameManager> {
   std::string gameType;
   int gridCount = 0;
   int count = 0;
-  int level = 1;
   bool isFix = false;
   float stayTime = 3;
-  bool isGameStart = false;
   std::vector<Vector2> currentPos;
   std::vector<CardPtr> cardData;
   std::vector<int> haveCardCount;
@@ -155,9 +153,7 @@ class TurnGameManager : public Behaviour<TurnGameManager> {
   int findCount = 0;
   int playerIndex = 0;
   int btnCount = 3;
-  float gameTime = 0;
-  int wrong = 0;
-  int starCount = 1;
+  TurnGameManager() { level = 1; }
   std::vector<int> levelDegree{8, 6, 5, 3, 2};
 
   // Shown beside the start: the peek button's count, the pause button, the settings panel.
