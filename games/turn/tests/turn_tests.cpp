@@ -567,10 +567,11 @@ TEST_F(TurnTest, StarsByTimeAndWrongLimits) {
     RunToPlay();
     m->gameTime = c.time;
     m->wrong = c.wrong;
+    LogMark mark = h.Mark();  // an earlier case's line must not answer for this one
     h.Tap(CellScreen(m->haveCardCount[0]));
     h.Run(5.1f);
     EXPECT_EQ(m->starCount, c.stars);
-    EXPECT_TRUE(h.Logged("星星数量: " + std::to_string(c.stars)));
+    EXPECT_TRUE(h.LoggedSince(mark, "星星数量: " + std::to_string(c.stars)));
     ASSERT_TRUE(h.Click("Canvas/CompleteUI/Content/ReplayButton"));
   }
 }
