@@ -23,34 +23,6 @@ constexpr float arrowX = 860;
 constexpr Vector2 instructionSize{1400, 780};
 }  // namespace layout
 
-struct GameTile {
-  const char* game;  // tiles/<game>.png
-  const char* name;
-  const char* nameEn;
-  GameType type;
-  void (HomeManager::*open)();
-  const char* trains;  // for parents
-};
-
-const GameTile kTiles[] = {
-    {"pair", "配对", "Pair", GameType::Cognition, &HomeManager::GoToPairGame,
-     "配对: 把相同的图片放在一起, 认识身边的事物和它们的名字。"},
-    {"maze", "迷宫", "Maze", GameType::Logic, &HomeManager::GoToMazeGame,
-     "迷宫: 找出走到终点的路, 练习规划和推理。"},
-    {"find", "找一找", "Find", GameType::Attentive, &HomeManager::GoToFindGame,
-     "找一找: 听名字找出对应的卡片, 练习专注地听和看。"},
-    {"link", "连一连", "Link", GameType::Logic, &HomeManager::GoToLinkGame,
-     "连一连: 把同一样东西的不同画法连起来, 练习比较和归类。"},
-    {"color", "颜色", "Color", GameType::Cognition, &HomeManager::GoToColorGame,
-     "颜色: 把形状放进同颜色同形状的桶里, 认识颜色和形状。"},
-    {"read", "读一读", "Read", GameType::Language, &HomeManager::GoToReadGame,
-     "读一读: 看图听中英文名字, 积累词汇。"},
-    {"turn", "翻一翻", "Turn", GameType::Memory, &HomeManager::GoToTurnGame,
-     "翻一翻: 记住图片藏在哪里再翻开, 锻炼记忆力。"},
-    {"write", "写一写", "Write", GameType::Language, &HomeManager::GoToWriteGame,
-     "写一写: 跟着笔画书写, 练习手眼协调和认字。"},
-};
-
 // The labels of the filter, indexed by the ability's value.
 const std::vector<std::string> kTypeLabels = {"全部", "认知", "专注", "记忆", "逻辑", "情绪", "语言"};
 const char* kTypeNamesEn[] = {"All", "Cognition", "Attentive", "Memory", "Logic", "Emotion", "Language"};
@@ -79,28 +51,29 @@ void BuildIntro() {
   movie->loginVideo = player;
 }
 
-GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameTile& t) {
-  std::string game = t.game;
+// A game's tile from its registration record.
+GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameRecord& t) {
+  std::string game = t.tile;
   game[0] = (char)std::toupper(game[0]);
   GameObject* tile = GameObject::CreateUI(game + "Tile", group, {0, 0}, layout::tileSize);
   auto* img = tile->AddComponent<Image>(Sprite::Sliced("ui/card_front", 48), Color::white());
-  tile->AddComponent<GameContentTypeElement>(t.type);
+  tile->AddComponent<GameContentTypeElement>(t.ability);
   auto* btn = tile->AddComponent<Button>();
   btn->targetGraphic = img;
   btn->onClick.AddPersistentNoArgs(hm, t.open);
 
   GameObject* pic = GameObject::CreateUI("Picture", tile, {0, 60}, {300, 300});
-  auto* picImg = pic->AddComponent<Image>(Sprite::Load(std::string("tiles/") + t.game));
+  auto* picImg = pic->AddComponent<Image>(Sprite::Load(std::string("tiles/") + t.tile));
   picImg->preserveAspect = true;
   picImg->raycastTarget = false;
   GameObject* name = MakeLabel(tile, "Name", t.name, {0, -135}, {320, 70}, 54, palette::ink);
   name->GetComponent<Text>()->bold = true;
   MakeLabel(tile, "NameEn", t.nameEn, {0, -188}, {320, 40}, 30, Color::Hex(0x8A8AA0));
 
-  Color c = AbilityColor(t.type);
+  Color c = AbilityColor(t.ability);
   GameObject* chip = GameObject::CreateUI("Ability", tile, {-95, 205}, {140, 54});
   chip->AddComponent<Image>(Sprite::Sliced("ui/button", 56), c)->raycastTarget = false;
-  GameObject* chipText = MakeLabel(chip, "Text", kTypeLabels[(int)t.type], {0, 0}, {140, 54}, 30, Color::white());
+  GameObject* chipText = MakeLabel(chip, "Text", kTypeLabels[(int)t.ability], {0, 0}, {140, 54}, 30, Color::white());
   chipText->GetComponent<Text>()->bold = true;
   return tile;
 }
@@ -134,7 +107,8 @@ void BuildHome() {
   fit->viewport = strip;
   fit->minPadding = layout::stripPadding;
   scroll->content = group;
-  for (const GameTile& t : kTiles) BuildTile(group, hm, t);
+  const std::vector<const GameRecord*>& games = RegisteredGames();
+  for (const GameRecord* t : games) BuildTile(group, hm, *t);
   row->Layout();
   auto* chooser = strip->AddComponent<TypeChooseScroll>();
 
@@ -196,13 +170,14 @@ void BuildHome() {
   MakeLabel(box, "Title", "给家长的话", {0, 315}, {800, 90}, 60, palette::green)->GetComponent<Text>()->bold = true;
   MakeLabel(box, "Intro", "每个小游戏都练习一种能力, 点右上角的按钮可以按能力筛选。", {0, 240}, {1260, 50}, 32,
             palette::ink);
-  for (size_t i = 0; i < std::size(kTiles); ++i) {
+  for (size_t i = 0; i < games.size(); ++i) {
+    const GameRecord& g = *games[i];
     float y = 160 - 64 * (float)i;
     GameObject* chip = GameObject::CreateUI("Ability_" + std::to_string(i + 1), box, {-570, y}, {120, 48});
-    chip->AddComponent<Image>(Sprite::Sliced("ui/button", 56), AbilityColor(kTiles[i].type))->raycastTarget = false;
-    MakeLabel(chip, "Text", kTypeLabels[(int)kTiles[i].type], {0, 0}, {120, 48}, 28, Color::white())
+    chip->AddComponent<Image>(Sprite::Sliced("ui/button", 56), AbilityColor(g.ability))->raycastTarget = false;
+    MakeLabel(chip, "Text", kTypeLabels[(int)g.ability], {0, 0}, {120, 48}, 28, Color::white())
         ->GetComponent<Text>()->bold = true;
-    MakeLabel(box, "Line_" + std::to_string(i + 1), kTiles[i].trains, {90, y}, {1160, 56}, 32, palette::ink,
+    MakeLabel(box, "Line_" + std::to_string(i + 1), g.trains, {90, y}, {1160, 56}, 32, palette::ink,
               TextAnchor::MiddleLeft);
   }
   auto* instruction = canvas->AddComponent<InstructionUI>();

@@ -142,4 +142,8 @@ class BarrelControl : public Behaviour<BarrelControl> {
   void OnTriggerEnter2D(Collider2D* other) override;
 };
 
+// The scene's builder and the game's registration record.
+void BuildColorScene();
+const GameRecord& ColorRecord();
+
 }  // namespace sprout

@@ -284,8 +284,7 @@ GameObject* BuildAlert(GameObject* canvas) {
 
 }  // namespace
 
-void RegisterColorGame() {
-  SceneManager::RegisterScene("ColorGame", [] {
+void BuildColorScene() {
     const Layout& l = L();
     CreateContentBanks();
     MakeBackground("bg/color");
@@ -394,7 +393,6 @@ void RegisterColorGame() {
     // The sections of the matching kinds that are off start hidden; the title boxes show the choice.
     panel.colorGroup->parent()->SetActive(l.types[0]);
     panel.shapeGroup->parent()->SetActive(l.types[1]);
-  });
 }
 
 }  // namespace sprout

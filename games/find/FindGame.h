@@ -144,4 +144,8 @@ class FindHud : public Behaviour<FindHud> {
   void Update() override;
 };
 
+// The scene's builder and the game's registration record.
+void BuildFindScene();
+const GameRecord& FindRecord();
+
 }  // namespace sprout

@@ -125,8 +125,7 @@ GameObject* MakeFinger() {
 
 }  // namespace
 
-void RegisterFindGame() {
-  SceneManager::RegisterScene("FindGame", [] {
+void BuildFindScene() {
     CreateContentBanks();
     MakeBackground("bg/find");
 
@@ -306,7 +305,6 @@ void RegisterFindGame() {
     hud->setPanel = setPanel;
     hud->completePanel = complete;
     showPanel();
-  });
 }
 
 }  // namespace sprout

@@ -179,4 +179,8 @@ class LinkGameManager : public Behaviour<LinkGameManager>, public GameFrameState
   Event<> onGameStarted, onGameCompleted;
 };
 
+// The scene's builder and the game's registration record.
+void BuildLinkScene();
+const GameRecord& LinkRecord();
+
 }  // namespace sprout

@@ -94,8 +94,7 @@ Button* ToolButton(GameObject* bar, const std::string& name, const std::string& 
 
 }  // namespace
 
-void RegisterLinkGame() {
-  SceneManager::RegisterScene("LinkGame", [] {
+void BuildLinkScene() {
     MakeBackground("bg/link", Layout::backgroundOrder);
     CreateContentBanks();
 
@@ -304,7 +303,6 @@ void RegisterLinkGame() {
       panelRef->Show(true);
     });
     managerObj->AddComponent<CompleteUI>()->completeUI = complete;
-  });
 }
 
 }  // namespace sprout

@@ -81,4 +81,8 @@ class MazeFinal : public Behaviour<MazeFinal> {
   void OnTriggerEnter2D(Collider2D* other) override;
 };
 
+// The scene's builder and the game's registration record.
+void BuildMazeScene();
+const GameRecord& MazeRecord();
+
 }  // namespace sprout

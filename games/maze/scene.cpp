@@ -62,6 +62,8 @@ GameObject* MakeWallTemplate(const std::string& name, Vector2 size) {
   return t;
 }
 
+}  // namespace
+
 void BuildMazeScene() {
   const Layout& L = kLayout;
   MakeBackground("bg/maze");
@@ -224,9 +226,5 @@ void BuildMazeScene() {
     if (m) m->TipBtnClick();
   });
 }
-
-}  // namespace
-
-void RegisterMazeGame() { SceneManager::RegisterScene("MazeGame", BuildMazeScene); }
 
 }  // namespace sprout

@@ -11,8 +11,6 @@
 
 namespace sprout {
 
-void RegisterPairGame();
-
 // Rules of play, in world units and seconds.
 namespace pair_rules {
 inline constexpr float grabHalfWidth = 1.6f;   // the card is under the pointer inside this box
@@ -233,5 +231,9 @@ SpriteRenderer* QuadrantOf(GameObject* card, const std::string& path);
 void SetQuadrantScale(GameObject* card, Vector3 scale, float quadrantSide);
 void SetQuadrantSprite(GameObject* card, const Sprite& picture);
 bool DroppedThisFrame();
+
+// The scene's builder and the game's registration record.
+void BuildPairScene();
+const GameRecord& PairRecord();
 
 }  // namespace sprout

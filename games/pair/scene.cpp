@@ -440,6 +440,6 @@ void BuildScene() {
 
 }  // namespace
 
-void RegisterPairGame() { SceneManager::RegisterScene("PairGame", [] { BuildScene(); }); }
+void BuildPairScene() { BuildScene(); }
 
 }  // namespace sprout

@@ -153,4 +153,8 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
   void RefreshControls();
 };
 
+// The scene's builder and the game's registration record.
+void BuildReadScene();
+const GameRecord& ReadRecord();
+
 }  // namespace sprout

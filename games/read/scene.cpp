@@ -284,8 +284,7 @@ GameObject* BuildPauseUI(GameObject* canvas) {
 
 }  // namespace
 
-void RegisterReadGame() {
-  SceneManager::RegisterScene("ReadGame", [] {
+void BuildReadScene() {
     const Layout& l = L();
     CreateContentBanks();
     GameObject* backdrop = MakeBackground(l.backdrops[0]);
@@ -441,7 +440,6 @@ void RegisterReadGame() {
 
     m->pauseUI = BuildPauseUI(canvas);
     MakeHomeButton(canvas);
-  });
 }
 
 }  // namespace sprout

@@ -213,4 +213,8 @@ class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState
   void FitCellScale();
 };
 
+// The scene's builder and the game's registration record.
+void BuildTurnScene();
+const GameRecord& TurnRecord();
+
 }  // namespace sprout

@@ -330,8 +330,7 @@ GameObject* BuildDragBar(GameObject* canvas) {
 
 }  // namespace
 
-void RegisterTurnGame() {
-  SceneManager::RegisterScene("TurnGame", [] {
+void BuildTurnScene() {
     CreateContentBanks();
     MakeBackground("bg/turn");
 
@@ -385,7 +384,6 @@ void RegisterTurnGame() {
     complete->completeUI = BuildCompletePanel(canvas, [mgr] {
       if (TurnGameManager* gm = mgr.Get()) gm->GameStart();
     });
-  });
 }
 
 }  // namespace sprout

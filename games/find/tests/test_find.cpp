@@ -9,7 +9,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterFindGame();
 }
 
 using namespace sprout;
@@ -22,7 +21,7 @@ class FindTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterFindGame();
+    RegisterGame(FindRecord());
     h.Load("FindGame");
   }
   FindGameManager* M() { return FindGameManager::instance(); }

@@ -8,7 +8,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterTurnGame();
 
 namespace {
 
@@ -37,7 +36,7 @@ class TurnTest : public ::testing::Test {
   TurnGameManager* m = nullptr;
 
   void SetUp() override {
-    RegisterTurnGame();
+    RegisterGame(TurnRecord());
     h.Load("TurnGame");
     h.Frame();
     m = TurnGameManager::instance();

@@ -1,0 +1,18 @@
+// The Color game's registration: its scene, its home tile and the ability it trains.
+#include "ColorGame.h"
+
+namespace sprout {
+
+const GameRecord& ColorRecord() {
+  static const GameRecord record{"ColorGame",
+                                 "color",
+                                 "颜色",
+                                 "Color",
+                                 GameType::Cognition,
+                                 &HomeManager::GoToColorGame,
+                                 "颜色: 把形状放进同颜色同形状的桶里, 认识颜色和形状。",
+                                 BuildColorScene};
+  return record;
+}
+
+}  // namespace sprout

@@ -1,0 +1,18 @@
+// The Pair game's registration: its scene, its home tile and the ability it trains.
+#include "PairGame.h"
+
+namespace sprout {
+
+const GameRecord& PairRecord() {
+  static const GameRecord record{"PairGame",
+                                 "pair",
+                                 "配对",
+                                 "Pair",
+                                 GameType::Cognition,
+                                 &HomeManager::GoToPairGame,
+                                 "配对: 把相同的图片放在一起, 认识身边的事物和它们的名字。",
+                                 BuildPairScene};
+  return record;
+}
+
+}  // namespace sprout
