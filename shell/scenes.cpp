@@ -60,7 +60,11 @@ GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameRecord& t) {
   tile->AddComponent<GameContentTypeElement>(t.ability);
   auto* btn = tile->AddComponent<Button>();
   btn->targetGraphic = img;
-  btn->onClick.AddPersistentNoArgs(hm, t.open);
+  Ref<HomeManager> home(hm);
+  std::string scene = t.scene;
+  btn->onClick.AddListener([home, scene] {
+    if (HomeManager* h = home.Get()) h->GoToScene(scene);
+  });
 
   GameObject* pic = GameObject::CreateUI("Picture", tile, {0, 60}, {300, 300});
   auto* picImg = pic->AddComponent<Image>(Sprite::Load(std::string("tiles/") + t.tile));

@@ -15,9 +15,9 @@ void BuildB() { GameObject::Create("B"); }
 
 TEST(GameRecords, RegisterKeepsOrderAndReplacesByScene) {
   Harness h;
-  static const GameRecord a{"TestA", "a", "甲", "A", GameType::Logic, &HomeManager::GoToHome, "a", BuildA};
-  static const GameRecord b{"TestB", "b", "乙", "B", GameType::Memory, &HomeManager::GoToHome, "b", BuildB};
-  static const GameRecord a2{"TestA", "a2", "甲二", "A2", GameType::Language, &HomeManager::GoToHome, "a2", BuildA};
+  static const GameRecord a{"TestA", "a", "甲", "A", GameType::Logic, "a", BuildA};
+  static const GameRecord b{"TestB", "b", "乙", "B", GameType::Memory, "b", BuildB};
+  static const GameRecord a2{"TestA", "a2", "甲二", "A2", GameType::Language, "a2", BuildA};
   auto index = [](const char* scene) {
     const auto& games = RegisteredGames();
     for (size_t i = 0; i < games.size(); ++i)

@@ -4,14 +4,15 @@
 namespace sprout {
 
 const GameRecord& ColorRecord() {
-  static const GameRecord record{"ColorGame",
-                                 "color",
-                                 "颜色",
-                                 "Color",
-                                 GameType::Cognition,
-                                 &HomeManager::GoToColorGame,
-                                 "颜色: 把形状放进同颜色同形状的桶里, 认识颜色和形状。",
-                                 BuildColorScene};
+  static const GameRecord record{
+      .scene = "ColorGame",
+      .tile = "color",
+      .name = "颜色",
+      .nameEn = "Color",
+      .ability = GameType::Cognition,
+      .trains = "颜色: 把形状放进同颜色同形状的桶里, 认识颜色和形状。",
+      .build = BuildColorScene,
+  };
   return record;
 }
 

@@ -4,14 +4,15 @@
 namespace sprout {
 
 const GameRecord& FindRecord() {
-  static const GameRecord record{"FindGame",
-                                 "find",
-                                 "找一找",
-                                 "Find",
-                                 GameType::Attentive,
-                                 &HomeManager::GoToFindGame,
-                                 "找一找: 听名字找出对应的卡片, 练习专注地听和看。",
-                                 BuildFindScene};
+  static const GameRecord record{
+      .scene = "FindGame",
+      .tile = "find",
+      .name = "找一找",
+      .nameEn = "Find",
+      .ability = GameType::Attentive,
+      .trains = "找一找: 听名字找出对应的卡片, 练习专注地听和看。",
+      .build = BuildFindScene,
+  };
   return record;
 }
 

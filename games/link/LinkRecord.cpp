@@ -4,14 +4,15 @@
 namespace sprout {
 
 const GameRecord& LinkRecord() {
-  static const GameRecord record{"LinkGame",
-                                 "link",
-                                 "连一连",
-                                 "Link",
-                                 GameType::Logic,
-                                 &HomeManager::GoToLinkGame,
-                                 "连一连: 把同一样东西的不同画法连起来, 练习比较和归类。",
-                                 BuildLinkScene};
+  static const GameRecord record{
+      .scene = "LinkGame",
+      .tile = "link",
+      .name = "连一连",
+      .nameEn = "Link",
+      .ability = GameType::Logic,
+      .trains = "连一连: 把同一样东西的不同画法连起来, 练习比较和归类。",
+      .build = BuildLinkScene,
+  };
   return record;
 }
 

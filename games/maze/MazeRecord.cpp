@@ -4,14 +4,15 @@
 namespace sprout {
 
 const GameRecord& MazeRecord() {
-  static const GameRecord record{"MazeGame",
-                                 "maze",
-                                 "迷宫",
-                                 "Maze",
-                                 GameType::Logic,
-                                 &HomeManager::GoToMazeGame,
-                                 "迷宫: 找出走到终点的路, 练习规划和推理。",
-                                 BuildMazeScene};
+  static const GameRecord record{
+      .scene = "MazeGame",
+      .tile = "maze",
+      .name = "迷宫",
+      .nameEn = "Maze",
+      .ability = GameType::Logic,
+      .trains = "迷宫: 找出走到终点的路, 练习规划和推理。",
+      .build = BuildMazeScene,
+  };
   return record;
 }
 

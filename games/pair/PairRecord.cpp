@@ -4,14 +4,15 @@
 namespace sprout {
 
 const GameRecord& PairRecord() {
-  static const GameRecord record{"PairGame",
-                                 "pair",
-                                 "配对",
-                                 "Pair",
-                                 GameType::Cognition,
-                                 &HomeManager::GoToPairGame,
-                                 "配对: 把相同的图片放在一起, 认识身边的事物和它们的名字。",
-                                 BuildPairScene};
+  static const GameRecord record{
+      .scene = "PairGame",
+      .tile = "pair",
+      .name = "配对",
+      .nameEn = "Pair",
+      .ability = GameType::Cognition,
+      .trains = "配对: 把相同的图片放在一起, 认识身边的事物和它们的名字。",
+      .build = BuildPairScene,
+  };
   return record;
 }
 

@@ -4,14 +4,15 @@
 namespace sprout {
 
 const GameRecord& WriteRecord() {
-  static const GameRecord record{"WriteGame",
-                                 "write",
-                                 "写一写",
-                                 "Write",
-                                 GameType::Language,
-                                 &HomeManager::GoToWriteGame,
-                                 "写一写: 跟着笔画书写, 练习手眼协调和认字。",
-                                 BuildWriteScene};
+  static const GameRecord record{
+      .scene = "WriteGame",
+      .tile = "write",
+      .name = "写一写",
+      .nameEn = "Write",
+      .ability = GameType::Language,
+      .trains = "写一写: 跟着笔画书写, 练习手眼协调和认字。",
+      .build = BuildWriteScene,
+  };
   return record;
 }
 

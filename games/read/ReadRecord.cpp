@@ -4,14 +4,15 @@
 namespace sprout {
 
 const GameRecord& ReadRecord() {
-  static const GameRecord record{"ReadGame",
-                                 "read",
-                                 "读一读",
-                                 "Read",
-                                 GameType::Language,
-                                 &HomeManager::GoToReadGame,
-                                 "读一读: 看图听中英文名字, 积累词汇。",
-                                 BuildReadScene};
+  static const GameRecord record{
+      .scene = "ReadGame",
+      .tile = "read",
+      .name = "读一读",
+      .nameEn = "Read",
+      .ability = GameType::Language,
+      .trains = "读一读: 看图听中英文名字, 积累词汇。",
+      .build = BuildReadScene,
+  };
   return record;
 }
 

@@ -4,14 +4,15 @@
 namespace sprout {
 
 const GameRecord& TurnRecord() {
-  static const GameRecord record{"TurnGame",
-                                 "turn",
-                                 "翻一翻",
-                                 "Turn",
-                                 GameType::Memory,
-                                 &HomeManager::GoToTurnGame,
-                                 "翻一翻: 记住图片藏在哪里再翻开, 锻炼记忆力。",
-                                 BuildTurnScene};
+  static const GameRecord record{
+      .scene = "TurnGame",
+      .tile = "turn",
+      .name = "翻一翻",
+      .nameEn = "Turn",
+      .ability = GameType::Memory,
+      .trains = "翻一翻: 记住图片藏在哪里再翻开, 锻炼记忆力。",
+      .build = BuildTurnScene,
+  };
   return record;
 }
 

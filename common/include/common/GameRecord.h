@@ -1,6 +1,6 @@
 #pragma once
 // One record per game: its scene, its tile on the home page, the ability it trains and its
-// builder. The app registers every record of the game list; the home page shows them in order.
+// builder. The tile opens the scene by its name. The app registers every record of the game list; the home page shows them in order.
 #include <vector>
 
 #include "common/HomeManager.h"
@@ -24,7 +24,6 @@ struct GameRecord {
   const char* name;              // the tile's Chinese name
   const char* nameEn;            // the tile's English name
   GameType ability;              // the home filter's tag
-  void (HomeManager::*open)();   // bound to the tile's button
   const char* trains;            // the line for parents
   void (*build)();               // lays out the scene
 };
