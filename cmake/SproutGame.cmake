@@ -1,6 +1,6 @@
 # One game folder: the library game_<name> from the folder's sources, and <name>_tests from tests/.
-# RECORD names the function that returns the game's registration record, HEADER the folder's
-# header that declares it; the game list (sprout_games) is generated from them.
+# RECORD names the game's registration record (a GameRecord), HEADER the folder's header that
+# declares it; the game list (sprout_games) is generated from them.
 function(sprout_add_game name)
   cmake_parse_arguments(G "" "RECORD;HEADER" "EXCLUDE" ${ARGN})
   if(NOT G_RECORD OR NOT G_HEADER)
@@ -33,7 +33,7 @@ function(sprout_generate_game_list)
     list(GET parts 0 header)
     list(GET parts 1 record)
     string(APPEND SPROUT_GAME_INCLUDES "#include \"${header}\"\n")
-    string(APPEND SPROUT_GAME_ENTRIES "      &${record}(),\n")
+    string(APPEND SPROUT_GAME_ENTRIES "      &${record},\n")
   endforeach()
   configure_file(${CMAKE_SOURCE_DIR}/app/GameList.cpp.in ${CMAKE_BINARY_DIR}/generated/GameList.cpp @ONLY)
   add_library(sprout_games STATIC ${CMAKE_BINARY_DIR}/generated/GameList.cpp)

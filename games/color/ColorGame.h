@@ -144,6 +144,6 @@ class BarrelControl : public Behaviour<BarrelControl> {
 
 // The scene's builder and the game's registration record.
 void BuildColorScene();
-const GameRecord& ColorRecord();
+extern const GameRecord kColorRecord;
 
 }  // namespace sprout

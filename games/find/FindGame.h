@@ -146,6 +146,6 @@ class FindHud : public Behaviour<FindHud> {
 
 // The scene's builder and the game's registration record.
 void BuildFindScene();
-const GameRecord& FindRecord();
+extern const GameRecord kFindRecord;
 
 }  // namespace sprout

@@ -181,6 +181,6 @@ class LinkGameManager : public Behaviour<LinkGameManager>, public GameFrameState
 
 // The scene's builder and the game's registration record.
 void BuildLinkScene();
-const GameRecord& LinkRecord();
+extern const GameRecord kLinkRecord;
 
 }  // namespace sprout

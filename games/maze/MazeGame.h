@@ -83,6 +83,6 @@ class MazeFinal : public Behaviour<MazeFinal> {
 
 // The scene's builder and the game's registration record.
 void BuildMazeScene();
-const GameRecord& MazeRecord();
+extern const GameRecord kMazeRecord;
 
 }  // namespace sprout

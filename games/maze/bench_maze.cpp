@@ -18,7 +18,7 @@ namespace {
 Harness& Scene() {
   static Harness* h = [] {
     auto* harness = new Harness(11);
-    RegisterGame(MazeRecord());
+    RegisterGame(kMazeRecord);
     harness->Load("MazeGame");
     return harness;
   }();

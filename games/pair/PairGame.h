@@ -234,6 +234,6 @@ bool DroppedThisFrame();
 
 // The scene's builder and the game's registration record.
 void BuildPairScene();
-const GameRecord& PairRecord();
+extern const GameRecord kPairRecord;
 
 }  // namespace sprout

@@ -81,6 +81,6 @@ class TraceBoard : public Behaviour<TraceBoard> {
 
 // The scene's builder and the game's registration record.
 void BuildWriteScene();
-const GameRecord& WriteRecord();
+extern const GameRecord kWriteRecord;
 
 }  // namespace sprout

@@ -155,6 +155,6 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
 
 // The scene's builder and the game's registration record.
 void BuildReadScene();
-const GameRecord& ReadRecord();
+extern const GameRecord kReadRecord;
 
 }  // namespace sprout

@@ -215,6 +215,6 @@ class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState
 
 // The scene's builder and the game's registration record.
 void BuildTurnScene();
-const GameRecord& TurnRecord();
+extern const GameRecord kTurnRecord;
 
 }  // namespace sprout

@@ -21,7 +21,7 @@ class ColorGameTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterGame(ColorRecord());
+    RegisterGame(kColorRecord);
     h.Load("ColorGame");
     h.Frame();
     ASSERT_NE(m(), nullptr);

@@ -21,7 +21,7 @@ class FindTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterGame(FindRecord());
+    RegisterGame(kFindRecord);
     h.Load("FindGame");
   }
   FindGameManager* M() { return FindGameManager::instance(); }

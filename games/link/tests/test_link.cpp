@@ -17,7 +17,7 @@ using CardPos = CardLinkControl::CardPos;
 struct LinkFixture : ::testing::Test {
   Harness h;
   void SetUp() override {
-    RegisterGame(LinkRecord());
+    RegisterGame(kLinkRecord);
     h.Load("LinkGame");
     h.Frame();
   }

@@ -92,7 +92,7 @@ class PuzzleTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterGame(WriteRecord());
+    RegisterGame(kWriteRecord);
     SceneManager::RegisterScene("HomePage", [] { GameObject::Create("Home"); });
     h.Load("WriteGame");
     h.Frame();

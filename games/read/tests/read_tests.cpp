@@ -24,7 +24,7 @@ class ReadGameTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterGame(ReadRecord());
+    RegisterGame(kReadRecord);
     h.Load("ReadGame");
     h.Frame();
     ASSERT_NE(m(), nullptr);

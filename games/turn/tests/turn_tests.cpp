@@ -36,7 +36,7 @@ class TurnTest : public ::testing::Test {
   TurnGameManager* m = nullptr;
 
   void SetUp() override {
-    RegisterGame(TurnRecord());
+    RegisterGame(kTurnRecord);
     h.Load("TurnGame");
     h.Frame();
     m = TurnGameManager::instance();
