@@ -1,4 +1,5 @@
 // The intro scene and the home page.
+#include "Corner.h"
 #include "Shell.h"
 
 namespace sprout {
@@ -21,6 +22,9 @@ constexpr float tileSpacing = 40;
 constexpr float stripPadding = 20;
 constexpr float arrowX = 860;
 constexpr Vector2 instructionSize{1400, 780};
+constexpr Vector2 badgePos{120, 440};
+constexpr Vector2 parentsPos{-860, -470};
+constexpr float parentsButton = 90;
 }  // namespace layout
 
 struct GameTile {
@@ -214,6 +218,8 @@ void BuildHome() {
                                 palette::orange);
   help->onClick.AddPersistentNoArgs(instruction, &InstructionUI::ShowInstructionUI);
   panel->SetActive(false);
+  BuildChildBadge(canvas, layout::badgePos);
+  BuildParentGate(canvas, layout::parentsPos, layout::parentsButton);
 }
 
 }  // namespace
@@ -221,6 +227,7 @@ void BuildHome() {
 void RegisterShellScenes() {
   SceneManager::RegisterScene("Intro", BuildIntro);
   SceneManager::RegisterScene("HomePage", BuildHome);
+  SceneManager::RegisterScene("ParentsCorner", BuildParentsCorner);
 }
 
 }  // namespace sprout

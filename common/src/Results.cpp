@@ -354,7 +354,7 @@ bool ResultStore::SetCurrentChild(int64_t id) {
 std::vector<ResultRow> ResultStore::Rows(int64_t child, const std::string& game, int limit) {
   std::vector<ResultRow> out;
   std::string sql = std::string("SELECT ") + kRowColumns +
-                    " FROM results WHERE child = ?1 AND (?2 = '' OR game = ?2) ORDER BY id DESC LIMIT ?3";
+                    " FROM results WHERE child = ?1 AND (?2 = '' OR game = ?2) ORDER BY played_at DESC, id DESC LIMIT ?3";
   Stmt s(db_, sql.c_str());
   s.Bind(1, child).Bind(2, game).Bind(3, (int64_t)(limit > 0 ? limit : -1));
   while (s && s.Step() == SQLITE_ROW) out.push_back(ReadRow(s));
@@ -422,5 +422,22 @@ int64_t RecordResult(const GameResult& result) {
   if (!store.IsOpen()) return 0;
   return store.Record(result);
 }
+
+bool ParentSettings::GentleMode() { return ResultStore::Get().Setting("gentle", "0") == "1"; }
+void ParentSettings::SetGentleMode(bool on) { ResultStore::Get().SetSetting("gentle", on ? "1" : "0"); }
+
+float ParentSettings::Volume() {
+  std::string v = ResultStore::Get().Setting("volume", "1");
+  char* end = nullptr;
+  float f = std::strtof(v.c_str(), &end);
+  return end && *end == 0 && f >= 0 && f <= 1 ? f : 1;
+}
+void ParentSettings::SetVolume(float v) {
+  AudioListener::SetVolume(v);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%.2f", AudioListener::volume());
+  ResultStore::Get().SetSetting("volume", buf);
+}
+void ParentSettings::Apply() { AudioListener::SetVolume(Volume()); }
 
 }  // namespace sprout

@@ -119,4 +119,14 @@ class ResultStore {
 // The frame's close step and the games' own ends call this; it records for the current child.
 int64_t RecordResult(const GameResult& result);
 
+// The parents' settings, kept in the results file (defaults where nothing could be read).
+struct ParentSettings {
+  // Gentle mode: no clock or wrong count on the bar, no hurry-up prompts, stars for finishing.
+  static bool GentleMode();
+  static void SetGentleMode(bool on);
+  static float Volume();
+  static void SetVolume(float v);  // saved, and every sound from now on plays at it
+  static void Apply();             // at start: the saved volume
+};
+
 }  // namespace sprout
