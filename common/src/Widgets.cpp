@@ -40,6 +40,25 @@ GameObject* MakeLabel(GameObject* parent, const std::string& name, const std::st
   return l;
 }
 
+GameObject* MakeBoldLabel(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos,
+                          Vector2 size, int fontSize, Color color, TextAnchor align) {
+  GameObject* l = MakeLabel(parent, name, text, pos, size, fontSize, color, align);
+  l->GetComponent<Text>()->bold = true;
+  return l;
+}
+
+void AnchorAt(GameObject* widget, Vector2 anchor, Vector2 offset) {
+  widget->SetAnchors(anchor, anchor);
+  widget->SetAnchoredPosition(offset);
+}
+
+GameObject* MakeBackdrop(GameObject* parent, const std::string& name, Color color) {
+  GameObject* b = GameObject::CreateUI(name, parent);
+  b->Stretch();
+  b->AddComponent<Image>(Sprite{}, color);
+  return b;
+}
+
 Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
                    Color color, std::function<void()> onClick) {
   GameObject* b = GameObject::CreateUI(name, parent, pos, size);
@@ -129,11 +148,29 @@ Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::strin
   return toggle;
 }
 
+GameObject* MakeToggleGroup(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size) {
+  GameObject* g = GameObject::CreateUI(name, parent, pos, size);
+  g->AddComponent<ToggleGroup>();
+  return g;
+}
+
+Toggle* MakeGroupToggle(GameObject* group, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
+                        Color onColor, bool isOn, bool activeLabel) {
+  Toggle* t = MakeToggle(group, name, label, pos, size, onColor, isOn, activeLabel);
+  t->group = group->GetComponent<ToggleGroup>();
+  return t;
+}
+
+Button* MakeCornerButton(GameObject* canvas, const std::string& name, const std::string& icon, Vector2 anchor,
+                         Vector2 offset, Color color, std::function<void()> onClick) {
+  Button* b = MakeIconButton(canvas, name, icon, {0, 0}, corner::button, color, std::move(onClick));
+  AnchorAt(b->gameObject(), anchor, offset);
+  return b;
+}
+
 Button* MakeHomeButton(GameObject* canvas) {
-  Button* b = MakeIconButton(canvas, "HomeButton", "ui/icon_home", {0, 0}, 112, palette::orange);
+  Button* b = MakeCornerButton(canvas, "HomeButton", "ui/icon_home", corner::topLeft, corner::topLeftInset, palette::orange);
   GameObject* g = b->gameObject();
-  g->SetAnchors({0, 1}, {0, 1});
-  g->SetAnchoredPosition({84, -74});
   auto* hm = g->AddComponent<HomeManager>();
   b->onClick.AddPersistentNoArgs(hm, &HomeManager::GoToHome);
   return b;
