@@ -59,14 +59,15 @@ const Color kWrongBox = Color::Hex(0xFDECEE);
 void BuildStars(GameObject* content) {
   using L = CompleteLayout;
   GameObject* stars = GameObject::CreateUI("Star", content, L::starsPos, L::starsSize);
-  for (int i = 0; i < 3; ++i) {
+  const int count = (int)std::size(L::starX);
+  for (int i = 0; i < count; ++i) {
     GameObject* slot = GameObject::CreateUI("Star_" + std::to_string(i + 1), stars, {L::starX[i], L::starY[i]},
                                             {L::starSize[i], L::starSize[i]});
     auto* img = slot->AddComponent<Image>(Sprite::Load("ui/star_empty"));
     img->preserveAspect = true;
     img->raycastTarget = false;
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < count; ++i) {
     GameObject* s = GameObject::CreateUI("Star_" + std::to_string(i + 1) + "_Active", stars, {L::starX[i], L::starY[i]},
                                          {L::starSize[i], L::starSize[i]});
     auto* img = s->AddComponent<Image>(Sprite::Load("ui/star"), L::litStartColor);

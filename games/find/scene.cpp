@@ -251,8 +251,8 @@ void BuildSettingsPanel(FindScene& s) {
                                           palette::green, Layout::defaultLevel);
 
   RowLabel(panel, "SwitchTitle", "玩法", Layout::rowSwitch);
-  GameObject* switches[3];
-  for (int i = 0; i < 3; ++i) {
+  GameObject* switches[std::size(kSwitchNames)];
+  for (int i = 0; i < (int)std::size(kSwitchNames); ++i) {
     Vector2 pos{ToggleX(i, Layout::switchToggle.x, Layout::switchStep), Layout::rowSwitch};
     switches[i] = MakeToggle(panel, kSwitchNames[i], kSwitchLabels[i], pos, Layout::switchToggle, palette::pink)
                       ->gameObject();

@@ -427,17 +427,18 @@ void BuildTypeScroll(PublicManager* pm, GameObject* panel) {
 // The three random switches; each carries a MenuManager that colours its label.
 void BuildRandomSwitches(PairScene& s, GameObject* panel) {
   MakeRowLabel(panel, "RandomTitle", "随机", Layout::randomRowY);
+  const int switches = (int)std::size(kRandomNames);
   std::vector<Toggle*> ran;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < switches; ++i) {
     Toggle* t = MakeChip(panel, kRandomNames[i], kRandomLabels[i], {ChipX(i, Layout::randomChip), Layout::randomRowY},
                          Layout::randomChip, Layout::randomFont);
     ran.push_back(t);
     s.pm->menuRanList.push_back(t->gameObject());
   }
   using TextColor = void (MenuManager::*)(bool);
-  const TextColor colorers[3] = {&MenuManager::SetSequenceTextColor, &MenuManager::SetShapeTextColor,
-                                 &MenuManager::SetPositionTextColor};
-  for (int i = 0; i < 3; ++i) {
+  const TextColor colorers[] = {&MenuManager::SetSequenceTextColor, &MenuManager::SetShapeTextColor,
+                                &MenuManager::SetPositionTextColor};
+  for (int i = 0; i < switches; ++i) {
     auto* m = ran[i]->gameObject()->AddComponent<MenuManager>();
     m->menu = s.menu;
     m->completeUI = s.complete;

@@ -117,8 +117,9 @@ const BarPiece kBarPieces[] = {
     {"TimeTitle", "时间: ", 320, 120, false},   {"Time", "00 : 00 : 00", 510, 260, false},
 };
 
-const char* const kLangNames[4] = {"ShowZh", "ShowEn", "ShowZhAudio", "ShowEnAudio"};
-const char* const kLangLabels[4] = {"显示中文", "显示英文", "中文发音", "英文发音"};
+constexpr int kLangs = 4;  // shown Chinese, shown English, spoken Chinese, spoken English
+const char* const kLangNames[kLangs] = {"ShowZh", "ShowEn", "ShowZhAudio", "ShowEnAudio"};
+const char* const kLangLabels[kLangs] = {"显示中文", "显示英文", "中文发音", "英文发音"};
 
 Vector2 Square(float side) { return {side, side}; }
 
@@ -274,7 +275,7 @@ struct Panel {
   GameObject* hideTimeGroup;
   GameObject* ranSeq;
   GameObject* cardFix;
-  GameObject* lang[4];
+  GameObject* lang[kLangs];
   Button* start;
   Button* close;
 };
@@ -325,7 +326,7 @@ void BuildPlayRow(Panel& p) {
 
 void BuildLanguageRow(Panel& p) {
   RowTitle(p.root, "LangTitle", "语言", Layout::langY);
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < kLangs; ++i)
     p.lang[i] = LanguageChip(p.root, kLangNames[i], kLangLabels[i], {Layout::langX0 + i * Layout::langStep, Layout::langY},
                              Layout::langSize, Layout::langColor)
                     ->gameObject();
@@ -505,9 +506,9 @@ void BuildSettingsPanel(ReadScene& s) {
   btnFun->showZhAudio = panel.lang[2];
   btnFun->showEnAudio = panel.lang[3];
   Ref<SetBtnFun> fun(btnFun);
-  void (SetBtnFun::*colours[4])(bool) = {&SetBtnFun::SetShowZhTextColor, &SetBtnFun::SetShowEnTextColor,
+  void (SetBtnFun::*colours[kLangs])(bool) = {&SetBtnFun::SetShowZhTextColor, &SetBtnFun::SetShowEnTextColor,
                                         &SetBtnFun::SetShowZhAudioColor, &SetBtnFun::SetShowEnAudioColor};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kLangs; ++i) {
     auto fn = colours[i];
     panel.lang[i]->GetComponent<Toggle>()->onValueChanged.AddListener([fun, fn](bool on) {
       if (SetBtnFun* f = fun.Get()) (f->*fn)(on);

@@ -69,7 +69,7 @@ struct Layout {
   static constexpr Vector2 hideSize{480, 400};
   static constexpr float hideButton = 84, hideMoveButton = 110;
   static constexpr float hideButtonMargin = 14;  // corner buttons' rims from the overlay's corners
-  static constexpr float overlayBorder = 64;
+  static constexpr float overlayBorder = 64;  // the overlays' and the curtain's panel border
 
   // Settings panel.
   static constexpr Vector2 menuPos{0, -20};
@@ -112,6 +112,18 @@ Vector2 ToWorld(Vector2 screen) {
   return {(screen.x - Layout::screenCentre.x) / Layout::pixelsPerUnit,
           (screen.y - Layout::screenCentre.y) / Layout::pixelsPerUnit};
 }
+
+// Each grid value's columns, rows and pitch, and the positions list it fills.
+struct GridShape {
+  int cols, rows;
+  float pitch;
+  std::vector<Vector2> TurnPosManager::*cells;
+};
+const GridShape kGridShapes[] = {
+    {3, 1, Layout::pitchOne, &TurnPosManager::oneCount},   {3, 3, Layout::pitchThree, &TurnPosManager::threeCount},
+    {4, 4, Layout::pitchFour, &TurnPosManager::fourCount}, {5, 5, Layout::pitchFive, &TurnPosManager::fiveCount},
+    {6, 6, Layout::pitchSix, &TurnPosManager::sixCount},   {8, 8, Layout::pitchEight, &TurnPosManager::eightCount},
+};
 
 // Cell centres in world units, row by row from the top-left.
 std::vector<Vector2> GridPoints(int cols, int rows, float pitch) {
@@ -356,7 +368,7 @@ GameObject* BuildDragBar(GameObject* canvas) {
   GameObject* bar = GameObject::CreateUI("OnPush", canvas, {0, 0}, {Layout::curtainSize.x, Layout::handleSize.y});
   bar->SetAnchors({Layout::dragAnchorX, 0}, {Layout::dragAnchorX, 0});
   GameObject* curtain = GameObject::CreateUI("Curtain", bar, {0, -Layout::curtainSize.y / 2}, Layout::curtainSize);
-  curtain->AddComponent<Image>(Sprite::Sliced("ui/panel", 64), kCurtain);
+  curtain->AddComponent<Image>(Sprite::Sliced("ui/panel", Layout::overlayBorder), kCurtain);
   GameObject* handle = GameObject::CreateUI("Handle", bar, {0, 0}, Layout::handleSize);
   handle->AddComponent<Image>(Sprite::Sliced("ui/button", Layout::handleBorder), palette::orange);
   for (int i = 0; i < Layout::grips; ++i) {
@@ -370,12 +382,7 @@ GameObject* BuildDragBar(GameObject* canvas) {
 
 // The cell positions of every grid value.
 void BuildPositions(TurnPosManager* posManager) {
-  posManager->oneCount = GridPoints(3, 1, Layout::pitchOne);
-  posManager->threeCount = GridPoints(3, 3, Layout::pitchThree);
-  posManager->fourCount = GridPoints(4, 4, Layout::pitchFour);
-  posManager->fiveCount = GridPoints(5, 5, Layout::pitchFive);
-  posManager->sixCount = GridPoints(6, 6, Layout::pitchSix);
-  posManager->eightCount = GridPoints(8, 8, Layout::pitchEight);
+  for (const GridShape& g : kGridShapes) posManager->*g.cells = GridPoints(g.cols, g.rows, g.pitch);
   posManager->pos = posManager->threeCount;
 }
 
