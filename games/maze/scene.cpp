@@ -233,7 +233,7 @@ GameObject* BuildMazeCompletePanel(MazeScene& s, CompleteUI* complete) {
 }
 
 // The manager and the pieces beside it, wired to the templates and the panels.
-void BuildManager(MazeScene& s) {
+MazeGameManager* BuildManager(MazeScene& s) {
   GameObject* managerObj = GameObject::Create("MazeGameManager");
   auto* manager = managerObj->AddComponent<MazeGameManager>();
   auto* map = managerObj->AddComponent<MazeMap>();
@@ -263,7 +263,11 @@ void BuildManager(MazeScene& s) {
   setUp->gridGroup = s.grid;
   setUp->levelGroup = s.levels;
   setUp->tipsGroup = s.tipsToggle->gameObject();
+  return manager;
+}
 
+// Start, pause, continue, back to the settings and the tip.
+void WireButtons(MazeScene& s, MazeGameManager* manager) {
   Ref<MazeGameManager> m = manager;
   Ref<GameObject> pauseRef = s.pausePanel, panelRef = s.panel;
   s.start->onClick.AddListener([m, pauseRef] {
@@ -302,7 +306,7 @@ void BuildMazeScene() {
   BuildGameButtons(s);
   BuildSettingsPanel(s);
   BuildPausePanel(s);
-  BuildManager(s);
+  WireButtons(s, BuildManager(s));
 }
 
 void RegisterMazeGame() { SceneManager::RegisterScene("MazeGame", BuildMazeScene); }
