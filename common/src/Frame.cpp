@@ -202,7 +202,7 @@ void FrameSetWrong(const GameFrameState& s, MessageUI* msg) {
 }
 
 void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const StarLimits& limits,
-                std::vector<std::pair<std::string, std::string>> settings) {
+                GameResult result) {
   Debug::Log("结束游戏");
   s.isGameStart = false;
   if (complete) complete->ShowCompleteUI();
@@ -216,103 +216,21 @@ void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const S
   if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioCompletes);
   if (msg) msg->isShowMessageUI(false);
 
-  GameResult r;
-  r.scene = SceneManager::ActiveSceneName();
-  r.settings = std::move(settings);
-  r.stars = s.starCount;
-  r.seconds = s.gameTime;
-  if (limits.countsWrong()) r.wrong = s.wrong;
-  ReportGameResult(r);
+  result.game = SceneManager::ActiveSceneName();
+  result.level = s.level;
+  result.stars = s.starCount;
+  result.seconds = s.gameTime;
+  result.wrong = limits.countsWrong() ? s.wrong : 0;
+  ReportGameResult(result);
 }
 
-// ---------------------------------------------------------------- layouts
-
-namespace {
-struct BarLayout {
-  static constexpr Vector2 size{1180, 104};
-  static constexpr float top = 18;  // gap above the bar
-  static constexpr int fontSize = 40;
-};
-}  // namespace
-
-GameObject* BuildMessageBar(GameObject* canvas, const std::string& name) {
-  GameObject* bar = MakePanel(canvas, name, {0, 0}, BarLayout::size, palette::paper);
-  bar->SetAnchors({0.5f, 1}, {0.5f, 1});
-  bar->SetPivot({0.5f, 1});
-  bar->SetAnchoredPosition({0, -BarLayout::top});
-  if (Image* img = bar->GetComponent<Image>()) img->raycastTarget = false;
-  const int fs = BarLayout::fontSize;
-  // Left to right: level, wrong count with its unit, time; x is the centre of each text.
-  struct Piece {
-    const char* name;
-    const char* text;
-    float x, w;
-    Color color;
-    TextAnchor align;
-  };
-  const Piece pieces[] = {
-      {"LevelTitle", "难度: ", -470, 160, palette::ink, TextAnchor::MiddleRight},
-      {"Level", "1", -360, 60, palette::orange, TextAnchor::MiddleLeft},
-      {"WrongTitle", "错误次数: ", -170, 220, palette::ink, TextAnchor::MiddleRight},
-      {"Wrong", "0", -20, 80, palette::red, TextAnchor::MiddleCenter},
-      {"WrongUnit", "次", 45, 50, palette::ink, TextAnchor::MiddleLeft},
-      {"TimeTitle", "时间: ", 190, 140, palette::ink, TextAnchor::MiddleRight},
-      {"Time", "00 : 00 : 00", 390, 260, palette::blue, TextAnchor::MiddleLeft},
-  };
-  for (const Piece& p : pieces) {
-    GameObject* t = MakeLabel(bar, p.name, p.text, {p.x, 0}, {p.w, BarLayout::size.y}, fs, p.color, p.align);
-    t->GetComponent<Text>()->bold = true;
+std::string SwitchText(const std::vector<std::pair<std::string, bool>>& switches) {
+  std::string text;
+  for (const auto& [name, on] : switches) {
+    if (!text.empty()) text += ";";
+    text += name + (on ? "=1" : "=0");
   }
-  bar->SetActive(false);  // shown by the game's start
-  return bar;
-}
-
-GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onReplay, const std::string& name) {
-  GameObject* panel = GameObject::CreateUI(name, canvas);
-  panel->Stretch();
-  panel->AddComponent<Image>(Sprite{}, palette::shade);  // dims and blocks the game behind
-
-  GameObject* content = MakePanel(panel, "Content", {0, 0}, {860, 660}, palette::paper);
-  GameObject* title = MakeLabel(content, "Title", "太棒了!", {0, 245}, {700, 100}, 64, palette::orange);
-  title->GetComponent<Text>()->bold = true;
-
-  GameObject* stars = GameObject::CreateUI("Star", content, {0, 110}, {600, 170});
-  const float starX[3] = {-190, 0, 190};
-  const float starY[3] = {-10, 15, -10};
-  const float starSize[3] = {150, 180, 150};
-  for (int i = 0; i < 3; ++i) {
-    GameObject* slot = GameObject::CreateUI("Star_" + std::to_string(i + 1), stars, {starX[i], starY[i]},
-                                            {starSize[i], starSize[i]});
-    auto* img = slot->AddComponent<Image>(Sprite::Load("ui/star_empty"));
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-  }
-  for (int i = 0; i < 3; ++i) {
-    GameObject* s = GameObject::CreateUI("Star_" + std::to_string(i + 1) + "_Active", stars, {starX[i], starY[i]},
-                                         {starSize[i], starSize[i]});
-    auto* img = s->AddComponent<Image>(Sprite::Load("ui/star"), Color(1, 1, 1, 0));
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    s->SetLocalScale({2, 2, 0});
-    s->SetActive(false);
-  }
-
-  GameObject* timeBox = MakePanel(content, "TimeBox", {-190, -65}, {360, 120}, Color::Hex(0xE8F4FD));
-  MakeLabel(timeBox, "TimeTitle", "用时", {0, 30}, {320, 50}, 30, palette::ink);
-  MakeLabel(timeBox, "TimeText", "00 : 00 : 00", {0, -18}, {340, 60}, 40, palette::blue)
-      ->GetComponent<Text>()->bold = true;
-  GameObject* wrongBox = MakePanel(content, "WrongTimes", {190, -65}, {360, 120}, Color::Hex(0xFDECEE));
-  MakeLabel(wrongBox, "WrongTitle", "错误次数", {0, 30}, {320, 50}, 30, palette::ink);
-  MakeLabel(wrongBox, "Times", "0", {0, -18}, {340, 60}, 44, palette::red)->GetComponent<Text>()->bold = true;
-
-  Button* replay = MakeIconButton(content, "ReplayButton", "ui/icon_replay", {-110, -225}, 130, palette::green);
-  if (onReplay) replay->onClick.AddListener(std::move(onReplay));
-  Button* home = MakeIconButton(content, "HomeButton", "ui/icon_home", {110, -225}, 130, palette::orange);
-  auto* hm = home->gameObject()->AddComponent<HomeManager>();
-  home->onClick.AddPersistentNoArgs(hm, &HomeManager::GoToHome);
-
-  panel->SetActive(false);
-  return panel;
+  return text;
 }
 
 }  // namespace sprout

@@ -162,7 +162,8 @@ class FrameGame : public Behaviour<FrameGame>, public GameFrameState {
   void Update() override { FrameTick(*this, GetComponent<MessageUI>()); }
   Routine GameComplete() {
     co_await WaitForSeconds(wait);
-    FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(), limits, {{"level", std::to_string(level)}});
+    FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(), limits,
+               {.type = "Animal", .count = 4, .switches = SwitchText({{"sequence", true}, {"tips", false}})});
   }
 };
 
@@ -227,7 +228,8 @@ TEST(FrameSteps, StarRuleAndClose) {
     LogMark mark = h.Mark();
     float shown = c.time;
     if (c.wait < 0) {
-      FrameClose(*x.game, x.msg, x.f.complete, c.limits, {{"level", "2"}});
+      FrameClose(*x.game, x.msg, x.f.complete, c.limits,
+                 {.type = "Animal", .count = 4, .switches = SwitchText({{"sequence", true}, {"tips", false}})});
     } else {
       x.game->StartCoroutine("GameComplete", x.game->GameComplete());
       h.Run(c.wait - 0.05f);
@@ -251,11 +253,15 @@ TEST(FrameSteps, StarRuleAndClose) {
     EXPECT_EQ(TextAt(x.f.panel, "Content/TimeBox/TimeText")->text, GetTime(shown).timeFormat());
     // One result for the hooks, as the panel shows it.
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].scene, "FrameGame");
+    EXPECT_EQ(results[0].game, "FrameGame");
+    EXPECT_EQ(results[0].kind, "game");
+    EXPECT_EQ(results[0].type, "Animal");
+    EXPECT_EQ(results[0].count, 4);
+    EXPECT_EQ(results[0].switches, "sequence=1;tips=0");
+    EXPECT_EQ(results[0].level, 2);
     EXPECT_EQ(results[0].stars, c.stars);
     EXPECT_NEAR(results[0].seconds, shown, 0.04f);
-    EXPECT_EQ(results[0].wrong, c.limits.countsWrong() ? std::optional<int>(c.wrong) : std::nullopt);
-    EXPECT_EQ(results[0].settings, (std::vector<std::pair<std::string, std::string>>{{"level", "2"}}));
+    EXPECT_EQ(results[0].wrong, c.limits.countsWrong() ? c.wrong : 0);
     // Pausing the finished game does nothing, so continuing it does nothing either.
     FramePause(*x.game);
     EXPECT_EQ(Time::timeScale(), 1);

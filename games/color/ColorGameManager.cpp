@@ -250,8 +250,7 @@ Routine ColorGameManager::GameComplete() {
   co_await WaitForSeconds(0.5f);
   const int d = DegreeAt(levelDegree, level);
   FrameClose(*this, messageUI(), completeUI(), StarLimits::TimeAndWrong((float)(d * total), (float)d),
-             {{"colour", types[0] ? "on" : "off"}, {"shape", types[1] ? "on" : "off"},
-              {"count", std::to_string(total)}, {"level", std::to_string(level)}});
+             {.count = total, .switches = SwitchText({{"colour", types[0]}, {"shape", types[1]}})});
   // The completion panel has its own buttons.
   if (GameObject* h = hud.Get()) h->SetActive(false);
 }

@@ -253,8 +253,9 @@ Routine FindGameManager::GameComplete() {
   const int t = LevelDegree();
   FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(),
              StarLimits::TimeAndWrong((float)(t * total * 3), (float)t),
-             {{"type", gameType}, {"sequence", isSeq ? "on" : "off"}, {"confound", isCon ? "on" : "off"},
-              {"tips", isTips ? "on" : "off"}, {"count", std::to_string(count)}, {"level", std::to_string(level)}});
+             {.type = gameType,
+              .count = count,
+              .switches = SwitchText({{"sequence", isSeq}, {"confound", isCon}, {"tips", isTips}})});
 }
 
 void FindBtnControl::OnClickBtn() {

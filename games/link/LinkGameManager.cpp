@@ -206,8 +206,7 @@ Routine LinkGameManager::GameComplete() {
   const int t = DegreeAt(levelDegree, level);
   FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(),
              StarLimits::TimeAndWrong((float)(t * total * everyCount), (float)(2 * t)),
-             {{"type", gameType}, {"columns", std::to_string(everyCount)},
-              {"groups", std::to_string(cardGroupCount)}, {"level", std::to_string(level)}});
+             {.type = gameType, .count = total, .switches = "columns=" + std::to_string(everyCount)});
   onGameCompleted.Invoke();
 }
 

@@ -158,9 +158,7 @@ Routine MazeGameManager::GameComplete() {
   const float d = DegreeAt(levelDegree, level);
   const float n = (float)(mapSize[0] * mapSize[1]);
   FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(), StarLimits::TwoTimes(2.f * d * n, d * n),
-             {{"grid", std::to_string(mapSize[0]) + "x" + std::to_string(mapSize[1])},
-              {"level", std::to_string(level)},
-              {"tips", isShowTipBtn ? "on" : "off"}});
+             {.count = mapSize[0] * mapSize[1], .switches = SwitchText({{"tips", isShowTipBtn}})});
   if (gameButtons) gameButtons->SetActive(false);
 }
 

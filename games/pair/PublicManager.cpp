@@ -633,17 +633,14 @@ void PublicManager::EndGame() {
   }
   SetStarCount(gameTime);
   XMLFileLoad::WriteHistoryXML(starCount, level, (int)gameTime, wrongTime);
-  auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
-  ReportGameResult({SceneManager::ActiveSceneName(),
-                    {{"type", sprout::TypeName(gameType)},
-                     {"sequence", onOff(isSequenceRan)},
-                     {"shape", onOff(isShapeRan)},
-                     {"position", onOff(isPositionRan)},
-                     {"count", std::to_string(cardCount)},
-                     {"level", std::to_string(level)}},
-                    starCount,
-                    gameTime,
-                    wrongTime});
+  ReportGameResult({.game = SceneManager::ActiveSceneName(),
+                    .type = sprout::TypeName(gameType),
+                    .count = cardCount,
+                    .level = level,
+                    .switches = SwitchText({{"sequence", isSequenceRan}, {"shape", isShapeRan}, {"position", isPositionRan}}),
+                    .stars = starCount,
+                    .seconds = gameTime,
+                    .wrong = wrongTime});
 }
 
 void PublicManager::SetStarCount(float time) {

@@ -370,8 +370,9 @@ Routine TurnGameManager::GameComplete() {
   const int d = DegreeAt(levelDegree, level);
   FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(),
              StarLimits::TimeAndWrong((float)(d * gridCount * gridCount * 3), (float)(d * 2)),
-             {{"type", gameType}, {"grid", std::to_string(gridCount)}, {"count", std::to_string(count)},
-              {"level", std::to_string(level)}, {"fixed", isFix ? "on" : "off"}});
+             {.type = gameType,
+              .count = count,
+              .switches = "grid=" + std::to_string(gridCount) + ";" + SwitchText({{"fixed", isFix}})});
 }
 
 // ---------------------------------------------------------------- overlays

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Banks.h"
+#include "common/Results.h"
 
 namespace sprout {
 
@@ -80,14 +81,8 @@ struct StarTests {
 };
 StarTests TestStars(float gameTime, int wrong, const StarLimits& limits);
 
-// What one finished game gives to whoever listens (a parents' corner keeps them).
-struct GameResult {
-  std::string scene;                                          // "MazeGame"
-  std::vector<std::pair<std::string, std::string>> settings;  // the panel's choices, in panel order
-  int stars = 1;
-  float seconds = 0;
-  std::optional<int> wrong;  // none in a game without wrong answers
-};
+// Each finished game's GameResult (Results.h) goes to whoever listens: the app connects the
+// results store, tests listen themselves.
 using FrameResultHook = std::function<void(const GameResult&)>;
 // Every finished game of every scene goes to each hook, in the order they were added.
 int AddFrameResultHook(FrameResultHook hook);  // an id for RemoveFrameResultHook
@@ -125,14 +120,21 @@ void FrameContinue(GameFrameState& s);
 void FrameSetWrong(const GameFrameState& s, MessageUI* msg);
 // The closing steps after the game's wait and its own steps: clock stopped, panel shown, stars by
 // the strictly-less tests, time and wrong count on the panel, log lines, the clip, the bar
-// hidden, then the result to the hooks (scene: the active one).
+// hidden, then the result to the hooks. The game fills its settings in `result` (type, count,
+// switches); the frame adds the scene, level, stars, seconds and wrong count.
 void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const StarLimits& limits,
-                std::vector<std::pair<std::string, std::string>> settings = {});
+                GameResult result = {});
+// A game's switches as the results store keeps them: "sequence=1;shape=0".
+std::string SwitchText(const std::vector<std::pair<std::string, bool>>& switches);
 
 // Layouts of the shared panels, with the exact child names the frame reads.
 // The message bar across the top of the canvas.
 GameObject* BuildMessageBar(GameObject* canvas, const std::string& name = "MessageUI");
 // The completion panel (hidden) with three stars, time, wrong count, replay and home buttons.
 GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onReplay, const std::string& name = "CompleteUI");
+// A third round button in the middle of the completion panel's row, replay and home moved apart
+// to either side of it (choose the settings again); null when the panel has no content.
+Button* AddCompleteButton(GameObject* complete, const std::string& name, const std::string& icon, Color color,
+                          float apart, std::function<void()> onClick);
 
 }  // namespace sprout
