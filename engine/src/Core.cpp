@@ -957,6 +957,7 @@ void Engine::Shutdown() {
   }
   TweensReset();
   UiReset();
+  PointerReset();
   PhysicsReset();
   InputReset();
   for (auto& e : w.routines)
@@ -1004,9 +1005,11 @@ void Engine::Frame(float dt) {
   pendingInput_.clear();
   InputBeginFrame(events);
 
-  // 2. widget events
+  // 2. widget events, then the pointer hooks of world objects
   UiLayoutPass();
+  PointerSnapshot();
   UiProcessPointers();
+  PointerDeliver();
 
   // 3. physics
   PhysicsStep(w.dt);

@@ -95,6 +95,11 @@ struct EngineAccess {
 void InputBeginFrame(std::vector<RawInputEvent>& events);
 void InputReset();
 void UiProcessPointers();
+// The frame's pointer records (after the input snapshot), then the hooks of world objects
+// (after the widget events).
+void PointerSnapshot();
+void PointerDeliver();
+void PointerReset();
 void UiLayoutPass();
 void UiReset();
 // While the start and update hooks run, IsPointerOverGameObject answers from one raycast per
