@@ -261,4 +261,9 @@ const PointerRecord* Pointer::Find(int pointerId) {
   return nullptr;
 }
 
+bool Pointer::AnyReleased() {
+  auto& r = PW().records;
+  return std::any_of(r.begin(), r.end(), [](const PointerRecord& p) { return p.released; });
+}
+
 }  // namespace sprout

@@ -53,6 +53,8 @@ class Pointer {
   static const std::vector<PointerRecord>& All();
   // The record of a pointer id, or null when that pointer is not reported this frame.
   static const PointerRecord* Find(int pointerId);
+  // Whether any pointer came up this frame (a drop, wherever it happened).
+  static bool AnyReleased();
 };
 
 }  // namespace sprout
