@@ -7,19 +7,9 @@ namespace sprout {
 
 namespace {
 
-// A press on a world object, followed until its release.
-struct WorldPress {
-  int id = -1;
-  Ref<GameObject> press, drag;
-  Vector2 pressPos{}, lastPos{};
-  bool eligibleForClick = false;
-  bool dragging = false;
-  bool upSent = false;
-};
-
 struct PointerWorld {
   std::vector<PointerRecord> records;
-  std::vector<WorldPress> presses;
+  std::vector<PointerTrack> presses;  // the mouse's and each finger's, as the widgets keep them
   Vector2 lastMouse{};
   bool seenMouse = false;
 };
@@ -117,99 +107,27 @@ PointerRecord Record(int id, bool pressed, bool held, bool released, bool moved,
   return r;
 }
 
-// The first object at or above a world collider's object with a component taking these hooks.
-GameObject* HandlerFor(Collider2D* hit, bool drag) {
-  GameObject* g = hit ? hit->gameObject() : nullptr;
-  if (!g || OnCanvas(g)) return nullptr;
-  for (; g; g = g->parent())
-    for (auto& c : g->components())
-      if (c && c->enabled() && (drag ? c->HandlesDrag() : c->HandlesPointer())) return g;
-  return nullptr;
-}
-
-template <class F>
-void SendTo(GameObject* g, bool drag, F f) {
-  if (!g || g->destroyed() || !g->activeInHierarchy()) return;
-  std::vector<Ref<Component>> targets;
-  for (auto& c : g->components())
-    if (c && c->enabled() && (drag ? c->HandlesDrag() : c->HandlesPointer())) targets.emplace_back(c.get());
-  for (auto& t : targets)
-    if (Component* c = t.Get(); c && c->isActiveAndEnabled()) f(c);
-}
-
-WorldPress* PressOf(int id) {
+PointerTrack& PressOf(int id) {
   for (auto& p : PW().presses)
-    if (p.id == id) return &p;
-  return nullptr;
+    if (p.id == id) return p;
+  PointerTrack p;
+  p.id = id;
+  PW().presses.push_back(p);
+  return PW().presses.back();
 }
 
 void Deliver(const PointerRecord& r) {
-  PointerEventData e;
-  e.pointerId = r.pointerId;
-  e.position = r.screenPosition;
-  e.worldPosition = r.worldPosition;
-  e.collider = r.collider.Get();
-  e.pointerCurrentRaycast = e.collider ? e.collider->gameObject() : nullptr;
-  if (r.pressed && !r.overWidget) {
-    GameObject* press = HandlerFor(e.collider, false);
-    GameObject* drag = HandlerFor(e.collider, true);
-    if (press || drag) {
-      std::erase_if(PW().presses, [&](const WorldPress& p) { return p.id == r.pointerId; });
-      WorldPress wp;
-      wp.id = r.pointerId;
-      wp.press = press;
-      wp.drag = drag;
-      wp.pressPos = wp.lastPos = r.screenPosition;
-      wp.eligibleForClick = press != nullptr;
-      PW().presses.push_back(wp);
-      e.pressPosition = r.screenPosition;
-      e.pointerPress = press;
-      SendTo(press, false, [&](Component* c) { c->OnPointerDown(e); });
-    }
-  }
-  // Hooks above may have pressed again or ended a press: look the press up afresh.
-  WorldPress* wp = PressOf(r.pointerId);
-  if (!wp) return;
-  e.pressPosition = wp->pressPos;
-  e.pointerPress = wp->press.Get();
-  e.delta = r.screenPosition - wp->lastPos;
-  if (r.held && !r.pressed && r.screenPosition != wp->lastPos) {
-    GameObject* drag = wp->drag.Get();
-    if (drag && !wp->dragging && Vector2::Distance(r.screenPosition, wp->pressPos) >= 10) {
-      wp->dragging = true;
-      e.dragging = true;
-      SendTo(drag, true, [&](Component* c) { c->OnBeginDrag(e); });
-      if ((wp = PressOf(r.pointerId)) == nullptr) return;
-      // A drag taken by an object other than the pressed one cancels the press, as on widgets.
-      if (GameObject* press = wp->press.Get(); press && press != drag) {
-        SendTo(press, false, [&](Component* c) { c->OnPointerUp(e); });
-        if ((wp = PressOf(r.pointerId)) == nullptr) return;
-        wp->upSent = true;
-        wp->eligibleForClick = false;
-      }
-    }
-    if (wp->dragging)
-      if (GameObject* d = wp->drag.Get()) {
-        e.dragging = true;
-        SendTo(d, true, [&](Component* c) { c->OnDrag(e); });
-        if ((wp = PressOf(r.pointerId)) == nullptr) return;
-      }
-    wp->lastPos = r.screenPosition;
-  }
-  if (r.released) {
-    WorldPress done = *wp;
-    std::erase_if(PW().presses, [&](const WorldPress& p) { return p.id == r.pointerId; });
-    GameObject* press = done.press.Get();
-    if (press && !done.upSent) SendTo(press, false, [&](Component* c) { c->OnPointerUp(e); });
-    GameObject* over = r.overWidget ? nullptr : HandlerFor(e.collider, false);
-    if (press && done.eligibleForClick && over == press && !press->destroyed())
-      SendTo(press, false, [&](Component* c) { c->OnPointerClick(e); });
-    if (done.dragging)
-      if (GameObject* d = done.drag.Get()) {
-        e.dragging = true;
-        SendTo(d, true, [&](Component* c) { c->OnEndDrag(e); });
-      }
-  }
+  // The world object hit: none under a widget, and none on a canvas (widgets get widget events).
+  auto hit = [&]() -> GameObject* {
+    Collider2D* c = r.collider.Get();
+    GameObject* g = c && !r.overWidget ? c->gameObject() : nullptr;
+    return g && !OnCanvas(g) ? g : nullptr;
+  };
+  auto fill = [&](PointerEventData& e) {
+    e.worldPosition = r.worldPosition;
+    e.collider = r.collider.Get();
+  };
+  TrackPointer(PressOf(r.pointerId), r.pressed, r.held, r.released, r.screenPosition, hit, fill);
 }
 
 }  // namespace
@@ -236,10 +154,7 @@ void PointerDeliver() {
   // Hooks run game code: walk a copy.
   std::vector<PointerRecord> records = PW().records;
   for (const PointerRecord& r : records) Deliver(r);
-  // A finger that is no longer reported has no press left to end.
-  std::erase_if(PW().presses, [&](const WorldPress& p) {
-    return p.id >= 0 && std::none_of(records.begin(), records.end(), [&](const PointerRecord& r) { return r.pointerId == p.id; });
-  });
+  std::erase_if(PW().presses, [](const PointerTrack& p) { return p.id >= 0 && !p.active; });
 }
 
 void PointerReset() {
