@@ -90,16 +90,9 @@ Collider2D* Topmost(Vector2 world) {
 }
 
 PointerRecord Record(int id, bool pressed, bool held, bool released, bool moved, Vector2 screen, Vector2 delta) {
-  PointerRecord r;
-  r.pointerId = id;
-  r.pressed = pressed;
-  r.held = held;
-  r.released = released;
-  r.moved = moved;
-  r.screenPosition = screen;
-  r.delta = delta;
   Vector3 w = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
-  r.worldPosition = {w.x, w.y, 0};
+  PointerRecord r{.pointerId = id, .pressed = pressed, .held = held, .released = released, .moved = moved,
+                  .screenPosition = screen, .delta = delta, .worldPosition = {w.x, w.y, 0}, .collider = {}, .overWidget = false};
   if (r.active()) {
     r.overWidget = EventSystem::RaycastWidget(screen) != nullptr;
     r.collider = Topmost({w.x, w.y});

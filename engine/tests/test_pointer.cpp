@@ -59,6 +59,15 @@ struct HookCase {
 
 TEST_F(PointerTest, HooksReachTheWorldObjectUnderThePointer) {
   const Vector2 a = ScreenAt(0, 0), b = ScreenAt(5, 0), empty = ScreenAt(-5, 3);
+  // Finger 1 on A and finger 2 on B in one frame, both lifted in the next.
+  auto twoFingers = [&](PointerTest& t) {
+    t.h.Send(RawInputEvent::TouchBegin, a, 1);
+    t.h.Send(RawInputEvent::TouchBegin, b, 2);
+    t.h.Frame();
+    t.h.Send(RawInputEvent::TouchEnd, a, 1);
+    t.h.Send(RawInputEvent::TouchEnd, b, 2);
+    t.h.Frame();
+  };
   const std::vector<HookCase> cases = {
       {"mouse tap", [&](PointerTest& t) { t.h.Tap(a); }, {"A:down", "A:up", "A:click"}},
       {"finger tap", [&](PointerTest& t) { t.h.TouchBegin(a, 3), t.h.TouchEnd(a, 3); }, {"A:down#3", "A:up#3", "A:click#3"}},
@@ -77,24 +86,10 @@ TEST_F(PointerTest, HooksReachTheWorldObjectUnderThePointer) {
       {"two fingers with multi-touch on",
        [&](PointerTest& t) {
          Input::SetMultiTouchEnabled(true);
-         t.h.Send(RawInputEvent::TouchBegin, a, 1);
-         t.h.Send(RawInputEvent::TouchBegin, b, 2);
-         t.h.Frame();
-         t.h.Send(RawInputEvent::TouchEnd, a, 1);
-         t.h.Send(RawInputEvent::TouchEnd, b, 2);
-         t.h.Frame();
+         twoFingers(t);
        },
        {"A:down#1", "B:down#2", "A:up#1", "A:click#1", "B:up#2", "B:click#2"}},
-      {"two fingers with multi-touch off: only the first counts",
-       [&](PointerTest& t) {
-         t.h.Send(RawInputEvent::TouchBegin, a, 1);
-         t.h.Send(RawInputEvent::TouchBegin, b, 2);
-         t.h.Frame();
-         t.h.Send(RawInputEvent::TouchEnd, a, 1);
-         t.h.Send(RawInputEvent::TouchEnd, b, 2);
-         t.h.Frame();
-       },
-       {"A:down#1", "A:up#1", "A:click#1"}},
+      {"two fingers with multi-touch off: only the first counts", twoFingers, {"A:down#1", "A:up#1", "A:click#1"}},
       {"a widget over the object takes the press",
        [&](PointerTest& t) {
          GameObject* canvas = Canvas::Create("Canvas");
