@@ -59,8 +59,8 @@ static void BM_EngineFrame(benchmark::State& state) {
 // 0: update only (headless); 1: with the draw-command pass into the null renderer.
 BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The same frame with the mouse held down and moving over the colliders: the pointer record
-// then looks up the widget and the topmost collider under it every frame.
+// The same frame with the mouse held down and moving over the colliders (the pointer records and
+// the press followed every frame).
 static void BM_EngineFramePointerHeld(benchmark::State& state) {
   Harness h(1, false);
   BuildBusyScene();

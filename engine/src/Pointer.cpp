@@ -93,7 +93,9 @@ PointerRecord Record(int id, bool pressed, bool held, bool released, bool moved,
   Vector3 w = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
   PointerRecord r{.pointerId = id, .pressed = pressed, .held = held, .released = released, .moved = moved,
                   .screenPosition = screen, .delta = delta, .worldPosition = {w.x, w.y, 0}, .collider = {}, .overWidget = false};
-  if (r.active()) {
+  // Looked up only where a press or a release needs them: every frame of a held pointer would
+  // walk the widgets and sync the bodies for nothing.
+  if (pressed || released) {
     r.overWidget = EventSystem::RaycastWidget(screen) != nullptr;
     r.collider = Topmost({w.x, w.y});
   }

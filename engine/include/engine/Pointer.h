@@ -4,7 +4,8 @@
 // Once a frame, right after the input snapshot, the engine writes one record per pointer (the
 // mouse, then every reported touch; with multi-touch off only the first touch is reported, as
 // Input does): pressed, held or released this frame, its id, its screen and world point (through
-// the main camera), whether a widget is under it and the topmost collider under it.
+// the main camera), and on the frames it goes down or comes up whether a widget is under it and
+// the topmost collider under it.
 //
 // Reading the pointer: `Pointer::Current()` is the record a one-pointer game follows (the first
 // touch while a finger is on the screen, otherwise the mouse); `Pointer::All()` lists every
@@ -38,7 +39,7 @@ struct PointerRecord {
   Vector2 screenPosition{};  // logical screen pixels, origin bottom left
   Vector2 delta{};           // movement since the last frame, screen pixels
   Vector3 worldPosition{};   // through the main camera, z 0
-  // Filled while the pointer is down and on the frame it comes up; null and false otherwise.
+  // Filled on the frames the pointer goes down and comes up; null and false on the others.
   Ref<Collider2D> collider;  // the topmost collider under it
   bool overWidget = false;   // a widget that takes rays is under it
   bool isTouch() const { return pointerId >= 0; }
