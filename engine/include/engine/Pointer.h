@@ -15,10 +15,16 @@
 // object under it: the topmost collider's object, or the nearest ancestor of it, that has an
 // enabled component answering HandlesPointer() (for press, release and click) or HandlesDrag()
 // (for drag begin, drag and end). Those components get the same OnPointer... hooks widgets get,
-// with worldPosition and collider filled in. The release goes to the object where the press
+// with worldPosition (and, on press and release, collider) filled in; drags start after 10
+// pixels, and a drag taken by another object than the pressed one cancels the press, as on
+// widgets. The release goes to the object where the press
 // began, wherever the pointer is then; a click follows when the release is over that same
 // object. An object on a canvas is a widget and gets widget events only. A press origin
 // destroyed before the release gets nothing more. Hooks run while the time scale is 0 too.
+//
+// A tap on a world thing: a collider on it and a component with HandlesPointer() and
+// OnPointerClick(). A thing that follows the pointer while held: read Pointer::Current() in
+// Update.
 //
 // Topmost means drawn last: the highest sorting order (a canvas's order for an object on a
 // canvas, else the highest order of the sprite and line renderers on the object and below it,
