@@ -193,7 +193,8 @@ static Image NumberStyle(const Context& ctx, int style, const std::string& text)
     if (style == 3) {  // hollow outline
         Fill(out, [&](float x, float y) { return std::abs(D(x, y) + 2) - 9; }, white);
     } else if (style == 4) {  // dots on a grid inside the glyph
-        const float step = 26, r = 10;
+        // two digits are drawn narrower: a finer grid keeps their strokes whole
+        const float step = text.size() > 1 ? 19.f : 26.f, r = step * 0.38f;
         for (float y = step / 2; y < S; y += step)
             for (float x = step / 2; x < S; x += step)
                 if (D(x, y) < -4) FillBox(out, Circle(x, y, r), [&](float, float) { return white; },
@@ -241,14 +242,15 @@ static Image CountFace(const Context& ctx, int style, int n) {
     const int S = 512;
     Image out(S, S);
     Image digit = NumberStyle(ctx, style, std::to_string(n));
-    BlitFit(out, digit, 96, 8, S - 192.f, 282);
-    const float cell = 88, r = 34, top = n > 5 ? 352 : 400;
+    BlitFit(out, digit, 116, 6, S - 232.f, 252);
+    // few marks are drawn big; five to a row at most
+    const float cell = n <= 3 ? 136 : 94, r = cell * 0.42f, top = n > 5 ? 326 : 380;
     RGBA white{1, 1, 1, 1};
     for (int i = 0; i < n; ++i) {
         int row = i / 5, col = i % 5, inRow = row == 0 ? std::min(n, 5) : n - 5;
         // a single row is centred; the rows of a ten-frame line up on the left
         float x0 = n > 5 ? S / 2.f - 2 * cell : S / 2.f - (inRow - 1) * cell / 2;
-        float cx = x0 + col * cell, cy = top + row * (cell + 4);
+        float cx = x0 + col * cell, cy = top + row * (cell + 6);
         FillBox(out, CountMark(style, cx, cy, r), [&](float, float) { return white; }, int(cx - r - 4), int(cy - r - 4),
                 int(cx + r + 4), int(cy + r + 4));
     }
@@ -268,6 +270,12 @@ static Image LetterBlock(const Context& ctx, int i) {
     Image g = GlyphMask(ctx.fonts.cjkBold, ctx.fonts.cjkIndex, L, S);
     Image sh = Shadow(g, 6, Rgb(0, 0, 0, 0.35f));
     Blit(out, sh, 0, 8, S, S);
+    // A rim in the block's dark shade keeps the white letter readable on the light yellows.
+    std::vector<float> d = DistanceField(g);
+    Fill(out, [&](float x, float y) {
+        int ix = std::clamp(int(x), 0, S - 1), iy = std::clamp(int(y), 0, S - 1);
+        return d[size_t(iy) * S + ix] - 13;
+    }, Hsv(i / 26.f * 0.92f, 0.8f, 0.58f));
     Blit(out, g, 0, 0, S, S);
     return out;
 }

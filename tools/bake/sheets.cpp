@@ -1,7 +1,10 @@
 // Contact sheets: every baked card in every style at card size on the white card, to be checked
 // by eye; and a preview of candidate emoji in every source, to choose replacements.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "bake.hpp"
 
@@ -82,6 +85,8 @@ const char* kSourceName[] = {"Twemoji", "OpenMoji", "OpenMoji line", "Noto Color
 
 }  // namespace
 
+Image ShapeSheet(Context& ctx);
+
 int CardSheets(Context& ctx, const std::string& dir) {
     std::map<std::string, std::vector<const CardRow*>> byType;
     std::vector<std::string> order;
@@ -118,7 +123,50 @@ int CardSheets(Context& ctx, const std::string& dir) {
             save(Sheet(ctx, byType[type], count, 1, "Num: counting faces"), "Num_count");
         }
     }
+    if (std::filesystem::exists(ctx.Out("shapes"))) save(ShapeSheet(ctx), "Color_shapes");
     return written;
+}
+
+// The Color game's shapes in each of its colours, drawn as the game does: the white fill tinted,
+// the drawing over it untinted.
+Image ShapeSheet(Context& ctx) {
+    std::vector<std::pair<std::string, RGBA>> colours;
+    std::ifstream in(ctx.contentDir + "/colors.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream ls(line);
+        std::string name;
+        float r, g, b;
+        if (line.rfind("color_", 0) == 0 && ls >> name >> r >> g >> b) colours.push_back({name.substr(6), Rgb(r, g, b)});
+    }
+    colours.push_back({"(white)", Rgb(1, 1, 1)});  // the drawing alone, as on a white label
+    std::vector<std::string> shapes;
+    for (auto& e : std::filesystem::directory_iterator(ctx.Out("shapes"))) {
+        std::string n = e.path().stem().string();
+        if (n.size() < 5 || n.substr(n.size() - 5) != "_fill") shapes.push_back(n);
+    }
+    std::sort(shapes.begin(), shapes.end());
+    const int cell = 150, pad = 10;
+    int W = int(colours.size()) * (cell + pad) + pad + 130, H = int(shapes.size()) * (cell + pad) + pad + 40;
+    Image sheet(W, H);
+    Fill(sheet, [](float, float) { return -1.f; }, kSheet);
+    for (size_t c = 0; c < colours.size(); ++c)
+        DrawText(ctx, sheet, float(130 + pad + c * (cell + pad) + cell / 2), 6, colours[c].first, 20);
+    for (size_t r = 0; r < shapes.size(); ++r) {
+        float y = float(40 + pad + r * (cell + pad));
+        DrawText(ctx, sheet, 65, y + cell / 2.f - 14, shapes[r], 20);
+        Image fill, draw;
+        LoadImage(ctx.Out("shapes/" + shapes[r] + "_fill.png"), fill);
+        LoadImage(ctx.Out("shapes/" + shapes[r] + ".png"), draw);
+        for (size_t c = 0; c < colours.size(); ++c) {
+            float x = float(130 + pad + c * (cell + pad));
+            Fill(sheet, RoundBox(x + cell / 2.f, y + cell / 2.f, cell / 2.f, cell / 2.f, 14), Rgb(1, 1, 1));
+            Image tinted = fill;
+            if (!tinted.empty()) Tint(tinted, colours[c].second);
+            Blit(sheet, tinted, x + 10, y + 10, cell - 20.f, cell - 20.f);
+            Blit(sheet, draw, x + 10, y + 10, cell - 20.f, cell - 20.f);
+        }
+    }
+    return sheet;
 }
 
 void PreviewSheet(Context& ctx, const std::string& path, const std::vector<std::vector<unsigned>>& candidates) {
