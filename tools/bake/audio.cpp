@@ -80,14 +80,16 @@ void Limit(Clip& c, float ceiling) {
 
 // Gain to the target loudness (EBU R128), peaks kept under -1 dBFS.
 void Normalise(Clip& c, double targetLufs) {
-    for (int pass = 0; pass < 3; ++pass) {
+    // Limiting takes a little loudness away: measure again until the gain is settled.
+    for (int pass = 0; pass < 4; ++pass) {
         double l = Loudness(c, kRate);
-        if (!std::isfinite(l)) return;
+        if (!std::isfinite(l)) break;
         float gain = float(std::pow(10.0, (targetLufs - l) / 20));
-        if (std::abs(gain - 1) < 0.01f) break;
         for (float& s : c) s *= gain;
         Limit(c, kCeiling);
+        if (std::abs(gain - 1) < 0.01f) break;
     }
+    Limit(c, kCeiling);  // a clip too quiet to measure is still never clipped
 }
 
 // A bell-like note: a few harmonics with an exponential decay.

@@ -11,7 +11,7 @@ namespace bake {
 
 // Loudness targets: spoken card names, the feedback phrases (a chime and a few words), and the
 // sound effects, which sit below speech so that a tap never drowns a name.
-inline constexpr double kNameLufs = -20, kPhraseLufs = -20, kSfxLufs = -24;
+inline constexpr double kNameLufs = -18, kPhraseLufs = -18, kSfxLufs = -22;
 // How far a baked clip may be from its target (the content check holds the bake to it).
 inline constexpr double kLoudnessToleranceLu = 1.5;
 

@@ -1,6 +1,8 @@
 // Contact sheets: every baked card in every style at card size on the white card, to be checked
 // by eye; and a preview of candidate emoji in every source, to choose replacements.
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -96,34 +98,39 @@ int CardSheets(Context& ctx, const std::string& dir) {
     }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    int written = 0;
+    std::atomic<int> written{0};
     auto save = [&](const Image& img, const std::string& name) {
         std::string err;
         if (SavePng(img, dir + "/" + name + ".png", &err)) ++written;
         else ctx.Log(dir + "/" + name + ".png: " + err);
     };
+    // One sheet per thread: each is a few seconds of blitting.
+    std::vector<std::thread> threads;
     for (auto& type : order) {
-        std::vector<Column> cols;
-        for (int g = 1; g <= CardGroups(type); ++g) {
-            bool tint = type == "Num" || (type == "Word" && g == 1);
-            std::string title = std::to_string(g) + "  " + GroupTitle(type, g);
-            cols.push_back({title, [&ctx, type, g, tint](const CardRow& c) {
-                                return Baked(ctx, "cards/" + type + "/" + std::to_string(g) + "/" + std::to_string(c.id) + ".png",
-                                             tint);
-                            }});
-        }
-        int perRow = cols.size() > 3 ? 1 : 2;
-        save(Sheet(ctx, byType[type], cols, perRow, type), type);
-        if (type == "Num") {
-            std::vector<Column> count;
-            for (int g = 1; g <= CardGroups(type); ++g)
-                count.push_back({std::to_string(g) + "  " + GroupTitle(type, g), [&ctx, g](const CardRow& c) {
-                                     return Baked(ctx, CountPicture(g, c.id), true);
-                                 }});
-            save(Sheet(ctx, byType[type], count, 1, "Num: counting faces"), "Num_count");
-        }
+        threads.emplace_back([&, type] {
+            std::vector<Column> cols;
+            for (int g = 1; g <= CardGroups(type); ++g) {
+                bool tint = type == "Num" || (type == "Word" && g == 1);
+                cols.push_back({std::to_string(g) + "  " + GroupTitle(type, g), [&ctx, type, g, tint](const CardRow& c) {
+                                    return Baked(ctx, "cards/" + type + "/" + std::to_string(g) + "/" +
+                                                          std::to_string(c.id) + ".png",
+                                                 tint);
+                                }});
+            }
+            save(Sheet(ctx, byType.at(type), cols, cols.size() > 3 ? 1 : 2, type), type);
+        });
+        if (type == "Num")
+            threads.emplace_back([&, type] {
+                std::vector<Column> count;
+                for (int g = 1; g <= CardGroups(type); ++g)
+                    count.push_back({std::to_string(g) + "  " + GroupTitle(type, g), [&ctx, g](const CardRow& c) {
+                                         return Baked(ctx, CountPicture(g, c.id), true);
+                                     }});
+                save(Sheet(ctx, byType.at(type), count, 1, "Num: counting faces"), "Num_count");
+            });
     }
-    if (std::filesystem::exists(ctx.Out("shapes"))) save(ShapeSheet(ctx), "Color_shapes");
+    if (std::filesystem::exists(ctx.Out("shapes"))) threads.emplace_back([&] { save(ShapeSheet(ctx), "Color_shapes"); });
+    for (auto& t : threads) t.join();
     return written;
 }
 
