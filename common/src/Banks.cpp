@@ -184,7 +184,7 @@ GameObject* CreateContentBanks(GameObject* parent) {
   FillThree(go->AddComponent<AppliancesManager>(), "Appliances", count("Appliances"), true);
   FillThree(go->AddComponent<ArticleManager>(), "Article", count("Article"), true);
   FillThree(go->AddComponent<ClothesManager>(), "Clothes", count("Clothes"), true);
-  FillThree(go->AddComponent<FruitManager>(), "Fruit", count("Fruit"), false);
+  FillThree(go->AddComponent<FruitManager>(), "Fruit", count("Fruit"), true);
   FillThree(go->AddComponent<TransportManager>(), "Transport", count("Transport"), true);
   FillThree(go->AddComponent<VegetableManager>(), "Vegetable", count("Vegetable"), true);
   FillThree(go->AddComponent<WordManager>(), "Word", count("Word"), false);
@@ -199,11 +199,10 @@ GameObject* CreateContentBanks(GameObject* parent) {
   num->spritesGroup_6 = Pictures("Num", 6, n);
   num->audiosGroup = Voices("Num", "cn", n);
   num->audioEnGroup = Voices("Num", "en", n);
+  for (int g = 0; g < 6; ++g) num->countImgs[g] = Pictures("Num/count", g + 1, n);
   ReadColors(num->numColor, num->numContentColor);
 
-  auto* people = go->AddComponent<PeopleManager>();
-  people->spritesGroup_1 = Pictures("People", 1, count("People"));
-  people->audiosGroup = Voices("People", "cn", count("People"));
+  FillThree(go->AddComponent<PeopleManager>(), "People", count("People"), true);
 
   auto* common = go->AddComponent<CommonAudio>();
   common->audioGreats = CommonClips("great");
@@ -249,11 +248,8 @@ bool LookupCardFace(const Card& card, CardFace& out) {
     if (!FruitManager::instance()) return false;
     FaceFromBank(FruitManager::instance(), card.id, face);
   } else if (t == "People") {
-    PeopleManager* p = PeopleManager::instance();
-    if (!p) return false;
-    Sprite s = At(p->spritesGroup_1, card.id);  // one drawing serves all three entries
-    face.cardImgs = {s, s, s};
-    face.cnAudio = At(p->audiosGroup, card.id);
+    if (!PeopleManager::instance()) return false;
+    FaceFromBank(PeopleManager::instance(), card.id, face);
   } else {
     return false;
   }

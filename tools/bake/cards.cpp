@@ -242,9 +242,10 @@ static Image CountFace(const Context& ctx, int style, int n) {
     const int S = 512;
     Image out(S, S);
     Image digit = NumberStyle(ctx, style, std::to_string(n));
-    BlitFit(out, digit, 116, 6, S - 232.f, 252);
+    // a margin all round: some games show the picture to the edge of the card
+    BlitFit(out, digit, 126, 34, S - 252.f, 232);
     // few marks are drawn big; five to a row at most
-    const float cell = n <= 3 ? 136 : 94, r = cell * 0.42f, top = n > 5 ? 326 : 380;
+    const float cell = n <= 3 ? 132 : 92, r = cell * 0.42f, top = n > 5 ? 334 : 384;
     RGBA white{1, 1, 1, 1};
     for (int i = 0; i < n; ++i) {
         int row = i / 5, col = i % 5, inRow = row == 0 ? std::min(n, 5) : n - 5;
