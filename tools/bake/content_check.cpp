@@ -375,4 +375,64 @@ TEST_F(Content, NoTwoCardsOfATypeShareAPictureInOneStyle) {
     }
 }
 
+
+struct Rgba {
+    int w = 0, h = 0;
+    std::vector<Uint8> px;  // straight RGBA
+    const Uint8* at(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }
+};
+bool LoadRgba(const std::string& path, Rgba& out) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return false;
+    SDL_Surface* r = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!r) return false;
+    out.w = r->w, out.h = r->h, out.px.resize(size_t(r->w) * r->h * 4);
+    for (int y = 0; y < r->h; ++y)
+        std::copy_n(static_cast<const Uint8*>(r->pixels) + size_t(y) * r->pitch, size_t(r->w) * 4, &out.px[size_t(y) * r->w * 4]);
+    SDL_FreeSurface(r);
+    return true;
+}
+
+// The Color game tints a shape's white fill and draws the shape's picture over it: its inner
+// drawing (seams, panels, highlights) must still show when the fill is black and when it is white.
+TEST_F(Content, ShapeDrawingsShowOnBlackAndWhiteFills) {
+    auto files = FilesIn("shapes", ".png");
+    ASSERT_FALSE(files.empty());
+    int shapes = 0;
+    for (auto& rel : files) {
+        if (rel.size() > 9 && rel.substr(rel.size() - 9) == "_fill.png") continue;
+        ++shapes;
+        std::string fillRel = rel.substr(0, rel.size() - 4) + "_fill.png";
+        Rgba draw, fill;
+        ASSERT_TRUE(LoadRgba(Dir() + "/" + rel, draw) && LoadRgba(Dir() + "/" + fillRel, fill)) << rel;
+        ASSERT_TRUE(draw.w == fill.w && draw.h == fill.h) << rel;
+        const int edge = draw.w / 24;  // leaves out the outline round the edge of the fill
+        auto deepInside = [&](int x, int y) {
+            for (int dy : {-edge, 0, edge})
+                for (int dx : {-edge, 0, edge}) {
+                    int u = x + dx, v = y + dy;
+                    if (u < 0 || v < 0 || u >= fill.w || v >= fill.h || fill.at(u, v)[3] < 250) return false;
+                }
+            return true;
+        };
+        for (float ground : {0.09f, 1.f}) {  // the game's black, and white
+            int inside = 0, seen = 0;
+            for (int y = 0; y < draw.h; ++y)
+                for (int x = 0; x < draw.w; ++x) {
+                    if (!deepInside(x, y)) continue;
+                    ++inside;
+                    const Uint8* d = draw.at(x, y);
+                    float a = d[3] / 255.f, lum = (0.2126f * d[0] + 0.7152f * d[1] + 0.0722f * d[2]) / 255.f;
+                    float over = lum * a + ground * (1 - a);
+                    if (std::abs(over - ground) > 0.3f) ++seen;
+                }
+            ASSERT_GT(inside, 0) << rel;
+            EXPECT_GT(seen, inside / 100) << rel << ": its drawing vanishes on a " << (ground > 0.5f ? "white" : "black")
+                                          << " fill (" << seen << " of " << inside << " pixels stand out)";
+        }
+    }
+    EXPECT_GE(shapes, 8);
+}
+
 }  // namespace
