@@ -435,4 +435,48 @@ TEST_F(Content, ShapeDrawingsShowOnBlackAndWhiteFills) {
     EXPECT_GE(shapes, 8);
 }
 
+
+// A counting face shows its digit above and that many marks below: count the marks. Parts of one
+// mark (the petals of a dot flower, the inline cut of a square) lie closer than 10 px; marks lie
+// 16 px apart at least.
+TEST_F(Content, CountingFacesShowAsManyMarksAsTheirNumber) {
+    auto cards = Cards();
+    int faces = 0;
+    for (auto& c : cards) {
+        if (c.type != "Num") continue;
+        for (int g = 1; g <= 6; ++g) {
+            std::string rel = "cards/Num/count/" + std::to_string(g) + "/" + std::to_string(c.id) + ".png";
+            Rgba img;
+            ASSERT_TRUE(LoadRgba(Dir() + "/" + rel, img)) << rel;
+            // the marks' band (below the digit), at half size
+            const int top = img.h * 280 / 512, W = img.w / 2, H = (img.h - top) / 2, near = 6;
+            std::vector<char> on(size_t(W) * H), seen(size_t(W) * H);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) on[size_t(y) * W + x] = img.at(2 * x, top + 2 * y)[3] > 127;
+            int marks = 0;
+            for (size_t start = 0; start < on.size(); ++start) {
+                if (!on[start] || seen[start]) continue;
+                ++marks;
+                std::vector<size_t> stack{start};
+                seen[start] = 1;
+                while (!stack.empty()) {
+                    size_t i = stack.back();
+                    stack.pop_back();
+                    int x = int(i % W), y = int(i / W);
+                    for (int dy = -near; dy <= near; ++dy)
+                        for (int dx = -near; dx <= near; ++dx) {
+                            int u = x + dx, v = y + dy;
+                            if (u < 0 || v < 0 || u >= W || v >= H) continue;
+                            size_t j = size_t(v) * W + u;
+                            if (on[j] && !seen[j]) seen[j] = 1, stack.push_back(j);
+                        }
+                }
+            }
+            EXPECT_EQ(marks, c.id + 1) << rel;
+            ++faces;
+        }
+    }
+    EXPECT_EQ(faces, 60);
+}
+
 }  // namespace
