@@ -295,7 +295,7 @@ TEST_F(Content, ColoursAreBrightAndTheLastGameColourIsBlack) {
 // The measurement the loudness check relies on: a 1 kHz sine of amplitude A reads
 // -3.01 + 20 log10(A) LUFS at any rate; blocks of silence are gated out (the three that
 // straddle the end of a sound count with the share of it they hold); a clip shorter than one
-// block is measured as a whole.
+// block is measured in short blocks, one shorter than those as a whole.
 TEST(Loudness, MeasuresTonesAsTheStandardSays) {
     struct Case {
         const char* what;
@@ -309,6 +309,9 @@ TEST(Loudness, MeasuresTonesAsTheStandardSays) {
         {"a full-scale tone", 22050, 1.0f, 1, 0, -3.01},
         {"a tone followed by silence", 22050, 0.1f, 1, 3, -23.01 + 10 * std::log10(0.85)},
         {"a tone shorter than one block", 22050, 0.1f, 0.2f, 0, -23.01},
+        // 100 ms blocks for a short clip: eight hold some of the tone, five of them all of it
+        {"a short tone with silence after it", 22050, 0.1f, 0.2f, 0.1f, -23.01 + 10 * std::log10(6.5 / 8)},
+        {"a click shorter than 100 ms", 22050, 0.1f, 0.05f, 0, -23.01},
     };
     for (const Case& c : cases) {
         std::vector<float> clip(size_t(c.rate * c.seconds));

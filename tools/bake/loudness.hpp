@@ -47,12 +47,15 @@ inline std::vector<double> KWeighted(const std::vector<float>& in, int rate) {
     return out;
 }
 
-// Integrated loudness in LUFS; -inf for silence. A clip shorter than one block is measured as
-// one block of its own length (a short name is still a whole programme).
+// Integrated loudness in LUFS; -inf for silence. A clip shorter than one 400 ms block (a single
+// syllable) is measured in 100 ms blocks, so that its silent ends are gated out as in a longer
+// clip; one shorter than 100 ms (a click) is one block of its own length.
 inline double Loudness(const std::vector<float>& clip, int rate) {
     std::vector<double> k = KWeighted(clip, rate);
     if (k.empty()) return -INFINITY;
-    size_t block = size_t(rate) * 4 / 10, step = size_t(rate) / 10;
+    size_t block = size_t(rate) * 4 / 10;
+    if (k.size() < block) block = size_t(rate) / 10;
+    size_t step = block / 4;
     std::vector<double> power;  // mean square per block
     auto mean = [&](size_t a, size_t n) {
         double s = 0;
