@@ -11,6 +11,7 @@ void RegisterColorGame();
 void RegisterReadGame();
 void RegisterTurnGame();
 void RegisterWriteGame();
+void RegisterPuzzleGame();
 
 void RegisterAllScenes() {
   RegisterShellScenes();
@@ -22,5 +23,6 @@ void RegisterAllScenes() {
   RegisterReadGame();
   RegisterTurnGame();
   RegisterWriteGame();
+  RegisterPuzzleGame();
 }
 }  // namespace sprout

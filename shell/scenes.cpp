@@ -15,12 +15,16 @@ constexpr float menuWidth = 330;
 constexpr Vector2 helpPos{800, 440};
 constexpr float roundButton = 112;
 constexpr Vector2 stripPos{0, -50};
-constexpr Vector2 stripSize{1560, 600};
-constexpr Vector2 tileSize{350, 480};
-constexpr float tileSpacing = 40;
+// Five tiles a page: the strip snaps to its two ends, so with nine tiles the middle one is
+// whole at both.
+constexpr Vector2 stripSize{1640, 600};
+constexpr float tileScale = 290.f / 350.f;  // of the tile as drawn at 350 x 480
+constexpr Vector2 tileSize{350 * tileScale, 480 * tileScale};
+constexpr float tileSpacing = 30;
 constexpr float stripPadding = 20;
-constexpr float arrowX = 860;
+constexpr float arrowX = 884;
 constexpr Vector2 instructionSize{1400, 780};
+constexpr float chipStep = 150;  // ability chips on a tile
 }  // namespace layout
 
 struct GameTile {
@@ -30,6 +34,7 @@ struct GameTile {
   GameType type;
   void (HomeManager::*open)();
   const char* trains;  // for parents
+  GameType also = GameType::All;  // a second ability it trains (All: none)
 };
 
 const GameTile kTiles[] = {
@@ -49,6 +54,8 @@ const GameTile kTiles[] = {
      "翻一翻: 记住图片藏在哪里再翻开, 锻炼记忆力。"},
     {"write", "写一写", "Write", GameType::Language, &HomeManager::GoToWriteGame,
      "写一写: 跟着笔画书写, 练习手眼协调和认字。"},
+    {"puzzle", "拼图", "Puzzle", GameType::Cognition, &HomeManager::GoToPuzzleGame,
+     "拼图: 把图片的碎块拼回原处, 练习观察和空间推理。", GameType::Logic},
 };
 
 // The labels of the filter, indexed by the ability's value.
@@ -89,19 +96,27 @@ GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameTile& t) {
   btn->targetGraphic = img;
   btn->onClick.AddPersistentNoArgs(hm, t.open);
 
-  GameObject* pic = GameObject::CreateUI("Picture", tile, {0, 60}, {300, 300});
+  const float k = layout::tileScale;
+  GameObject* pic = GameObject::CreateUI("Picture", tile, {0, 60 * k}, {300 * k, 300 * k});
   auto* picImg = pic->AddComponent<Image>(Sprite::Load(std::string("tiles/") + t.game));
   picImg->preserveAspect = true;
   picImg->raycastTarget = false;
-  GameObject* name = MakeLabel(tile, "Name", t.name, {0, -135}, {320, 70}, 54, palette::ink);
+  GameObject* name = MakeLabel(tile, "Name", t.name, {0, -135 * k}, {320 * k, 70 * k}, (int)(54 * k), palette::ink);
   name->GetComponent<Text>()->bold = true;
-  MakeLabel(tile, "NameEn", t.nameEn, {0, -188}, {320, 40}, 30, Color::Hex(0x8A8AA0));
+  MakeLabel(tile, "NameEn", t.nameEn, {0, -188 * k}, {320 * k, 40 * k}, (int)(30 * k), Color::Hex(0x8A8AA0));
 
-  Color c = AbilityColor(t.type);
-  GameObject* chip = GameObject::CreateUI("Ability", tile, {-95, 205}, {140, 54});
-  chip->AddComponent<Image>(Sprite::Sliced("ui/button", 56), c)->raycastTarget = false;
-  GameObject* chipText = MakeLabel(chip, "Text", kTypeLabels[(int)t.type], {0, 0}, {140, 54}, 30, Color::white());
-  chipText->GetComponent<Text>()->bold = true;
+  // One chip an ability, left to right along the top.
+  GameType abilities[] = {t.type, t.also};
+  for (int i = 0; i < 2; ++i) {
+    if (i > 0 && abilities[i] == GameType::All) break;
+    if (i > 0) tile->AddComponent<GameContentTypeElement>(abilities[i]);
+    GameObject* chip = GameObject::CreateUI(i == 0 ? "Ability" : "Ability_2", tile,
+                                            {(-95 + i * layout::chipStep) * k, 205 * k}, {140 * k, 54 * k});
+    chip->AddComponent<Image>(Sprite::Sliced("ui/button", 56), AbilityColor(abilities[i]))->raycastTarget = false;
+    GameObject* chipText =
+        MakeLabel(chip, "Text", kTypeLabels[(int)abilities[i]], {0, 0}, {140 * k, 54 * k}, (int)(30 * k), Color::white());
+    chipText->GetComponent<Text>()->bold = true;
+  }
   return tile;
 }
 
@@ -197,7 +212,7 @@ void BuildHome() {
   MakeLabel(box, "Intro", "每个小游戏都练习一种能力, 点右上角的按钮可以按能力筛选。", {0, 240}, {1260, 50}, 32,
             palette::ink);
   for (size_t i = 0; i < std::size(kTiles); ++i) {
-    float y = 160 - 64 * (float)i;
+    float y = 170 - 60 * (float)i;
     GameObject* chip = GameObject::CreateUI("Ability_" + std::to_string(i + 1), box, {-570, y}, {120, 48});
     chip->AddComponent<Image>(Sprite::Sliced("ui/button", 56), AbilityColor(kTiles[i].type))->raycastTarget = false;
     MakeLabel(chip, "Text", kTypeLabels[(int)kTiles[i].type], {0, 0}, {120, 48}, 28, Color::white())

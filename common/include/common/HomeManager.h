@@ -15,6 +15,7 @@ class HomeManager : public Behaviour<HomeManager> {
   void GoToColorGame() { SceneManager::LoadScene("ColorGame"); }
   void GoToWriteGame() { SceneManager::LoadScene("WriteGame"); }
   void GoToTurnGame() { SceneManager::LoadScene("TurnGame"); }
+  void GoToPuzzleGame() { SceneManager::LoadScene("PuzzleGame"); }
 };
 
 }  // namespace sprout
