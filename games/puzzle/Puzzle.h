@@ -141,7 +141,9 @@ class PuzzleBoard : public Behaviour<PuzzleBoard> {
   Color outlineColor = Color::white();
   int outlineWidth = 4;
   float tableFill = 0.9f;        // share of a table slot a piece may take
-  float tableJitter = 0.12f;     // random shift in a slot, share of the slot
+  float tableJitter = 0.05f;     // random shift in a slot, share of the slot
+  Color shadowColor = Color(0, 0, 0, 0.22f);
+  Vector2 shadowOffset{5, -6};   // screen pixels, under a piece
   float liftTime = 0.12f;        // a piece grows to full size when taken
   float wholeFadeTime = 0.45f;
   float completeDelay = 0.5f;
@@ -196,6 +198,7 @@ class PuzzleBoard : public Behaviour<PuzzleBoard> {
   };
   void ReadPanel();
   void ApplyToPanel();
+  void ApplySource();  // the source and picture toggles only
   bool MakeCut();
   void BuildPieces();
   void Scatter();

@@ -75,6 +75,7 @@ void PuzzlePiece::OnPointerUp(PointerEventData& e) {
     gameObject()->SetLocalScale({1, 1, 1});
     gameObject()->SetAsFirstSibling();  // under the loose pieces
     if (auto* hit = gameObject()->GetComponent<Image>()) hit->raycastTarget = false;
+    if (GameObject* sh = gameObject()->Find("Shadow")) sh->SetActive(false);  // flat in the frame
     b->PiecePlaced(this);
   } else {
     b->PieceDropped(this);
@@ -136,12 +137,18 @@ bool PuzzleBoard::LoadConfig() {
 }
 
 void PuzzleBoard::ApplyToPanel() {
+  ApplySource();
   syncing_ = true;
-  GameObject* src = sourceGroup.Get();
-  if (Toggle* t = ToggleAt(src, source == PuzzleSource::Mine ? "Source_Mine" : "Source_BuiltIn")) t->SetIsOn(true);
   if (Toggle* t = ToggleAt(levelGroup.Get(), "Level_" + std::to_string(state.level))) t->SetIsOn(true);
   if (outlineToggle.Get())
     if (Toggle* t = outlineToggle->GetComponent<Toggle>()) t->SetIsOn(outlines);
+  syncing_ = false;
+}
+
+void PuzzleBoard::ApplySource() {
+  syncing_ = true;
+  GameObject* src = sourceGroup.Get();
+  if (Toggle* t = ToggleAt(src, source == PuzzleSource::Mine ? "Source_Mine" : "Source_BuiltIn")) t->SetIsOn(true);
   if (Toggle* t = ToggleAt(builtInGroup.Get(), "Picture_" + std::to_string(builtIn + 1))) t->SetIsOn(true);
   syncing_ = false;
 }
@@ -186,7 +193,7 @@ bool PuzzleBoard::ShowChosenPicture() {
     Debug::Log("记住的图片打不开了, 换成内置图片");
     hasMine = false;
     source = PuzzleSource::BuiltIn;
-    ApplyToPanel();
+    ApplySource();
   }
   if (shown && shown->source == BuiltInKey(builtIn)) return true;
   PixelImage pixels = ComposeBuiltIn(builtIn);
@@ -201,7 +208,7 @@ void PuzzleBoard::ChooseBuiltIn(int i) {
   if (syncing_ || i < 0 || i >= (int)builtIns.size()) return;
   builtIn = i;
   source = PuzzleSource::BuiltIn;
-  ApplyToPanel();
+  ApplySource();
   ShowChosenPicture();
 }
 
@@ -223,6 +230,7 @@ void PuzzleBoard::ShowMineThumb() {
   if (!thumb || !shown) return;
   thumb->texture = shown->texture;
   thumb->color = Color::white();
+  if (GameObject* empty = thumb->gameObject()->Find("Empty")) empty->SetActive(false);
   // Cover the thumbnail's square as the frame is covered.
   if (shown->texture && shown->texture->width > 0 && shown->texture->height > 0) {
     float w = (float)shown->texture->width, h = (float)shown->texture->height;
@@ -236,7 +244,7 @@ void PuzzleBoard::OnFileChosen(const std::string& path) {
   source = PuzzleSource::Mine;
   ShowMineThumb();
   Remember();
-  ApplyToPanel();
+  ApplySource();
   Debug::Log("换了一张图片: " + path);
   // Chosen during a puzzle: the new picture replaces it at once.
   if (!PanelShown(settingsPanel.Get())) GameStart();
@@ -314,6 +322,12 @@ void PuzzleBoard::BuildPieces() {
     GameObject* g = GameObject::CreateUI("Piece_" + std::to_string(piece.index + 1), root, home - screenCentre, size);
     g->AddComponent<Image>(Sprite{}, Color::clear());  // takes the presses on the cell
     Vector2 offset{((b.x0 + b.x1) - (c.x0 + c.x1)) / 2.f / k, -((b.y0 + b.y1) - (c.y0 + c.y1)) / 2.f / k};
+    // A soft shadow under the piece so it reads as lying on the table.
+    GameObject* shadow = GameObject::CreateUI("Shadow", g, offset + shadowOffset, {b.width() / k, b.height() / k});
+    auto* sh = shadow->AddComponent<RawImage>();
+    sh->texture = cut_->textures[piece.index];
+    sh->color = shadowColor;
+    sh->raycastTarget = false;
     GameObject* pic = GameObject::CreateUI("Picture", g, offset, {b.width() / k, b.height() / k});
     auto* raw = pic->AddComponent<RawImage>();
     raw->texture = cut_->textures[piece.index];
@@ -456,7 +470,7 @@ void PuzzleBoard::NextPicture() {
   }
   if (builtIns.empty()) return;
   builtIn = (builtIn + 1) % (int)builtIns.size();
-  ApplyToPanel();
+  ApplySource();
   SaveConfig();
   GameStart();
 }

@@ -20,6 +20,7 @@ struct Layout {
   static constexpr float frameRim = 22;
   static constexpr int maxTextureSide = 2048;
   static constexpr float cutScale = 1.25f;
+  static constexpr float snapShare = 0.2f;  // of a piece, to snap into place
   static constexpr int outlineWidth = 4;
   static constexpr int rim = 2;
   static constexpr float rimLight = 0.3f;
@@ -38,14 +39,14 @@ struct Layout {
   static constexpr float menuLabelX = -590, menuFirstX = -450;
   static constexpr float rowTitle = 360, rowSource = 240, rowStrip = 100, rowLevel = -50, rowOutline = -160,
                          rowButtons = -320;
-  static constexpr Vector2 chip{240, 90};
-  static constexpr float chipStep = 260;
-  static constexpr Vector2 levelChip{150, 90};
-  static constexpr float levelChipStep = 170;
-  static constexpr Vector2 thumb{150, 100};  // a built-in picture, about the frame's shape
-  static constexpr float thumbStep = 170;
-  static constexpr float thumbRing = 10;
-  static constexpr Vector2 mineThumbPos{340, rowSource}, mineOpenPos{540, rowSource};
+  static constexpr Vector2 chip{300, 90};
+  static constexpr float chipStep = 330;
+  static constexpr Vector2 levelChip{190, 90};
+  static constexpr float levelChipStep = 215;
+  static constexpr Vector2 thumb{136, 90};  // a built-in picture, about the frame's shape
+  static constexpr float thumbStep = 168;
+  static constexpr float thumbRing = 8;
+  static constexpr Vector2 mineThumbPos{400, rowSource}, mineOpenPos{580, rowSource};
   static constexpr float mineOpenDiameter = 100;
   static constexpr Vector2 startSize{300, 110};
   static constexpr float buttonsApart = 170;  // start and continue side by side
@@ -139,6 +140,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFil
   auto* mineRaw = mine->AddComponent<RawImage>();
   mineRaw->color = Color::Hex(0xEDE7DA);  // an empty slot until a picture is chosen
   mineRaw->raycastTarget = false;
+  MakeLabel(mine, "Empty", "还没有选", {0, 0}, Layout::thumb, 28, Color::Hex(0x8A8AA0));
   Ref<PuzzleFileControl> loader(control);
   MakeIconButton(panel, "OpenButton", "ui/icon_folder", Layout::mineOpenPos, Layout::mineOpenDiameter, palette::blue,
                  [loader] {
@@ -147,7 +149,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFil
 
   GameObject* strip = Group(panel, "PictureGroup");
   for (int i = 0; i < (int)kBuiltIns.size(); ++i) {
-    float x = -(kBuiltIns.size() - 1) * Layout::thumbStep / 2 + i * Layout::thumbStep;
+    float x = ((float)i - (kBuiltIns.size() - 1) / 2.f) * Layout::thumbStep;
     Toggle* t = BuiltInThumb(strip, i, {x, Layout::rowStrip});
     t->onValueChanged.AddListener([ref, i](bool on) {
       if (PuzzleBoard* b = ref.Get(); b && on) b->ChooseBuiltIn(i);
@@ -219,6 +221,7 @@ void RegisterPuzzleGame() {
     board->builtIns = kBuiltIns;
     board->tables = {Layout::tableLeft, Layout::tableRight};
     board->cutScale = Layout::cutScale;
+    board->snapShare = Layout::snapShare;
     board->paperColor = kPieceBackdrop;
     board->rim = Layout::rim;
     board->rimLight = Layout::rimLight;
