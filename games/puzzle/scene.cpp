@@ -59,6 +59,7 @@ const Color kRim = Color::Hex(0xF2A65A);
 const Color kPaper = Color::white();
 const Color kOutline = Color(1, 1, 1, 0.85f);
 const Color kPieceBackdrop = Color::Hex(0xFFF6E5);  // behind transparent pictures
+const Color kTableMat = Color(1, 1, 1, 0.45f);        // the tables the pieces lie on
 
 const std::vector<BuiltInPicture> kBuiltIns = {
     {"bg/maze", "cards/Animal/1/8"},      {"bg/pair", "cards/Animal/1/1"},  {"bg/link", "cards/Animal/1/18"},
@@ -245,6 +246,11 @@ void RegisterPuzzleGame() {
         ->GetComponent<Text>()
         ->bold = true;
 
+    // A mat on each table, so the pieces lie on a surface and not on the background's pictures.
+    const std::pair<const char*, Rect> mats[] = {{"TableLeft", Layout::tableLeft}, {"TableRight", Layout::tableRight}};
+    for (auto& [name, r] : mats)
+      MakePanel(canvas, name, r.center() - Vector2{960, 540}, r.size(), kTableMat)->GetComponent<Image>()->raycastTarget =
+          false;
     // The pieces lie over everything but the panels; the whole picture comes over them at the end.
     GameObject* pieces = GameObject::CreateUI("Pieces", canvas);
     pieces->Stretch();
