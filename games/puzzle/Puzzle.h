@@ -84,6 +84,11 @@ class PuzzlePiece : public Behaviour<PuzzlePiece> {
   float tableScale = 1;  // its scale while it lies on the table
   bool placed = false;
   Ref<PuzzleBoard> board;
+  // Its picture: with a shadow baked in while loose, flat once in place.
+  Ref<RawImage> picture;
+  TexturePtr loose, flat;
+  Vector2 looseOffset{}, looseSize{}, flatOffset{}, flatSize{};
+  void Show(bool inPlace);
 
   bool HandlesPointer() const override { return true; }
   bool HandlesDrag() const override { return true; }
@@ -193,7 +198,8 @@ class PuzzleBoard : public Behaviour<PuzzleBoard> {
     int picture = -1, level = 0;
     PuzzleCut geometry;
     std::vector<PieceImage> pieces;  // pixels dropped once textures are made
-    std::vector<TexturePtr> textures;
+    std::vector<TexturePtr> textures, lifted;  // flat and with their shadow
+    int shadowX = 0, shadowY = 0;              // the shadow's offset in cut pixels
     TexturePtr outlines, whole;
   };
   void ReadPanel();

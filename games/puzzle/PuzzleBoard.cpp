@@ -42,6 +42,14 @@ void SetCentre(GameObject* g, Vector2 screen) {
 Vector2 OnScreen(Vector2 p) { return {std::clamp(p.x, 0.f, 1920.f), std::clamp(p.y, 0.f, 1080.f)}; }
 }  // namespace
 
+void PuzzlePiece::Show(bool inPlace) {
+  RawImage* raw = picture.Get();
+  if (!raw) return;
+  raw->texture = inPlace ? flat : loose;
+  raw->gameObject()->SetAnchoredPosition(inPlace ? flatOffset : looseOffset);
+  raw->gameObject()->SetSizeDelta(inPlace ? flatSize : looseSize);
+}
+
 void PuzzlePiece::OnPointerDown(PointerEventData& e) {
   if (placed || held_) return;
   PuzzleBoard* b = board.Get();
@@ -75,7 +83,7 @@ void PuzzlePiece::OnPointerUp(PointerEventData& e) {
     gameObject()->SetLocalScale({1, 1, 1});
     gameObject()->SetAsFirstSibling();  // under the loose pieces
     if (auto* hit = gameObject()->GetComponent<Image>()) hit->raycastTarget = false;
-    if (GameObject* sh = gameObject()->Find("Shadow")) sh->SetActive(false);  // flat in the frame
+    Show(true);  // flat in the frame
     b->PiecePlaced(this);
   } else {
     b->PieceDropped(this);
@@ -295,9 +303,13 @@ bool PuzzleBoard::MakeCut() {
   c->level = state.level;
   c->geometry = PuzzleCut::Make(w, h, GridForLevel(state.level));
   c->pieces = CutPieces(c->geometry, crop, rim, rimLight);
+  // The shadow is baked into a second texture: one quad a piece, whether loose or in place.
+  c->shadowX = (int)std::lround(shadowOffset.x * w / side.x);
+  c->shadowY = (int)std::lround(-shadowOffset.y * h / side.y);
   for (PieceImage& piece : c->pieces) {
     c->textures.push_back(Images::CreateTexture(piece.pixels));
-    piece.pixels = {};  // the texture holds them now
+    c->lifted.push_back(Images::CreateTexture(WithShadow(piece.pixels, c->shadowX, c->shadowY, shadowColor)));
+    piece.pixels = {};  // the textures hold them now
   }
   c->outlines = Images::CreateTexture(CutOutlines(c->geometry, outlineColor, outlineWidth));
   c->whole = Images::CreateTexture(crop);
@@ -322,21 +334,23 @@ void PuzzleBoard::BuildPieces() {
     GameObject* g = GameObject::CreateUI("Piece_" + std::to_string(piece.index + 1), root, home - screenCentre, size);
     g->AddComponent<Image>(Sprite{}, Color::clear());  // takes the presses on the cell
     Vector2 offset{((b.x0 + b.x1) - (c.x0 + c.x1)) / 2.f / k, -((b.y0 + b.y1) - (c.y0 + c.y1)) / 2.f / k};
-    // A soft shadow under the piece so it reads as lying on the table.
-    GameObject* shadow = GameObject::CreateUI("Shadow", g, offset + shadowOffset, {b.width() / k, b.height() / k});
-    auto* sh = shadow->AddComponent<RawImage>();
-    sh->texture = cut_->textures[piece.index];
-    sh->color = shadowColor;
-    sh->raycastTarget = false;
     GameObject* pic = GameObject::CreateUI("Picture", g, offset, {b.width() / k, b.height() / k});
     auto* raw = pic->AddComponent<RawImage>();
-    raw->texture = cut_->textures[piece.index];
     raw->raycastTarget = false;
     auto* pp = g->AddComponent<PuzzlePiece>();
     pp->index = piece.index;
     pp->home = home;
     pp->size = size;
     pp->board = this;
+    pp->picture = raw;
+    pp->flat = cut_->textures[piece.index];
+    pp->flatOffset = offset;
+    pp->flatSize = {b.width() / k, b.height() / k};
+    pp->loose = cut_->lifted[piece.index];
+    Vector2 grow{cut_->shadowX / k, cut_->shadowY / k};
+    pp->looseSize = pp->flatSize + grow;
+    pp->looseOffset = offset + Vector2{grow.x / 2, -grow.y / 2};
+    pp->Show(false);
   }
 }
 

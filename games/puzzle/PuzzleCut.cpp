@@ -129,10 +129,18 @@ PixelRect PuzzleCut::Bounds(int piece) const {
 
 int PuzzleCut::Reach() const { return grid.tabs ? (int)std::ceil(tabInset + tabRadius) + 1 : 0; }
 
-bool PuzzleCut::Interior(int px, int py, int margin) const {
+int PuzzleCut::ClearOwner(int px, int py, int margin) const {
   int c = CellCol((float)px), r = CellRow((float)py);
-  int m = Reach() + margin;
-  return px - xs[c] >= m && xs[c + 1] - 1 - px >= m && py - ys[r] >= m && ys[r + 1] - 1 - py >= m;
+  float x = px + 0.5f, y = py + 0.5f, m = (float)margin + 0.5f;
+  if (x - xs[c] < m || xs[c + 1] - x < m || y - ys[r] < m || ys[r + 1] - y < m) return -1;
+  // The heads on this cell's four sides, reaching in or out.
+  float hx, hy, near = tabRadius + m;
+  auto close = [&] { return (x - hx) * (x - hx) + (y - hy) * (y - hy) < near * near; };
+  if (c > 0 && VHead(r, c - 1, hx, hy) && close()) return -1;
+  if (c + 1 < grid.cols && VHead(r, c, hx, hy) && close()) return -1;
+  if (r > 0 && HHead(r - 1, c, hx, hy) && close()) return -1;
+  if (r + 1 < grid.rows && HHead(r, c, hx, hy) && close()) return -1;
+  return index(r, c);
 }
 
 int PuzzleCut::EdgeBetween(int a, int b) const {
@@ -158,8 +166,9 @@ std::vector<PieceImage> CutPieces(const PuzzleCut& cut, const PixelImage& pictur
     p.pixels.rgba.assign((size_t)p.pixels.width * p.pixels.height * 4, 0);
     for (int y = p.bounds.y0; y < p.bounds.y1; ++y)
       for (int x = p.bounds.x0; x < p.bounds.x1; ++x) {
-        bool inner = cut.Interior(x, y, rim + 1);
-        int cov = inner ? 4 : cut.Coverage(i, x, y);
+        int clear = cut.ClearOwner(x, y, rim + 1);
+        bool inner = clear >= 0;
+        int cov = inner ? (clear == i ? 4 : 0) : cut.Coverage(i, x, y);
         if (cov == 0) continue;
         const uint8_t* s = &picture.rgba[((size_t)y * picture.width + x) * 4];
         uint8_t* d = &p.pixels.rgba[((size_t)(y - p.bounds.y0) * p.pixels.width + (x - p.bounds.x0)) * 4];
@@ -180,6 +189,33 @@ std::vector<PieceImage> CutPieces(const PuzzleCut& cut, const PixelImage& pictur
   return out;
 }
 
+PixelImage WithShadow(const PixelImage& piece, int dx, int dy, Color shadow) {
+  dx = std::max(dx, 0), dy = std::max(dy, 0);
+  PixelImage out;
+  out.width = piece.width + dx;
+  out.height = piece.height + dy;
+  out.source = piece.source;
+  out.rgba.assign((size_t)out.width * out.height * 4, 0);
+  uint8_t sc[3] = {ToByte(shadow.r), ToByte(shadow.g), ToByte(shadow.b)};
+  for (int y = 0; y < piece.height; ++y)
+    for (int x = 0; x < piece.width; ++x) {
+      uint8_t a = piece.rgba[((size_t)y * piece.width + x) * 4 + 3];
+      uint8_t* d = &out.rgba[((size_t)(y + dy) * out.width + x + dx) * 4];
+      d[0] = sc[0], d[1] = sc[1], d[2] = sc[2], d[3] = (uint8_t)std::lround(a * shadow.a);
+    }
+  // The piece over its shadow.
+  for (int y = 0; y < piece.height; ++y)
+    for (int x = 0; x < piece.width; ++x) {
+      const uint8_t* s = &piece.rgba[((size_t)y * piece.width + x) * 4];
+      uint8_t* d = &out.rgba[((size_t)y * out.width + x) * 4];
+      float sa = s[3] / 255.f, da = d[3] / 255.f, oa = sa + da * (1 - sa);
+      if (oa <= 0) continue;
+      for (int k = 0; k < 3; ++k) d[k] = (uint8_t)std::lround((s[k] * sa + d[k] * da * (1 - sa)) / oa);
+      d[3] = (uint8_t)std::lround(oa * 255);
+    }
+  return out;
+}
+
 PixelImage CutOutlines(const PuzzleCut& cut, Color color, int width) {
   PixelImage img;
   img.width = cut.width;
@@ -190,7 +226,7 @@ PixelImage CutOutlines(const PuzzleCut& cut, Color color, int width) {
   uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
-      if (cut.Interior(x, y, half + 1)) continue;
+      if (cut.ClearOwner(x, y, half + 1) >= 0) continue;
       int own = cut.Owner(x + 0.5f, y + 0.5f);
       bool line = false;
       for (int k = 1; k <= half && !line; ++k) {

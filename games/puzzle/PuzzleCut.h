@@ -53,9 +53,9 @@ class PuzzleCut {
   // The edge between two neighbours as the first piece sees it: +1 tab, -1 blank, 0 straight,
   // 2 when the two are not neighbours.
   int EdgeBetween(int a, int b) const;
-  // True when pixel (px, py) lies more than margin pixels past every tab reach from its cell's
-  // edges: such a pixel is wholly its cell's, with no cut edge nearer than margin.
-  bool Interior(int px, int py, int margin) const;
+  // The piece that wholly owns pixel (px, py) when no cut edge (its cell's sides or a tab's head)
+  // comes nearer than margin pixels; -1 otherwise. Most pixels are settled by this alone.
+  int ClearOwner(int px, int py, int margin) const;
   int Reach() const;  // how far a tab reaches past its edge, in whole pixels
 
  private:
@@ -75,6 +75,9 @@ struct PieceImage {
 // The pieces' pixels; edge pixels are shared by coverage so that the pieces put together show
 // the picture whole. rim > 0 lightens a band that wide along every cut edge.
 std::vector<PieceImage> CutPieces(const PuzzleCut& cut, const PixelImage& picture, int rim, float rimLight);
+// A piece lifted off the table: its pixels over a shadow of itself moved by (dx, dy) pixels
+// (right and down) in the given colour; the picture grows by the offset to the right and below.
+PixelImage WithShadow(const PixelImage& piece, int dx, int dy, Color shadow);
 // The cut lines alone, in a colour, width pixels wide: the guide that shows where pieces go.
 PixelImage CutOutlines(const PuzzleCut& cut, Color color, int width);
 

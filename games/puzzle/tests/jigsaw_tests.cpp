@@ -283,6 +283,9 @@ TEST_F(PuzzleGameTest, DroppedWithinAFifthSnapsOtherwiseStaysWhereDropped) {
   EXPECT_NEAR(p->centre().x, p->home.x, 0.01f);
   EXPECT_NEAR(p->centre().y, p->home.y, 0.01f);
   EXPECT_EQ(p->gameObject()->localScale().x, 1);
+  // In place it lies flat: the picture without its shadow.
+  EXPECT_EQ(p->picture->texture, p->flat);
+  EXPECT_NE(board()->Pieces()[0]->picture->texture, board()->Pieces()[0]->flat);
   auto played = h.Clips(clips);
   EXPECT_NE(std::find(played.begin(), played.end(), "audio/sfx/click.wav"), played.end());
   // A placed piece stays put.
