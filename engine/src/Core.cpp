@@ -873,6 +873,7 @@ void SceneManager::LoadScene(std::string name) {
 }
 const std::string& SceneManager::ActiveSceneName() { return W().sceneName; }
 GameObject* SceneManager::SceneRoot() { return W().root.get(); }
+GameObject* SceneManager::TemplateRoot() { return W().templates.get(); }
 
 static void MakeRoots() {
   World& w = W();

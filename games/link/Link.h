@@ -10,6 +10,10 @@
 
 namespace sprout {
 
+// The "LinkGame" scene's builder, and its registration under that name.
+void BuildLinkScene();
+void RegisterLinkGame();
+
 // The pointer that draws: the mouse, or the first touch, which drives everything the same way.
 struct LinkPointer {
   static Vector2 Position();

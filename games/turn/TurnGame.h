@@ -10,6 +10,10 @@
 
 namespace sprout {
 
+// The "TurnGame" scene's builder, and its registration under that name.
+void BuildTurnScene();
+void RegisterTurnGame();
+
 // Reads the settings panel (the last toggle that is on wins).
 class TurnSetUp : public Behaviour<TurnSetUp> {
  public:

@@ -481,6 +481,7 @@ class SceneManager {
   static void LoadScene(std::string name);
   static const std::string& ActiveSceneName();
   static GameObject* SceneRoot();  // roots of the running scene are its children
+  static GameObject* TemplateRoot();  // the running scene's templates are its children
 };
 
 class Time {

@@ -60,6 +60,8 @@ class Files {
   // target is always either the old or the new content. Returns false with a log line on failure.
   static bool WriteAtomic(const std::string& path, std::string_view data);
   static std::string ContentFile(std::string_view relative);  // absolute path in the content folder
+  // Offers a written file to the user where the platform needs it (a browser's download).
+  static void OfferDownload(const std::string& path);
 };
 
 struct FileFilter {
