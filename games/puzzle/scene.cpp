@@ -33,9 +33,16 @@ struct Layout {
   static constexpr Vector2 openPos{-300, -460};
   static constexpr float openDiameter = 110;
   static constexpr Vector2 openLabelPos{-90, -460}, openLabelSize{300, 60};
+  static constexpr int openLabelFont = 40;
 
   // Settings panel.
   static constexpr Vector2 menuSize{1440, 900};
+  static constexpr Vector2 menuPos{0, -20};
+  static constexpr Vector2 titleSize{800, 100};
+  static constexpr int titleFont = 64;
+  static constexpr Vector2 rowTitleSize{200, 90};
+  static constexpr int rowTitleFont = 42;
+  static constexpr Vector2 outlineChip{480, 90};
   static constexpr float menuLabelX = -590, menuFirstX = -450;
   static constexpr float rowTitle = 360, rowSource = 240, rowStrip = 100, rowLevel = -50, rowOutline = -160,
                          rowButtons = -320;
@@ -46,19 +53,26 @@ struct Layout {
   static constexpr Vector2 thumb{136, 90};  // a built-in picture, about the frame's shape
   static constexpr float thumbStep = 168;
   static constexpr float thumbRing = 8;
+  static constexpr float thumbCardShare = 0.8f;  // the card picture's height in a thumbnail
+  static constexpr float thumbCorner = 12;
+  static constexpr float backgroundAspect = 1920.f / 1080.f;  // the baked backgrounds
+  static constexpr Vector2 screenCentre{960, 540};            // tables are screen rectangles
   static constexpr Vector2 mineThumbPos{400, rowSource}, mineOpenPos{580, rowSource};
   static constexpr float mineOpenDiameter = 100;
+  static constexpr int mineEmptyFont = 28;
   static constexpr Vector2 startSize{300, 110};
   static constexpr float buttonsApart = 170;  // start and continue side by side
 
   // The completion panel's buttons: replay, next picture, home.
-  static constexpr float doneButtonsY = -225, doneButtonsApart = 220, doneButton = 130;
+  static constexpr float doneButtonsApart = 220;
 };
 
 const Color kRim = Color::Hex(0xF2A65A);
 const Color kPaper = Color::white();
 const Color kOutline = Color(1, 1, 1, 0.85f);
 const Color kPieceBackdrop = Color::Hex(0xFFF6E5);  // behind transparent pictures
+const Color kHint = Color::Hex(0x6E6E86);              // quiet text on the paper
+const Color kEmptySlot = Color::Hex(0xEDE7DA);
 const Color kTableMat = Color(1, 1, 1, 0.45f);        // the tables the pieces lie on
 
 const std::vector<BuiltInPicture> kBuiltIns = {
@@ -69,21 +83,15 @@ const std::vector<BuiltInPicture> kBuiltIns = {
 const char* kPieceCounts[] = {"4块", "6块", "9块", "12块", "16块"};
 
 GameObject* RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  GameObject* t = MakeLabel(panel, name, title, {Layout::menuLabelX, y}, {200, 90}, 42, palette::ink, TextAnchor::MiddleRight);
-  t->GetComponent<Text>()->bold = true;
-  return t;
+  return MakeBoldLabel(panel, name, title, {Layout::menuLabelX, y}, Layout::rowTitleSize, Layout::rowTitleFont,
+                       palette::ink, TextAnchor::MiddleRight);
 }
 
-GameObject* Group(GameObject* panel, const std::string& name) {
-  GameObject* g = GameObject::CreateUI(name, panel, {0, 0}, Layout::menuSize);
-  g->AddComponent<ToggleGroup>();
-  return g;
-}
+GameObject* Group(GameObject* panel, const std::string& name) { return MakeToggleGroup(panel, name, {0, 0}, Layout::menuSize); }
 
 Toggle* GroupToggle(GameObject* group, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
                     Color color, int value) {
-  Toggle* t = MakeToggle(group, name, label, pos, size, color, false);
-  t->group = group->GetComponent<ToggleGroup>();
+  Toggle* t = MakeGroupToggle(group, name, label, pos, size, color, false);
   t->gameObject()->AddComponent<CountControlElement>(value);
   return t;
 }
@@ -93,17 +101,18 @@ Toggle* BuiltInThumb(GameObject* group, int i, Vector2 pos) {
   const BuiltInPicture& b = kBuiltIns[i];
   Vector2 outer{Layout::thumb.x + 2 * Layout::thumbRing, Layout::thumb.y + 2 * Layout::thumbRing};
   GameObject* g = GameObject::CreateUI("Picture_" + std::to_string(i + 1), group, pos, outer);
-  auto* hit = g->AddComponent<Image>(Sprite::Sliced("ui/rounded", 12), Color::clear());
+  auto* hit = g->AddComponent<Image>(Sprite::Sliced("ui/rounded", Layout::thumbCorner), Color::clear());
   GameObject* ring = GameObject::CreateUI("Checkmark", g, {0, 0}, outer);
-  auto* ringImg = ring->AddComponent<Image>(Sprite::Sliced("ui/rounded", 12), palette::orange);
+  auto* ringImg = ring->AddComponent<Image>(Sprite::Sliced("ui/rounded", Layout::thumbCorner), palette::orange);
   ringImg->raycastTarget = false;
   Sprite bg = Sprite::Load(b.background);
-  float share = (Layout::thumb.x / Layout::thumb.y) / (1920.f / 1080.f);  // the middle of a 16:9 picture
+  float share = (Layout::thumb.x / Layout::thumb.y) / Layout::backgroundAspect;  // the middle of the background
   bg.uv = {(1 - share) / 2, 0, share, 1};
   GameObject* pic = GameObject::CreateUI("Thumb", g, {0, 0}, Layout::thumb);
   pic->AddComponent<Image>(bg)->raycastTarget = false;
   if (!b.card.empty()) {
-    GameObject* card = GameObject::CreateUI("Card", pic, {0, 0}, {Layout::thumb.y * 0.8f, Layout::thumb.y * 0.8f});
+    const float side = Layout::thumb.y * Layout::thumbCardShare;
+    GameObject* card = GameObject::CreateUI("Card", pic, {0, 0}, {side, side});
     auto* ci = card->AddComponent<Image>(Sprite::Load(b.card));
     ci->preserveAspect = true;
     ci->raycastTarget = false;
@@ -116,12 +125,10 @@ Toggle* BuiltInThumb(GameObject* group, int i, Vector2 pos) {
 }
 
 GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFileControl* control) {
-  GameObject* shade = GameObject::CreateUI("Panel", canvas);
-  shade->Stretch();
-  shade->AddComponent<Image>(Sprite{}, palette::shade);  // blocks the table behind
+  GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the table behind
   shade->AddComponent<CanvasGroup>();
-  GameObject* panel = MakePanel(shade, "Content", {0, -20}, Layout::menuSize, palette::paper);
-  MakeLabel(panel, "Title", "拼图", {0, Layout::rowTitle}, {800, 100}, 64, palette::orange)->GetComponent<Text>()->bold = true;
+  GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
+  MakeBoldLabel(panel, "Title", "拼图", {0, Layout::rowTitle}, Layout::titleSize, Layout::titleFont, palette::orange);
   Ref<PuzzleBoard> ref(board);
 
   // Where the picture comes from: one's own (the dialog) or the built-in strip.
@@ -139,9 +146,9 @@ GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFil
   }
   GameObject* mine = GameObject::CreateUI("MineThumb", panel, Layout::mineThumbPos, Layout::thumb);
   auto* mineRaw = mine->AddComponent<RawImage>();
-  mineRaw->color = Color::Hex(0xEDE7DA);  // an empty slot until a picture is chosen
+  mineRaw->color = kEmptySlot;  // until a picture is chosen
   mineRaw->raycastTarget = false;
-  MakeLabel(mine, "Empty", "还没有选", {0, 0}, Layout::thumb, 28, Color::Hex(0x8A8AA0));
+  MakeLabel(mine, "Empty", "还没有选", {0, 0}, Layout::thumb, Layout::mineEmptyFont, kHint);
   Ref<PuzzleFileControl> loader(control);
   MakeIconButton(panel, "OpenButton", "ui/icon_folder", Layout::mineOpenPos, Layout::mineOpenDiameter, palette::blue,
                  [loader] {
@@ -166,8 +173,9 @@ GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFil
   }
 
   RowTitle(panel, "OutlineTitle", "轮廓", Layout::rowOutline);
-  Toggle* outline = MakeToggle(panel, "OutlineToggle", "在框里画出每一块", {Layout::menuFirstX + 240, Layout::rowOutline},
-                               {480, 90}, palette::pink, true);
+  Toggle* outline = MakeToggle(panel, "OutlineToggle", "在框里画出每一块",
+                               {Layout::menuFirstX + Layout::outlineChip.x / 2, Layout::rowOutline}, Layout::outlineChip,
+                               palette::pink, true);
 
   Button* start = MakeButton(panel, "StartButton", "开始", {0, Layout::rowButtons}, Layout::startSize, palette::green);
   start->onClick.AddPersistentNoArgs(board, &PuzzleBoard::StartFromMenu);
@@ -198,10 +206,7 @@ void BuildDonePanel(GameObject* canvas, PuzzleBoard* board, CompleteUI* complete
   GameObject* content = done->Find("Content");
   if (GameObject* w = content->Find("WrongTimes")) w->SetActive(false);
   if (GameObject* t = content->Find("TimeBox")) t->SetAnchoredPosition({0, t->anchoredPosition().y});
-  const float y = Layout::doneButtonsY, apart = Layout::doneButtonsApart;
-  if (GameObject* r = content->Find("ReplayButton")) r->SetAnchoredPosition({-apart, y});
-  if (GameObject* h = content->Find("HomeButton")) h->SetAnchoredPosition({apart, y});
-  MakeIconButton(content, "NextButton", "ui/icon_arrow_right", {0, y}, Layout::doneButton, palette::blue, [ref] {
+  AddCompleteButton(done, "NextButton", "ui/icon_arrow_right", palette::blue, Layout::doneButtonsApart, [ref] {
     if (PuzzleBoard* b = ref.Get()) b->NextPicture();
   });
   complete->completeUI = done;
@@ -241,15 +246,13 @@ void RegisterPuzzleGame() {
     outlines->SetActive(false);
 
     BuildOpenButton(canvas, pf.control, Layout::openPos, Layout::openDiameter, palette::blue);
-    MakeLabel(canvas, "OpenLabel", "换一张图片", Layout::openLabelPos, Layout::openLabelSize, 40, palette::ink,
-              TextAnchor::MiddleLeft)
-        ->GetComponent<Text>()
-        ->bold = true;
+    MakeBoldLabel(canvas, "OpenLabel", "换一张图片", Layout::openLabelPos, Layout::openLabelSize, Layout::openLabelFont,
+                  palette::ink, TextAnchor::MiddleLeft);
 
     // A mat on each table, so the pieces lie on a surface and not on the background's pictures.
     const std::pair<const char*, Rect> mats[] = {{"TableLeft", Layout::tableLeft}, {"TableRight", Layout::tableRight}};
     for (auto& [name, r] : mats)
-      MakePanel(canvas, name, r.center() - Vector2{960, 540}, r.size(), kTableMat)->GetComponent<Image>()->raycastTarget =
+      MakePanel(canvas, name, r.center() - Layout::screenCentre, r.size(), kTableMat)->GetComponent<Image>()->raycastTarget =
           false;
     // The pieces lie over everything but the panels; the whole picture comes over them at the end.
     GameObject* pieces = GameObject::CreateUI("Pieces", canvas);
@@ -264,9 +267,8 @@ void RegisterPuzzleGame() {
     for (const char* n : {"WrongTitle", "Wrong", "WrongUnit"})
       if (GameObject* g = msg->messageUI->Find(n)) g->SetActive(false);
     MakeHomeButton(canvas);
-    Button* pause = MakeIconButton(canvas, "PauseButton", "ui/icon_pause", {0, 0}, 112, palette::blue);
-    pause->gameObject()->SetAnchors({1, 1}, {1, 1});
-    pause->gameObject()->SetAnchoredPosition({-84, -74});
+    Button* pause = MakeCornerButton(canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
+                                     palette::blue);
     pause->onClick.AddPersistentNoArgs(board, &PuzzleBoard::GamePause);
     pause->gameObject()->SetActive(false);
 
