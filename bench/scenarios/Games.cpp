@@ -159,11 +159,8 @@ struct Puzzle : Scenario {
       big.width = 2048;
       big.height = 1365;
       big.rgba.resize((size_t)big.width * big.height * 4);
-      for (int y = 0; y < big.height; ++y)
-        for (int x = 0; x < big.width; ++x) {
-          uint8_t* p = &big.rgba[((size_t)y * big.width + x) * 4];
-          p[0] = (uint8_t)(x / 8), p[1] = (uint8_t)(y / 6), p[2] = (uint8_t)((x ^ y) & 255), p[3] = 255;
-        }
+      // Noise, so that the decoder and the cut have real work on every pixel.
+      for (size_t i = 0; i < big.rgba.size(); ++i) big.rgba[i] = i % 4 == 3 ? 255 : (uint8_t)((i * 2654435761u) >> 24);
       std::string file = Application::dataPath() + "/bench_picture.jpg";
       auto bytes = Images::EncodeJpeg(big);
       if (bytes) Files::WriteAtomic(file, *bytes);
