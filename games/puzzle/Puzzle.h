@@ -153,7 +153,8 @@ class PuzzleBoard : public Behaviour<PuzzleBoard> {
   float wholeFadeTime = 0.45f;
   float completeDelay = 0.5f;
   float menuButtonsApart = 170;  // start and continue side by side while paused
-  std::vector<int> levelDegree{12, 10, 9, 8, 7};  // seconds a piece for the time star
+  // Seconds a piece: three stars under this, two under twice this.
+  std::vector<int> levelDegree{12, 10, 9, 8, 7};
   std::string configFile = "/XmlFile/PuzzleConfig.xml";
   std::string rememberFile = "/Puzzle/LastPicture.jpg";  // under the persistent folder
   int rememberSide = 1600;                 // longest side of the remembered copy
@@ -252,5 +253,11 @@ class TraceBoard : public Behaviour<TraceBoard> {
   int pointer_ = 0;
   Vector2 last_{};
 };
+
+// The scenes' builders and the games' registration records.
+void BuildWriteScene();
+extern const GameRecord kWriteRecord;
+void BuildPuzzleScene();
+extern const GameRecord kPuzzleRecord;
 
 }  // namespace sprout

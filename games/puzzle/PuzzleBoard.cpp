@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "Puzzle.h"
 
@@ -92,7 +93,10 @@ void PuzzlePiece::OnPointerUp(PointerEventData& e) {
 
 // ---------------------------------------------------------------- the board
 
-void PuzzleBoard::Awake() { instance = this; }
+void PuzzleBoard::Awake() {
+  instance = this;
+  if (state.level < 1) state.level = 1;  // until the panel or the settings file says otherwise
+}
 
 void PuzzleBoard::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
@@ -443,7 +447,7 @@ void PuzzleBoard::GameStart() {
     w->color = Color(1, 1, 1, 0);
   }
   state.total = cut_->geometry.count();
-  FrameStart(state, message.Get(), false);
+  FrameStart(state, message.Get(), {.showWrong = false});
   SetPanelShown(settingsPanel.Get(), false);
   if (GameObject* c = continueBtn.Get()) c->SetActive(false);
   if (GameObject* s = startBtn.Get()) s->SetAnchoredPosition({0, s->anchoredPosition().y});
@@ -506,9 +510,13 @@ Routine PuzzleBoard::GameComplete() {
   if (RawImage* w = wholeImage.Get()) DOFade(w, 1, wholeFadeTime);
   co_await WaitForSeconds(completeDelay);
   Debug::Log("拼图完成");
-  int degree = levelDegree[std::clamp(state.level, 1, (int)levelDegree.size()) - 1];
-  // A puzzle has no wrong answers: its second star is for finishing, the third for time.
-  FrameClose(state, message.Get(), complete.Get(), (float)(degree * state.total), 1, true);
+  // A puzzle has no wrong answers: its stars are for time, two limits apart; in gentle mode for
+  // finishing.
+  const float d = (float)(DegreeAt(levelDegree, state.level) * state.total);
+  const float none = std::numeric_limits<float>::infinity();
+  StarLimits limits = ParentSettings::GentleMode() ? StarLimits::TwoTimes(none, none) : StarLimits::TwoTimes(2 * d, d);
+  FrameClose(state, message.Get(), complete.Get(), limits,
+             {.type = SourceName(source), .count = state.total, .switches = SwitchText({{"outline", outlines}})});
   if (GameObject* p = pauseBtn.Get()) p->SetActive(false);
 }
 

@@ -214,8 +214,8 @@ void BuildDonePanel(GameObject* canvas, PuzzleBoard* board, CompleteUI* complete
 
 }  // namespace
 
-void RegisterPuzzleGame() {
-  SceneManager::RegisterScene("PuzzleGame", [] {
+void BuildPuzzleScene() {
+  {
     CreateContentBanks();
     MakeBackground("bg/puzzle");
     BuildPuzzleManager();
@@ -285,7 +285,7 @@ void RegisterPuzzleGame() {
     // The way home stays in reach above the settings panel's backdrop.
     if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
     BuildDonePanel(canvas, board, complete);
-  });
+  }
 }
 
 }  // namespace sprout

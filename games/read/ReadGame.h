@@ -157,4 +157,8 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
   void RefreshControls();
 };
 
+// The scene's builder and the game's registration record.
+void BuildReadScene();
+extern const GameRecord kReadRecord;
+
 }  // namespace sprout

@@ -161,9 +161,7 @@ Routine ReadGameManager::FollowToggles() {
 }
 
 void ReadGameManager::GamePause() {
-  if (!isGameStart) return;
-  isGameStart = false;
-  Time::SetTimeScale(0);
+  if (!PauseClock(isGameStart)) return;
   if (GameObject* g = btnTipsAudio.Get()) g->SetActive(false);
   if (GameObject* g = pauseUI.Get()) {
     g->SetActive(true);
@@ -172,9 +170,7 @@ void ReadGameManager::GamePause() {
 }
 
 void ReadGameManager::GameContinue() {
-  if (Time::timeScale() != 0) return;
-  isGameStart = true;
-  Time::SetTimeScale(1);
+  if (!ContinueClock(isGameStart)) return;
   if (GameObject* g = btnTipsAudio.Get()) g->SetActive(true);
   if (GameObject* g = pauseUI.Get()) g->SetActive(false);
 }
@@ -330,7 +326,8 @@ void ReadGameManager::Update() {
     duration = 0;
     Invoke("PlayWhatAudio", kWhatDelay, [this] { PlayWhatAudio(); });
   }
-  if (Input::GetMouseButtonDown(0) || Input::touchCount() > 0) {
+  // A press of the mouse, or any finger on the screen, means the child is busy.
+  if (const PointerRecord& p = Pointer::Current(); p.pressed || p.isTouch()) {
     duration = 0;
     MoveFinger(false);
     StopCoroutine("PlayQuickAudio");

@@ -9,7 +9,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterLinkGame();
 
 namespace {
 
@@ -18,7 +17,7 @@ using CardPos = CardLinkControl::CardPos;
 struct LinkFixture : ::testing::Test {
   Harness h;
   void SetUp() override {
-    RegisterLinkGame();
+    RegisterGame(kLinkRecord);
     h.Load("LinkGame");
     h.Frame();
   }

@@ -12,9 +12,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterPuzzleGame();
-void RegisterWriteGame();
-
 namespace {
 
 const std::string kPictures = PUZZLE_TEST_PICTURES;
@@ -202,8 +199,8 @@ class PuzzleGameTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterPuzzleGame();
-    RegisterWriteGame();
+    RegisterGame(kPuzzleRecord);
+    RegisterGame(kWriteRecord);
     SceneManager::RegisterScene("HomePage", [] { GameObject::Create("Home"); });
     h.Load("PuzzleGame");
     h.Frame();
@@ -373,11 +370,29 @@ TEST_F(PuzzleGameTest, PiecesAreCutOncePerPictureAndLevel) {
   EXPECT_EQ(board()->Pieces().size(), 16u);
 }
 
-TEST_F(PuzzleGameTest, SlowPuzzleEarnsTwoStars) {
-  Start(1);
-  h.Run(4 * 12 + 1);  // past 12 s a piece
-  std::string out = Run(DragAllHome() + "wait 1\nlog\n");
-  EXPECT_NE(out.find("星星数量: 2"), std::string::npos) << out;
+// Stars by time: under 12 s a piece at level 1 three, under twice that two, slower one; in gentle
+// mode three for finishing.
+TEST_F(PuzzleGameTest, StarsByTimeOrForFinishing) {
+  struct Case {
+    float wait;
+    bool gentle;
+    int stars;
+  } cases[] = {{2 * 4 * 12 + 1, false, 1}, {4 * 12 + 1, false, 2}, {1, false, 3}, {2 * 4 * 12 + 1, true, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wait) + (c.gentle ? " gentle" : ""));
+    ParentSettings::SetGentleMode(c.gentle);
+    h.Load("PuzzleGame");
+    h.Frame();
+    Start(1);
+    h.Run(c.wait);
+    size_t mark = Debug::Lines().size();
+    Run(DragAllHome() + "wait 1\n");
+    bool found = false;
+    for (size_t i = mark; i < Debug::Lines().size(); ++i)
+      found = found || Debug::Lines()[i] == "星星数量: " + std::to_string(c.stars);
+    EXPECT_TRUE(found);
+  }
+  ParentSettings::SetGentleMode(false);
 }
 
 // Bad files through the dialog leave the picture and the puzzle as they were, with one log line.

@@ -10,7 +10,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterReadGame();
 
 namespace {
 
@@ -25,7 +24,7 @@ class ReadGameTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterReadGame();
+    RegisterGame(kReadRecord);
     h.Load("ReadGame");
     h.Frame();
     ASSERT_NE(m(), nullptr);
