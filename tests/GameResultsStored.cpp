@@ -46,3 +46,36 @@ TEST(GameResults, AFinishedTurnGameIsStoredForTheCurrentChild) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Read session is stored when the child leaves it: the cards shown and the minutes.
+TEST(GameResults, ABrowsingSessionIsStoredWhenTheChildLeaves) {
+  Harness h;
+  ResultStore::Reset();
+  RegisterAllScenes();
+  RecordEveryGameResult();
+  std::string out;
+  ASSERT_EQ(h.Script("scene ReadGame\nwait 1\n"
+                     "click Canvas/SetUpPanel/StartButton\nwait 2.5\n"
+                     "click Canvas/Stage/ClickImg_Right\nwait 2.5\n"
+                     "click Canvas/Stage/ClickImg_Right\nwait 2.5\n"
+                     "click Canvas/Stage/ClickImg_Lift\nwait 2.5\n"
+                     "scene HomePage\nwait 0.5\n",
+                     &out),
+            0)
+      << out;
+  ResultStore& store = ResultStore::Get();
+  std::vector<ResultRow> rows = store.Rows(store.CurrentChild(), "ReadGame");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].kind, "browse");
+  EXPECT_EQ(rows[0].cardsSeen, 3);  // the first, second and third card; going back shows no new one
+  EXPECT_GT(rows[0].seconds, 9.f);
+  EXPECT_FALSE(rows[0].type.empty());
+  // A visit that shows no card leaves nothing.
+  ASSERT_EQ(h.Script("scene ReadGame\nwait 1\nscene HomePage\nwait 0.5\n"), 0);
+  EXPECT_EQ(store.Rows(store.CurrentChild(), "ReadGame").size(), 1u);
+  ResultStore::Reset();
+}
+
+}  // namespace
