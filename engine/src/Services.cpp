@@ -9,7 +9,12 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "Internal.h"
 
@@ -91,21 +96,38 @@ static AppState& App() {
   static AppState a;
   return a;
 }
-static std::string DefaultBase() {
+std::string Application::DefaultFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/sprout";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : "/tmp") + "/.local/share/sprout";
+  if (xdg && *xdg == '/') return std::string(xdg) + "/sprout";
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && *h == '/') {
+    home = h;
+  } else {
+    // Without HOME (a service, a stripped environment) the user's own home still holds the
+    // data, never a folder everybody can write to.
+    struct passwd pw, *found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+      home = found->pw_dir;
+  }
+  if (home.empty()) return "";
+  return home + "/.local/share/sprout";
 }
 void Application::SetPaths(std::string data, std::string persistent, std::string content) {
   AppState& a = App();
-  std::string base = DefaultBase();
-  a.data = data.empty() ? base + "/data" : data;
-  a.persistent = persistent.empty() ? base + "/persistent" : persistent;
+  std::string base = (data.empty() || persistent.empty()) ? DefaultFolder() : "";
+  if ((data.empty() || persistent.empty()) && base.empty())
+    LogLine("warning", "no home folder for the data (HOME is not set and the user has none): nothing will be saved");
+  a.data = data.empty() ? (base.empty() ? "" : base + "/data") : data;
+  a.persistent = persistent.empty() ? (base.empty() ? "" : base + "/persistent") : persistent;
   a.content = content;
   std::error_code ec;
-  fs::create_directories(a.data, ec);
-  fs::create_directories(a.persistent, ec);
+  for (const std::string* d : {&a.data, &a.persistent}) {
+    if (d->empty()) continue;
+    fs::create_directories(*d, ec);
+    Files::RemoveStaleTemporaries(*d);
+  }
 }
 const std::string& Application::dataPath() { return App().data; }
 const std::string& Application::persistentDataPath() { return App().persistent; }
@@ -130,31 +152,154 @@ bool Files::CreateDirectories(const std::string& p) {
   fs::create_directories(p, ec);
   return fs::is_directory(p, ec);
 }
-std::optional<std::string> Files::ReadAll(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+namespace {
+
+std::string Megabytes(size_t n) {
+  if (n >= (1u << 20)) return std::to_string(n >> 20) + " MB";
+  return std::to_string(n >> 10) + " KB";
 }
-bool Files::WriteAtomic(const std::string& path, std::string_view data) {
-  std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    LogLine("warning", "cannot write " + path);
-    return false;
+
+// The one way outside files are read: the kind and the size are checked before the file is
+// opened, and opening never blocks (a named pipe or a device would hang the frame loop).
+std::optional<std::string> ReadBounded(const std::string& path, size_t maxBytes, bool headOnly, std::string& why) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    why = errno == ENOENT || errno == ENOTDIR ? "no such file" : std::string("it cannot be opened (") + std::strerror(errno) + ")";
+    return std::nullopt;
   }
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (::fsync(::fileno(f)) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    LogLine("warning", "cannot write " + path);
+  auto checkKind = [&](const struct stat& s) {
+    if (S_ISDIR(s.st_mode)) {
+      why = "it is a folder, not a file";
+      return false;
+    }
+    if (!S_ISREG(s.st_mode)) {
+      why = "it is not a regular file";
+      return false;
+    }
+    if (!headOnly && (uint64_t)s.st_size > maxBytes) {
+      why = "it is larger than " + Megabytes(maxBytes);
+      return false;
+    }
+    return true;
+  };
+  if (!checkKind(st)) return std::nullopt;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    why = errno == EACCES ? "it is not readable" : std::string("it cannot be opened (") + std::strerror(errno) + ")";
+    return std::nullopt;
+  }
+  // The path may have changed between the look and the open: the open file itself decides.
+  if (::fstat(fd, &st) != 0 || !checkKind(st)) {
+    if (why.empty()) why = "it cannot be examined";
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string out;
+  size_t want = headOnly ? maxBytes : std::min<size_t>(maxBytes, (size_t)st.st_size);
+  out.resize(want + (headOnly ? 0 : 1));  // one byte more shows a file that grew past its bound
+  size_t got = 0;
+  while (got < out.size()) {
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::string("it cannot be read (") + std::strerror(errno) + ")";
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += (size_t)n;
+    if (!headOnly && got > maxBytes) {
+      why = "it is larger than " + Megabytes(maxBytes);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (!headOnly && got == out.size()) out.resize(std::min(maxBytes + 1, out.size() * 2));
+  }
+  ::close(fd);
+  out.resize(got);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> Files::ReadAll(const std::string& p, size_t maxBytes, std::string& why) {
+  why.clear();
+  return ReadBounded(p, maxBytes, false, why);
+}
+std::optional<std::string> Files::ReadAll(const std::string& p, size_t maxBytes) {
+  std::string why;
+  auto r = ReadBounded(p, maxBytes, false, why);
+  if (!r && why != "no such file") LogLine("warning", "file " + p + " is not read: " + why);
+  return r;
+}
+std::optional<std::string> Files::ReadHead(const std::string& p, size_t bytes) {
+  std::string why;
+  auto r = ReadBounded(p, bytes, true, why);
+  if (!r && why != "no such file") LogLine("warning", "file " + p + " is not read: " + why);
+  return r;
+}
+
+namespace {
+// Temporaries are "<name>.tmp" followed by six characters that mkstemp chose.
+constexpr std::string_view kTempInfix = ".tmp";
+bool IsTemporaryName(const std::string& name) {
+  size_t at = name.rfind(kTempInfix);
+  return at != std::string::npos && at > 0 && name.size() == at + kTempInfix.size() + 6;
+}
+}  // namespace
+
+bool Files::WriteAtomic(const std::string& path, std::string_view data) {
+  auto fail = [&](const std::string& why) {
+    LogLine("warning", "cannot write " + path + ": " + why);
     return false;
+  };
+  // A new file with a name nobody could guess, created exclusively: a link planted beside the
+  // target cannot send the write elsewhere.
+  std::string tmp = path + std::string(kTempInfix) + "XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  std::string why;
+  size_t done = 0;
+  while (done < data.size() && why.empty()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) why = n < 0 ? std::strerror(errno) : "nothing written";
+    else done += (size_t)n;
+  }
+  if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
+  // The settings file is not for everybody; mkstemp already made it 0600, keep the usual 0644.
+  if (why.empty()) ::fchmod(fd, 0644);
+  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  if (why.empty() && std::rename(tmp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+  if (!why.empty()) {
+    ::unlink(tmp.c_str());
+    return fail(why);
+  }
+  // The rename itself lasts once the folder is synced.
+  std::string dir = fs::path(path).parent_path().string();
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
   }
   return true;
+}
+
+void Files::RemoveStaleTemporaries(const std::string& folder) {
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (it.depth() > 2) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    std::error_code e2;
+    if (!it->is_regular_file(e2) || it->is_symlink(e2)) continue;
+    std::string name = it->path().filename().string();
+    if (!IsTemporaryName(name)) continue;
+    fs::remove(it->path(), e2);
+    if (!e2) LogLine("info", "removed the temporary " + it->path().string() + " of a write that was cut off");
+  }
 }
 std::string Files::ContentFile(std::string_view rel) {
   const std::string& base = Application::contentPath();
