@@ -1,11 +1,10 @@
 // The window, the frame's draw list, pictures, lines, clipping, input and screenshots.
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Input.h"
 #include "engine/Services.h"
+#include "picture/ForBackend.h"
 #include "sdl/SdlInternal.h"
 
 namespace sprout {
@@ -28,6 +27,9 @@ SDL_Rect View::Clip(Rect r) const {
 }
 
 namespace {
+
+// Content pictures larger than this are scaled down: no texture of a tablet is bigger.
+constexpr int kContentPictureSide = 4096;
 
 Uint8 U8(float v) { return (Uint8)std::lround(std::clamp(v, 0.f, 1.f) * 255); }
 SDL_Color Col(Color c) { return {U8(c.r), U8(c.g), U8(c.b), U8(c.a)}; }
@@ -59,6 +61,9 @@ class SdlBackend final : public SdlBackendApi {
   float MeasureText(const std::string& text, float fontSize, bool bold) override {
     if (!text_ || !text_->ok()) return text.size() * fontSize * 0.5f;
     return text_->Measure(text, fontSize, bold);
+  }
+  DecodedPicture DecodePicture(std::string_view bytes, int maxSide, long long maxPixels) override {
+    return picture::DecodeForBackend(bytes, maxSide, maxPixels);
   }
   int CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
   void DestroyTexture(int id) override;
@@ -155,7 +160,6 @@ SdlBackend::~SdlBackend() {
   if (ren_) SDL_DestroyRenderer(ren_);
   if (win_) SDL_DestroyWindow(win_);
   TTF_Quit();
-  IMG_Quit();
   SDL_Quit();
 }
 
@@ -196,7 +200,6 @@ bool SdlBackend::Init() {
   }
   SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
   SDL_ShowCursor(SDL_ENABLE);
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (TTF_Init() != 0) Debug::LogError(std::string("text cannot be drawn: ") + TTF_GetError());
   text_ = std::make_unique<TextCache>(ren_, opts_);
   sound_ = std::make_unique<Sound>(opts_.mute);
@@ -419,17 +422,26 @@ bool SdlBackend::Screenshot(const std::string& file) {
     SDL_SetRenderTarget(ren_, nullptr);
     SDL_DestroyTexture(target);
   }
-  if (ok) {
-    // Opaque, as the screen is.
-    for (int y = 0; y < s->h; ++y) {
-      Uint8* row = (Uint8*)s->pixels + (size_t)y * s->pitch;
-      for (int x = 0; x < s->w; ++x) row[x * 4 + 3] = 255;
-    }
-    ok = IMG_SavePNG(s, file.c_str()) == 0;
+  if (!ok) {
+    Debug::LogWarning("screenshot " + file + " could not be taken: " + SDL_GetError());
+    if (s) SDL_FreeSurface(s);
+    return false;
   }
-  if (!ok) Debug::LogWarning("screenshot " + file + " could not be written: " + SDL_GetError());
-  if (s) SDL_FreeSurface(s);
-  return ok;
+  // Opaque, as the screen is.
+  for (int y = 0; y < s->h; ++y) {
+    Uint8* row = (Uint8*)s->pixels + (size_t)y * s->pitch;
+    for (int x = 0; x < s->w; ++x) row[x * 4 + 3] = 255;
+  }
+  // Encoded in memory and written as the settings are, so that a full disk is a failure and
+  // never an empty or half-written picture.
+  std::string png;
+  ok = picture::EncodePng(s->w, s->h, (const uint8_t*)s->pixels, (size_t)s->pitch, png);
+  SDL_FreeSurface(s);
+  if (!ok) {
+    Debug::LogWarning("screenshot " + file + " could not be encoded");
+    return false;
+  }
+  return Files::WriteAtomic(file, png);
 }
 
 // ---------------------------------------------------------------- pictures
@@ -438,15 +450,20 @@ const SdlBackend::Tex* SdlBackend::Picture(const std::string& path) {
   auto it = pictures_.find(path);
   if (it != pictures_.end()) return it->second.tex ? &it->second : nullptr;
   Tex t;
-  std::string file = Files::ContentFile(path);
-  SDL_Surface* s = IMG_Load(file.c_str());
-  if (!s) {
-    Debug::LogWarning("picture " + path + " cannot be loaded: " + IMG_GetError());
+  std::string file = Files::ContentFile(path), why;
+  auto data = Files::ReadAll(file, Files::kPictureBytes, why);
+  DecodedPicture pic;
+  if (data) pic = DecodePicture(*data, kContentPictureSide, 64'000'000);
+  if (!data || !pic.error.empty()) {
+    Debug::LogWarning("picture " + path + " cannot be loaded: " + (data ? pic.error : why));
   } else {
-    t.tex = SDL_CreateTextureFromSurface(ren_, s);
-    t.w = s->w;
-    t.h = s->h;
-    SDL_FreeSurface(s);
+    t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, pic.width, pic.height);
+    if (t.tex && SDL_UpdateTexture(t.tex, nullptr, pic.rgba.data(), pic.width * 4) != 0) {
+      SDL_DestroyTexture(t.tex);
+      t.tex = nullptr;
+    }
+    t.w = pic.width;
+    t.h = pic.height;
     if (!t.tex)
       Debug::LogWarning("picture " + path + " cannot be made a texture: " + SDL_GetError());
     else

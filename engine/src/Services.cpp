@@ -1,5 +1,3 @@
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -320,128 +318,27 @@ void FileDialog::OpenFile(std::string title, std::string startFolder, std::vecto
   b->OpenFileDialog({std::move(title), std::move(startFolder), std::move(filters)}, std::move(callback));
 }
 
-// ---------------------------------------------------------------- image decoding
-
-// A PNG whose chunks do not add up (lengths past the end, bad checksums) is refused before the
-// decoder sees it: some damaged files send the decoder round in circles.
-static bool PngChunksSound(const std::string& d) {
-  static uint32_t table[256];
-  static bool made = [] {
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[n] = c;
-    }
-    return true;
-  }();
-  (void)made;
-  auto be32 = [&](size_t i) {
-    return ((uint32_t)(unsigned char)d[i] << 24) | ((uint32_t)(unsigned char)d[i + 1] << 16) |
-           ((uint32_t)(unsigned char)d[i + 2] << 8) | (uint32_t)(unsigned char)d[i + 3];
-  };
-  size_t pos = 8;
-  while (pos + 12 <= d.size()) {
-    uint32_t len = be32(pos);
-    if (len > d.size() - pos - 12) return false;
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = pos + 4; i < pos + 8 + len; ++i) c = table[(c ^ (unsigned char)d[i]) & 0xFF] ^ (c >> 8);
-    if ((c ^ 0xFFFFFFFFu) != be32(pos + 8 + len)) return false;
-    if (d.compare(pos + 4, 4, "IEND") == 0) return true;
-    pos += 12 + len;
-  }
-  return false;
-}
-
-// Width and height from a PNG or JPEG header, so that a picture whose decoded size would not fit
-// in memory is refused before it is decoded. False for any other kind of file.
-static bool PictureSize(const std::string& data, int& w, int& h) {
-  auto u8 = [&](size_t i) { return i < data.size() ? (unsigned)(unsigned char)data[i] : 0u; };
-  auto be16 = [&](size_t i) { return (u8(i) << 8) | u8(i + 1); };
-  auto be32 = [&](size_t i) { return (be16(i) << 16) | be16(i + 2); };
-  if (data.size() >= 24 && data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
-    w = (int)std::min(be32(16), 1u << 30);
-    h = (int)std::min(be32(20), 1u << 30);
-    return true;
-  }
-  if (data.size() >= 4 && u8(0) == 0xFF && u8(1) == 0xD8) {
-    size_t i = 2;
-    while (i + 9 < data.size()) {
-      if (u8(i) != 0xFF) return false;
-      unsigned marker = u8(i + 1);
-      if (marker == 0xFF) {
-        ++i;
-        continue;
-      }
-      if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-        i += 2;
-        continue;
-      }
-      unsigned len = be16(i + 2);
-      bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-      if (sof) {
-        h = (int)be16(i + 5);
-        w = (int)be16(i + 7);
-        return true;
-      }
-      if (len < 2) return false;
-      i += 2 + len;
-    }
-  }
-  return false;
-}
+// ---------------------------------------------------------------- pictures
 
 TexturePtr Images::LoadTexture(const std::string& path, int maxSide, long long maxPixels) {
-  auto data = Files::ReadAll(path);
+  std::string why;
+  auto data = Files::ReadAll(path, Files::kPictureBytes, why);
   if (!data) {
-    LogLine("warning", "picture " + path + " cannot be read: " + (Files::Exists(path) ? "it is not readable" : "no such file"));
+    LogLine("warning", "picture " + path + " cannot be read: " + why);
     return nullptr;
   }
-  int fw = 0, fh = 0;
-  if (!PictureSize(*data, fw, fh)) {
-    LogLine("warning", "picture " + path + " cannot be decoded: it is not a PNG or JPEG picture");
+  Backend* b = W().backend;
+  if (!b) {
+    LogLine("warning", "picture " + path + " cannot be decoded: no backend");
     return nullptr;
   }
-  if (data->compare(0, 4, "\x89PNG") == 0 && !PngChunksSound(*data)) {
-    LogLine("warning", "picture " + path + " cannot be decoded: the PNG file is damaged");
+  DecodedPicture pic = b->DecodePicture(*data, maxSide, maxPixels);
+  data.reset();
+  if (!pic.error.empty()) {
+    LogLine("warning", "picture " + path + (pic.error.rfind("cannot", 0) == 0 ? " " : " cannot be decoded: ") + pic.error);
     return nullptr;
   }
-  if (fw <= 0 || fh <= 0 || (long long)fw * fh > maxPixels) {
-    LogLine("warning", "picture " + path + " cannot be decoded: " + std::to_string(fw) + " x " + std::to_string(fh) +
-                           " pixels is too large");
-    return nullptr;
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(data->data(), (int)data->size());
-  SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!raw) {
-    LogLine("warning", "picture " + path + " cannot be decoded: " + IMG_GetError());
-    return nullptr;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(raw);
-  if (!rgba) {
-    LogLine("warning", "picture " + path + " cannot be converted: " + SDL_GetError());
-    return nullptr;
-  }
-  int w = rgba->w, h = rgba->h;
-  int side = std::max(w, h);
-  if (maxSide > 0 && side > maxSide) {
-    // Too large for a tablet's textures: scale down keeping the proportions.
-    float s = (float)maxSide / side;
-    int nw = std::max(1, (int)(w * s)), nh = std::max(1, (int)(h * s));
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (scaled) {
-      SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
-      SDL_BlitScaled(rgba, nullptr, scaled, nullptr);
-      SDL_FreeSurface(rgba);
-      rgba = scaled;
-      w = nw;
-      h = nh;
-    }
-  }
-  std::vector<uint8_t> px((size_t)w * h * 4);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(px.data() + (size_t)y * w * 4, (uint8_t*)rgba->pixels + (size_t)y * rgba->pitch, (size_t)w * 4);
-  SDL_FreeSurface(rgba);
+  int w = pic.width, h = pic.height;
   // The texture goes back to the backend when the last picture holding it lets go.
   auto t = std::shared_ptr<Texture>(new Texture, [](Texture* p) {
     if (p->id && W().backend) W().backend->DestroyTexture(p->id);
@@ -450,8 +347,7 @@ TexturePtr Images::LoadTexture(const std::string& path, int maxSide, long long m
   t->width = w;
   t->height = h;
   t->source = path;
-  Backend* b = W().backend;
-  t->id = b ? b->CreateTexture(w, h, px) : 0;
+  t->id = b->CreateTexture(w, h, pic.rgba);
   if (!t->id) {
     LogLine("warning", "picture " + path + " decoded but no texture could be made");
     return nullptr;

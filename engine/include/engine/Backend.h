@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -50,6 +51,13 @@ struct LineCmd {
   std::vector<Color> colors;
 };
 
+// A picture decoded from the bytes of a file: RGBA8, rows top to bottom, or the reason why not.
+struct DecodedPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  std::string error;  // empty when decoded
+};
+
 struct FileDialogRequest {
   std::string title, startFolder;
   std::vector<FileFilter> filters;
@@ -74,6 +82,9 @@ class Backend {
   // Pixel size of a content picture, (0, 0) when unknown.
   virtual Vector2 TextureSize(const std::string& path) = 0;
   virtual float MeasureText(const std::string& text, float fontSize, bool bold) = 0;
+  // A PNG or JPEG from memory, scaled down while it is read so that its long side is at most
+  // maxSide; a header claiming more than maxPixels is refused undecoded.
+  virtual DecodedPicture DecodePicture(std::string_view bytes, int maxSide, long long maxPixels) = 0;
   // Runtime textures from decoded pixels (RGBA8, rows top to bottom).
   virtual int CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) = 0;
   virtual void DestroyTexture(int id) = 0;

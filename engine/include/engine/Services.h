@@ -96,10 +96,11 @@ class FileDialog {
 
 class Images {
  public:
-  // Decodes a PNG or JPEG file into a texture, scaled down to fit maxSide. Null with a log line
-  // naming the file and the reason when it cannot be read or decoded, or when its header claims
-  // more than maxPixels (a picture that would not fit in a tablet's memory).
-  static TexturePtr LoadTexture(const std::string& path, int maxSide = 4096, long long maxPixels = 60'000'000);
+  // Decodes a PNG or JPEG file of at most Files::kPictureBytes into a texture, scaled down
+  // while it is read so that its long side is at most maxSide (memory stays near the size of
+  // the result). Null with a log line naming the file and the reason when it cannot be read or
+  // decoded, or when its header claims more than maxPixels.
+  static TexturePtr LoadTexture(const std::string& path, int maxSide = 4096, long long maxPixels = 256'000'000);
 };
 
 }  // namespace sprout

@@ -305,7 +305,7 @@ TEST_F(SdlTest, ScreenshotIsTheLogicalScreen) {
   SDL_FreeSurface(c);
   SDL_FreeSurface(s);
   EXPECT_FALSE(backend->Screenshot(data + "/no/such/folder/shot.png"));
-  EXPECT_EQ(Count("could not be written"), 1);
+  EXPECT_EQ(Count("cannot write " + data + "/no/such/folder/shot.png"), 1);
 }
 
 TEST_F(SdlTest, InputThroughTheLetterbox) {
