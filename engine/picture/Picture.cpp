@@ -113,65 +113,35 @@ bool PngChunksSound(std::string_view d) {
 
 // Everything a PNG decode owns lives here, outside the frame that libpng's errors jump out of.
 struct PngJob {
-  std::string_view data;
-  size_t pos = 0;
-  std::string error;
-  bool tooMuchData = false;
-  std::vector<uint8_t> row;
+  const Limits* limits = nullptr;
+  Image* out = nullptr;
+  std::string error, refusal;
+  bool extraData = false;  // compressed data went on after the last row
+  bool interlaced = false;
+  uint64_t rowsLeft = 0;   // rows (of every pass) still to come
   std::vector<int32_t> sampleCol, sampleRow;
   Shrinker shrink;
 };
 
-void PngRead(png_structp p, png_bytep out, size_t n) {
-  auto* j = static_cast<PngJob*>(png_get_io_ptr(p));
-  if (n > j->data.size() - j->pos) png_error(p, "the file ends early");
-  std::memcpy(out, j->data.data() + j->pos, n);
-  j->pos += n;
-}
 [[noreturn]] void PngError(png_structp p, png_const_charp msg) {
   static_cast<PngJob*>(png_get_error_ptr(p))->error = msg ? msg : "?";
   png_longjmp(p, 1);
 }
 void PngWarning(png_structp p, png_const_charp msg) {
-  // More compressed data than the declared size needs: the mark of a decompression bomb.
-  if (msg && std::strstr(msg, "Too much image data")) static_cast<PngJob*>(png_get_error_ptr(p))->tooMuchData = true;
+  // Data past the last row is where a decompression bomb keeps its gigabytes; libpng stops
+  // inflating there and says so.
+  if (msg && std::strstr(msg, "Extra compressed data")) static_cast<PngJob*>(png_get_error_ptr(p))->extraData = true;
 }
 
-// The rows are read one at a time, in place; an interlaced picture arrives pass by pass and
-// is sampled (one source pixel for each pixel of the result) instead of being held whole.
-bool DecodePng(std::string_view bytes, const Limits& limits, Image& out, std::string& why) {
-  if (!PngChunksSound(bytes)) {
-    why = "the PNG file is damaged";
-    return false;
-  }
-  PngJob job;
-  job.data = bytes;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, PngError, PngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    why = "out of memory";
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    why = "the PNG file is damaged (" + job.error + ")";
-    out = Image{};
-    return false;
-  }
-  png_set_read_fn(png, &job, PngRead);
-  // Text and colour-profile chunks inflate too: cap what any one of them may take.
-  png_set_chunk_malloc_max(png, 4u << 20);
-  png_set_user_limits(png, 1u << 20, 1u << 20);
-  png_read_info(png, info);
+void PngInfo(png_structp png, png_infop info) {
+  auto* j = static_cast<PngJob*>(png_get_progressive_ptr(png));
   png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if ((long long)w * h > limits.maxPixels) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    why = TooLarge(w, h);
-    return false;
+  if ((long long)w * h > j->limits->maxPixels) {
+    j->refusal = TooLarge(w, h);
+    png_error(png, "too large");
   }
   int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
-  bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+  j->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
@@ -181,46 +151,92 @@ bool DecodePng(std::string_view bytes, const Limits& limits, Image& out, std::st
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != (size_t)w * 4) png_error(png, "unexpected row layout");
 
+  Image& o = *j->out;
   int ow, oh;
-  Target((int)w, (int)h, limits.maxSide, ow, oh);
-  out.sourceWidth = (int)w;
-  out.sourceHeight = (int)h;
-  out.width = ow;
-  out.height = oh;
-  out.rgba.assign((size_t)ow * oh * 4, 0);
-  job.row.resize((size_t)w * 4);
-  if (!interlaced) {
-    job.shrink.Init((int)w, (int)h, ow, oh, out.rgba.data());
-    for (png_uint_32 y = 0; y < h; ++y) {
-      png_read_row(png, job.row.data(), nullptr);
-      job.shrink.Row((int)y, job.row.data());
-    }
-    job.shrink.Flush();
-  } else {
-    job.sampleCol.assign(w, -1);
-    job.sampleRow.assign(h, -1);
-    for (int x = 0; x < ow; ++x) job.sampleCol[(size_t)((2 * (uint64_t)x + 1) * w / (2 * (uint64_t)ow))] = x;
-    for (int y = 0; y < oh; ++y) job.sampleRow[(size_t)((2 * (uint64_t)y + 1) * h / (2 * (uint64_t)oh))] = y;
-    for (int pass = 0; pass < 7; ++pass) {
-      png_uint_32 cols = PNG_PASS_COLS(w, pass), rows = PNG_PASS_ROWS(h, pass);
-      if (cols == 0 || rows == 0) continue;
-      for (png_uint_32 r = 0; r < rows; ++r) {
-        png_read_row(png, job.row.data(), nullptr);
-        int oy = job.sampleRow[PNG_ROW_FROM_PASS_ROW(r, pass)];
-        if (oy < 0) continue;
-        for (png_uint_32 i = 0; i < cols; ++i) {
-          int ox = job.sampleCol[PNG_COL_FROM_PASS_COL(i, pass)];
-          if (ox >= 0) std::memcpy(&out.rgba[((size_t)oy * ow + ox) * 4], &job.row[(size_t)i * 4], 4);
-        }
-      }
-    }
+  Target((int)w, (int)h, j->limits->maxSide, ow, oh);
+  o.sourceWidth = (int)w;
+  o.sourceHeight = (int)h;
+  o.width = ow;
+  o.height = oh;
+  o.rgba.assign((size_t)ow * oh * 4, 0);
+  if (!j->interlaced) {
+    j->rowsLeft = h;
+    j->shrink.Init((int)w, (int)h, ow, oh, o.rgba.data());
+    return;
   }
-  // Checks that the compressed data ends with the picture; inflates at most a little more.
-  png_read_end(png, nullptr);
+  j->sampleCol.assign(w, -1);
+  j->sampleRow.assign(h, -1);
+  for (int x = 0; x < ow; ++x) j->sampleCol[(size_t)((2 * (uint64_t)x + 1) * w / (2 * (uint64_t)ow))] = x;
+  for (int y = 0; y < oh; ++y) j->sampleRow[(size_t)((2 * (uint64_t)y + 1) * h / (2 * (uint64_t)oh))] = y;
+  for (int pass = 0; pass < 7; ++pass)
+    if (PNG_PASS_COLS(w, pass) && PNG_PASS_ROWS(h, pass)) j->rowsLeft += PNG_PASS_ROWS(h, pass);
+}
+
+// Rows come one at a time and are shrunk at once; an interlaced picture arrives pass by pass
+// (each pass a small picture of its own) and is sampled, one source pixel for each pixel of
+// the result, instead of being held whole.
+void PngRow(png_structp png, png_bytep row, png_uint_32 rowNum, int pass) {
+  auto* j = static_cast<PngJob*>(png_get_progressive_ptr(png));
+  if (!row || j->rowsLeft == 0) return;
+  --j->rowsLeft;
+  Image& o = *j->out;
+  if (!j->interlaced) {
+    j->shrink.Row((int)rowNum, row);
+    if (j->rowsLeft == 0) j->shrink.Flush();
+    return;
+  }
+  int oy = j->sampleRow[PNG_ROW_FROM_PASS_ROW(rowNum, pass)];
+  if (oy < 0) return;
+  png_uint_32 cols = PNG_PASS_COLS((png_uint_32)o.sourceWidth, pass);
+  for (png_uint_32 i = 0; i < cols; ++i) {
+    int ox = j->sampleCol[PNG_COL_FROM_PASS_COL(i, pass)];
+    if (ox >= 0) std::memcpy(&o.rgba[((size_t)oy * o.width + ox) * 4], row + (size_t)i * 4, 4);
+  }
+}
+
+// The file is fed in pieces and feeding stops with the last row, so compressed data is never
+// inflated much past what the declared size holds.
+bool DecodePng(std::string_view bytes, const Limits& limits, Image& out, std::string& why) {
+  if (!PngChunksSound(bytes)) {
+    why = "the PNG file is damaged";
+    return false;
+  }
+  PngJob job;
+  job.limits = &limits;
+  job.out = &out;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, PngError, PngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    why = "out of memory";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    why = !job.refusal.empty() ? job.refusal : "the PNG file is damaged (" + job.error + ")";
+    out = Image{};
+    return false;
+  }
+  // Text and colour-profile chunks inflate too: cap what any one of them may take.
+  png_set_chunk_malloc_max(png, 4u << 20);
+  png_set_user_limits(png, 1u << 20, 1u << 20);
+  png_set_progressive_read_fn(png, &job, PngInfo, PngRow, nullptr);
+  constexpr size_t kPiece = 16 * 1024;
+  bool started = false;
+  for (size_t pos = 0; pos < bytes.size() && !job.extraData && (!started || job.rowsLeft > 0); pos += kPiece) {
+    size_t n = std::min(kPiece, bytes.size() - pos);
+    png_process_data(png, info, reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data() + pos)), n);
+    started = started || out.width > 0;
+  }
   png_destroy_read_struct(&png, &info, nullptr);
-  if (job.tooMuchData) {
-    why = "the PNG file is damaged (it holds more data than its " + std::to_string(w) + " x " + std::to_string(h) +
-          " pixels)";
+  if (job.extraData) {
+    why = "the PNG file is damaged (it holds more data than its " + std::to_string(out.sourceWidth) + " x " +
+          std::to_string(out.sourceHeight) + " pixels)";
+    out = Image{};
+    return false;
+  }
+  if (!started || job.rowsLeft > 0) {
+    why = "the PNG file is damaged (it ends early)";
     out = Image{};
     return false;
   }

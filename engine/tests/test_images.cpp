@@ -1,5 +1,12 @@
 // Decoding pictures from any file: good ones become textures, bad ones a log line.
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
 
 #include "headless/TestHarness.h"
 
@@ -41,4 +48,199 @@ TEST(Images, BadFilesGiveOneLineNamingTheFile) {
     EXPECT_NE(Debug::Lines()[0].find(c.file), std::string::npos);
     EXPECT_NE(Debug::Lines()[0].find(c.reason), std::string::npos) << Debug::Lines()[0];
   }
+}
+
+// ---------------------------------------------------------------- pictures made here
+
+namespace {
+
+std::string Be32(uint32_t n) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = (char)(n >> (24 - 8 * i));
+  return s;
+}
+std::string Chunk(const std::string& type, const std::string& data) {
+  std::string body = type + data;
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), (uInt)body.size());
+  return Be32((uint32_t)data.size()) + body + Be32((uint32_t)crc);
+}
+// An 8-bit grey PNG whose compressed data is `rawBytes` of zeros streamed through deflate, so
+// that it can hold far more than its declared w x h pixels need.
+std::string GreyPng(uint32_t w, uint32_t h, size_t rawBytes) {
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::string idat, zeros(1 << 20, '\0'), buf(1 << 16, '\0');
+  for (size_t left = rawBytes; left > 0 || z.avail_in > 0;) {
+    if (z.avail_in == 0) {
+      size_t n = std::min(left, zeros.size());
+      z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+      z.avail_in = (uInt)n;
+      left -= n;
+    }
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buf.data());
+      z.avail_out = (uInt)buf.size();
+      deflate(&z, Z_NO_FLUSH);
+      idat.append(buf.data(), buf.size() - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  int r;
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(buf.data());
+    z.avail_out = (uInt)buf.size();
+    r = deflate(&z, Z_FINISH);
+    idat.append(buf.data(), buf.size() - z.avail_out);
+  } while (r != Z_STREAM_END);
+  deflateEnd(&z);
+  std::string ihdr = Be32(w) + Be32(h) + std::string("\x08\x00\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", idat) + Chunk("IEND", "");
+}
+
+// Colour of a test picture at (x, y): four quadrants, red, green, blue and white.
+std::array<uint8_t, 3> Quadrant(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
+  bool right = x >= w / 2, bottom = y >= h / 2;
+  if (!right && !bottom) return {255, 0, 0};
+  if (right && !bottom) return {0, 255, 0};
+  if (!right) return {0, 0, 255};
+  return {255, 255, 255};
+}
+
+struct PngSink {
+  std::string out;
+};
+void Append(png_structp p, png_bytep d, size_t n) {
+  static_cast<PngSink*>(png_get_io_ptr(p))->out.append(reinterpret_cast<char*>(d), n);
+}
+void NoFlush(png_structp) {}
+
+// An RGB quadrant picture, written row by row (interlaced or not) with libpng itself.
+std::string QuadrantPng(uint32_t w, uint32_t h, bool interlaced) {
+  PngSink sink;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &sink, Append, NoFlush);
+  png_set_compression_level(png, 1);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  int passes = png_set_interlace_handling(png);
+  std::vector<uint8_t> row((size_t)w * 3);
+  for (int p = 0; p < passes; ++p)
+    for (uint32_t y = 0; y < h; ++y) {
+      for (uint32_t x = 0; x < w; ++x) {
+        auto c = Quadrant(x, y, w, h);
+        std::memcpy(&row[(size_t)x * 3], c.data(), 3);
+      }
+      png_write_row(png, row.data());
+    }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return sink.out;
+}
+
+std::string QuadrantJpeg(uint32_t w, uint32_t h, bool progressive) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = w;
+  c.image_height = h;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 90, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row((size_t)w * 3);
+  while (c.next_scanline < h) {
+    for (uint32_t x = 0; x < w; ++x) {
+      auto q = Quadrant(x, c.next_scanline, w, h);
+      std::memcpy(&row[(size_t)x * 3], q.data(), 3);
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::string out(reinterpret_cast<char*>(mem), size);
+  jpeg_destroy_compress(&c);
+  free(mem);
+  return out;
+}
+
+std::string Save(const std::string& dir, const std::string& name, const std::string& bytes) {
+  std::string path = dir + "/" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+}  // namespace
+
+TEST(Images, MoreCompressedDataThanTheSizeHoldsIsRefused) {
+  Harness h;
+  // 512 x 512 grey pixels need 512 x 513 bytes; this one inflates to 64 MB (a 1 MB file of the
+  // same kind inflates to 1 GB).
+  std::string bomb = Save(h.dataDir, "bomb.png", GreyPng(512, 512, 64u << 20));
+  std::string fair = Save(h.dataDir, "fair.png", GreyPng(512, 512, 512 * 513));
+  EXPECT_FALSE(Images::LoadTexture(bomb));
+  ASSERT_EQ(Debug::Lines().size(), 1u);
+  EXPECT_NE(Debug::Lines()[0].find("bomb.png"), std::string::npos);
+  EXPECT_NE(Debug::Lines()[0].find("more data than its 512 x 512 pixels"), std::string::npos) << Debug::Lines()[0];
+  Debug::Clear();
+  TexturePtr t = Images::LoadTexture(fair);
+  ASSERT_TRUE(t) << Debug::Lines().front();
+  EXPECT_EQ(t->width, 512);
+  EXPECT_TRUE(Debug::Lines().empty());
+}
+
+TEST(Images, LargePicturesComeOutScaledDownWithTheirColours) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int maxSide, width, height;
+  };
+  const Case cases[] = {
+      {"plain.png", QuadrantPng(640, 480, false), 4096, 640, 480},
+      {"plain-shrunk.png", QuadrantPng(640, 480, false), 100, 100, 75},
+      {"interlaced.png", QuadrantPng(333, 222, true), 4096, 333, 222},
+      {"interlaced-shrunk.png", QuadrantPng(640, 480, true), 64, 64, 48},
+      {"baseline.jpg", QuadrantJpeg(1600, 1200, false), 300, 300, 225},
+      {"progressive.jpg", QuadrantJpeg(1600, 1200, true), 300, 300, 225},
+      {"odd.jpg", QuadrantJpeg(1001, 333, false), 4096, 1001, 333},
+      {"wide.png", QuadrantPng(6000, 2, false), 2048, 2048, 1},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    HeadlessBackend& b = h.backend;
+    DecodedPicture pic = b.DecodePicture(c.bytes, c.maxSide, 256'000'000);
+    ASSERT_TRUE(pic.error.empty()) << c.name << ": " << pic.error;
+    EXPECT_EQ(pic.width, c.width) << c.name;
+    EXPECT_EQ(pic.height, c.height) << c.name;
+    ASSERT_EQ(pic.rgba.size(), (size_t)pic.width * pic.height * 4) << c.name;
+    if (pic.height < 4) continue;
+    // The middle of each quadrant keeps its colour, opaque.
+    for (auto [fx, fy] : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}) {
+      int x = (int)(fx * pic.width), y = (int)(fy * pic.height);
+      auto want = Quadrant((uint32_t)(fx * 1000), (uint32_t)(fy * 1000), 1000, 1000);
+      const uint8_t* p = &pic.rgba[((size_t)y * pic.width + x) * 4];
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], want[k], 8) << c.name << " at " << x << "," << y << " channel " << k;
+      EXPECT_EQ(p[3], 255) << c.name;
+    }
+  }
+}
+
+TEST(Images, APictureOfTwelveThousandPixelsASideIsShownScaledDown) {
+  Harness h;
+  // 144 million pixels, compressed to a small file: decoded row by row into 2048 x 2048.
+  std::string path = Save(h.dataDir, "big.png", GreyPng(12000, 12000, 12000ull * 12001));
+  TexturePtr t = Images::LoadTexture(path, 2048);
+  ASSERT_TRUE(t) << (Debug::Lines().empty() ? "" : Debug::Lines().front());
+  EXPECT_EQ(t->width, 2048);
+  EXPECT_EQ(t->height, 2048);
+  // Beyond the pixel bound it is still refused, before any decoding.
+  std::string huge = Save(h.dataDir, "huge.png", GreyPng(20000, 20000, 1000));
+  EXPECT_FALSE(Images::LoadTexture(huge, 2048));
+  EXPECT_TRUE(Debug::Contains("20000 x 20000 pixels is too large"));
 }
