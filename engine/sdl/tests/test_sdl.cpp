@@ -585,6 +585,25 @@ TEST_F(DialogTest, AnswersCancelsArgumentsAndNoProgram) {
   EXPECT_FALSE(got->has_value());
   EXPECT_EQ(Count("no file dialog program"), 1);
 
+  // The dialog gets the three standard streams and nothing else of the game: not its open
+  // fonts (opened by the measure below), not SDL's devices.
+  backend->MeasureText("字 and text", 40, false);
+  backend->MeasureText("粗体", 40, true);
+  FakeZenity("ls -l /proc/self/fd > " + data + "/fds; echo /tmp/b.jpg");
+  got = Run(r);
+  ASSERT_TRUE(got.has_value());
+  std::ifstream fds(data + "/fds");
+  std::vector<std::string> inherited;
+  for (std::string l; std::getline(fds, l);) {
+    auto arrow = l.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    std::string fd = l.substr(l.rfind(' ', arrow - 1) + 1, arrow - l.rfind(' ', arrow - 1) - 1);
+    std::string target = l.substr(arrow + 4);
+    if (fd == "0" || fd == "1" || fd == "2" || target.find("/fd") != std::string::npos) continue;  // ls's own listing
+    inherited.push_back(fd + " -> " + target);
+  }
+  EXPECT_EQ(inherited, std::vector<std::string>{});
+
   // Scripted answers stand in for the dialog.
   backend->QueueDialogAnswer("/tmp/a.jpg");
   got = Run(r);
