@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <cstdlib>
@@ -368,6 +371,21 @@ TEST_F(SdlTest, ScreenshotIsTheLogicalScreen) {
   SDL_FreeSurface(c);
   SDL_FreeSurface(s);
   EXPECT_FALSE(backend->Screenshot(data + "/no/such/folder/shot.png"));
+  // A full disk: writes past 4 KB fail. The screenshot says so and leaves no file behind.
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool written = backend->Screenshot(data + "/full.png");
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(fs::exists(data + "/full.png"));
+  EXPECT_EQ(Count("cannot write " + data + "/full.png"), 1);
+  for (auto& e : fs::directory_iterator(data))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   EXPECT_EQ(Count("cannot write " + data + "/no/such/folder/shot.png"), 1);
 }
 
