@@ -265,8 +265,12 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
     else done += (size_t)n;
   }
   if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
-  // The settings file is not for everybody; mkstemp already made it 0600, keep the usual 0644.
-  if (why.empty()) ::fchmod(fd, 0644);
+  // mkstemp makes the file 0600; give it the mode a plain new file would get.
+  if (why.empty()) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
   if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
   if (why.empty() && std::rename(tmp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
   if (!why.empty()) {

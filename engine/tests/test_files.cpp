@@ -85,7 +85,9 @@ TEST(Files, ASaveIsNotRedirectedByALinkBesideIt) {
   EXPECT_FALSE(fs::is_symlink(target));
   struct stat st;
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << "the mode of any new file";
   // Nothing but the links planted above is left beside the target.
   int entries = 0;
   for (auto& e : fs::directory_iterator(h.dataDir)) entries += !fs::is_symlink(e.symlink_status());
