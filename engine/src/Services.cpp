@@ -309,6 +309,10 @@ std::string Files::ContentFile(std::string_view rel) {
   return base + "/" + std::string(rel);
 }
 
+void Files::OfferDownload(const std::string& path) {
+  if (Backend* b = W().backend) b->OfferDownload(path);
+}
+
 // ---------------------------------------------------------------- dialog
 
 void FileDialog::OpenFile(std::string title, std::string startFolder, std::vector<FileFilter> filters,

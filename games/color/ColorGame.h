@@ -9,6 +9,10 @@
 
 namespace sprout {
 
+// The "ColorGame" scene's builder, and its registration under that name.
+void BuildColorScene();
+void RegisterColorGame();
+
 // Value tag on every item and every barrel.
 class ColorElement : public Behaviour<ColorElement> {
  public:

@@ -296,15 +296,14 @@ Routine ColorGameManager::GameComplete() {
 void ColorControl::Update() {
   ColorGameManager* m = ColorGameManager::instance.Get();
   GameObject* rest = m ? m->playerGroup.Get() : nullptr;
-  bool touch = Input::touchCount() > 0;
-  Touch t = touch ? Input::GetTouch(0) : Touch{};
-  bool press = Input::GetMouseButtonDown(0) || (touch && t.phase == TouchPhase::Began);
-  bool release = Input::GetMouseButtonUp(0) || (touch && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled));
-  bool drag = !press && !release && (Input::GetMouseButton(0) || (touch && t.phase == TouchPhase::Moved));
+  const PointerRecord& pointer = Pointer::Current();
+  bool press = pointer.pressed;
+  bool release = pointer.released;
+  // A finger carries the item as it moves; the mouse holds it under the pointer.
+  bool drag = !press && !release && (pointer.isTouch() ? pointer.moved : pointer.held);
   if (!press && !release && !drag) return;
 
-  Vector3 screen = touch ? Vector3{t.position.x, t.position.y, 0} : Input::mousePosition();
-  Vector3 p = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
+  Vector3 p = pointer.worldPosition;
   Vector3 pos = transform()->position();
   bool near = Mathf::Abs(pos.x - p.x) < 1 && Mathf::Abs(pos.y - p.y) < 1;
 

@@ -9,6 +9,10 @@
 
 namespace sprout {
 
+// The "FindGame" scene's builder, and its registration under that name.
+void BuildFindScene();
+void RegisterFindGame();
+
 // Reads the settings panel with the toggle-group rule.
 class FindSetUp : public Behaviour<FindSetUp> {
  public:

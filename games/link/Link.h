@@ -10,14 +10,15 @@
 
 namespace sprout {
 
-// The pointer that draws: the mouse, or the first touch, which drives everything the same way.
+// The "LinkGame" scene's builder, and its registration under that name.
+void BuildLinkScene();
+void RegisterLinkGame();
+
+// The pointer that draws is the engine's current pointer: the mouse, or the first touch, which
+// drives everything the same way.
 struct LinkPointer {
-  static Vector2 Position();
-  static bool ReleasedThisFrame();
-  // The world point under a screen point, and the card collider there (null for nothing or
-  // for a collider that is not a card).
-  static Vector3 WorldOf(Vector2 screen);
-  static GameObject* PickCard(Vector2 screen);
+  // The card under a pointer this frame (null for nothing or for a collider that is not a card).
+  static GameObject* PickCard(int pointerId);
 };
 
 // The face of one card and its link state.

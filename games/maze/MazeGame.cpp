@@ -228,27 +228,28 @@ void MazePlayerControl::Awake() { rigidbody = GetComponent<Rigidbody2D>(); }
 void MazePlayerControl::Update() {
   Rigidbody2D* body = rigidbody.Get();
   if (!body) return;
-  if (Input::GetMouseButton(0)) {
-    Vector3 p = Camera::main()->ScreenToWorldPoint({Input::mousePosition().x, Input::mousePosition().y, 0});
-    Vector3 pos = transform()->position();
-    if (std::fabs(pos.x - p.x) < followRange && std::fabs(pos.y - p.y) < followRange) {
-      // Reach the pointer within one physics step, as a move of the body, so that the walls
-      // stop it (a jump of the transform would carry it through a wall).
-      float dt = std::max(Time::fixedDeltaTime, Time::deltaTime());
-      body->SetVelocity(Vector2{p.x - pos.x, p.y - pos.y} / dt);
-    } else {
-      body->SetVelocity({0, 0});
-    }
-  } else if (Input::GetMouseButtonUp(0)) {
-    body->SetVelocity({0, 0});
-  }
-  if (Input::touchCount() > 0) {
-    Touch t = Input::GetTouch(0);
-    if (t.phase == TouchPhase::Moved) {
-      Vector2 d = t.deltaPosition;
+  // The mouse pulls the figure while it holds it; a finger steers it by the way it moves.
+  for (const PointerRecord& pointer : Pointer::All()) {
+    if (!pointer.isTouch()) {
+      if (pointer.held) {
+        Vector3 p = pointer.worldPosition;
+        Vector3 pos = transform()->position();
+        if (std::fabs(pos.x - p.x) < followRange && std::fabs(pos.y - p.y) < followRange) {
+          // Reach the pointer within one physics step, as a move of the body, so that the walls
+          // stop it (a jump of the transform would carry it through a wall).
+          float dt = std::max(Time::fixedDeltaTime, Time::deltaTime());
+          body->SetVelocity(Vector2{p.x - pos.x, p.y - pos.y} / dt);
+        } else {
+          body->SetVelocity({0, 0});
+        }
+      } else if (pointer.released) {
+        body->SetVelocity({0, 0});
+      }
+    } else if (pointer.moved) {
+      Vector2 d = pointer.delta;
       float len = d.magnitude();
       body->SetVelocity(len > 0.00001f ? d / len * speed : Vector2{0, 0});
-    } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+    } else if (pointer.released) {
       body->SetVelocity({0, 0});
     }
   }

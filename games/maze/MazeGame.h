@@ -10,6 +10,10 @@
 
 namespace sprout {
 
+// The "MazeGame" scene's builder, and its registration under that name.
+void BuildMazeScene();
+void RegisterMazeGame();
+
 // Reads the settings panel with the toggle-group rule.
 class MazeSetUp : public Behaviour<MazeSetUp> {
  public:

@@ -11,6 +11,7 @@
 namespace sprout {
 
 void RegisterPairGame();
+void BuildPairScene();
 
 // Rules of play, in world units and seconds.
 namespace pair_rules {

@@ -10,6 +10,10 @@
 
 namespace sprout {
 
+// The "ReadGame" scene's builder, and its registration under that name.
+void BuildReadScene();
+void RegisterReadGame();
+
 // Shows one card: its names, its three pictures and its two clips.
 class CardDisplay : public Behaviour<CardDisplay> {
  public:

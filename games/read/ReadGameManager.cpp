@@ -330,7 +330,8 @@ void ReadGameManager::Update() {
     duration = 0;
     Invoke("PlayWhatAudio", kWhatDelay, [this] { PlayWhatAudio(); });
   }
-  if (Input::GetMouseButtonDown(0) || Input::touchCount() > 0) {
+  // A press of the mouse, or any finger on the screen, means the child is busy.
+  if (const PointerRecord& p = Pointer::Current(); p.pressed || p.isTouch()) {
     duration = 0;
     MoveFinger(false);
     StopCoroutine("PlayQuickAudio");

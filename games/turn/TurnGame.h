@@ -10,6 +10,10 @@
 
 namespace sprout {
 
+// The "TurnGame" scene's builder, and its registration under that name.
+void BuildTurnScene();
+void RegisterTurnGame();
+
 // Reads the settings panel (the last toggle that is on wins).
 class TurnSetUp : public Behaviour<TurnSetUp> {
  public:
@@ -53,12 +57,14 @@ class TurnCardDisplay : public Behaviour<TurnCardDisplay> {
   void ShowCard(int _num);
 };
 
-// A cell: reacts to presses while the game runs.
+// A cell: reacts to presses while the game runs. The engine hands it the presses that land on
+// its collider and on no widget.
 class TurnDown : public Behaviour<TurnDown> {
  public:
   bool isHave = false;
   int index = 0;
-  void Update() override;
+  bool HandlesPointer() const override { return true; }
+  void OnPointerDown(PointerEventData&) override;
   Routine DelayCloseUpper(Ref<GameObject> cover);
   Routine DelayOpenAllUpper();
   void CreateAddOne(Vector3 _cardPos);

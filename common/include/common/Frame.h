@@ -62,5 +62,9 @@ void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, float t
 GameObject* BuildMessageBar(GameObject* canvas, const std::string& name = "MessageUI");
 // The completion panel (hidden) with three stars, time, wrong count, replay and home buttons.
 GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onReplay, const std::string& name = "CompleteUI");
+// A third round button in the middle of the completion panel's row, replay and home moved apart
+// to either side of it (choose the settings again); null when the panel has no content.
+Button* AddCompleteButton(GameObject* complete, const std::string& name, const std::string& icon, Color color,
+                          float apart, std::function<void()> onClick);
 
 }  // namespace sprout

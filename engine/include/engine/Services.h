@@ -79,6 +79,8 @@ class Files {
   // Removes temporaries that a write killed half-way left in folder and its subfolders.
   static void RemoveStaleTemporaries(const std::string& folder);
   static std::string ContentFile(std::string_view relative);  // absolute path in the content folder
+  // Offers a written file to the user where the platform needs it (a browser's download).
+  static void OfferDownload(const std::string& path);
 };
 
 struct FileFilter {
