@@ -1,14 +1,13 @@
 // Decoding pictures from any file: good ones become textures, bad ones a log line.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <array>
 #include <cstring>
 #include <fstream>
 
 #include "headless/TestHarness.h"
+#include "picture/Fixtures.h"
 
 using namespace sprout;
 
@@ -54,47 +53,11 @@ TEST(Images, BadFilesGiveOneLineNamingTheFile) {
 
 namespace {
 
-std::string Be32(uint32_t n) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = (char)(n >> (24 - 8 * i));
-  return s;
-}
-std::string Chunk(const std::string& type, const std::string& data) {
-  std::string body = type + data;
-  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), (uInt)body.size());
-  return Be32((uint32_t)data.size()) + body + Be32((uint32_t)crc);
-}
-// An 8-bit grey PNG whose compressed data is `rawBytes` of zeros streamed through deflate, so
-// that it can hold far more than its declared w x h pixels need.
-std::string GreyPng(uint32_t w, uint32_t h, size_t rawBytes) {
-  z_stream z{};
-  deflateInit(&z, 9);
-  std::string idat, zeros(1 << 20, '\0'), buf(1 << 16, '\0');
-  for (size_t left = rawBytes; left > 0 || z.avail_in > 0;) {
-    if (z.avail_in == 0) {
-      size_t n = std::min(left, zeros.size());
-      z.next_in = reinterpret_cast<Bytef*>(zeros.data());
-      z.avail_in = (uInt)n;
-      left -= n;
-    }
-    do {
-      z.next_out = reinterpret_cast<Bytef*>(buf.data());
-      z.avail_out = (uInt)buf.size();
-      deflate(&z, Z_NO_FLUSH);
-      idat.append(buf.data(), buf.size() - z.avail_out);
-    } while (z.avail_out == 0);
-  }
-  int r;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(buf.data());
-    z.avail_out = (uInt)buf.size();
-    r = deflate(&z, Z_FINISH);
-    idat.append(buf.data(), buf.size() - z.avail_out);
-  } while (r != Z_STREAM_END);
-  deflateEnd(&z);
-  std::string ihdr = Be32(w) + Be32(h) + std::string("\x08\x00\x00\x00\x00", 5);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", idat) + Chunk("IEND", "");
-}
+using namespace picture::fixtures;
+
+// An 8-bit grey PNG whose compressed data is `rawBytes` of zeros, so that it can hold far more
+// than its declared w x h pixels need.
+std::string GreyPng(uint32_t w, uint32_t h, uint64_t rawBytes) { return StreamedPng(w, h, 0, rawBytes / (1 + w)); }
 
 // Colour of a test picture at (x, y): four quadrants, red, green, blue and white.
 std::array<uint8_t, 3> Quadrant(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
@@ -139,35 +102,7 @@ std::string QuadrantPng(uint32_t w, uint32_t h, bool interlaced) {
 }
 
 std::string QuadrantJpeg(uint32_t w, uint32_t h, bool progressive) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &mem, &size);
-  c.image_width = w;
-  c.image_height = h;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  if (progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row((size_t)w * 3);
-  while (c.next_scanline < h) {
-    for (uint32_t x = 0; x < w; ++x) {
-      auto q = Quadrant(x, c.next_scanline, w, h);
-      std::memcpy(&row[(size_t)x * 3], q.data(), 3);
-    }
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::string out(reinterpret_cast<char*>(mem), size);
-  jpeg_destroy_compress(&c);
-  free(mem);
-  return out;
+  return Jpeg(w, h, progressive, [&](uint32_t x, uint32_t y) { return Quadrant(x, y, w, h); });
 }
 
 std::string Save(const std::string& dir, const std::string& name, const std::string& bytes) {
