@@ -194,8 +194,8 @@ void PngRow(png_structp png, png_bytep row, png_uint_32 rowNum, int pass) {
   }
 }
 
-// The file is fed in pieces and feeding stops with the last row, so compressed data is never
-// inflated much past what the declared size holds.
+// The file is fed in pieces; compressed data is never inflated much past what the declared
+// size holds.
 bool DecodePng(std::string_view bytes, const Limits& limits, Image& out, std::string& why) {
   if (!PngChunksSound(bytes)) {
     why = "the PNG file is damaged";
@@ -221,13 +221,14 @@ bool DecodePng(std::string_view bytes, const Limits& limits, Image& out, std::st
   png_set_chunk_malloc_max(png, 4u << 20);
   png_set_user_limits(png, 1u << 20, 1u << 20);
   png_set_progressive_read_fn(png, &job, PngInfo, PngRow, nullptr);
-  constexpr size_t kPiece = 16 * 1024;
-  bool started = false;
-  for (size_t pos = 0; pos < bytes.size() && !job.extraData && (!started || job.rowsLeft > 0); pos += kPiece) {
+  // After the last row libpng inflates at most one row more: data that goes on is reported
+  // (and the file refused), and what follows the end of the stream is only checksummed.
+  constexpr size_t kPiece = 64 * 1024;
+  for (size_t pos = 0; pos < bytes.size() && !job.extraData; pos += kPiece) {
     size_t n = std::min(kPiece, bytes.size() - pos);
     png_process_data(png, info, reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data() + pos)), n);
-    started = started || out.width > 0;
   }
+  bool started = out.width > 0;
   png_destroy_read_struct(&png, &info, nullptr);
   if (job.extraData) {
     why = "the PNG file is damaged (it holds more data than its " + std::to_string(out.sourceWidth) + " x " +

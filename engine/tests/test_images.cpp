@@ -114,20 +114,39 @@ std::string Save(const std::string& dir, const std::string& name, const std::str
 }  // namespace
 
 TEST(Images, MoreCompressedDataThanTheSizeHoldsIsRefused) {
-  Harness h;
-  // 512 x 512 grey pixels need 512 x 513 bytes; this one inflates to 64 MB (a 1 MB file of the
-  // same kind inflates to 1 GB).
-  std::string bomb = Save(h.dataDir, "bomb.png", GreyPng(512, 512, 64u << 20));
-  std::string fair = Save(h.dataDir, "fair.png", GreyPng(512, 512, 512 * 513));
-  EXPECT_FALSE(Images::LoadTexture(bomb));
-  ASSERT_EQ(Debug::Lines().size(), 1u);
-  EXPECT_NE(Debug::Lines()[0].find("bomb.png"), std::string::npos);
-  EXPECT_NE(Debug::Lines()[0].find("more data than its 512 x 512 pixels"), std::string::npos) << Debug::Lines()[0];
-  Debug::Clear();
-  TexturePtr t = Images::LoadTexture(fair);
-  ASSERT_TRUE(t) << Debug::Lines().front();
-  EXPECT_EQ(t->width, 512);
-  EXPECT_TRUE(Debug::Lines().empty());
+  // Noise that does not compress, so that the rows the picture needs take hundreds of KB of the
+  // file and the surplus starts far into it.
+  uint32_t seed = 1;
+  auto noise = [&](uint64_t y, uint8_t* row) {
+    for (int x = 0; x < 512; ++x) row[x] = y < 512 ? (uint8_t)((seed = seed * 1103515245u + 12345u) >> 24) : 0;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool refused;
+  };
+  // 512 x 512 grey pixels need 512 rows of 513 bytes; the bombs inflate to 64 MB (a 1 MB file
+  // of the same kind inflates to 1 GB).
+  const Case cases[] = {
+      {"bomb.png", GreyPng(512, 512, 64u << 20), true},
+      {"late-bomb.png", StreamedPng(512, 512, 0, (64u << 20) / 513, noise), true},
+      {"fair.png", GreyPng(512, 512, 512 * 513), false},
+      {"fair-noise.png", StreamedPng(512, 512, 0, 512, noise), false},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    TexturePtr t = Images::LoadTexture(Save(h.dataDir, c.name, c.bytes));
+    EXPECT_EQ(!t, c.refused) << c.name;
+    if (c.refused) {
+      ASSERT_EQ(Debug::Lines().size(), 1u) << c.name;
+      EXPECT_NE(Debug::Lines()[0].find(c.name), std::string::npos);
+      EXPECT_NE(Debug::Lines()[0].find("more data than its 512 x 512 pixels"), std::string::npos) << Debug::Lines()[0];
+    } else {
+      ASSERT_TRUE(t) << c.name << ": " << Debug::Lines().front();
+      EXPECT_EQ(t->width, 512);
+      EXPECT_TRUE(Debug::Lines().empty()) << c.name;
+    }
+  }
 }
 
 TEST(Images, LargePicturesComeOutScaledDownWithTheirColours) {
