@@ -79,6 +79,8 @@ class Backend {
   virtual void PushClip(Rect r) = 0;
   virtual void PopClip() = 0;
   virtual void EndFrame() = 0;
+  // The logical screen as a PNG, written atomically; false (with a log line) when it cannot be
+  // taken or written, a full disk included.
   virtual bool Screenshot(const std::string& file) = 0;
   // Pixel size of a content picture, (0, 0) when unknown.
   virtual Vector2 TextureSize(const std::string& path) = 0;
