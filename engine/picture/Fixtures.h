@@ -1,6 +1,9 @@
 #pragma once
 // Pictures made in memory for tests and benchmarks: PNGs streamed through deflate row by row
 // (so a huge or hostile one costs no memory to make) and JPEGs, from a pixel function.
+#include <cstddef>
+#include <cstdio>
+// (jpeglib.h needs size_t and FILE declared before it)
 #include <jpeglib.h>
 #include <zlib.h>
 
