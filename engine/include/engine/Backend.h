@@ -87,7 +87,13 @@ class Backend {
   virtual float MeasureText(const std::string& text, float fontSize, bool bold) = 0;
   // A PNG or JPEG from memory, scaled down while it is read so that its long side is at most
   // maxSide; a header claiming more than maxPixels is refused undecoded.
-  virtual DecodedPicture DecodePicture(std::string_view bytes, int maxSide, long long maxPixels) = 0;
+  // (engine/picture does it for the desktop and test backends.)
+  virtual DecodedPicture DecodePicture(std::string_view bytes, int maxSide, long long maxPixels) {
+    (void)bytes, (void)maxSide, (void)maxPixels;
+    DecodedPicture d;
+    d.error = std::string("cannot be decoded: the ") + Name() + " backend decodes no pictures";
+    return d;
+  }
   // Runtime textures from decoded pixels (RGBA8, rows top to bottom).
   virtual int CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) = 0;
   virtual void DestroyTexture(int id) = 0;
