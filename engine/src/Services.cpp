@@ -52,6 +52,7 @@ std::string Guid::ToString() const {
 
 struct LogState {
   std::vector<std::string> lines;
+  uint64_t dropped = 0;  // lines before lines[0]: cleared or trimmed away
   bool echo = true;
 };
 static LogState& Logs() {
@@ -67,7 +68,10 @@ void LogLine(const char* level, std::string_view line) {
       std::cerr << "[" << level << "] " << l << "\n";
   }
   Logs().lines.push_back(std::move(l));
-  if (Logs().lines.size() > 200000) Logs().lines.erase(Logs().lines.begin(), Logs().lines.begin() + 100000);
+  if (Logs().lines.size() > 200000) {
+    Logs().lines.erase(Logs().lines.begin(), Logs().lines.begin() + 100000);
+    Logs().dropped += 100000;
+  }
 }
 void Debug::Log(std::string_view line) { LogLine("info", line); }
 void Debug::LogWarning(std::string_view line) { LogLine("warning", line); }
@@ -78,7 +82,22 @@ bool Debug::Contains(std::string_view t) {
     if (l.find(t) != std::string::npos) return true;
   return false;
 }
-void Debug::Clear() { Logs().lines.clear(); }
+void Debug::Clear() {
+  Logs().dropped += Logs().lines.size();
+  Logs().lines.clear();
+}
+LogMark Debug::Mark() { return {Logs().dropped + Logs().lines.size()}; }
+std::vector<std::string> Debug::LogSince(LogMark mark) {
+  const LogState& s = Logs();
+  size_t from = mark.line > s.dropped ? (size_t)(mark.line - s.dropped) : 0;
+  if (from >= s.lines.size()) return {};
+  return {s.lines.begin() + (std::ptrdiff_t)from, s.lines.end()};
+}
+bool Debug::ContainsSince(LogMark mark, std::string_view t) {
+  for (auto& l : LogSince(mark))
+    if (l.find(t) != std::string::npos) return true;
+  return false;
+}
 void Debug::SetEcho(bool e) { Logs().echo = e; }
 
 // ---------------------------------------------------------------- application

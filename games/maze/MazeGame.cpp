@@ -55,11 +55,7 @@ bool MazeGameManager::GameStart() {
   StopTips();
   StopCoroutine("GameComplete");
 
-  gameTime = 0;
-  starCount = 1;
-  isGameStart = true;
   isFinish = false;
-  if (Time::timeScale() == 0) Time::SetTimeScale(1);
 
   mapSize = size;
   MazeMap* map = GetComponent<MazeMap>();
@@ -86,10 +82,7 @@ bool MazeGameManager::GameStart() {
     complete->HideCompleteUI();
     complete->ResetCompleteUI();
   }
-  if (auto* msg = GetComponent<MessageUI>()) {
-    msg->isShowMessageUI(true);
-    msg->SetMessageUI("难度: ", std::to_string(level), "错误次数: ", "", true, "时间: ", gameTime);
-  }
+  FrameStart(*this, GetComponent<MessageUI>(), {.showWrong = false});
   if (setUpPanel) setUpPanel->SetActive(false);
   if (gameButtons) gameButtons->SetActive(true);
 
@@ -98,23 +91,11 @@ bool MazeGameManager::GameStart() {
   return true;
 }
 
-void MazeGameManager::Update() {
-  if (!isGameStart) return;
-  gameTime += Time::deltaTime();
-  if (auto* msg = GetComponent<MessageUI>()) msg->SetMessageThreeContent(gameTime);
-}
+void MazeGameManager::Update() { FrameTick(*this, GetComponent<MessageUI>()); }
 
-void MazeGameManager::GamePause() {
-  if (!isGameStart) return;
-  isGameStart = false;
-  Time::SetTimeScale(0);
-}
+void MazeGameManager::GamePause() { FramePause(*this); }
 
-void MazeGameManager::GameContinue() {
-  if (Time::timeScale() != 0) return;
-  isGameStart = true;
-  Time::SetTimeScale(1);
-}
+void MazeGameManager::GameContinue() { FrameContinue(*this); }
 
 void MazeGameManager::TipBtnClick() {
   Button* button = TipButton ? TipButton->GetComponent<Button>() : nullptr;
@@ -173,23 +154,11 @@ void MazeGameManager::OnReachGoal(Component* goal) {
 
 Routine MazeGameManager::GameComplete() {
   co_await WaitForSeconds(0.5f);
-  Debug::Log("结束游戏");
-  isGameStart = false;
-  CompleteUI* complete = GetComponent<CompleteUI>();
-  if (complete) complete->ShowCompleteUI();
-  if (level >= 1 && level <= (int)levelDegree.size()) {
-    float d = levelDegree[level - 1];
-    float n = (float)(mapSize[0] * mapSize[1]);
-    if (gameTime < 2.f * d * n) ++starCount;
-    if (gameTime < d * n) ++starCount;
-  }
-  if (complete) {
-    complete->SetCompletTime(gameTime);
-    complete->SetStarCount(starCount);
-  }
-  Debug::Log("星星数量: " + std::to_string(starCount));
-  if (CommonAudio* audio = CommonAudio::instance()) PlayRandomClip(audio->audioCompletes);
-  if (auto* msg = GetComponent<MessageUI>()) msg->isShowMessageUI(false);
+  // The maze has no wrong answers: a second, tighter time earns the third star.
+  const float d = DegreeAt(levelDegree, level);
+  const float n = (float)(mapSize[0] * mapSize[1]);
+  FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(), StarLimits::TwoTimes(2.f * d * n, d * n),
+             {.count = mapSize[0] * mapSize[1], .switches = SwitchText({{"tips", isShowTipBtn}})});
   if (gameButtons) gameButtons->SetActive(false);
 }
 

@@ -79,4 +79,8 @@ class TraceBoard : public Behaviour<TraceBoard> {
   Vector2 last_{};
 };
 
+// The scene's builder and the game's registration record.
+void BuildWriteScene();
+extern const GameRecord kWriteRecord;
+
 }  // namespace sprout

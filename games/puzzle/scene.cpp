@@ -96,8 +96,7 @@ Toggle* InkSwatch(GameObject* parent, int index, Vector2 pos, ToggleGroup* group
 
 }  // namespace
 
-void RegisterWriteGame() {
-  SceneManager::RegisterScene("WriteGame", [] {
+void BuildWriteScene() {
     const Layout& l = L();
     MakeBackground("bg/write");
 
@@ -193,7 +192,6 @@ void RegisterWriteGame() {
         ->bold = true;
 
     MakeHomeButton(canvas);
-  });
 }
 
 }  // namespace sprout

@@ -28,6 +28,11 @@ struct Guid {
   auto operator<=>(const Guid&) const = default;
 };
 
+// A place in the debug log: the lines written after it can be read without the ones before.
+struct LogMark {
+  uint64_t line = 0;  // lines written before the mark, counting cleared ones
+};
+
 class Debug {
  public:
   static void Log(std::string_view line);
@@ -36,6 +41,9 @@ class Debug {
   static const std::vector<std::string>& Lines();
   static bool Contains(std::string_view text);
   static void Clear();
+  static LogMark Mark();
+  static std::vector<std::string> LogSince(LogMark mark);
+  static bool ContainsSince(LogMark mark, std::string_view text);
   static void SetEcho(bool toStderr);
 };
 

@@ -12,7 +12,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterWriteGame();
 
 namespace {
 
@@ -96,7 +95,7 @@ class PuzzleTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterWriteGame();
+    RegisterGame(kWriteRecord);
     SceneManager::RegisterScene("HomePage", [] { GameObject::Create("Home"); });
     h.Load("WriteGame");
     h.Frame();
