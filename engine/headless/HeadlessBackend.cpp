@@ -46,6 +46,10 @@ DecodedPicture HeadlessBackend::DecodePicture(std::string_view bytes, int maxSid
   return picture::DecodeForBackend(bytes, maxSide, maxPixels);
 }
 
+bool HeadlessBackend::EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) {
+  return picture::EncodeJpegForBackend(w, h, rgba, quality, out);
+}
+
 int HeadlessBackend::CreateTexture(int w, int h, const std::vector<uint8_t>&) {
   int id = nextTexture_++;
   textures_[id] = {w, h};

@@ -18,4 +18,9 @@ inline DecodedPicture DecodeForBackend(std::string_view bytes, int maxSide, long
   return d;
 }
 
+inline bool EncodeJpegForBackend(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) {
+  if (w <= 0 || h <= 0 || rgba.size() < (size_t)w * h * 4) return false;
+  return EncodeJpeg(w, h, rgba.data(), (size_t)w * 4, quality, out);
+}
+
 }  // namespace sprout::picture

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -450,6 +451,48 @@ bool EncodePng(int w, int h, const uint8_t* rgba, size_t pitch, std::string& out
   for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(rgba + (size_t)y * pitch));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool EncodeJpeg(int w, int h, const uint8_t* rgba, size_t pitch, int quality, std::string& out) {
+  out.clear();
+  if (w <= 0 || h <= 0 || !rgba) return false;
+  jpeg_compress_struct c;
+  JpegError err;
+  std::vector<uint8_t> row((size_t)w * 3);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  c.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = JpegExit;
+  err.mgr.emit_message = JpegWarning;
+  jpeg_create_compress(&c);
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&c);
+    std::free(mem);
+    out.clear();
+    return false;
+  }
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = (JDIMENSION)w;
+  c.image_height = (JDIMENSION)h;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, std::clamp(quality, 1, 100), TRUE);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    const uint8_t* src = rgba + (size_t)c.next_scanline * pitch;
+    for (int x = 0; x < w; ++x, src += 4) {
+      unsigned a = src[3];
+      for (int k = 0; k < 3; ++k) row[(size_t)x * 3 + k] = (uint8_t)((src[k] * a + 255 * (255 - a) + 127) / 255);
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  out.assign(reinterpret_cast<const char*>(mem), size);
+  jpeg_destroy_compress(&c);
+  std::free(mem);
   return true;
 }
 

@@ -31,4 +31,7 @@ bool HeaderSize(std::string_view bytes, int& width, int& height);
 // RGBA8 pixels (rows top to bottom, `pitch` bytes apart) as a PNG file in memory.
 bool EncodePng(int width, int height, const uint8_t* rgba, size_t pitch, std::string& out);
 
+// RGBA8 pixels as a baseline JPEG file in memory, alpha laid on white; quality 1 to 100.
+bool EncodeJpeg(int width, int height, const uint8_t* rgba, size_t pitch, int quality, std::string& out);
+
 }  // namespace sprout::picture

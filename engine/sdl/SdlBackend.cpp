@@ -151,6 +151,9 @@ class SdlBackend final : public SdlBackendApi {
   DecodedPicture DecodePicture(std::string_view bytes, int maxSide, long long maxPixels) override {
     return picture::DecodeForBackend(bytes, maxSide, maxPixels);
   }
+  bool EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) override {
+    return picture::EncodeJpegForBackend(w, h, rgba, quality, out);
+  }
   int CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
   void DestroyTexture(int id) override;
   int PlayClip(const std::string& path, float volume, bool loop) override { return sound_->Play(path, volume, loop); }

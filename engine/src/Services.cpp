@@ -345,39 +345,71 @@ void FileDialog::OpenFile(std::string title, std::string startFolder, std::vecto
 
 // ---------------------------------------------------------------- pictures
 
-TexturePtr Images::LoadTexture(const std::string& path, int maxSide, long long maxPixels) {
+std::optional<PixelImage> Images::Decode(const std::string& path, int maxSide, long long maxPixels) {
   std::string why;
   auto data = Files::ReadAll(path, Files::kPictureBytes, why);
   if (!data) {
     LogLine("warning", "picture " + path + " cannot be read: " + why);
-    return nullptr;
+    return std::nullopt;
   }
   Backend* b = W().backend;
   if (!b) {
     LogLine("warning", "picture " + path + " cannot be decoded: no backend");
-    return nullptr;
+    return std::nullopt;
   }
   DecodedPicture pic = b->DecodePicture(*data, maxSide, maxPixels);
   data.reset();
   if (!pic.error.empty()) {
     LogLine("warning", "picture " + path + (pic.error.rfind("cannot", 0) == 0 ? " " : " cannot be decoded: ") + pic.error);
+    return std::nullopt;
+  }
+  PixelImage out;
+  out.width = pic.width;
+  out.height = pic.height;
+  out.source = path;
+  out.rgba = std::move(pic.rgba);
+  return out;
+}
+
+TexturePtr Images::CreateTexture(const PixelImage& pixels) {
+  if (pixels.empty() || pixels.rgba.size() < (size_t)pixels.width * pixels.height * 4) {
+    LogLine("warning", "picture " + pixels.source + " has no pixels to make a texture of");
     return nullptr;
   }
-  int w = pic.width, h = pic.height;
   // The texture goes back to the backend when the last picture holding it lets go.
   auto t = std::shared_ptr<Texture>(new Texture, [](Texture* p) {
     if (p->id && W().backend) W().backend->DestroyTexture(p->id);
     delete p;
   });
-  t->width = w;
-  t->height = h;
-  t->source = path;
-  t->id = b->CreateTexture(w, h, pic.rgba);
+  t->width = pixels.width;
+  t->height = pixels.height;
+  t->source = pixels.source;
+  Backend* b = W().backend;
+  t->id = b ? b->CreateTexture(pixels.width, pixels.height, pixels.rgba) : 0;
   if (!t->id) {
-    LogLine("warning", "picture " + path + " decoded but no texture could be made");
+    LogLine("warning", "picture " + pixels.source + " decoded but no texture could be made");
     return nullptr;
   }
   return t;
+}
+
+TexturePtr Images::LoadTexture(const std::string& path, int maxSide, long long maxPixels) {
+  std::optional<PixelImage> pixels = Decode(path, maxSide, maxPixels);
+  return pixels ? CreateTexture(*pixels) : nullptr;
+}
+
+std::optional<std::string> Images::EncodeJpeg(const PixelImage& pixels, int quality) {
+  if (pixels.empty() || pixels.rgba.size() < (size_t)pixels.width * pixels.height * 4) {
+    LogLine("warning", "picture " + pixels.source + " has no pixels to encode");
+    return std::nullopt;
+  }
+  Backend* b = W().backend;
+  std::string bytes;
+  if (!b || !b->EncodeJpeg(pixels.width, pixels.height, pixels.rgba, quality, bytes) || bytes.empty()) {
+    LogLine("warning", "picture " + pixels.source + " cannot be encoded" + (b ? "" : ": no backend"));
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 }  // namespace sprout

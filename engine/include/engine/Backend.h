@@ -94,6 +94,11 @@ class Backend {
     d.error = std::string("cannot be decoded: the ") + Name() + " backend decodes no pictures";
     return d;
   }
+  // RGBA8 pixels as JPEG bytes, alpha laid on white; false when it cannot.
+  virtual bool EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) {
+    (void)w, (void)h, (void)rgba, (void)quality, (void)out;
+    return false;
+  }
   // Runtime textures from decoded pixels (RGBA8, rows top to bottom).
   virtual int CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) = 0;
   virtual void DestroyTexture(int id) = 0;

@@ -104,12 +104,26 @@ class FileDialog {
                        std::function<void(std::optional<std::string>)> callback);
 };
 
+// Decoded pixels: RGBA, 8 bits a channel, rows top to bottom.
+struct PixelImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  std::string source;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
 class Images {
  public:
-  // Decodes a PNG or JPEG file of at most Files::kPictureBytes into a texture, scaled down
-  // while it is read so that its long side is at most maxSide (memory stays near the size of
-  // the result). Null with a log line naming the file and the reason when it cannot be read or
+  // Decodes a PNG or JPEG file of at most Files::kPictureBytes into pixels, scaled down while
+  // it is read so that its long side is at most maxSide (memory stays near the size of the
+  // result). Nothing, with a log line naming the file and the reason, when it cannot be read or
   // decoded, or when its header claims more than maxPixels.
+  static std::optional<PixelImage> Decode(const std::string& path, int maxSide = 4096, long long maxPixels = 256'000'000);
+  // A runtime texture from pixels (null with a log line when the backend cannot make one).
+  static TexturePtr CreateTexture(const PixelImage& pixels);
+  // The pixels as a JPEG file's bytes (alpha laid on white), or nothing with a log line.
+  static std::optional<std::string> EncodeJpeg(const PixelImage& pixels, int quality = 90);
+  // Decode, then CreateTexture.
   static TexturePtr LoadTexture(const std::string& path, int maxSide = 4096, long long maxPixels = 256'000'000);
 };
 
