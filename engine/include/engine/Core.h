@@ -43,10 +43,16 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) { Set(p); }
   Ref(const Ref& o) { CopyFrom(o); }
+  // Moves (a growing list of references) skip the reference counts, except inside a copy.
+  Ref(Ref&& o) noexcept { MoveFrom(o); }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
   Ref(const Ref<U>& o) { Set(o.Get()); }
   Ref& operator=(const Ref& o) {
     if (this != &o) CopyFrom(o);
+    return *this;
+  }
+  Ref& operator=(Ref&& o) noexcept {
+    if (this != &o) MoveFrom(o);
     return *this;
   }
   Ref& operator=(T* p) {
@@ -90,6 +96,14 @@ class Ref {
       seen_ = o.seen_;
       typed_ = o.typed_;
     }
+  }
+  void MoveFrom(Ref& o) noexcept {
+    if (detail::g_cloneMap) return CopyFrom(o);
+    obj_ = std::move(o.obj_);
+    go_ = o.go_;
+    comp_ = o.comp_;
+    seen_ = o.seen_;
+    typed_ = o.typed_;
   }
   void Set(T* p) {
     seen_ = nullptr;
