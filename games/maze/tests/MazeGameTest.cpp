@@ -337,6 +337,26 @@ TEST_F(MazeGameTest, MouseMovingUpToTheFollowRangeAFrameIsFollowedAllTheWay) {
   }
 }
 
+TEST_F(MazeGameTest, ChildPullsTheFigureByMouseAlongTheRoadToTheGoal) {
+  Start(2, 2, false);
+  h.Frame();
+  h.Press(ScreenOf(FigurePos()));
+  Vector2 pointer = FigurePos();
+  for (size_t k = 1; k < map->road.size() && !manager->isFinish; ++k) {
+    const Vector2 target = CellCentre(map->road[k]);
+    while ((target - pointer).magnitude() > 1e-4f && !manager->isFinish) {
+      Vector2 d = target - pointer;
+      pointer = pointer + d / d.magnitude() * std::min(d.magnitude(), 0.09f);  // 9 px a frame
+      h.Move(ScreenOf(pointer));
+      ASSERT_LT((FigurePos() - pointer).magnitude(), 1e-3f) << "lost the figure on the way to step " << k;
+    }
+  }
+  h.Release(ScreenOf(pointer));
+  EXPECT_TRUE(manager->isFinish);
+  h.Run(0.6f);
+  EXPECT_TRUE(h.Logged("星星数量: "));
+}
+
 TEST_F(MazeGameTest, AFastMouseStillStopsAtAWall) {
   Start(1, 1, false);
   h.Frame();
