@@ -26,18 +26,22 @@ Harness& Scene() {
   return *h;
 }
 
+// The map set to a size, centred as the scene centres it, at level 3.
+void SizeMap(MazeMap* map, int cols, int rows) {
+  MazeGameManager::instance()->level = 3;
+  map->mapX = cols;
+  map->mapY = rows;
+  map->mapStartPoint = {-0.1f - 0.4f * cols, 0.1f + 0.4f * rows};
+}
+
 // Whole generation: Clear, the grid of cells and walls, the road, the openings, the widening.
 void BM_Creat(benchmark::State& state) {
   Harness& h = Scene();
   MazeMap* map = MazeMap::instance();
-  MazeGameManager* manager = MazeGameManager::instance();
   const int cols = (int)state.range(0), rows = (int)state.range(1);
-  manager->level = 3;
   double restarts = 0;
   for (auto _ : state) {
-    map->mapX = cols;
-    map->mapY = rows;
-    map->mapStartPoint = {-0.1f - 0.4f * cols, 0.1f + 0.4f * rows};
+    SizeMap(map, cols, rows);
     map->Creat();
     restarts += map->roadRestarts;
     state.PauseTiming();
@@ -101,12 +105,7 @@ void BM_RestartClear(benchmark::State& state) {
 void BM_FollowSweep(benchmark::State& state) {
   Harness& h = Scene();
   MazeMap* map = MazeMap::instance();
-  MazeGameManager* manager = MazeGameManager::instance();
-  const int cols = (int)state.range(0), rows = (int)state.range(1);
-  manager->level = 3;
-  map->mapX = cols;
-  map->mapY = rows;
-  map->mapStartPoint = {-0.1f - 0.4f * cols, 0.1f + 0.4f * rows};
+  SizeMap(map, (int)state.range(0), (int)state.range(1));
   map->Creat();
   h.Frame();
   GameObject* figure = GameObject::FindWithTag("Player");
