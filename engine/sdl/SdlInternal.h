@@ -71,7 +71,7 @@ class TextCache {
   std::unique_ptr<Mapped> files_[2];  // outlive every font opened from them
   int face_ = 2;
   bool ok_ = false;
-  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;  // by weight and outline
+  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;  // by weight
   std::map<TTF_Font*, int> fontPx_;                         // the size each is set to now
   std::list<std::pair<std::string, Block>> lru_;  // most recent first
   std::unordered_map<std::string, std::list<std::pair<std::string, Block>>::iterator> index_;

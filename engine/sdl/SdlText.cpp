@@ -126,9 +126,10 @@ TextCache::~TextCache() {
 }
 
 TTF_Font* TextCache::Font(int px, bool bold, int outline) {
-  // One open font a weight, plain or outlined, resized for each use: every open of the font
-  // collection costs megabytes and milliseconds, and texts come in many sizes.
-  auto key = std::make_tuple(0, bold, outline > 0 ? 1 : 0);
+  // One open face a weight, resized and outlined for each use: every open of the font
+  // collection costs megabytes and milliseconds, and texts come in many sizes. Each change
+  // empties the face's glyph cache, so callers render a block's plain lines before its outlines.
+  auto key = std::make_tuple(0, bold, 0);
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
     TTF_Font* f = OpenFont(bold && paths_[1] != paths_[0] ? 1 : 0, px);
@@ -226,7 +227,6 @@ const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bol
   Block b;
   b.lineSkip = TTF_FontLineSkip(f);
   b.outline = outline ? std::max(1, (int)std::lround(px / 16.0)) : 0;
-  TTF_Font* of = outline ? Font(px, bold, b.outline) : nullptr;
   SDL_Color white{255, 255, 255, 255};
   auto render = [&](TTF_Font* font, const std::string& s) {
     Line l;
@@ -241,10 +241,10 @@ const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bol
     b.bytes += (size_t)l.w * l.h * 4;
     return l;
   };
-  for (const std::string& line : Wrap(f, text, wrapPx)) {
-    b.lines.push_back(render(f, line));
-    if (of) b.outlines.push_back(render(of, line));
-  }
+  std::vector<std::string> lines = Wrap(f, text, wrapPx);
+  for (const std::string& line : lines) b.lines.push_back(render(f, line));
+  if (TTF_Font* of = outline ? Font(px, bold, b.outline) : nullptr)
+    for (const std::string& line : lines) b.outlines.push_back(render(of, line));
   bytes_ += b.bytes;
   lru_.emplace_front(key, std::move(b));
   index_[key] = lru_.begin();
