@@ -249,6 +249,28 @@ static bool PictureSize(const std::string& data, int& w, int& h) {
   return false;
 }
 
+TexturePtr Images::CreateTexture(const PixelImage& pixels) {
+  if (pixels.empty() || pixels.rgba.size() < (size_t)pixels.width * pixels.height * 4) {
+    LogLine("warning", "picture " + pixels.source + " has no pixels to make a texture of");
+    return nullptr;
+  }
+  // The texture goes back to the backend when the last picture holding it lets go.
+  auto t = std::shared_ptr<Texture>(new Texture, [](Texture* p) {
+    if (p->id && W().backend) W().backend->DestroyTexture(p->id);
+    delete p;
+  });
+  t->width = pixels.width;
+  t->height = pixels.height;
+  t->source = pixels.source;
+  Backend* b = W().backend;
+  t->id = b ? b->CreateTexture(pixels.width, pixels.height, pixels.rgba) : 0;
+  if (!t->id) {
+    LogLine("warning", "picture " + pixels.source + " decoded but no texture could be made");
+    return nullptr;
+  }
+  return t;
+}
+
 TexturePtr Images::LoadTexture(const std::string& path, int maxSide, long long maxPixels) {
   auto data = Files::ReadAll(path);
   if (!data) {

@@ -1,4 +1,4 @@
-// The "WriteGame" scene: a picture frame in the middle, the open button on the left, the ink
+// The picture loader scene ("PictureLoader", until the puzzle has a scene of its own): a picture frame in the middle, the open button on the left, the ink
 // palette and the clear button on the right.
 #include <string>
 #include <vector>
@@ -96,8 +96,8 @@ Toggle* InkSwatch(GameObject* parent, int index, Vector2 pos, ToggleGroup* group
 
 }  // namespace
 
-void RegisterWriteGame() {
-  SceneManager::RegisterScene("WriteGame", [] {
+void RegisterPictureLoader() {
+  SceneManager::RegisterScene("PictureLoader", [] {
     const Layout& l = L();
     MakeBackground("bg/write");
 

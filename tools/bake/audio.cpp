@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "StrokeFile.h"
 #include "bake.hpp"
 
 namespace bake {
@@ -190,6 +191,15 @@ void BakeVoices(Context& ctx) {
         SaveClip(ctx, base + "cn" + file, zh);
         SaveClip(ctx, base + "en" + file, eng);
     }
+    // The writing game's characters: Mandarin from the reading (letters by their English names
+    // in both), English by the meaning.
+    for (const WriteRow& w : LoadWriteRows(ctx)) {
+        std::string key = sprout::strokes::KeyOf(w.text);
+        Clip eng = sp.Say(en, w.english, 140, 60);
+        Clip zh = w.sayCn.empty() ? eng : sp.Say(cn, w.sayCn, 135, 55);
+        SaveClip(ctx, "voice/write/cn/" + key + ".wav", zh);
+        SaveClip(ctx, "voice/write/en/" + key + ".wav", eng);
+    }
     std::ifstream in(ctx.contentDir + "/common_audio.tsv");
     std::string line;
     int n = 0;
@@ -234,6 +244,10 @@ void BakeSfx(Context& ctx) {
                  float b = t > 0.07f ? std::exp(-(t - 0.07f) * 80) * (0.5f * U(rng) + 0.5f * std::sin(2 * PI * 900 * t)) : 0;
                  return 0.6f * a + b;
              }));
+    // A soft falling pair of notes for a stroke that did not count: no buzzer for a small child.
+    Clip soft;
+    Note(soft, 0, 392, 0.22f, 0.16f), Note(soft, 0.14f, 330, 0.3f, 0.14f);
+    SaveClip(ctx, "audio/sfx/soft.wav", soft);
     SaveClip(ctx, "audio/sfx/tick.wav", make(0.06f, [&](float t) {
                  return std::exp(-t * 90) * (std::sin(2 * PI * 1250 * t) + 0.4f * std::sin(2 * PI * 2600 * t));
              }));

@@ -67,7 +67,14 @@ std::string TwemojiFile(const Context& ctx, const std::vector<unsigned>& cps);
 std::string OpenMojiFile(const Context& ctx, const std::vector<unsigned>& cps, bool line);
 Image Placeholder(int size);
 
+// One character of the writing game (content/write.tsv).
+struct WriteRow {
+    std::string kind, text, sayCn, english, picture;
+};
+std::vector<WriteRow> LoadWriteRows(Context& ctx);
+
 void AddCardJobs(Context& ctx, Jobs& jobs);
+void AddWriteJobs(Context& ctx, Jobs& jobs);  // write/strokes.bin and the meaning pictures
 void AddArtJobs(Context& ctx, Jobs& jobs);   // ui, shapes, tiles, backgrounds
 void BakeVoices(Context& ctx);               // card names and CommonAudio (one thread: espeak is not re-entrant)
 void BakeSfx(Context& ctx);

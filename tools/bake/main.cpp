@@ -302,6 +302,7 @@ static bool CheckSources(Context& ctx, std::string& err) {
         {ctx.nodeDir + "/@twemoji/svg/1f600.svg", "the npm package @twemoji/svg (run tools/setup.sh)"},
         {ctx.nodeDir + "/openmoji/color/svg/1F600.svg", "the npm package openmoji (run tools/setup.sh)"},
         {ctx.nodeDir + "/openmoji/black/svg/1F600.svg", "the npm package openmoji (run tools/setup.sh)"},
+        {ctx.nodeDir + "/hanzi-writer-data/ARPHICPL.TXT", "the npm package hanzi-writer-data (run tools/setup.sh)"},
     };
     for (auto& n : needs)
         if (access(n.path.c_str(), R_OK) != 0) return err = "missing " + n.path + ": install " + n.package, false;
@@ -351,7 +352,7 @@ int main(int argc, char** argv) {
 
     Jobs jobs;
     AddCardJobs(ctx, jobs);
-    if (!cardsOnly) AddArtJobs(ctx, jobs);
+    if (!cardsOnly) AddArtJobs(ctx, jobs), AddWriteJobs(ctx, jobs);
     // Speech and the video run beside the picture jobs on threads of their own.
     bool videoOk = true;
     std::string videoErr;
@@ -378,6 +379,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     fs::copy_file(ctx.contentDir + "/catalogue.csv", ctx.Out("catalogue.csv"), fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(ctx.nodeDir + "/hanzi-writer-data/ARPHICPL.TXT", ctx.Out("write/ARPHICPL.TXT"),
+                  fs::copy_options::overwrite_existing, ec);
     fs::copy_file(ctx.contentDir + "/colors.txt", ctx.Out("colors.txt"), fs::copy_options::overwrite_existing, ec);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::ofstream(ctx.Out("stamp")) << "baked " << ctx.files << " files, " << ctx.placeholders

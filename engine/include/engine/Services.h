@@ -77,8 +77,18 @@ class FileDialog {
                        std::function<void(std::optional<std::string>)> callback);
 };
 
+// Decoded pixels: RGBA, 8 bits a channel, rows top to bottom.
+struct PixelImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  std::string source;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
 class Images {
  public:
+  // A runtime texture from pixels (null with a log line when the backend cannot make one).
+  static TexturePtr CreateTexture(const PixelImage& pixels);
   // Decodes a PNG or JPEG file into a texture, scaled down to fit maxSide. Null with a log line
   // naming the file and the reason when it cannot be read or decoded, or when its header claims
   // more than maxPixels (a picture that would not fit in a tablet's memory).

@@ -9,7 +9,7 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterWriteGame();
+void RegisterPictureLoader();
 
 namespace {
 
@@ -93,9 +93,9 @@ class PuzzleTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterWriteGame();
+    RegisterPictureLoader();
     SceneManager::RegisterScene("HomePage", [] { GameObject::Create("Home"); });
-    h.Load("WriteGame");
+    h.Load("PictureLoader");
     h.Frame();
     ASSERT_NE(control(), nullptr);
     ASSERT_NE(board(), nullptr);
@@ -310,7 +310,7 @@ TEST_F(PuzzleTest, ManagerSurvivesAndIsNeverDuplicated) {
 
   for (int visit = 0; visit < 3; ++visit) {
     Input::SetMultiTouchEnabled(true);
-    h.Load("WriteGame");
+    h.Load("PictureLoader");
     h.Frame();
     EXPECT_EQ(PuzzleGameManager::instance.Get(), m);
     EXPECT_EQ(ManagersAlive(), 1);
