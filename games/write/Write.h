@@ -128,7 +128,7 @@ class WriteGameManager : public Behaviour<WriteGameManager>, public GameFrameSta
   Ref<GameObject> startDot, startArrow;
   Ref<WriteBoard> board;
   Ref<StrokeDemo> demo;
-  Ref<GameObject> picturePanel;
+  Ref<GameObject> picturePanel, pictureWaiting;
   Ref<Image> picture;
   Ref<Text> pictureName, characterLabel, progressText;
   Ref<GameObject> settingsPanel, pauseBtn, continueBtn, startBtn;
@@ -195,6 +195,7 @@ class WriteGameManager : public Behaviour<WriteGameManager>, public GameFrameSta
   void CharacterDone();
   Routine NextCharacter();
   void SayCharacter(const strokes::Glyph& g);
+  void ShowPicture(const strokes::Glyph* g);  // null: waiting for the character
   void ClearStrokes();
   GameObject* StrokeImage(int i) const;
   std::vector<bool> demoShown_;

@@ -42,7 +42,7 @@ void WriteGameManager::Awake() { instance_ = this; }
 void WriteGameManager::Start() {
   Input::SetMultiTouchEnabled(false);
   HideHints();
-  if (GameObject* p = picturePanel.Get()) p->SetActive(false);
+  ShowPicture(nullptr);
 }
 
 void WriteGameManager::Update() {
@@ -203,7 +203,7 @@ void WriteGameManager::ShowCharacter(int index) {
   if (Text* t = characterLabel.Get()) t->text = g->text;
   if (Text* t = progressText.Get())
     t->text = "第 " + std::to_string(index + 1) + " 个, 共 " + std::to_string(total) + " 个";
-  if (GameObject* p = picturePanel.Get()) p->SetActive(false);
+  ShowPicture(nullptr);
   ShowHints();
 }
 
@@ -301,6 +301,20 @@ void WriteGameManager::StrokeAccepted() {
   else ShowHints();
 }
 
+void WriteGameManager::ShowPicture(const strokes::Glyph* g) {
+  if (GameObject* w = pictureWaiting.Get()) w->SetActive(!g);
+  if (Image* i = picture.Get()) {
+    bool has = g && !g->picture.empty();
+    i->sprite = has ? Sprite::Load(g->picture) : Sprite{};
+    i->color = has ? Color::white() : Color::clear();
+    if (has) {
+      i->gameObject()->SetLocalScale({0.5f, 0.5f, 1});
+      DOScale(i->gameObject(), 1.f, 0.35f);
+    }
+  }
+  if (Text* t = pictureName.Get()) t->text = !g ? "" : g->kind == "letter" ? g->text : g->text + "  " + g->english;
+}
+
 void WriteGameManager::SayCharacter(const strokes::Glyph& g) {
   const std::string key = strokes::KeyOf(g.text);
   AudioClip cn = AudioClip::Load("voice/write/cn/" + key);
@@ -316,16 +330,7 @@ void WriteGameManager::CharacterDone() {
   HideHints();
   Debug::Log("写完了: " + g->text);
   SayCharacter(*g);
-  if (GameObject* p = picturePanel.Get()) {
-    p->SetActive(true);
-    if (Image* i = picture.Get()) {
-      i->sprite = g->picture.empty() ? Sprite{} : Sprite::Load(g->picture);
-      i->color = g->picture.empty() ? Color::clear() : Color::white();
-    }
-    if (Text* t = pictureName.Get()) t->text = g->kind == "letter" ? g->text : g->text + "  " + g->english;
-    p->SetLocalScale({0.6f, 0.6f, 1});
-    DOScale(p, 1.f, 0.3f);
-  }
+  ShowPicture(g);
   if (GameObject* gridObj = grid.Get()) DOPunchScale(gridObj, {0.06f, 0.06f, 0}, 0.5f, 6);
   StartCoroutine("NextCharacter", NextCharacter());
 }

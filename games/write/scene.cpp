@@ -20,7 +20,7 @@ struct Layout {
   static constexpr float gridSide = 800;
   static constexpr float rim = 8, rimGap = 10;
   static constexpr float dash = 26, dashGap = 18, dashWidth = 4;
-  static constexpr float dotSide = 58, arrowSide = 64;
+  static constexpr float dotSide = 58, arrowSide = 100;
   // Lines in world units (100 screen pixels a unit).
   static constexpr float inkWidth = 0.34f;
   static constexpr float demoWidth = 0.62f;
@@ -38,7 +38,7 @@ struct Layout {
   static constexpr Vector2 picturePos{690, -50}, pictureSize{380, 520};
   static constexpr Vector2 pictureImgPos{0, 40}, pictureImgSize{300, 300};
   static constexpr Vector2 pictureNamePos{0, -180}, pictureNameSize{360, 80};
-  static constexpr int pictureNameFont = 52;
+  static constexpr int pictureNameFont = 52, waitingFont = 40;
 
   // Settings panel.
   static constexpr Vector2 menuPos{0, -20}, menuSize{1300, 820};
@@ -50,8 +50,8 @@ struct Layout {
   static constexpr float rowKind = 200, rowCount = 90, rowLevel = -20, rowSwitches = -130, rowButtons = -290;
   static constexpr Vector2 kindChip{220, 80};
   static constexpr float kindStep = 250;
-  static constexpr Vector2 smallChip{96, 76};
-  static constexpr float smallStep = 108;
+  static constexpr Vector2 smallChip{112, 76};
+  static constexpr float smallStep = 124;
   static constexpr Vector2 switchSize{330, 76};
   static constexpr float switchStep = 370;
   static constexpr Vector2 menuButtonSize{300, 110};
@@ -65,9 +65,11 @@ const Color kPaper = Color::Hex(0xFFFEFA);
 const Color kRim = Color::Hex(0xE8505B);
 const Color kDash = Color(0.91f, 0.31f, 0.36f, 0.55f);
 const Color kDot = palette::green;
-const Color kArrow = palette::orange;
-const Color kDemo = Color(0.95f, 0.48f, 0.67f, 0.85f);
+const Color kArrow = palette::blue;
+// Opaque: a see-through brush would show its joints darker.
+const Color kDemo = Color::Hex(0xF5A3C7);
 const Color kModelInk = palette::ink;
+const Color kWaiting = Color::Hex(0x9A8FB0);
 
 const std::pair<const char*, const char*> kKinds[] = {{"digit", "数字"}, {"letter", "字母"}, {"hanzi", "汉字"}};
 
@@ -169,7 +171,9 @@ void BuildPicturePanel(GameObject* canvas, WriteGameManager* m) {
   i->raycastTarget = false;
   GameObject* name = MakeBoldLabel(panel, "Name", "", Layout::pictureNamePos, Layout::pictureNameSize,
                                    Layout::pictureNameFont, palette::ink);
-  panel->SetActive(false);
+  GameObject* wait = MakeLabel(panel, "Waiting", "写好了\n看看它是什么", Layout::pictureImgPos, Layout::pictureImgSize,
+                               Layout::waitingFont, kWaiting);
+  m->pictureWaiting = wait;
   m->picturePanel = panel;
   m->picture = i;
   m->pictureName = name->GetComponent<Text>();

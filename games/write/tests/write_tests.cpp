@@ -342,10 +342,11 @@ TEST_F(WriteTest, PictureAndNameAfterWriting) {
   Start();
   GameObject* panel = GameObject::FindPath("Canvas/PicturePanel");
   ASSERT_NE(panel, nullptr);
-  EXPECT_FALSE(panel->activeSelf());
-  WriteCurrent();  // 一
-  EXPECT_TRUE(panel->activeSelf());
   Image* img = panel->Find("Picture")->GetComponent<Image>();
+  EXPECT_TRUE(img->sprite.empty());
+  EXPECT_TRUE(panel->Find("Waiting")->activeSelf());
+  WriteCurrent();  // 一
+  EXPECT_FALSE(panel->Find("Waiting")->activeSelf());
   EXPECT_EQ(img->sprite.name(), "write/pictures/count_1");
   bool cn = false;
   for (const std::string& c : h.Clips()) cn = cn || c.find("voice/write/cn/4e00") != std::string::npos;
