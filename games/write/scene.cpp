@@ -41,17 +41,17 @@ struct Layout {
   static constexpr int pictureNameFont = 52, waitingFont = 40;
 
   // Settings panel.
-  static constexpr Vector2 menuPos{0, -20}, menuSize{1300, 820};
+  static constexpr Vector2 menuPos{0, -20}, menuSize{1440, 820};
   static constexpr Vector2 menuTitlePos{0, 330}, menuTitleSize{800, 100};
   static constexpr int menuTitleFont = 64;
-  static constexpr float menuLabelX = -500, menuFirstX = -370;
+  static constexpr float menuLabelX = -590, menuFirstX = -450;
   static constexpr Vector2 menuLabelSize{200, 76};
   static constexpr int menuLabelFont = 40;
   static constexpr float rowKind = 200, rowCount = 90, rowLevel = -20, rowSwitches = -130, rowButtons = -290;
   static constexpr Vector2 kindChip{220, 80};
   static constexpr float kindStep = 250;
-  static constexpr Vector2 smallChip{112, 76};
-  static constexpr float smallStep = 124;
+  static constexpr Vector2 smallChip{124, 76};
+  static constexpr float smallStep = 140;
   static constexpr Vector2 switchSize{330, 76};
   static constexpr float switchStep = 370;
   static constexpr Vector2 menuButtonSize{300, 110};

@@ -379,7 +379,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     fs::copy_file(ctx.contentDir + "/catalogue.csv", ctx.Out("catalogue.csv"), fs::copy_options::overwrite_existing, ec);
-    fs::copy_file(ctx.nodeDir + "/hanzi-writer-data/ARPHICPL.TXT", ctx.Out("write/ARPHICPL.TXT"),
+    fs::copy_file(ctx.contentDir + "/ARPHICPL.TXT", ctx.Out("write/ARPHICPL.TXT"),
                   fs::copy_options::overwrite_existing, ec);
     fs::copy_file(ctx.contentDir + "/colors.txt", ctx.Out("colors.txt"), fs::copy_options::overwrite_existing, ec);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
