@@ -193,7 +193,7 @@ void BakeVoices(Context& ctx) {
     }
     // The writing game's characters: Mandarin from the reading (letters by their English names
     // in both), English by the meaning.
-    for (const WriteRow& w : LoadWriteRows(ctx)) {
+    for (const WriteRow& w : ctx.cardsOnly ? std::vector<WriteRow>() : LoadWriteRows(ctx)) {
         std::string key = sprout::strokes::KeyOf(w.text);
         Clip eng = sp.Say(en, w.english, 140, 60);
         Clip zh = w.sayCn.empty() ? eng : sp.Say(cn, w.sayCn, 135, 55);

@@ -33,6 +33,7 @@ struct Context {
     std::string nodeDir;     // node_modules with @twemoji/svg and openmoji
     std::string outDir;
     Fonts fonts;
+    bool cardsOnly = false;  // card pictures and voices only (quick runs and tests)
     std::vector<CardRow> cards;
     std::atomic<int> placeholders{0};
     std::atomic<int> files{0};

@@ -321,7 +321,7 @@ int main(int argc, char** argv) {
         else if (k == "--node") ctx.nodeDir = v;
         else if (k == "--out") ctx.outDir = v;
         else if (k == "--sheet") sheet = v;
-        else if (k == "--only" && v == "cards") cardsOnly = true;
+        else if (k == "--only" && v == "cards") cardsOnly = ctx.cardsOnly = true;
         else {
             std::cerr << "bake: unknown option " << k << "\n";
             return 2;
