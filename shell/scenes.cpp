@@ -15,23 +15,27 @@ struct Layout {
   static constexpr int titleEnFont = 34;
   // The strip of tiles and its arrows.
   static constexpr Vector2 stripPos{0, -50};
-  static constexpr Vector2 stripSize{1560, 600};
-  static constexpr float tileSpacing = 40;
+  // Five tiles a page: the strip snaps to its two ends, so with nine tiles the middle one is
+  // whole at both.
+  static constexpr Vector2 stripSize{1640, 600};
+  static constexpr float tileSpacing = 30;
   static constexpr float stripPadding = 20;
-  static constexpr float arrowX = 860;
+  static constexpr float arrowX = 884;
   static constexpr float roundButton = 112;
   static constexpr Vector2 emptyHintSize{760, 150}, emptyHintTextSize{720, 120};
   static constexpr int emptyHintFont = 40;
-  // One tile: the picture, the names, the ability chip in the top-left corner.
-  static constexpr Vector2 tileSize{350, 480};
+  // One tile: the picture, the names, the ability chips along the top (drawn at 350 x 480, scaled).
+  static constexpr float k = 290.f / 350.f;
+  static constexpr Vector2 tileSize{350 * k, 480 * k};
   static constexpr float tileBorder = 48;
-  static constexpr Vector2 picturePos{0, 60}, pictureSize{300, 300};
-  static constexpr Vector2 namePos{0, -135}, nameSize{320, 70};
-  static constexpr int nameFont = 54;
-  static constexpr Vector2 nameEnPos{0, -188}, nameEnSize{320, 40};
-  static constexpr int nameEnFont = 30;
-  static constexpr Vector2 abilityPos{-95, 205}, abilitySize{140, 54};
-  static constexpr int abilityFont = 30;
+  static constexpr Vector2 picturePos{0, 60 * k}, pictureSize{300 * k, 300 * k};
+  static constexpr Vector2 namePos{0, -135 * k}, nameSize{320 * k, 70 * k};
+  static constexpr int nameFont = (int)(54 * k);
+  static constexpr Vector2 nameEnPos{0, -188 * k}, nameEnSize{320 * k, 40 * k};
+  static constexpr int nameEnFont = (int)(30 * k);
+  static constexpr Vector2 abilityPos{-95 * k, 205 * k}, abilitySize{140 * k, 54 * k};
+  static constexpr float abilityStep = 150 * k;  // a second ability's chip beside the first
+  static constexpr int abilityFont = (int)(30 * k);
   static constexpr float chipBorder = 56;  // the pill's round ends, in texture pixels
   // The filter button, top right, and its drop-down list.
   static constexpr Vector2 filterPos{520, 440};
@@ -51,7 +55,7 @@ struct Layout {
   static constexpr int instructionTitleFont = 60;
   static constexpr Vector2 instructionIntroPos{0, 240}, instructionIntroSize{1260, 50};
   static constexpr int instructionFont = 32;
-  static constexpr float lineTopY = 160, lineStep = 64;
+  static constexpr float lineTopY = 170, lineStep = 60;
   static constexpr float lineChipX = -570;
   static constexpr Vector2 lineChipSize{120, 48};
   static constexpr int lineChipFont = 28;
@@ -66,34 +70,6 @@ struct Layout {
 };
 
 const Color kNameEnColor = Color::Hex(0x8A8AA0);
-
-struct GameTile {
-  const char* game;  // tiles/<game>.png
-  const char* name;
-  const char* nameEn;
-  GameType type;
-  void (HomeManager::*open)();
-  const char* trains;  // for parents
-};
-
-const GameTile kTiles[] = {
-    {"pair", "配对", "Pair", GameType::Cognition, &HomeManager::GoToPairGame,
-     "配对: 把相同的图片放在一起, 认识身边的事物和它们的名字。"},
-    {"maze", "迷宫", "Maze", GameType::Logic, &HomeManager::GoToMazeGame,
-     "迷宫: 找出走到终点的路, 练习规划和推理。"},
-    {"find", "找一找", "Find", GameType::Attentive, &HomeManager::GoToFindGame,
-     "找一找: 听名字找出对应的卡片, 练习专注地听和看。"},
-    {"link", "连一连", "Link", GameType::Logic, &HomeManager::GoToLinkGame,
-     "连一连: 把同一样东西的不同画法连起来, 练习比较和归类。"},
-    {"color", "颜色", "Color", GameType::Cognition, &HomeManager::GoToColorGame,
-     "颜色: 把形状放进同颜色同形状的桶里, 认识颜色和形状。"},
-    {"read", "读一读", "Read", GameType::Language, &HomeManager::GoToReadGame,
-     "读一读: 看图听中英文名字, 积累词汇。"},
-    {"turn", "翻一翻", "Turn", GameType::Memory, &HomeManager::GoToTurnGame,
-     "翻一翻: 记住图片藏在哪里再翻开, 锻炼记忆力。"},
-    {"write", "写一写", "Write", GameType::Language, &HomeManager::GoToWriteGame,
-     "写一写: 跟着笔画书写, 练习手眼协调和认字。"},
-};
 
 // The labels of the filter, indexed by the ability's value.
 const std::vector<std::string> kTypeLabels = {"全部", "认知", "专注", "记忆", "逻辑", "情绪", "语言"};
@@ -132,23 +108,34 @@ GameObject* AbilityChip(GameObject* parent, const std::string& name, GameType ty
   return chip;
 }
 
-GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameTile& t) {
-  std::string game = t.game;
+// A game's tile from its registration record.
+GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameRecord& t) {
+  std::string game = t.tile;
   game[0] = (char)std::toupper(game[0]);
   GameObject* tile = GameObject::CreateUI(game + "Tile", group, {0, 0}, Layout::tileSize);
   auto* img = tile->AddComponent<Image>(Sprite::Sliced("ui/card_front", Layout::tileBorder), Color::white());
-  tile->AddComponent<GameContentTypeElement>(t.type);
+  tile->AddComponent<GameContentTypeElement>(t.ability);
   auto* btn = tile->AddComponent<Button>();
   btn->targetGraphic = img;
-  btn->onClick.AddPersistentNoArgs(hm, t.open);
+  Ref<HomeManager> home(hm);
+  std::string scene = t.scene;
+  btn->onClick.AddListener([home, scene] {
+    if (HomeManager* h = home.Get()) h->GoToScene(scene);
+  });
 
   GameObject* pic = GameObject::CreateUI("Picture", tile, Layout::picturePos, Layout::pictureSize);
-  auto* picImg = pic->AddComponent<Image>(Sprite::Load(std::string("tiles/") + t.game));
+  auto* picImg = pic->AddComponent<Image>(Sprite::Load(std::string("tiles/") + t.tile));
   picImg->preserveAspect = true;
   picImg->raycastTarget = false;
   MakeBoldLabel(tile, "Name", t.name, Layout::namePos, Layout::nameSize, Layout::nameFont, palette::ink);
   MakeLabel(tile, "NameEn", t.nameEn, Layout::nameEnPos, Layout::nameEnSize, Layout::nameEnFont, kNameEnColor);
-  AbilityChip(tile, "Ability", t.type, Layout::abilityPos, Layout::abilitySize, Layout::abilityFont);
+  AbilityChip(tile, "Ability", t.ability, Layout::abilityPos, Layout::abilitySize, Layout::abilityFont);
+  // A game of two abilities: a tag and a chip for the second, so either filter shows it.
+  if (t.also != GameType::All) {
+    tile->AddComponent<GameContentTypeElement>(t.also);
+    AbilityChip(tile, "Ability_2", t.also, Layout::abilityPos + Vector2{Layout::abilityStep, 0}, Layout::abilitySize,
+                Layout::abilityFont);
+  }
   return tile;
 }
 
@@ -177,7 +164,7 @@ GameObject* BuildTileStrip(GameObject* canvas, HomeManager* hm) {
   fit->viewport = strip;
   fit->minPadding = Layout::stripPadding;
   scroll->content = group;
-  for (const GameTile& t : kTiles) BuildTile(group, hm, t);
+  for (const GameRecord* t : RegisteredGames()) BuildTile(group, hm, *t);
   row->Layout();
   auto* chooser = strip->AddComponent<TypeChooseScroll>();
 
@@ -248,11 +235,12 @@ void BuildInstructions(GameObject* canvas) {
                 Layout::instructionTitleFont, palette::green);
   MakeLabel(box, "Intro", "每个小游戏都练习一种能力, 点右上角的按钮可以按能力筛选。", Layout::instructionIntroPos,
             Layout::instructionIntroSize, Layout::instructionFont, palette::ink);
-  for (size_t i = 0; i < std::size(kTiles); ++i) {
+  const std::vector<const GameRecord*>& games = RegisteredGames();
+  for (size_t i = 0; i < games.size(); ++i) {
     float y = Layout::lineTopY - Layout::lineStep * (float)i;
-    AbilityChip(box, "Ability_" + std::to_string(i + 1), kTiles[i].type, {Layout::lineChipX, y}, Layout::lineChipSize,
+    AbilityChip(box, "Ability_" + std::to_string(i + 1), games[i]->ability, {Layout::lineChipX, y}, Layout::lineChipSize,
                 Layout::lineChipFont);
-    MakeLabel(box, "Line_" + std::to_string(i + 1), kTiles[i].trains, {Layout::lineTextX, y}, Layout::lineTextSize,
+    MakeLabel(box, "Line_" + std::to_string(i + 1), games[i]->trains, {Layout::lineTextX, y}, Layout::lineTextSize,
               Layout::instructionFont, palette::ink, TextAnchor::MiddleLeft);
   }
   auto* instruction = canvas->AddComponent<InstructionUI>();

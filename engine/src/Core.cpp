@@ -958,6 +958,7 @@ void Engine::Shutdown() {
   }
   TweensReset();
   UiReset();
+  PointerReset();
   PhysicsReset();
   InputReset();
   for (auto& e : w.routines)
@@ -1005,9 +1006,11 @@ void Engine::Frame(float dt) {
   pendingInput_.clear();
   InputBeginFrame(events);
 
-  // 2. widget events
+  // 2. widget events, then the pointer hooks of world objects
   UiLayoutPass();
+  PointerSnapshot();
   UiProcessPointers();
+  PointerDeliver();
 
   // 3. physics
   PhysicsStep(w.dt);

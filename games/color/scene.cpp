@@ -510,6 +510,4 @@ void BuildColorScene() {
   panel.shapeGroup->parent()->SetActive(Layout::types[1]);
 }
 
-void RegisterColorGame() { SceneManager::RegisterScene("ColorGame", BuildColorScene); }
-
 }  // namespace sprout

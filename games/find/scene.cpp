@@ -350,6 +350,4 @@ void BuildFindScene() {
   BuildPanelButtons(s);
 }
 
-void RegisterFindGame() { SceneManager::RegisterScene("FindGame", BuildFindScene); }
-
 }  // namespace sprout

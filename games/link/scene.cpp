@@ -381,6 +381,4 @@ void BuildLinkScene() {
   BuildLinkCompletePanel(s);
 }
 
-void RegisterLinkGame() { SceneManager::RegisterScene("LinkGame", BuildLinkScene); }
-
 }  // namespace sprout

@@ -309,6 +309,4 @@ void BuildMazeScene() {
   WireButtons(s, BuildManager(s));
 }
 
-void RegisterMazeGame() { SceneManager::RegisterScene("MazeGame", BuildMazeScene); }
-
 }  // namespace sprout

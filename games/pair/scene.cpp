@@ -555,6 +555,4 @@ void BuildPairScene() {
   BuildSettingsPanel(s);
 }
 
-void RegisterPairGame() { SceneManager::RegisterScene("PairGame", BuildPairScene); }
-
 }  // namespace sprout

@@ -541,6 +541,4 @@ void BuildReadScene() {
   MakeHomeButton(s.canvas);
 }
 
-void RegisterReadGame() { SceneManager::RegisterScene("ReadGame", BuildReadScene); }
-
 }  // namespace sprout

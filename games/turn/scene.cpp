@@ -448,6 +448,4 @@ void BuildTurnScene() {
   });
 }
 
-void RegisterTurnGame() { SceneManager::RegisterScene("TurnGame", BuildTurnScene); }
-
 }  // namespace sprout

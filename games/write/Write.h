@@ -6,14 +6,15 @@
 
 #include "StrokeFile.h"
 #include "common/Common.h"
+#include "common/GameRecord.h"
 #include "common/Results.h"
 #include "engine/Engine.h"
 
 namespace sprout {
 
-// The "WriteGame" scene's builder, and its registration under that name.
+// The "WriteGame" scene's builder and the game's registration record.
 void BuildWriteScene();
-void RegisterWriteGame();
+extern const GameRecord kWriteRecord;
 
 // ---------------------------------------------------------------- judging
 

@@ -1,6 +1,7 @@
 // The writing game's flow: start, one character after another, stroke by stroke, completion.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Write.h"
 
@@ -29,11 +30,6 @@ constexpr float kTextureScale = 1.25f;  // texture pixels per screen pixel of a 
 constexpr float kEnglishGap = 0.25f;   // seconds between the Mandarin and the English name
 const char* kClick = "audio/sfx/click";
 const char* kMiss = "audio/sfx/soft";
-
-float Degree(const std::vector<int>& table, int level) {
-  if (table.empty()) return 1;
-  return (float)table[std::clamp(level, 1, (int)table.size()) - 1];
-}
 
 }  // namespace
 
@@ -89,8 +85,8 @@ bool WriteGameManager::GameStart() {
     Debug::Log("开始失败: 请选择写几个");
     return false;
   }
-  if (lv < 1 || lv > (int)levelDegree.size()) {
-    Debug::Log("开始失败: 请选择难度 1 到 " + std::to_string(levelDegree.size()));
+  if (lv < 1 || lv > kTopLevel) {
+    Debug::Log("开始失败: 请选择难度 1 到 " + std::to_string(kTopLevel));
     return false;
   }
   std::vector<const strokes::Glyph*> all = GlyphsOfKind(k);
@@ -136,30 +132,20 @@ bool WriteGameManager::GameStart() {
 
 void WriteGameManager::GamePause() { FramePause(*this); }
 void WriteGameManager::GameContinue() { FrameContinue(*this); }
-void WriteGameManager::SetWrongText() {
-  if (MessageUI* m = GetComponent<MessageUI>()) m->SetMessageTwoContent(std::to_string(wrong));
-}
+void WriteGameManager::SetWrongText() { FrameSetWrong(*this, GetComponent<MessageUI>()); }
 
 Routine WriteGameManager::GameComplete() {
   co_await WaitForSeconds(completeWait);
   hasGame = false;
   HideHints();
   if (GameObject* pb = pauseBtn.Get()) pb->SetActive(false);
-  const bool gentle = ParentSettings::GentleMode();
   // Gentle mode: finishing is what counts.
-  const float timeLimit = gentle ? 1e30f : Degree(levelDegree, level) * total;
-  const float wrongLimit = gentle ? 1e30f : Degree(wrongDegree, level) * total;
-  FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(), timeLimit, wrongLimit);
-  GameResult r;
-  r.game = "WriteGame";
-  r.type = kind;
-  r.count = total;
-  r.level = level;
-  r.switches = std::string("order=") + (inOrder ? "1" : "0") + ";english=" + (sayEnglish ? "1" : "0");
-  r.stars = starCount;
-  r.seconds = gameTime;
-  r.wrong = wrong;
-  RecordResult(r);
+  const float none = std::numeric_limits<float>::infinity();
+  StarLimits limits = ParentSettings::GentleMode() ? StarLimits::TimeAndWrong(none, none)
+                                                   : StarLimits::TimeAndWrong(DegreeAt(levelDegree, level) * (float)total,
+                                                                              DegreeAt(wrongDegree, level) * (float)total);
+  FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(), limits,
+             {.type = kind, .count = total, .switches = SwitchText({{"order", inOrder}, {"english", sayEnglish}})});
 }
 
 // ---------------------------------------------------------------- play

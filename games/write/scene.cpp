@@ -287,6 +287,4 @@ void BuildWriteScene() {
                     });
 }
 
-void RegisterWriteGame() { SceneManager::RegisterScene("WriteGame", BuildWriteScene); }
-
 }  // namespace sprout

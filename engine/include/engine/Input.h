@@ -2,6 +2,7 @@
 #include <string>
 // Input state of the current frame: mouse button 0, touches, the space key, the screen size.
 // Mouse and touch are kept apart: a touch never shows up as a mouse press.
+// Game code reads the pointer through Pointer (engine/Pointer.h), not through these calls.
 #include <vector>
 
 #include "engine/Math.h"

@@ -11,7 +11,7 @@ class MazeMapTest : public ::testing::Test {
   MazeMap* map = nullptr;
   MazeGameManager* manager = nullptr;
   void SetUp() override {
-    RegisterMazeGame();
+    RegisterGame(kMazeRecord);
     h.Load("MazeGame");
     map = MazeMap::instance();
     manager = MazeGameManager::instance();

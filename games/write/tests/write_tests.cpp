@@ -185,15 +185,13 @@ class WriteTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterWriteGame();
+    RegisterGame(kWriteRecord);
     SceneManager::RegisterScene("HomePage", [] { GameObject::Create("Home"); });
-    ResultStore::Reset();
     h.Load("WriteGame");
     h.Frame();
     ASSERT_NE(m(), nullptr);
     ASSERT_FALSE(WriteGlyphs().empty()) << "bake the content first";
   }
-  void TearDown() override { ResultStore::Reset(); }
   WriteGameManager* m() { return WriteGameManager::instance(); }
   void Choose(const std::string& kind, int count, int level, bool inOrder) {
     ASSERT_EQ(h.Script("toggle Canvas/Panel/Content/KindGroup/Kind_" + kind + " on\n" +
@@ -313,6 +311,8 @@ TEST_F(WriteTest, DemonstrationFirstTimeAndAfterThreeMisses) {
 }
 
 TEST_F(WriteTest, WholeGameEndsWithStarsAndARecord) {
+  std::vector<GameResult> results;
+  FrameResultListener listen([&](const GameResult& r) { results.push_back(r); });
   Choose("letter", 3, 2, false);
   Start();
   std::vector<std::string> seen;
@@ -329,12 +329,13 @@ TEST_F(WriteTest, WholeGameEndsWithStarsAndARecord) {
   GameObject* done = GameObject::FindPath("Canvas/CompleteUI");
   ASSERT_NE(done, nullptr);
   EXPECT_TRUE(done->activeSelf());
-  auto rows = ResultStore::Get().Rows(ResultStore::Get().CurrentChild(), "WriteGame");
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].count, 3);
-  EXPECT_EQ(rows[0].level, 2);
-  EXPECT_EQ(rows[0].type, "letter");
-  EXPECT_EQ(rows[0].stars, 3);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].game, "WriteGame");
+  EXPECT_EQ(results[0].count, 3);
+  EXPECT_EQ(results[0].level, 2);
+  EXPECT_EQ(results[0].type, "letter");
+  EXPECT_EQ(results[0].switches, "order=0;english=1");
+  EXPECT_EQ(results[0].stars, 3);
 }
 
 TEST_F(WriteTest, PictureAndNameAfterWriting) {
