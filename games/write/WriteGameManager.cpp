@@ -333,22 +333,10 @@ bool WriteGameManager::IsMenuOpen() const { return PanelShown(settingsPanel.Get(
 
 void WriteGameManager::OpenMenu() {
   GamePause();
-  if (GameObject* c = continueBtn.Get()) c->SetActive(hasGame);
-  if (GameObject* s = startBtn.Get()) {
-    Vector2 p = s->anchoredPosition();
-    s->SetAnchoredPosition({hasGame ? -menuButtonsApart : 0, p.y});
-  }
-  if (GameObject* p = settingsPanel.Get()) {
-    SetPanelShown(p, true);
-    p->SetAsLastSibling();
-  }
-  if (GameObject* pb = pauseBtn.Get()) pb->SetActive(false);
+  OpenSettingsPanel(settingsPanel.Get(), startBtn.Get(), continueBtn.Get(), pauseBtn.Get(), hasGame, menuButtonsApart);
 }
 
-void WriteGameManager::CloseMenu() {
-  SetPanelShown(settingsPanel.Get(), false);
-  if (GameObject* pb = pauseBtn.Get()) pb->SetActive(hasGame);
-}
+void WriteGameManager::CloseMenu() { CloseSettingsPanel(settingsPanel.Get(), pauseBtn.Get(), hasGame); }
 
 void WriteGameManager::StartFromMenu() {
   if (GameStart()) CloseMenu();

@@ -180,13 +180,13 @@ void BuildPicturePanel(GameObject* canvas, WriteGameManager* m) {
 }
 
 GameObject* RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  return MakeBoldLabel(panel, name, title, {Layout::menuLabelX, y}, Layout::menuLabelSize, Layout::menuLabelFont,
-                       palette::ink, TextAnchor::MiddleRight);
+  return MakeRowTitle(panel, name, title, {Layout::menuLabelX, y}, Layout::menuLabelSize, Layout::menuLabelFont);
 }
 
-GameObject* ToggleRow(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  RowTitle(panel, name + "Title", title, y);
-  return MakeToggleGroup(panel, name, {0, 0}, Layout::menuSize);
+std::vector<int> Range(int from, int to) {
+  std::vector<int> v;
+  for (int i = from; i <= to; ++i) v.push_back(i);
+  return v;
 }
 
 GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameManager* m) {
@@ -196,7 +196,8 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
   MakeBoldLabel(panel, "Title", "写一写", Layout::menuTitlePos, Layout::menuTitleSize, Layout::menuTitleFont,
                 palette::orange);
 
-  GameObject* kinds = ToggleRow(panel, "KindGroup", "写什么", Layout::rowKind);
+  RowTitle(panel, "KindGroupTitle", "写什么", Layout::rowKind);
+  GameObject* kinds = MakeToggleGroup(panel, "KindGroup", {0, 0}, Layout::menuSize);
   for (int i = 0; i < (int)std::size(kKinds); ++i) {
     float x = Layout::menuFirstX + Layout::kindChip.x / 2 + i * Layout::kindStep;
     Toggle* t = MakeGroupToggle(kinds, std::string("Kind_") + kKinds[i].first, kKinds[i].second, {x, Layout::rowKind},
@@ -204,21 +205,14 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
     t->gameObject()->AddComponent<WriteKindElement>(kKinds[i].first);
   }
 
-  GameObject* counts = ToggleRow(panel, "CountGroup", "写几个", Layout::rowCount);
-  for (int n = Layout::firstCount; n <= Layout::lastCount; ++n) {
-    float x = Layout::menuFirstX + Layout::smallChip.x / 2 + (n - Layout::firstCount) * Layout::smallStep;
-    Toggle* t = MakeGroupToggle(counts, "Count_" + std::to_string(n), std::to_string(n), {x, Layout::rowCount},
-                                Layout::smallChip, palette::orange, n == Layout::startCount);
-    t->gameObject()->AddComponent<CountControlElement>(n);
-  }
-
-  GameObject* levels = ToggleRow(panel, "LevelGroup", "难度", Layout::rowLevel);
-  for (int lv = 1; lv <= Layout::levels; ++lv) {
-    float x = Layout::menuFirstX + Layout::smallChip.x / 2 + (lv - 1) * Layout::smallStep;
-    Toggle* t = MakeGroupToggle(levels, "Level_" + std::to_string(lv), std::to_string(lv), {x, Layout::rowLevel},
-                                Layout::smallChip, palette::purple, lv == Layout::startLevel);
-    t->gameObject()->AddComponent<CountControlElement>(lv);
-  }
+  RowTitle(panel, "CountGroupTitle", "写几个", Layout::rowCount);
+  GameObject* counts = MakeNumberRow(panel, "CountGroup", "Count", Range(Layout::firstCount, Layout::lastCount),
+                                     Layout::menuFirstX, Layout::rowCount, Layout::smallChip, Layout::smallStep,
+                                     palette::orange, Layout::startCount, Layout::menuSize);
+  RowTitle(panel, "LevelGroupTitle", "难度", Layout::rowLevel);
+  GameObject* levels = MakeNumberRow(panel, "LevelGroup", "Level", Range(1, Layout::levels), Layout::menuFirstX,
+                                     Layout::rowLevel, Layout::smallChip, Layout::smallStep, palette::purple,
+                                     Layout::startLevel, Layout::menuSize);
 
   RowTitle(panel, "SwitchTitle", "还要", Layout::rowSwitches);
   const float sx = Layout::menuFirstX + Layout::switchSize.x / 2;

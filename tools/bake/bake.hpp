@@ -86,6 +86,8 @@ Image EmojiGlyph(const Context& ctx, const std::vector<unsigned>& cps, std::stri
 void CloseFonts();
 std::string Utf8(const std::vector<unsigned>& cps);
 void MakeDirs(const std::string& path);  // mkdir -p of the folder that holds path
+std::vector<std::string> SplitBy(const std::string& s, char sep);
+bool ReadFile(const std::string& path, std::string& out);  // false when it cannot be read
 
 // Emoji artwork by source; each returns an empty image and sets err when it cannot.
 Image EmojiArt(const Context& ctx, Style style, const std::vector<unsigned>& cps, int size, std::string* err,

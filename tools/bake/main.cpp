@@ -217,11 +217,7 @@ bool HaveProgram(const std::string& name) {
     return false;
 }
 
-}  // namespace bake
-
-using namespace bake;
-
-static std::vector<std::string> SplitBy(const std::string& s, char sep) {
+std::vector<std::string> SplitBy(const std::string& s, char sep) {
     std::vector<std::string> out;
     std::string cur;
     for (char c : s) {
@@ -232,7 +228,7 @@ static std::vector<std::string> SplitBy(const std::string& s, char sep) {
     return out;
 }
 
-static bool ReadFile(const std::string& path, std::string& out) {
+bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::stringstream ss;
@@ -240,6 +236,11 @@ static bool ReadFile(const std::string& path, std::string& out) {
     out = ss.str();
     return true;
 }
+
+}  // namespace bake
+
+using namespace bake;
+
 
 // Reads the catalogue and the art/voice manifest and checks that they agree line by line.
 static bool LoadCards(Context& ctx, std::string& err) {

@@ -24,29 +24,9 @@ constexpr int kCapPoints = 20;
 constexpr int kCurveSteps = 8;       // points per Bézier piece of an outline
 constexpr float kHanziLift = 124;    // hanzi-writer-data's box runs from y -124 to 900
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == sep) out.push_back(cur), cur.clear();
-        else cur += c;
-    }
-    out.push_back(cur);
-    return out;
-}
-
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-bool ReadAll(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
 }
 
 // ---- digits and letters: centre lines from our file, outlines around them
@@ -245,15 +225,15 @@ Image CountPicture(const Context& ctx, int n, std::string* err) {
 std::vector<WriteRow> LoadWriteRows(Context& ctx) {
     std::vector<WriteRow> rows;
     std::string text;
-    if (!ReadAll(ctx.contentDir + "/write.tsv", text)) {
+    if (!ReadFile(ctx.contentDir + "/write.tsv", text)) {
         ctx.Fatal("cannot read content/write.tsv");
         return rows;
     }
     int lineNo = 0;
-    for (const std::string& line : Split(text, '\n')) {
+    for (const std::string& line : SplitBy(text, '\n')) {
         ++lineNo;
         if (Trim(line).empty() || line[0] == '#') continue;
-        auto f = Split(line, '\t');
+        auto f = SplitBy(line, '\t');
         if (f.size() < 5) {
             ctx.Fatal("content/write.tsv line " + std::to_string(lineNo) + " is not kind, text, reading, English, picture");
             continue;
@@ -268,8 +248,8 @@ void AddWriteJobs(Context& ctx, Jobs& jobs) {
         std::vector<WriteRow> rows = LoadWriteRows(ctx);
         std::map<std::string, std::string> lines;
         std::string text;
-        if (!ReadAll(ctx.contentDir + "/write_lines.txt", text)) return ctx.Fatal("cannot read content/write_lines.txt");
-        for (const std::string& line : Split(text, '\n')) {
+        if (!ReadFile(ctx.contentDir + "/write_lines.txt", text)) return ctx.Fatal("cannot read content/write_lines.txt");
+        for (const std::string& line : SplitBy(text, '\n')) {
             if (Trim(line).empty() || line[0] == '#') continue;
             size_t tab = line.find('\t');
             if (tab == std::string::npos) return ctx.Fatal("content/write_lines.txt: no tab in: " + line);
@@ -284,7 +264,7 @@ void AddWriteJobs(Context& ctx, Jobs& jobs) {
             std::string err;
             if (r.kind == "hanzi") {
                 std::string json, file = ctx.nodeDir + "/hanzi-writer-data/" + r.text + ".json";
-                if (!ReadAll(file, json))
+                if (!ReadFile(file, json))
                     return ctx.Fatal("missing " + file + ": install the npm package hanzi-writer-data (run tools/setup.sh)");
                 std::vector<std::string> paths = JsonStrings(json, "strokes");
                 std::vector<st::Line> medians = JsonLines(json, "medians");
@@ -300,7 +280,7 @@ void AddWriteJobs(Context& ctx, Jobs& jobs) {
             } else {
                 auto it = lines.find(r.text);
                 if (it == lines.end()) return ctx.Fatal("content/write_lines.txt has no line for " + r.text);
-                for (const std::string& spec : Split(it->second, '|')) {
+                for (const std::string& spec : SplitBy(it->second, '|')) {
                     st::Stroke s;
                     if (!ParseLine(spec, s.median, err)) return ctx.Fatal("content/write_lines.txt " + r.text + ": " + err);
                     s.outline = OutlineOf(s.median, kLineHalfWidth);
@@ -311,7 +291,7 @@ void AddWriteJobs(Context& ctx, Jobs& jobs) {
             // picture baked here.
             const std::string& p = r.picture;
             if (p.rfind("card:", 0) == 0) {
-                auto tid = Split(p.substr(5), '/');
+                auto tid = SplitBy(p.substr(5), '/');
                 if (tid.size() == 2) g.picture = "cards/" + tid[0] + "/" + (tid[0] == "Word" ? "2" : "1") + "/" + tid[1];
             } else if (p.rfind("count:", 0) == 0) {
                 g.picture = "write/pictures/count_" + p.substr(6);
