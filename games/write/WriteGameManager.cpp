@@ -119,10 +119,11 @@ bool WriteGameManager::GameStart() {
 
   MessageUI* msg = GetComponent<MessageUI>();
   FrameStart(*this, msg);
-  if (ParentSettings::GentleMode() && msg && msg->messageUI.Get()) {
-    // No clock and no count of misses in front of the child.
+  if (GameObject* bar = msg ? msg->messageUI.Get() : nullptr) {
+    // Gentle mode: no clock and no count of misses in front of the child.
+    const bool shown = !ParentSettings::GentleMode();
     for (const char* n : {"WrongTitle", "Wrong", "WrongUnit", "TimeTitle", "Time"})
-      if (GameObject* g = msg->messageUI.Get()->Find(n)) g->SetActive(false);
+      if (GameObject* g = bar->Find(n)) g->SetActive(shown);
   }
   hasGame = true;
   if (GameObject* pb = pauseBtn.Get()) pb->SetActive(true);

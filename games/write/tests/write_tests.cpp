@@ -338,6 +338,28 @@ TEST_F(WriteTest, WholeGameEndsWithStarsAndARecord) {
   EXPECT_EQ(results[0].stars, 3);
 }
 
+// Gentle mode: no clock or miss count in front of the child, and three stars for finishing.
+TEST_F(WriteTest, GentleModeShowsNoClockAndGivesThreeStars) {
+  ResultStore::Reset();
+  ParentSettings::SetGentleMode(true);
+  Choose("digit", 3, 5, true);
+  Start();
+  GameObject* bar = GameObject::FindPath("Canvas/MessageUI");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->Find("Level")->activeSelf());
+  for (const char* hidden : {"Time", "Wrong", "WrongTitle", "TimeTitle"}) EXPECT_FALSE(bar->Find(hidden)->activeSelf()) << hidden;
+  const Line& zero = m()->glyph()->strokes[0].median;
+  for (int i = 0; i < 12; ++i) ASSERT_EQ(h.Script(TouchLines(zero, true)), 0);  // many misses
+  for (int i = 0; i < 3; ++i) {
+    WriteCurrent();
+    h.Run(3);
+  }
+  EXPECT_EQ(m()->wrong, 12);
+  EXPECT_TRUE(h.Logged("星星数量: 3"));
+  ParentSettings::SetGentleMode(false);
+  ResultStore::Reset();
+}
+
 TEST_F(WriteTest, PictureAndNameAfterWriting) {
   Choose("hanzi", 5, 3, true);
   Start();
