@@ -136,8 +136,9 @@ class WriteGameManager : public Behaviour<WriteGameManager>, public GameFrameSta
   float menuButtonsApart = 170;
 
   // Looks.
-  Color faintColor = Color(0.55f, 0.55f, 0.62f, 0.28f);
-  Color nextColor = Color(0.96f, 0.55f, 0.2f, 0.45f);
+  // Opaque, so that where two strokes overlap the faint character is not darker.
+  Color faintColor = Color::Hex(0xDEDDE4);
+  Color nextColor = Color::Hex(0xFBCB9E);
   Color inkColor = Color::Hex(0x3B3B58);
   Color missColor = Color::Hex(0xB0B0C0);
   float inkFade = 0.25f;
