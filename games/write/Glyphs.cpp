@@ -82,15 +82,18 @@ PixelImage RasterizeOutline(const std::vector<strokes::Line>& outline, float ppu
     int dir;
   };
   std::vector<Cross> xs;
+  std::vector<const Edge*> active;  // edges that reach the current sub-row, taken in order of their tops
+  size_t next = 0;
   for (int row = 0; row < h; ++row) {
     for (int s = 0; s < kSub; ++s) {
       float y = row + (s + 0.5f) / kSub;
+      while (next < edges.size() && edges[next].y0 <= y) active.push_back(&edges[next++]);
+      active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->y1 <= y; }), active.end());
       xs.clear();
-      for (size_t i = 0; i < edges.size() && edges[i].y0 <= y; ++i) {
-        const Edge& e = edges[i];
-        if (y < e.y0 || y >= e.y1) continue;
-        float t = (y - e.y0) / (e.y1 - e.y0);
-        xs.push_back({e.x0 + (e.x1 - e.x0) * t, e.dir});
+      for (const Edge* e : active) {
+        if (y < e->y0) continue;
+        float t = (y - e->y0) / (e->y1 - e->y0);
+        xs.push_back({e->x0 + (e->x1 - e->x0) * t, e->dir});
       }
       std::sort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
       float* line = &cover[(size_t)row * w];
