@@ -54,6 +54,12 @@ bool ParseLine(const std::string& spec, st::Line& out, std::string& err) {
             return err = "unknown command " + cmd, false;
         }
     }
+    // Where one piece starts on the last one's end the point comes once (a repeated point has no
+    // direction to draw the ink around).
+    st::Line kept;
+    for (const st::Point& p : out)
+        if (kept.empty() || std::hypot(p.x - kept.back().x, p.y - kept.back().y) > 0.5f) kept.push_back(p);
+    out = std::move(kept);
     if (out.size() < 2) return err = "a stroke needs at least two points", false;
     return true;
 }
@@ -67,26 +73,46 @@ st::Line Circle(st::Point c, float r) {
     return l;
 }
 
-// The ink around a centre line: a band along every segment and a disc at the ends and at sharp
-// turns, all anticlockwise, so that the non-zero rule fills their union.
+// The ink around a centre line: one band along each smooth run of it (mitred at its gentle
+// turns), split at sharp turns, and a disc at the ends and at each sharp turn. All of them run
+// anticlockwise, so the non-zero rule fills their union, and no band folds over itself on the
+// inside of a curve (the curves are far wider than the ink).
 std::vector<st::Line> OutlineOf(const st::Line& m, float hw) {
+    auto turnAt = [&](size_t i) {
+        float t = std::atan2(m[i + 1].y - m[i].y, m[i + 1].x - m[i].x) - std::atan2(m[i].y - m[i - 1].y, m[i].x - m[i - 1].x);
+        while (t > kPi) t -= 2 * kPi;
+        while (t < -kPi) t += 2 * kPi;
+        return std::fabs(t);
+    };
+    auto normal = [&](size_t a, size_t b) {
+        float dx = m[b].x - m[a].x, dy = m[b].y - m[a].y, len = std::hypot(dx, dy);
+        return len < 1e-3f ? st::Point{0, 0} : st::Point{-dy / len, dx / len};
+    };
     std::vector<st::Line> out;
     out.push_back(Circle(m.front(), hw));
-    for (size_t i = 0; i + 1 < m.size(); ++i) {
-        st::Point a = m[i], b = m[i + 1];
-        float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-        if (len < 1e-3f) continue;
-        float nx = -dy / len * hw, ny = dx / len * hw;
-        out.push_back({{a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}, {a.x + nx, a.y + ny}});
-        if (i + 2 < m.size()) {
-            st::Point c = m[i + 2];
-            float t = std::atan2(c.y - b.y, c.x - b.x) - std::atan2(dy, dx);
-            while (t > kPi) t -= 2 * kPi;
-            while (t < -kPi) t += 2 * kPi;
-            if (std::fabs(t) > kJoinTurn) out.push_back(Circle(b, hw));
+    size_t from = 0;
+    for (size_t i = 1; i < m.size(); ++i) {
+        bool last = i + 1 == m.size();
+        if (!last && turnAt(i) <= kJoinTurn) continue;
+        // The run from..i: its right side forward, its left side back.
+        st::Line left, right;
+        for (size_t k = from; k <= i; ++k) {
+            st::Point n = k == from ? normal(k, k + 1) : k == i ? normal(k - 1, k) : st::Point{};
+            if (k != from && k != i) {
+                st::Point a = normal(k - 1, k), b = normal(k, k + 1);
+                n = {a.x + b.x, a.y + b.y};
+                float len = std::hypot(n.x, n.y);
+                float c = len / 2;  // the cosine of half the turn
+                n = len < 1e-3f ? a : st::Point{n.x / len / std::max(c, 0.5f), n.y / len / std::max(c, 0.5f)};
+            }
+            right.push_back({m[k].x - n.x * hw, m[k].y - n.y * hw});
+            left.push_back({m[k].x + n.x * hw, m[k].y + n.y * hw});
         }
+        right.insert(right.end(), left.rbegin(), left.rend());
+        out.push_back(std::move(right));
+        out.push_back(Circle(m[i], hw));
+        from = i;
     }
-    out.push_back(Circle(m.back(), hw));
     return out;
 }
 
