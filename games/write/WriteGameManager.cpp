@@ -25,7 +25,7 @@ const HintRules kHints[] = {
 };
 const HintRules& HintsFor(int level) { return kHints[std::clamp(level, 1, (int)std::size(kHints)) - 1]; }
 
-constexpr float kArrowAlong = 110;     // box units from the start to the arrow
+constexpr float kArrowAlong = 150;     // box units from the start to the arrow
 constexpr float kTextureScale = 1.25f;  // texture pixels per screen pixel of a stroke
 constexpr float kEnglishGap = 0.25f;   // seconds between the Mandarin and the English name
 const char* kClick = "audio/sfx/click";

@@ -20,7 +20,7 @@ struct Layout {
   static constexpr float gridSide = 800;
   static constexpr float rim = 8, rimGap = 10;
   static constexpr float dash = 26, dashGap = 18, dashWidth = 4;
-  static constexpr float dotSide = 58, arrowSide = 100;
+  static constexpr float dotSide = 58, arrowSide = 150;
   // Lines in world units (100 screen pixels a unit).
   static constexpr float inkWidth = 0.34f;
   static constexpr float demoWidth = 0.62f;
