@@ -136,8 +136,11 @@ StrokeVerdict JudgeInOrder(const strokes::Glyph& glyph, int next, const Line& tr
   StrokeVerdict v = JudgeStroke(trace, glyph.strokes[next].median, level);
   if (v != StrokeVerdict::Accepted) return v;
   const float own = MeanDistance(trace, glyph.strokes[next].median);
+  const float nearStart = RulesFor(level).nearStart;
   for (size_t j = next + 1; j < glyph.strokes.size(); ++j) {
     const Line& other = glyph.strokes[j].median;
+    // A stroke that starts far from the trace cannot take it: skip the full judging.
+    if (other.empty() || Dist(trace.front(), other.front()) > nearStart) continue;
     if (JudgeStroke(trace, other, level) == StrokeVerdict::Accepted && MeanDistance(trace, other) < own)
       return StrokeVerdict::WrongStroke;
   }

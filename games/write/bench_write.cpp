@@ -47,6 +47,18 @@ void BM_Judge(benchmark::State& state, Line median) {
   state.SetLabel(std::to_string(median.size()) + " centre-line points");
 }
 
+// The whole judging of a trace for the first stroke of a character of ten bars close together:
+// every later bar starts near enough to be judged too.
+void BM_JudgeInOrder(benchmark::State& state) {
+  sprout::strokes::Glyph g;
+  for (int i = 0; i < 10; ++i) {
+    float y = 900 - 80.f * i;
+    g.strokes.push_back({Line{{150, y}, {874, y}}, {}});
+  }
+  const Line trace = Trace(g.strokes[0].median, (int)state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(sprout::JudgeInOrder(g, 0, trace, 1));
+}
+
 void BM_Outline(benchmark::State& state) {
   // A digit-like loop's outline as the bake draws it: discs and bands, a few hundred edges.
   std::vector<Line> outline;
@@ -66,5 +78,6 @@ void BM_Outline(benchmark::State& state) {
 BENCHMARK_CAPTURE(BM_Judge, straight, Line{{200, 500}, {824, 500}})->Arg(50)->Arg(500)->Arg(2000);
 BENCHMARK_CAPTURE(BM_Judge, loop, Loop(60))->Arg(50)->Arg(500)->Arg(2000);
 BENCHMARK_CAPTURE(BM_Judge, hook, Hook(8))->Arg(500);
+BENCHMARK(BM_JudgeInOrder)->Arg(500);
 BENCHMARK(BM_Outline)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
