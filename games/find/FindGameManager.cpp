@@ -118,7 +118,7 @@ bool FindGameManager::GameStart() {
   level = lv;
   isPlay = level != 1;
   // 5. Counters, the time scale and the message bar.
-  FrameStart(*this, GetComponent<MessageUI>());
+  FrameStart(*this, GetComponent<MessageUI>(), {.say = false});  // the target's name follows at once
   // 6, 7. The targets.
   total = targets;
   cardData = std::move(list);

@@ -38,6 +38,7 @@ void CardLinkControl::OnPointerDown(PointerEventData& e) {
   pressAccepted_ = true;
   canPress = false;
   time = 0;
+  PlayPickUp();  // the line starts here
   if (!display->cnAudio.empty()) PlayClip(display->cnAudio);
 
   // No other tween of the card is stopped: a red flash still running must end white.
@@ -62,6 +63,7 @@ void CardLinkControl::OnPointerUp(PointerEventData& e) {
   if (!display || display->isPair) return;
   auto* linkLine = LinkLine::instance();
   if (!linkLine) return;
+  PlayDrop();  // the line ends here, right or wrong
   if (GameObject* picked = LinkPointer::PickCard(e.pointerId))
     linkLine->IsLink(picked);
   else
@@ -122,6 +124,7 @@ void LinkLine::IsLink(GameObject* _endObj) {
     else
       PlayRandomClip(audio->audioGreats);
   }
+  PlayCheer();
   for (auto [display, control] : {std::pair{a, ca}, std::pair{b, cb}}) {
     if (manager->everyCount == 3 && control->cardPosition == CardPos::Two) {
       display->TwoLinkNum++;

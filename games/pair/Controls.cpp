@@ -117,8 +117,10 @@ void PlayerCard::Update() {
     if (p.pressed && Under(card, at)) {
       card->SetLocalScale({1.2f, 1.2f, 0});
       m->isTouch = true;
+      PlayPickUp();
     }
     if (p.released) {
+      if (m->isTouch) PlayDrop();
       card->SetLocalScale({1, 1, 0});
       m->isTouch = false;
     }
@@ -209,6 +211,7 @@ void PlayerControl::Match(GameObject* other) {
 
   int k = std::atoi(self->name.c_str());
   m->PlayItemName(k);
+  PlayCheer();  // under the name: the child hears that it was right
   Vector3 op = other->position();
   Destroy(other);
   m->cardsGroupPos.push_back({op.x, op.y});

@@ -208,6 +208,22 @@ void BakeVoices(Context& ctx) {
         ++n;
     }
     if (n == 0) ctx.Log("common_audio.tsv: no clips (is content/common_audio.tsv there?)");
+
+    // The games' instructions, a little slower than the feedback phrases: a child follows them.
+    std::ifstream said(ctx.contentDir + "/instructions.tsv");
+    int k = 0;
+    while (std::getline(said, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        auto f = SplitTabs(line);
+        if (f.size() < 3) {
+            ctx.Log("instructions.tsv: skipped a line with too few fields: " + line);
+            continue;
+        }
+        SaveClip(ctx, "audio/say/" + f[0] + "_cn.wav", sp.Say(cn, f[1], 145, 60), kPhraseLufs);
+        SaveClip(ctx, "audio/say/" + f[0] + "_en.wav", sp.Say(en, f[2], 140, 60), kPhraseLufs);
+        ++k;
+    }
+    if (k == 0) ctx.Log("instructions.tsv: no clips (is content/instructions.tsv there?)");
 }
 
 void BakeSfx(Context& ctx) {
