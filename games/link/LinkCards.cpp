@@ -63,10 +63,10 @@ void CardLinkControl::OnPointerUp(PointerEventData& e) {
   if (!display || display->isPair) return;
   auto* linkLine = LinkLine::instance();
   if (!linkLine) return;
-  PlayDrop();  // the line ends here, right or wrong
-  if (GameObject* picked = LinkPointer::PickCard(e.pointerId))
+  if (GameObject* picked = LinkPointer::PickCard(e.pointerId)) {
+    if (picked != linkLine->startCard.Get()) PlayDrop();  // the line ends on a card, right or wrong
     linkLine->IsLink(picked);
-  else
+  } else
     linkLine->DestoryLine();
 }
 

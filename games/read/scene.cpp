@@ -514,6 +514,13 @@ void BuildSettingsPanel(ReadScene& s) {
       if (SetBtnFun* f = fun.Get()) (f->*fn)(on);
     });
   }
+  // The instruction is said in English too while English audio is chosen.
+  Ref<Toggle> enAudio(panel.lang[3]->GetComponent<Toggle>());
+  if (InstructionVoice* voice = SceneInstructionVoice())
+    voice->english = [enAudio] {
+      Toggle* t = enAudio.Get();
+      return t && t->isOn();
+    };
   Ref<ReadGameManager> mgr(m);
   panel.start->onClick.AddListener([mgr] {
     if (ReadGameManager* g = mgr.Get()) g->StartGame();
