@@ -10,12 +10,26 @@ namespace sprout {
 void UseTouchSounds(bool on) { PressFeedback::SetClip(on ? AudioClip::Load(sfx::click) : AudioClip{}); }
 
 namespace {
+// The frame each effect last played in; it lives with the scene, as the frame count does not
+// start again with a scene but may with an engine.
+class EffectFrames : public Behaviour<EffectFrames> {
+ public:
+  std::map<std::string, uint64_t> last;
+};
+
+GameObject* FeedbackObject() {
+  GameObject* g = GameObject::FindPath("SoundFeedback");
+  return g ? g : GameObject::Create("SoundFeedback");
+}
+
 void PlayOnceAFrame(const char* name) {
-  static std::map<std::string, uint64_t> lastFrame;
+  GameObject* g = FeedbackObject();
+  EffectFrames* f = g->GetComponent<EffectFrames>();
+  if (!f) f = g->AddComponent<EffectFrames>();
   uint64_t now = Time::frameCount();
-  auto it = lastFrame.find(name);
-  if (it != lastFrame.end() && it->second == now) return;
-  lastFrame[name] = now;
+  auto it = f->last.find(name);
+  if (it != f->last.end() && it->second == now) return;
+  f->last[name] = now;
   PlayClip(AudioClip::Load(name));
 }
 }  // namespace
@@ -48,8 +62,7 @@ void InstructionVoice::Update() {
 }
 
 InstructionVoice* SceneInstructionVoice() {
-  GameObject* g = GameObject::FindPath("InstructionVoice");
-  if (!g) g = GameObject::Create("InstructionVoice");
+  GameObject* g = FeedbackObject();
   InstructionVoice* v = g->GetComponent<InstructionVoice>();
   return v ? v : g->AddComponent<InstructionVoice>();
 }
