@@ -96,6 +96,27 @@ void CardSliderToggle::OnToggleClick(bool _isOn) {
   }
 }
 
+// ---------------------------------------------------------------- the quarters' rims
+
+void QuarterOutline::Update() {
+  GameObject* corner = gameObject()->parent();
+  GameObject* q = corner ? corner->Find("ShapeContent") : nullptr;
+  SpriteRenderer* from = q ? q->GetComponent<SpriteRenderer>() : nullptr;
+  SpriteRenderer* to = GetComponent<SpriteRenderer>();
+  if (!from || !to) return;
+  Color c = from->color;
+  bool black = c.r < 0.01f && c.g < 0.01f && c.b < 0.01f;
+  to->sprite = from->sprite;
+  to->size = from->size;
+  to->preserveAspect = from->preserveAspect;
+  // Under every quarter of the card, over its fill: a rim never crosses a neighbouring quarter.
+  to->sortingOrder = from->sortingOrder - 1;
+  to->SetEnabled(from->enabled() && q->activeSelf() && !black && !from->sprite.empty());
+  to->color = {rim.r, rim.g, rim.b, rim.a * c.a};  // a near-black tint makes any picture its silhouette
+  gameObject()->SetLocalScale(q->localScale());
+  gameObject()->SetLocalPosition(q->localPosition() + offset);
+}
+
 // ---------------------------------------------------------------- dragging
 
 namespace {
