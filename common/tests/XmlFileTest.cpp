@@ -1,5 +1,8 @@
 // The settings and history files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <pugixml.hpp>
 
@@ -29,6 +32,24 @@ TEST(Settings, WrittenTwiceKeepsTheSecond) {
   for (auto a : game.attributes()) order.push_back(a.name());
   EXPECT_EQ(order, (std::vector<std::string>{"type", "sequence", "shape", "position", "count", "level"}));
   EXPECT_EQ(XMLFileLoad::SettingsPath(), Application::dataPath() + "/XmlFile/Config.xml");
+}
+
+// Another game's settings in a file of its own beside the Pair settings, which stay untouched.
+TEST(Settings, AGameFileOfItsOwn) {
+  Harness h;
+  const XMLFileLoad::Attributes values{{"source", "Mine"}, {"level", "4"}, {"outline", "False"}};
+  ASSERT_TRUE(XMLFileLoad::WriteSettingsFile("/XmlFile/PuzzleConfig.xml", "puzzle", values));
+  EXPECT_EQ(Read(Application::dataPath() + "/XmlFile/PuzzleConfig.xml").find("<?xml"), std::string::npos);
+  EXPECT_EQ(XMLFileLoad::ReadSettingsFile("/XmlFile/PuzzleConfig.xml"), values);
+  EXPECT_FALSE(Files::Exists(XMLFileLoad::SettingsPath()));
+  EXPECT_FALSE(XMLFileLoad::ReadXMLFile().has_value());
+  // No way out of the settings folder, and nothing read from a file that is not there.
+  EXPECT_FALSE(XMLFileLoad::WriteSettingsFile("/../PuzzleConfig.xml", "puzzle", values));
+  EXPECT_FALSE(Files::Exists(Application::dataPath() + "/../PuzzleConfig.xml"));
+  EXPECT_FALSE(XMLFileLoad::ReadSettingsFile("/XmlFile/Other.xml").has_value());
+  Application::SetAndroid(true);
+  EXPECT_FALSE(XMLFileLoad::ReadSettingsFile("/XmlFile/PuzzleConfig.xml").has_value()) << "another folder on a tablet";
+  Application::SetAndroid(false);
 }
 
 TEST(Settings, AndroidKeepsThemInThePersistentFolder) {
@@ -69,6 +90,25 @@ TEST(Settings, ReadingOddFiles) {
     size_t before = Debug::Lines().size();
     EXPECT_EQ(XMLFileLoad::ReadXMLFile(), c.value) << c.what;
     EXPECT_EQ(Debug::Lines().size() - before, c.logs ? 1u : 0u) << c.what;
+  }
+}
+
+TEST(Settings, APipeOrADeviceAtTheSettingsPathIsNotWaitedOn) {
+  for (const char* kind : {"pipe", "zero"}) {
+    Harness h;
+    std::string path = XMLFileLoad::SettingsPath();
+    Files::CreateDirectories(Application::dataPath() + "/XmlFile");
+    if (std::string(kind) == "pipe")
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    else
+      std::filesystem::create_symlink("/dev/zero", path);
+    EXPECT_FALSE(XMLFileLoad::ReadXMLFile().has_value()) << kind;
+    int lines = 0;
+    for (auto& l : Debug::Lines()) lines += l.find("not a regular file") != std::string::npos && l.find(path) != std::string::npos;
+    EXPECT_EQ(lines, 1) << kind;
+    // The next save puts a plain file in its place.
+    XMLFileLoad::WriteXMLFile("/XmlFile/Config.xml", TypeElement::Num, false, false, false, 4, 2);
+    EXPECT_EQ(XMLFileLoad::ReadXMLFile(), std::optional<std::string>("Num|False|False|False|4|2")) << kind;
   }
 }
 

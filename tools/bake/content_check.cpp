@@ -241,14 +241,14 @@ TEST_F(Content, InstructionsOfEveryGame) {
 }
 
 TEST_F(Content, ScenePicturesAndInterface) {
-    for (const char* s : {"intro", "home", "pair", "maze", "find", "link", "color", "read", "turn", "write"}) {
+    for (const char* s : {"intro", "home", "pair", "maze", "find", "link", "color", "read", "turn", "write", "puzzle"}) {
         Png p = LoadPng(Dir() + "/bg/" + s + ".png");
         ASSERT_TRUE(p.ok) << s << ": " << p.error;
         EXPECT_EQ(p.w, 1920);
         EXPECT_EQ(p.h, 1080);
         EXPECT_FALSE(p.transparent) << "background " << s << " must cover the screen";
     }
-    for (const char* t : {"pair", "maze", "find", "link", "color", "read", "turn", "write"})
+    for (const char* t : {"pair", "maze", "find", "link", "color", "read", "turn", "write", "puzzle"})
         ExpectPicture(std::string("tiles/") + t + ".png", 300, 512);
     const char* white[] = {"panel", "button", "button_round", "circle", "rounded", "check", "icon_home", "icon_start",
                            "icon_pause", "icon_continue", "icon_replay", "icon_tips", "icon_lock", "icon_unlock",
