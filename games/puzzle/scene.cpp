@@ -234,7 +234,7 @@ void BuildPuzzleScene() {
     board->outlineColor = kOutline;
     board->outlineWidth = Layout::outlineWidth;
     board->snapClip = AudioClip::Load("audio/sfx/click");
-    board->liftClip = AudioClip::Load("audio/sfx/pop");
+    board->liftClip = AudioClip::Load(sfx::pickUp);
 
     GameObject* canvas = Canvas::Create("Canvas");
     PictureFrame pf = BuildPictureFrame(canvas, Layout::framePos, Layout::frameSide, Layout::frameRim, kRim, kPaper,

@@ -236,7 +236,7 @@ TEST_F(Content, CommonAudioAndSounds) {
 
 // Every game with a tile has its instruction in both languages, a short sentence.
 TEST_F(Content, InstructionsOfEveryGame) {
-    for (const char* game : {"pair", "maze", "find", "link", "color", "read", "turn", "write"})
+    for (const char* game : {"pair", "maze", "find", "link", "color", "read", "turn", "puzzle", "write"})
         for (const char* lang : {"cn", "en"}) ExpectClip(std::string("audio/say/") + game + "_" + lang + ".wav", 1.0, 6.0);
 }
 
