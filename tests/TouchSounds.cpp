@@ -134,6 +134,12 @@ TEST_F(TouchSounds, ReadSaysItInEnglishTooWhenEnglishAudioIsOn) {
     h.Run(cn * 0.2f + 0.5f);
     EXPECT_EQ(Count(from, Say("read", "en")), on ? 1 : 0);
   }
+  // Starting the cards leaves out the English sentence still to come: the cards speak now.
+  size_t from = h.backend.played.size();
+  SayInstruction();
+  ASSERT_TRUE(h.Click("Canvas/SetUpPanel/StartButton"));
+  h.Run(InstructionClip("ReadGame", false).length + 1);
+  EXPECT_EQ(Count(from, Say("read", "en")), 0);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ class InstructionVoice : public Behaviour<InstructionVoice> {
   bool sayOnEnable = false;
   std::function<bool()> english;  // empty: Mandarin only
   void Say();
+  void Hush() { pending_ = {}; }  // the English sentence still to come is left out
   void Start() override {
     if (sayOnStart) Say();
   }
