@@ -116,6 +116,23 @@ TEST_F(TouchSounds, StartAndTheSpeakerSayItAgain) {
   }
 }
 
+// Back to the settings panel during a game says it again; a pause panel alone does not.
+TEST_F(TouchSounds, TheSettingsPanelComingBackSaysItAgain) {
+  h.Load("FindGame");
+  h.Frame();
+  ASSERT_TRUE(h.Click("Canvas/SetPanel/Panel/StartButton"));
+  h.Frame();
+  size_t from = h.backend.played.size();
+  ASSERT_TRUE(h.Click("Canvas/PauseButton"));
+  h.Frame();
+  EXPECT_EQ(Count(from, Say("find", "cn")), 0) << "paused";
+  ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/SettingsButton"));
+  h.Frame();
+  EXPECT_EQ(Count(from, Say("find", "cn")), 1) << "the settings panel is up again";
+  h.Run(1);
+  EXPECT_EQ(Count(from, Say("find", "cn")), 1) << "once while it stays up";
+}
+
 // With English audio on, Read's instruction is said in Mandarin and then, once that has ended,
 // in English.
 TEST_F(TouchSounds, ReadSaysItInEnglishTooWhenEnglishAudioIsOn) {

@@ -55,7 +55,20 @@ void InstructionVoice::Say() {
   at_ = Time::unscaledTime() + cn.length + 0.3;
 }
 
+namespace {
+bool Shown(GameObject* g) {
+  if (!g || !g->activeInHierarchy()) return false;
+  CanvasGroup* cg = g->GetComponent<CanvasGroup>();
+  return !cg || (cg->alpha > 0.01f && cg->blocksRaycasts);
+}
+}  // namespace
+
 void InstructionVoice::Update() {
+  if (GameObject* p = panel.Get()) {
+    bool shown = Shown(p);
+    if (shown && !panelShown_) Say();
+    panelShown_ = shown;
+  }
   if (pending_.empty() || Time::unscaledTime() < at_) return;
   PlayClip(pending_);
   pending_ = {};
@@ -65,6 +78,10 @@ InstructionVoice* SceneInstructionVoice() {
   GameObject* g = FeedbackObject();
   InstructionVoice* v = g->GetComponent<InstructionVoice>();
   return v ? v : g->AddComponent<InstructionVoice>();
+}
+
+void SayWhenShown(GameObject* settingsPanel) {
+  if (InstructionVoice* v = SceneInstructionVoice()) v->panel = settingsPanel;
 }
 
 void SayInstruction() {

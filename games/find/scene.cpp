@@ -241,6 +241,7 @@ void BuildTargetPicture(FindScene& s) {
 
 void BuildSettingsPanel(FindScene& s) {
   s.setPanel = MakeBackdrop(s.canvas, "SetPanel", Layout::setPanelBackdrop);
+  SayWhenShown(s.setPanel);
   GameObject* panel = s.panel = MakePanel(s.setPanel, "Panel", Layout::panelPos, Layout::panelSize);
   MakeBoldLabel(panel, "Title", "找一找", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::orange);
 

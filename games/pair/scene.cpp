@@ -529,6 +529,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
 // Settings panel over everything: types, random switches, level, count, save and start.
 void BuildSettingsPanel(PairScene& s) {
   s.menu = MakeBackdrop(s.canvas, "Menu");
+  SayWhenShown(s.menu);
   GameObject* panel = MakePanel(s.menu, "Panel", {0, 0}, Layout::panelSize, palette::paper);
   s.pm->menu = s.menu;
   BuildMenuHeader(s, panel);

@@ -126,6 +126,7 @@ Toggle* BuiltInThumb(GameObject* group, int i, Vector2 pos) {
 
 GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFileControl* control) {
   GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the table behind
+  SayWhenShown(shade);
   shade->AddComponent<CanvasGroup>();
   GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
   MakeBoldLabel(panel, "Title", "拼图", {0, Layout::rowTitle}, Layout::titleSize, Layout::titleFont, palette::orange);

@@ -335,6 +335,7 @@ void BuildLanguageRow(Panel& p) {
 Panel BuildSetUpPanel(GameObject* canvas) {
   Panel p{};
   p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
+  SayWhenShown(p.root);
   MakeBoldLabel(p.root, "Title", "认读卡片", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::orange);
   BuildTypeRows(p);
   BuildHideTimeRow(p);

@@ -28,31 +28,32 @@ void PlayCheer();
 AudioClip InstructionClip(const std::string& scene, bool english);
 
 // Says the running game's instruction in Mandarin and, when `english` answers true, then in
-// English. With sayOnEnable it speaks each time its object is shown (a settings panel opening).
-// One voice at a time: saying it again cuts nothing but starts from the Mandarin sentence.
+// English. With a settings panel to watch it speaks each time that panel comes up (also the first
+// time); without one, on the scene's first frame when sayOnStart is set.
 class InstructionVoice : public Behaviour<InstructionVoice> {
  public:
-  bool sayOnStart = false;  // the scene's first frame
-  bool sayOnEnable = false;
+  bool sayOnStart = false;
+  Ref<GameObject> panel;  // shown: active, and not faded out or let through by its CanvasGroup
   std::function<bool()> english;  // empty: Mandarin only
   void Say();
   void Hush() { pending_ = {}; }  // the English sentence still to come is left out
   void Start() override {
-    if (sayOnStart) Say();
+    if (sayOnStart && !panel) Say();
   }
-  void OnEnable() override {
-    if (sayOnEnable) Say();
-  }
-  void Update() override;  // starts the English sentence once the Mandarin one has ended
+  // Watches the panel, and starts the English sentence once the Mandarin one has ended.
+  void Update() override;
 
  private:
   AudioClip pending_;
   double at_ = 0;
+  bool panelShown_ = false;
 };
 
 // Says the instruction of the running scene through its voice (made on the first call).
 void SayInstruction();
 // The scene's voice, made on the first call; a game with an English switch sets `english` on it.
 InstructionVoice* SceneInstructionVoice();
+// The game's settings panel: the instruction is said whenever it comes up.
+void SayWhenShown(GameObject* settingsPanel);
 
 }  // namespace sprout
