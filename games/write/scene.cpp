@@ -232,6 +232,13 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
   setUp->levelGroup = levels;
   setUp->orderToggle = order->gameObject();
   setUp->englishToggle = english->gameObject();
+  // The instruction is said whenever the panel comes up, in English too when that is on.
+  SayWhenShown(shade);
+  Ref<WriteSetUp> reader(setUp);
+  SceneInstructionVoice()->english = [reader] {
+    WriteSetUp* r = reader.Get();
+    return r && r->SetEnglish();
+  };
   m->settingsPanel = shade;
   m->continueBtn = cont->gameObject();
   m->startBtn = start->gameObject();

@@ -274,21 +274,27 @@ TEST_F(WriteTest, OnlyTheRightOrderAndDirectionCount) {
   EXPECT_TRUE(h.Logged("这一笔不对"));
   WriteCurrent();
   h.Run(3);
-  // 二: the lower stroke first is refused.
+  // 二: the lower stroke first is refused, with the gentle sound; the upper one then counts,
+  // with the click.
   const strokes::Glyph* two = m()->glyph();
   ASSERT_EQ(two->text, "二");
+  auto played = [&](size_t from, const char* clip) {
+    for (const std::string& c : h.Clips(from))
+      if (c.find(clip) != std::string::npos) return true;
+    return false;
+  };
+  size_t mark = h.Clips().size();
   ASSERT_EQ(h.Script(TouchLines(two->strokes[1].median)), 0);
   EXPECT_EQ(m()->nextStroke, 0);
   EXPECT_EQ(m()->wrong, 2);
+  EXPECT_TRUE(played(mark, "sfx/soft"));
+  EXPECT_FALSE(played(mark, "sfx/click"));
+  mark = h.Clips().size();
   ASSERT_EQ(h.Script(TouchLines(two->strokes[0].median)), 0);
   EXPECT_EQ(m()->nextStroke, 1);
   EXPECT_TRUE(h.Logged("写对了一笔"));
-  // The refused strokes played the gentle sound, the accepted ones the click.
-  bool soft = false, click = false;
-  for (const std::string& c : h.Clips()) soft = soft || c.find("sfx/soft") != std::string::npos,
-                                          click = click || c.find("sfx/click") != std::string::npos;
-  EXPECT_TRUE(soft);
-  EXPECT_TRUE(click);
+  EXPECT_TRUE(played(mark, "sfx/click"));
+  EXPECT_FALSE(played(mark, "sfx/soft"));
   EXPECT_EQ(h.Script("expect-log 错误次数\n"), 1);  // the bar's title is no log line
 }
 
