@@ -1,5 +1,6 @@
 // The panels every game shares: the message bar and the completion panel, with the exact child
 // names the frame reads.
+#include "common/Cards.h"
 #include "common/Feedback.h"
 #include "common/Frame.h"
 #include "common/HomeManager.h"
@@ -96,6 +97,40 @@ void BuildResultBox(GameObject* content, const std::string& name, float x, Color
 }
 
 }  // namespace
+
+GameObject* MakeRowTitle(GameObject* panel, const std::string& name, const std::string& title, Vector2 pos, Vector2 size,
+                         int fontSize) {
+  return MakeBoldLabel(panel, name, title, pos, size, fontSize, palette::ink, TextAnchor::MiddleRight);
+}
+
+GameObject* MakeNumberRow(GameObject* panel, const std::string& group, const std::string& prefix,
+                          const std::vector<int>& values, float firstX, float y, Vector2 chip, float step, Color color,
+                          int onValue, Vector2 groupSize) {
+  GameObject* g = MakeToggleGroup(panel, group, {0, 0}, groupSize);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int v = values[i];
+    Toggle* t = MakeGroupToggle(g, prefix + "_" + std::to_string(v), std::to_string(v),
+                                {firstX + chip.x / 2 + (float)i * step, y}, chip, color, v == onValue);
+    t->gameObject()->AddComponent<CountControlElement>(v);
+  }
+  return g;
+}
+
+void OpenSettingsPanel(GameObject* panel, GameObject* startBtn, GameObject* continueBtn, GameObject* pauseBtn,
+                       bool hasGame, float apart) {
+  if (continueBtn) continueBtn->SetActive(hasGame);
+  if (startBtn) startBtn->SetAnchoredPosition({hasGame ? -apart : 0, startBtn->anchoredPosition().y});
+  if (panel) {
+    SetPanelShown(panel, true);
+    panel->SetAsLastSibling();
+  }
+  if (pauseBtn) pauseBtn->SetActive(false);
+}
+
+void CloseSettingsPanel(GameObject* panel, GameObject* pauseBtn, bool showPause) {
+  SetPanelShown(panel, false);
+  if (pauseBtn) pauseBtn->SetActive(showPause);
+}
 
 GameObject* BuildMessageBar(GameObject* canvas, const std::string& name) {
   GameObject* bar = MakePanel(canvas, name, {0, 0}, BarLayout::size, palette::paper);

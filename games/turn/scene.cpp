@@ -232,8 +232,7 @@ GameObject* BuildHideTemplate() {
 }
 
 GameObject* RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  return MakeBoldLabel(panel, name, title, {Layout::menuLabelX, y}, Layout::menuLabelSize, Layout::menuLabelFont,
-                       palette::ink, TextAnchor::MiddleRight);
+  return MakeRowTitle(panel, name, title, {Layout::menuLabelX, y}, Layout::menuLabelSize, Layout::menuLabelFont);
 }
 
 // A row of toggles in one group under its title; returns the group object.
@@ -268,21 +267,17 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
     t->gameObject()->AddComponent<CountControlElement>(kGrids[i].first);
   }
 
-  GameObject* counts = ToggleRow(panel, "CountGroup", "藏几个", Layout::rowCount);
-  for (int i = 0; i < (int)std::size(kCounts); ++i) {
-    float x = Layout::menuFirstX + Layout::smallChip.x / 2 + i * Layout::smallChipStep;
-    Toggle* t = MakeGroupToggle(counts, "Count_" + std::to_string(kCounts[i]), std::to_string(kCounts[i]),
-                            {x, Layout::rowCount}, Layout::smallChip, palette::orange, kCounts[i] == Layout::startCount);
-    t->gameObject()->AddComponent<CountControlElement>(kCounts[i]);
-  }
+  RowTitle(panel, "CountGroupTitle", "藏几个", Layout::rowCount);
+  GameObject* counts = MakeNumberRow(panel, "CountGroup", "Count", std::vector<int>(std::begin(kCounts), std::end(kCounts)),
+                                     Layout::menuFirstX, Layout::rowCount, Layout::smallChip, Layout::smallChipStep,
+                                     palette::orange, Layout::startCount, Layout::menuSize);
 
-  GameObject* levels = ToggleRow(panel, "LevelGroup", "难度", Layout::rowLevel);
-  for (int lv = 1; lv <= Layout::levels; ++lv) {
-    float x = Layout::menuFirstX + Layout::smallChip.x / 2 + (lv - 1) * Layout::smallChipStep;
-    Toggle* t = MakeGroupToggle(levels, "Level_" + std::to_string(lv), std::to_string(lv), {x, Layout::rowLevel},
-                            Layout::smallChip, palette::purple, lv == Layout::startLevel);
-    t->gameObject()->AddComponent<CountControlElement>(lv);
-  }
+  RowTitle(panel, "LevelGroupTitle", "难度", Layout::rowLevel);
+  std::vector<int> levelValues;
+  for (int lv = 1; lv <= Layout::levels; ++lv) levelValues.push_back(lv);
+  GameObject* levels = MakeNumberRow(panel, "LevelGroup", "Level", levelValues, Layout::menuFirstX, Layout::rowLevel,
+                                     Layout::smallChip, Layout::smallChipStep, palette::purple, Layout::startLevel,
+                                     Layout::menuSize);
 
   RowTitle(panel, "FixSeqTitle", "顺序", Layout::rowFix);
   Toggle* fix = MakeToggle(panel, "FixSeq", "按顺序一个一个翻", {Layout::menuFirstX + Layout::fixShift, Layout::rowFix},

@@ -3,6 +3,7 @@
 // All sizes are screen pixels; positions are anchored positions in the parent.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -76,6 +77,21 @@ class ToggleLook : public Behaviour<ToggleLook> {
 // reading rule counts only active toggles and a replay reads the panel again.
 void SetPanelShown(GameObject* panel, bool shown);
 bool PanelShown(const GameObject* panel);
+// A settings panel's row: its bold title, right-aligned in the box at pos.
+GameObject* MakeRowTitle(GameObject* panel, const std::string& name, const std::string& title, Vector2 pos, Vector2 size,
+                         int fontSize);
+// A row of numbered chips in one toggle group named `group` (as large as `groupSize`): the chip
+// of value v is "<prefix>_<v>", labelled v, carries a CountControlElement of v, and is on for
+// `onValue`; chips from firstX (the first chip's left edge) every `step` pixels.
+GameObject* MakeNumberRow(GameObject* panel, const std::string& group, const std::string& prefix,
+                          const std::vector<int>& values, float firstX, float y, Vector2 chip, float step, Color color,
+                          int onValue, Vector2 groupSize);
+// Brings a game's settings panel back over the game: continue beside start while a game is under
+// way (start moved `apart` to the left), start alone in the middle otherwise; the pause button hides.
+void OpenSettingsPanel(GameObject* panel, GameObject* startBtn, GameObject* continueBtn, GameObject* pauseBtn,
+                       bool hasGame, float apart);
+// Puts it away; the pause button shows again when `showPause`.
+void CloseSettingsPanel(GameObject* panel, GameObject* pauseBtn, bool showPause);
 // The home button in the top-left corner, bound to HomeManager GoToHome.
 Button* MakeHomeButton(GameObject* canvas);
 
