@@ -230,6 +230,7 @@ void ReadGameManager::ShowMessageUI() {
   if (Text* t = ChildText(bar, "Level")) t->text = TypeLabel(type);
   if (Text* t = ChildText(bar, "Time")) t->text = GetTime(0).timeFormat();
   ChangeMessageName();
+  ApplyGentleBar(bar, false);  // the middle slot names the card
 }
 
 void ReadGameManager::ChangeMessageName() {
@@ -262,7 +263,7 @@ void ReadGameManager::PlayWhatAudio() {
 
 Routine ReadGameManager::PlayQuickAudio() {
   co_await WaitForSeconds(durationTime * 0.5f);
-  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioQuicks);
+  PlayHurryUp();
 }
 
 // ---------------------------------------------------------------- picture styles

@@ -81,6 +81,15 @@ struct StarTests {
 };
 StarTests TestStars(float gameTime, int wrong, const StarLimits& limits);
 
+// Gentle mode (ParentSettings::GentleMode), for the youngest: the bar shows no clock and no wrong
+// count while a game runs, no hurry-up prompt plays, and a finished game earns every star.
+// The stars a finished game earns: the tests, or all three in gentle mode.
+int FrameStars(float gameTime, int wrong, const StarLimits& limits);
+// Hides the bar's clock (and, when `wrongIsCount`, its wrong count) in gentle mode. The frame calls it on start; games that fill the bar themselves call it too.
+void ApplyGentleBar(GameObject* bar, bool wrongIsCount = true);
+// A random "hurry up" clip, left out in gentle mode.
+void PlayHurryUp();
+
 // Each finished game's GameResult (Results.h) goes to whoever listens: the app connects the
 // results store, tests listen themselves.
 using FrameResultHook = std::function<void(const GameResult&)>;
