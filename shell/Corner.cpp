@@ -354,7 +354,7 @@ void CornerManager::BuildTotals(const std::vector<ResultRow>& rows) {
   for (size_t i = 0; i < std::size(items); ++i) {
     Vector2 pos{(i - 1.5f) * Layout::totalStep, 0};
     GameObject* cell = MakePanel(box, "Total_" + std::to_string(i + 1), pos, Layout::totalSize);
-    GameObject* v = MakeLabel(cell, "Value", items[i].second, {-100, 0}, {140, 80}, 52, palette::green);
+    GameObject* v = MakeLabel(cell, "Value", items[i].second, {-100, 0}, {140, 80}, 52, palette::greenText);
     v->GetComponent<Text>()->bold = true;
     MakeLabel(cell, "Label", items[i].first, {70, 0}, {210, 80}, Layout::smallFont, kMuted, TextAnchor::MiddleLeft);
   }
@@ -576,7 +576,7 @@ namespace {
 GameObject* BuildCornerFrame(GameObject* canvas) {
   MakeHomeButton(canvas);
   GameObject* title = MakeLabel(canvas, "Title", "家长园地  Parents' corner", Layout::titlePos, Layout::titleSize,
-                                Layout::titleFont, palette::green);
+                                Layout::titleFont, palette::greenText);
   title->GetComponent<Text>()->bold = true;
   GameObject* managerObj = GameObject::Create("CornerManager");
   (void)managerObj;

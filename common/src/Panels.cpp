@@ -25,12 +25,12 @@ struct BarPiece {
 };
 const BarPiece kBarPieces[] = {
     {"LevelTitle", "难度: ", -470, 160, palette::ink, TextAnchor::MiddleRight},
-    {"Level", "1", -360, 60, palette::orange, TextAnchor::MiddleLeft},
+    {"Level", "1", -360, 60, palette::orangeText, TextAnchor::MiddleLeft},
     {"WrongTitle", "错误次数: ", -170, 220, palette::ink, TextAnchor::MiddleRight},
-    {"Wrong", "0", -20, 80, palette::red, TextAnchor::MiddleCenter},
+    {"Wrong", "0", -20, 80, palette::redText, TextAnchor::MiddleCenter},
     {"WrongUnit", "次", 45, 50, palette::ink, TextAnchor::MiddleLeft},
     {"TimeTitle", "时间: ", 190, 140, palette::ink, TextAnchor::MiddleRight},
-    {"Time", "00 : 00 : 00", 390, 260, palette::blue, TextAnchor::MiddleLeft},
+    {"Time", "00 : 00 : 00", 390, 260, palette::blueText, TextAnchor::MiddleLeft},
 };
 
 struct CompleteLayout {
@@ -106,12 +106,12 @@ GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onRepla
   using L = CompleteLayout;
   GameObject* panel = MakeBackdrop(canvas, name);  // dims and blocks the game behind
   GameObject* content = MakePanel(panel, "Content", {0, 0}, L::contentSize, palette::paper);
-  MakeBoldLabel(content, "Title", "太棒了!", L::titlePos, L::titleSize, L::titleFont, palette::orange);
+  MakeBoldLabel(content, "Title", "太棒了!", L::titlePos, L::titleSize, L::titleFont, palette::orangeText);
   BuildStars(content);
   BuildResultBox(content, "TimeBox", -L::boxX, kTimeBox, "TimeTitle", "用时", "TimeText", "00 : 00 : 00", L::timeFont,
-                 palette::blue);
+                 palette::blueText);
   BuildResultBox(content, "WrongTimes", L::boxX, kWrongBox, "WrongTitle", "错误次数", "Times", "0", L::wrongFont,
-                 palette::red);
+                 palette::redText);
 
   Button* replay =
       MakeIconButton(content, "ReplayButton", "ui/icon_replay", {-L::buttonsX, L::buttonsY}, L::button, palette::green);

@@ -25,7 +25,7 @@ struct Look {
   static constexpr float labelGap = 10, labelRight = 8;
   static constexpr float toggleFontShare = 0.44f, toggleFontMin = 20, toggleFontMax = 52;
   static constexpr float chipOnLighter = 0.78f;  // the chip's fill while on: the colour lightened
-  static constexpr float labelOnDarker = 0.6f;   // the label's colour while on: the colour darkened
+  static constexpr float labelOnDarker = 0.5f;   // the label's colour while on: the colour darkened
 };
 
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
@@ -179,6 +179,14 @@ Button* MakeCornerButton(GameObject* canvas, const std::string& name, const std:
   Button* b = MakeIconButton(canvas, name, icon, {0, 0}, corner::button, color, std::move(onClick));
   AnchorAt(b->gameObject(), anchor, offset);
   return b;
+}
+
+Button* MakeStartButton(GameObject* parent, const std::string& name, Vector2 pos, std::function<void()> onClick) {
+  return MakeIconButton(parent, name, "ui/icon_start", pos, start::button, palette::green, std::move(onClick));
+}
+
+Button* MakeResumeButton(GameObject* parent, const std::string& name, Vector2 pos, std::function<void()> onClick) {
+  return MakeIconButton(parent, name, "ui/icon_continue", pos, start::button, palette::blue, std::move(onClick));
 }
 
 Button* MakeHomeButton(GameObject* canvas) {

@@ -127,7 +127,7 @@ struct Layout {
   static constexpr Vector2 levelGroupPos{398, numberRowY}, levelGroupSize{680, 90};
   static constexpr float levelX0 = -268, levelStep = 134;
   static constexpr Vector2 levelToggle{124, 80};
-  static constexpr Vector2 startPos{0, -360}, startSize{340, 110};
+  static constexpr Vector2 startPos{0, -360};
 
   // The alert over the panel when a choice is refused.
   static constexpr Vector2 alertBoxSize{920, 420};
@@ -358,19 +358,19 @@ void BuildCountAndLevel(Panel& p) {
 Panel BuildSetUpPanel(GameObject* canvas, const ColorSetUp& look) {
   Panel p{};
   p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
-  MakeBoldLabel(p.root, "Title", "颜色和形状", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::purple);
+  MakeBoldLabel(p.root, "Title", "颜色和形状", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::purpleText);
   BuildTypeRow(p);
   BuildColorSection(p);
   BuildShapeSection(p, look);
   BuildCountAndLevel(p);
-  p.start = MakeButton(p.root, "StartButton", "开始", Layout::startPos, Layout::startSize, palette::green);
+  p.start = MakeStartButton(p.root, "StartButton", Layout::startPos);
   return p;
 }
 
 GameObject* BuildAlert(GameObject* canvas, ColorSetUp* setUp) {
   GameObject* alert = MakeBackdrop(canvas, "AlertUI");  // blocks the panel behind
   MakePanel(alert, "Box", {0, 0}, Layout::alertBoxSize, palette::paper);
-  MakeBoldLabel(alert, "Icon", "!", Layout::alertIconPos, Layout::alertIconSize, Layout::alertIconFont, palette::orange);
+  MakeBoldLabel(alert, "Icon", "!", Layout::alertIconPos, Layout::alertIconSize, Layout::alertIconFont, palette::orangeText);
   MakeBoldLabel(alert, "Content", "", Layout::alertTextPos, Layout::alertTextSize, Layout::alertTextFont, palette::ink);
   alert->SetActive(false);
   setUp->alertUI = alert;

@@ -84,7 +84,6 @@ struct Layout {
   static constexpr Vector2 hintPos{0, -262}, hintSize{1200, 50};
   static constexpr int hintFont = 32;
   static constexpr Vector2 startPos{0, -345};
-  static constexpr Vector2 startSize{380, 120};
   static constexpr int minCount = 2, maxCount = 10, levels = 5;
   static constexpr int defaultCount = 4;
   static constexpr int defaultLevel = 1;
@@ -211,7 +210,7 @@ void BuildPausePanel(FindScene& s) {
   s.pausePanel = MakeBackdrop(s.canvas, "PausePanel");
   s.pauseBox = MakePanel(s.pausePanel, "Content", {0, 0}, Layout::pauseBoxSize);
   MakeBoldLabel(s.pauseBox, "Title", "休息一下", Layout::pauseTitlePos, Layout::pauseTitleSize, Layout::pauseTitleFont,
-                palette::purple);
+                palette::purpleText);
 }
 
 // A row of number toggles from first to last, one on.
@@ -231,7 +230,7 @@ GameObject* BuildNumberRow(GameObject* panel, const std::string& name, const std
 void BuildSettingsPanel(FindScene& s) {
   s.setPanel = MakeBackdrop(s.canvas, "SetPanel", Layout::setPanelBackdrop);
   GameObject* panel = s.panel = MakePanel(s.setPanel, "Panel", Layout::panelPos, Layout::panelSize);
-  MakeBoldLabel(panel, "Title", "找一找", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::orange);
+  MakeBoldLabel(panel, "Title", "找一找", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::orangeText);
 
   RowLabel(panel, "TypeTitle", "内容", Layout::rowType1);
   GameObject* typeGroup = MakeToggleGroup(panel, "TypeGroup", {0, 0}, Layout::panelSize);
@@ -258,7 +257,7 @@ void BuildSettingsPanel(FindScene& s) {
                       ->gameObject();
   }
 
-  GameObject* hint = MakeLabel(panel, "Hint", "", Layout::hintPos, Layout::hintSize, Layout::hintFont, palette::red);
+  GameObject* hint = MakeLabel(panel, "Hint", "", Layout::hintPos, Layout::hintSize, Layout::hintFont, palette::redText);
   s.hint = hint->GetComponent<Text>();
 
   s.setUp->typeGroup = typeGroup;
@@ -296,7 +295,7 @@ void BuildPanelButtons(FindScene& s) {
     if (GameObject* g = setPanelRef.Get()) g->SetActive(false);
     if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
   };
-  MakeButton(s.panel, "StartButton", "开始", Layout::startPos, Layout::startSize, palette::green, start);
+  MakeStartButton(s.panel, "StartButton", Layout::startPos, start);
 
   s.pause->onClick.AddListener([m, pausePanelRef] {
     FindGameManager* mm = m.Get();

@@ -55,7 +55,6 @@ struct Layout {
   static constexpr Vector2 groupSize{10, 10};
   static constexpr float rowTitle = 350, rowType1 = 230, rowType2 = 130, rowColumns = 20, rowGroups = -90,
                          rowLevels = -200, rowButtons = -330;
-  static constexpr Vector2 buttonSize{320, 116};
   static constexpr float buttonsApart = 190;  // start and continue either side of the middle
 
   // Tool bar on the right edge.
@@ -186,7 +185,7 @@ void BuildPauseMask(LinkScene& s) {
   s.pauseMask = MakeBackdrop(s.canvas, "PauseMask", Layout::pauseMask);
   MakePanel(s.pauseMask, "Box", {0, Layout::middleY}, Layout::pauseBoxSize, palette::paper);
   MakeBoldLabel(s.pauseMask, "Text", "暂停中", {0, Layout::middleY}, Layout::pauseTextSize, Layout::pauseFont,
-                palette::blue);
+                palette::blueText);
   s.pauseMask->SetActive(false);
 }
 
@@ -227,7 +226,7 @@ void BuildSettingsPanel(LinkScene& s) {
   s.panelView = panel->AddComponent<LinkPanel>();
   MakePanel(panel, "Box", Layout::boxPos, Layout::boxSize, palette::paper);
   MakeBoldLabel(panel, "Title", "连一连  把一样的卡片连起来", {0, Layout::rowTitle}, Layout::titleSize,
-                Layout::titleFont, palette::orange);
+                Layout::titleFont, palette::orangeText);
   RowLabel(panel, "TypeTitle", "内容", Layout::rowType1);
   RowLabel(panel, "ColumnTitle", "列数", Layout::rowColumns);
   RowLabel(panel, "GroupTitle", "组数", Layout::rowGroups);
@@ -244,9 +243,8 @@ void BuildSettingsPanel(LinkScene& s) {
   s.columnGroup = BuildNumberRow(panel, kColumns);
   s.cardsGroup = BuildNumberRow(panel, kGroups);
   s.levelGroup = BuildNumberRow(panel, kLevels);
-  s.startBtn = MakeButton(panel, "StartButton", "开始", {0, Layout::rowButtons}, Layout::buttonSize, palette::green);
-  s.resumeBtn = MakeButton(panel, "ContinueButton", "继续", {Layout::buttonsApart, Layout::rowButtons},
-                           Layout::buttonSize, palette::blue);
+  s.startBtn = MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
+  s.resumeBtn = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
   s.resumeBtn->gameObject()->SetActive(false);
 }
 

@@ -60,7 +60,7 @@ struct Layout {
   static constexpr Vector2 levelToggleSize{150, 96};
   static constexpr float levelRowY = -110, levelStep = 180, levelGroupHeight = 110;
   static constexpr Vector2 tipsPos{0, -225}, tipsSize{330, 96};
-  static constexpr Vector2 startPos{0, -340}, startSize{380, 116};
+  static constexpr Vector2 startPos{0, -340};
 
   static constexpr Vector2 pauseBoxSize{700, 460};
   static constexpr Vector2 pauseTitlePos{0, 140}, pauseTitleSize{600, 90};
@@ -180,7 +180,7 @@ GameObject* ToggleRowGroup(GameObject* panel, const std::string& name, float y, 
 // Settings panel: size, level, tips and start.
 void BuildSettingsPanel(MazeScene& s) {
   GameObject* panel = s.panel = MakePanel(s.canvas, "Panel", Layout::panelPos, Layout::panelSize, palette::paper);
-  MakeBoldLabel(panel, "Title", "迷宫  Maze", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::green);
+  MakeBoldLabel(panel, "Title", "迷宫  Maze", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::greenText);
   MakeLabel(panel, "GridTitle", "大小  Size", {0, Layout::gridTitleY}, Layout::rowTitleSize, Layout::rowTitleFont,
             palette::ink);
   const float gridMid = (Layout::gridRowY[0] + Layout::gridRowY[1]) / 2;
@@ -203,7 +203,7 @@ void BuildSettingsPanel(MazeScene& s) {
     tg->gameObject()->AddComponent<CountControlElement>(i + 1);
   }
   s.tipsToggle = MakeToggle(panel, "TipsGroup", "提示  Tips", Layout::tipsPos, Layout::tipsSize, palette::purple, true);
-  s.start = MakeButton(panel, "StartButton", "开始  Start", Layout::startPos, Layout::startSize, palette::green);
+  s.start = MakeStartButton(panel, "StartButton", Layout::startPos);
 }
 
 // Pause panel: continue, or back to the settings.
@@ -211,7 +211,7 @@ void BuildPausePanel(MazeScene& s) {
   s.pausePanel = MakeBackdrop(s.canvas, "PausePanel");
   GameObject* pauseBox = MakePanel(s.pausePanel, "Content", {0, 0}, Layout::pauseBoxSize, palette::paper);
   MakeBoldLabel(pauseBox, "Title", "暂停  Paused", Layout::pauseTitlePos, Layout::pauseTitleSize,
-                Layout::pauseTitleFont, palette::blue);
+                Layout::pauseTitleFont, palette::blueText);
   s.cont = MakeButton(pauseBox, "ContinueButton", "继续  Continue", Layout::continuePos, Layout::continueSize,
                       palette::green);
   s.menu = MakeButton(pauseBox, "MenuButton", "重新选择  Settings", Layout::menuPos, Layout::menuSize, palette::blue);

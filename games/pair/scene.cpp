@@ -312,7 +312,7 @@ void BuildCardOperate(PairScene& s) {
   MakeBoldLabel(box, "Title", "另一半", Layout::operateTitlePos, Layout::operateTitleSize, Layout::operateTitleFont,
                 palette::ink);
   GameObject* value = MakeBoldLabel(box, "CurrentValue", "0", Layout::operateValuePos, Layout::operateValueSize,
-                                    Layout::operateValueFont, palette::purple);
+                                    Layout::operateValueFont, palette::purpleText);
   slc->currentValue = value->GetComponent<Text>();
   slc->slider = BuildOperateSlider(box, slc);
   BuildOperateDirections(box, slt);
@@ -343,7 +343,7 @@ void BuildPairCompletePanel(PairScene& s) {
 
 // Title, hint, the way home and the close button (shown once the menu button opened the panel).
 void BuildMenuHeader(PairScene& s, GameObject* panel) {
-  MakeBoldLabel(panel, "Title", "配对游戏", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::pink);
+  MakeBoldLabel(panel, "Title", "配对游戏", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::pinkText);
   MakeLabel(panel, "Hint", "把下面的卡片拖到一样的图片上", {0, Layout::hintY}, Layout::hintSize, Layout::hintFont,
             Darken(palette::ink, Layout::hintInk));
 
@@ -485,7 +485,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
   Ref<PublicManager> pmRef = s.pm;
   Ref<MenuManager> mmRef = s.mm;
   GameObject* saved = MakeLabel(panel, "SavedHint", "", {Layout::saveX, Layout::buttonRowY - Layout::savedHintBelow},
-                                Layout::savedHintSize, Layout::savedHintFont, palette::green);
+                                Layout::savedHintSize, Layout::savedHintFont, palette::greenText);
   Ref<Text> savedText = saved->GetComponent<Text>();
   Button* save = MakeButton(panel, "SaveButton", "保存设置", {Layout::saveX, Layout::buttonRowY}, Layout::rowButtonSize,
                             palette::blue);
@@ -505,8 +505,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
       if (Text* t = savedText.Get()) t->text = "";
     });
   });
-  Button* start = MakeButton(panel, "StartButton", "开始", {Layout::startX, Layout::buttonRowY}, Layout::rowButtonSize,
-                             palette::green);
+  Button* start = MakeStartButton(panel, "StartButton", {Layout::startX, Layout::buttonRowY});
   start->onClick.AddListener([pmRef, mmRef] {
     PublicManager* p = pmRef.Get();
     if (!p) return;

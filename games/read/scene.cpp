@@ -84,9 +84,7 @@ struct Layout {
   static constexpr Vector2 langSize{300, 84};
   static constexpr float langFaceInset = 4;
   static constexpr int langFont = 40;
-  static constexpr Vector2 startSize{340, 112};
   static constexpr float closeX = 420;
-  static constexpr Vector2 closeSize{260, 100};
   static inline const std::vector<TypeElement> types{TypeElement::Num,     TypeElement::Animal,     TypeElement::Word,
                                                      TypeElement::Vegetable, TypeElement::Transport, TypeElement::Clothes,
                                                      TypeElement::Article,   TypeElement::Appliances, TypeElement::Fruit,
@@ -335,13 +333,13 @@ void BuildLanguageRow(Panel& p) {
 Panel BuildSetUpPanel(GameObject* canvas) {
   Panel p{};
   p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
-  MakeBoldLabel(p.root, "Title", "认读卡片", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::orange);
+  MakeBoldLabel(p.root, "Title", "认读卡片", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::orangeText);
   BuildTypeRows(p);
   BuildHideTimeRow(p);
   BuildPlayRow(p);
   BuildLanguageRow(p);
-  p.start = MakeButton(p.root, "StartButton", "开始", {0, Layout::startY}, Layout::startSize, palette::green);
-  p.close = MakeButton(p.root, "CloseButton", "继续", {Layout::closeX, Layout::startY}, Layout::closeSize, palette::blue);
+  p.start = MakeStartButton(p.root, "StartButton", {0, Layout::startY});
+  p.close = MakeResumeButton(p.root, "CloseButton", {Layout::closeX, Layout::startY});
   p.close->gameObject()->SetActive(false);
   return p;
 }
@@ -350,7 +348,7 @@ GameObject* BuildPauseUI(GameObject* canvas) {
   GameObject* pause = MakeBackdrop(canvas, "PauseUI");  // nothing behind reacts while paused
   GameObject* box = MakePanel(pause, "Box", Layout::pauseBoxPos, Layout::pauseBoxSize, palette::paper);
   MakeBoldLabel(box, "Title", "休息一下", Layout::pauseTitlePos, Layout::pauseTitleSize, Layout::pauseTitleFont,
-                palette::blue);
+                palette::blueText);
   MakeIconButton(box, "ContinueButton", "ui/icon_continue", Layout::continuePos, Layout::continueButton, palette::green,
                  [] {
                    if (auto* m = ReadGameManager::instance()) m->GameContinue();

@@ -84,7 +84,6 @@ struct Layout {
   static constexpr int startGrid = 3, startCount = 3, startLevel = 1;
   static constexpr float fixShift = 230;  // the order switch's centre from the first column
   static constexpr Vector2 fixSize{460, 76};
-  static constexpr Vector2 menuButtonSize{300, 110};
   static constexpr float rowType1 = 250, rowType2 = 160, rowGrid = 55, rowCount = -50, rowLevel = -155,
                          rowFix = -260, rowButtons = -360;
   static constexpr Vector2 chip{190, 76};
@@ -244,7 +243,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   shade->AddComponent<CanvasGroup>();
   GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
   MakeBoldLabel(panel, "Title", "翻一翻", Layout::menuTitlePos, Layout::menuTitleSize, Layout::menuTitleFont,
-                palette::orange);
+                palette::orangeText);
 
   GameObject* types = ToggleRow(panel, "TypeGroup", "内容", Layout::rowType1);
   for (int i = 0; i < (int)std::size(kTypes); ++i) {
@@ -284,10 +283,9 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
                            Layout::fixSize, palette::pink, false);
 
   Button* start =
-      MakeButton(panel, "StartButton", "开始", {0, Layout::rowButtons}, Layout::menuButtonSize, palette::green);
+      MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
   start->onClick.AddPersistentNoArgs(m, &TurnGameManager::StartFromMenu);
-  Button* cont = MakeButton(panel, "ContinueButton", "继续", {Layout::buttonsApart, Layout::rowButtons},
-                            Layout::menuButtonSize, palette::blue);
+  Button* cont = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
   cont->onClick.AddPersistentNoArgs(m, &TurnGameManager::ContinueFromMenu);
   cont->gameObject()->SetActive(false);
 
@@ -318,7 +316,7 @@ GameObject* BuildCountLine(GameObject* tips, const std::string& prefix, const st
 GameObject* BuildTipsPanel(GameObject* canvas, TurnGameManager* m) {
   GameObject* tips = MakePanel(canvas, "TipsUI", Layout::tipsPos, Layout::tipsSize, palette::paper);
   MakeBoldLabel(tips, "Title", "找到它", Layout::tipsTitlePos, Layout::tipsTitleSize, Layout::tipsTitleFont,
-                palette::orange);
+                palette::orangeText);
   GameObject* frame = GameObject::CreateUI("CardFrame", tips, Layout::targetFramePos, Layout::targetFrameSize);
   frame->AddComponent<Image>(Sprite::Load("ui/card_front"), Color::white())->raycastTarget = false;
   GameObject* img = GameObject::CreateUI("CardImg", frame, {0, 0}, Layout::targetSize);
@@ -349,7 +347,7 @@ void BuildHelpers(GameObject* canvas, TurnGameManager* m) {
   GameObject* badge = GameObject::CreateUI("CountBadge", peek->gameObject(),
                                            {Layout::helperSize.x / 2 - Layout::badgeInset, 0}, badgeSize);
   badge->AddComponent<Image>(Sprite::Load("ui/circle"), Color::white())->raycastTarget = false;
-  GameObject* n = MakeBoldLabel(badge, "Count", "3", {0, 0}, badgeSize, Layout::badgeFont, palette::purple);
+  GameObject* n = MakeBoldLabel(badge, "Count", "3", {0, 0}, badgeSize, Layout::badgeFont, palette::purpleText);
   m->TipsBtn = peek->gameObject();
   m->tipsBtnCount = n->GetComponent<Text>();
 

@@ -19,6 +19,14 @@ inline const Color yellow = Color::Hex(0xFFD54A);
 inline const Color ink = Color::Hex(0x3B3B58);
 inline const Color paper = Color::Hex(0xFFFDF6);
 inline const Color shade = Color(0, 0, 0, 0.35f);
+// Deeper tones of the colours above for text on paper: 4.5:1 and more, readable at any size.
+inline const Color greenText = Color::Hex(0x3E7A28);
+inline const Color blueText = Color::Hex(0x2F6FA8);
+inline const Color orangeText = Color::Hex(0xB05800);
+inline const Color redText = Color::Hex(0xC0323E);
+inline const Color purpleText = Color::Hex(0x7A4BB8);
+inline const Color pinkText = Color::Hex(0xB03A6E);
+inline const Color mutedText = Color::Hex(0x6B6B80);  // hints and second lines
 }  // namespace palette
 
 // The round buttons in the screen's corners: their size and their centres' offsets from the corner.
@@ -76,6 +84,14 @@ class ToggleLook : public Behaviour<ToggleLook> {
 // reading rule counts only active toggles and a replay reads the panel again.
 void SetPanelShown(GameObject* panel, bool shown);
 bool PanelShown(const GameObject* panel);
+// The big round play button that starts a game with the settings as they stand: a child who
+// cannot read starts with it; the settings around it are for the adult.
+namespace start {
+inline constexpr float button = 150;
+}
+Button* MakeStartButton(GameObject* parent, const std::string& name, Vector2 pos, std::function<void()> onClick = {});
+// The round button beside it that goes back to a paused game.
+Button* MakeResumeButton(GameObject* parent, const std::string& name, Vector2 pos, std::function<void()> onClick = {});
 // The home button in the top-left corner, bound to HomeManager GoToHome.
 Button* MakeHomeButton(GameObject* canvas);
 
