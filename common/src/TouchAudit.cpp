@@ -109,13 +109,15 @@ bool PlainImage(const Image* img) {
   return false;
 }
 
-// The colour under a text: enclosing images from the nearest out, each see-through one laid
-// over what lies further out; nothing when a picture is reached first.
+// The colour under a text: enclosing images under its centre from the nearest out, each
+// see-through one laid over what lies further out; nothing when a picture is reached first.
 std::optional<Color> Underneath(const GameObject* text) {
   std::vector<Color> layers;
+  const Vector2 centre = text->ScreenRect().center();
   for (const GameObject* g = text->parent(); g; g = g->parent()) {
     const Image* img = g->GetComponent<Image>();
     if (!img || !img->enabled() || img->color.a <= 0.01f) continue;
+    if (g->isRect() && !g->ScreenRect().Contains(centre)) continue;  // a caption beside its button
     if (!PlainImage(img)) return std::nullopt;
     layers.push_back(img->color);
     if (img->color.a >= 0.99f) break;

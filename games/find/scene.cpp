@@ -69,19 +69,19 @@ struct Layout {
   static constexpr Vector2 titlePos{0, 370}, titleSize{600, 100};
   static constexpr int titleFont = 68;
   static constexpr float labelX = -660;
-  static constexpr Vector2 labelSize{200, 76};
+  static constexpr Vector2 labelSize{200, 88};
   static constexpr int labelFont = 42;
   static constexpr float firstX = -500;
   static constexpr float toggleShift = 56;  // every row starts this far left of firstX
-  static constexpr float rowType1 = 230, rowType2 = 140, rowCount = 30, rowLevel = -80, rowSwitch = -190;
+  static constexpr float rowType1 = 250, rowType2 = 150, rowCount = 50, rowLevel = -50, rowSwitch = -150;
   static constexpr int typesPerRow = 6;
-  static constexpr Vector2 typeToggle{190, 76};
+  static constexpr Vector2 typeToggle{190, 88};
   static constexpr float typeStep = 205;
-  static constexpr Vector2 numberToggle{128, 76};
+  static constexpr Vector2 numberToggle{128, 88};
   static constexpr float numberStep = 140;
-  static constexpr Vector2 switchToggle{260, 76};
+  static constexpr Vector2 switchToggle{260, 88};
   static constexpr float switchStep = 290;
-  static constexpr Vector2 hintPos{0, -262}, hintSize{1200, 50};
+  static constexpr Vector2 hintPos{0, -228}, hintSize{1200, 50};
   static constexpr int hintFont = 32;
   static constexpr Vector2 startPos{0, -345};
   static constexpr int minCount = 2, maxCount = 10, levels = 5;

@@ -59,8 +59,8 @@ struct Layout {
   static constexpr int levels = 5;
   static constexpr Vector2 levelToggleSize{150, 96};
   static constexpr float levelRowY = -110, levelStep = 180, levelGroupHeight = 110;
-  static constexpr Vector2 tipsPos{0, -225}, tipsSize{330, 96};
-  static constexpr Vector2 startPos{0, -340};
+  static constexpr Vector2 tipsPos{0, -218}, tipsSize{330, 96};
+  static constexpr Vector2 startPos{0, -355};
 
   static constexpr Vector2 pauseBoxSize{700, 460};
   static constexpr Vector2 pauseTitlePos{0, 140}, pauseTitleSize{600, 90};

@@ -49,6 +49,8 @@ struct Layout {
   static inline const Color chipOn = Color::Hex(0x2F8FEA);
   static inline const Color labelOff{73 / 255.f, 176 / 255.f, 1, 1};
   static inline const Color labelOn = Color::white();
+  // The labels' light blue and white both read on the chips through a dark outline.
+  static inline const Color labelOutline = palette::ink;
   static constexpr float chipCorner = 30;
 
   // Restart and settings buttons, from the lower-right corner.
@@ -85,7 +87,7 @@ struct Layout {
   static constexpr Vector2 typeIconPos{0, 22}, typeIconSize{128, 128};
   static constexpr Vector2 typeLabelPos{0, -70}, typeLabelSize{190, 50};
   static constexpr int typeLabelFont = 36;
-  static constexpr float scrollArrowGap = 46, scrollArrow = 72;
+  static constexpr float scrollArrowGap = 60, scrollArrow = 96;
   static constexpr Vector2 randomChip{290, 96};
   static constexpr int randomFont = 40;
   static constexpr Vector2 smallChip{130, 96};
@@ -157,6 +159,7 @@ Toggle* MakeChip(GameObject* parent, const std::string& name, const std::string&
   GameObject* l = GameObject::CreateUI("Label", g, {0, 0}, size);
   auto* text = l->AddComponent<Text>(label, fontSize, Layout::labelOff);
   text->bold = true;
+  text->outlineColor = Layout::labelOutline;
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = bg;
   t->graphic = onImg;
@@ -378,7 +381,9 @@ void BuildTypeTile(PublicManager* pm, GameObject* content, ToggleGroup* group, i
   iconImg->preserveAspect = true;
   iconImg->raycastTarget = false;
   GameObject* l = GameObject::CreateUI("Label", g, Layout::typeLabelPos, Layout::typeLabelSize);
-  l->AddComponent<Text>(kTypeLabels[i], Layout::typeLabelFont, Layout::labelOff)->bold = true;
+  auto* typeText = l->AddComponent<Text>(kTypeLabels[i], Layout::typeLabelFont, Layout::labelOff);
+  typeText->bold = true;
+  typeText->outlineColor = Layout::labelOutline;
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = tileBg;
   t->graphic = onImg;

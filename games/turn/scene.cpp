@@ -77,22 +77,22 @@ struct Layout {
   static constexpr Vector2 menuTitlePos{0, 370}, menuTitleSize{800, 100};
   static constexpr int menuTitleFont = 64;
   static constexpr float menuLabelX = -590, menuFirstX = -450;
-  static constexpr Vector2 menuLabelSize{200, 76};
+  static constexpr Vector2 menuLabelSize{200, 88};
   static constexpr int menuLabelFont = 40;
   static constexpr int typesPerRow = 5;
   static constexpr int levels = 5;
   static constexpr int startGrid = 3, startCount = 3, startLevel = 1;
   static constexpr float fixShift = 230;  // the order switch's centre from the first column
-  static constexpr Vector2 fixSize{460, 76};
-  static constexpr float rowType1 = 250, rowType2 = 160, rowGrid = 55, rowCount = -50, rowLevel = -155,
-                         rowFix = -260, rowButtons = -360;
-  static constexpr Vector2 chip{190, 76};
+  static constexpr Vector2 fixSize{460, 88};
+  static constexpr float rowType1 = 260, rowType2 = 162, rowGrid = 64, rowCount = -34, rowLevel = -132,
+                         rowFix = -230, rowButtons = -362;
+  static constexpr Vector2 chip{190, 88};
   static constexpr float chipStep = 215;
-  static constexpr Vector2 gridChip{172, 76};
+  static constexpr Vector2 gridChip{172, 88};
   static constexpr float gridChipStep = 186;
-  static constexpr Vector2 smallChip{124, 76};
+  static constexpr Vector2 smallChip{124, 88};
   static constexpr float smallChipStep = 140;
-  static constexpr float buttonsApart = 170;  // start and continue side by side
+  static constexpr float buttonsApart = 100;  // start and continue side by side
 };
 
 const Color kCurtain = Color::Hex(0xFFF4D6);
@@ -325,8 +325,8 @@ GameObject* BuildTipsPanel(GameObject* canvas, TurnGameManager* m) {
   img->AddComponent<Button>()->onClick.AddPersistentNoArgs(m, &TurnGameManager::SayTarget);
   GameObject* name = MakeBoldLabel(tips, "CardName", "", Layout::targetNamePos, Layout::targetNameSize,
                                    Layout::targetNameFont, palette::ink);
-  GameObject* cnt = BuildCountLine(tips, "Count", "藏了", "CardCount", "Count", Layout::hiddenY, palette::blue);
-  GameObject* found = BuildCountLine(tips, "Find", "找到", "FindCount", "Find", Layout::foundY, palette::green);
+  GameObject* cnt = BuildCountLine(tips, "Count", "藏了", "CardCount", "Count", Layout::hiddenY, palette::blueText);
+  GameObject* found = BuildCountLine(tips, "Find", "找到", "FindCount", "Find", Layout::foundY, palette::greenText);
 
   m->tipsUI = tips;
   m->cardTipsImg = img;
