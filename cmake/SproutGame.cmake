@@ -1,12 +1,14 @@
 # One game folder: the library game_<name> from the folder's sources, and <name>_tests from tests/.
-# RECORD names the game's registration record (a GameRecord), HEADER the folder's header that
-# declares it; the game list (sprout_games) is generated from them.
+# RECORD names the game's registration record (a GameRecord; a folder of two scenes names two),
+# HEADER the folder's header that declares them; the game list (sprout_games) is generated from them.
 function(sprout_add_game name)
-  cmake_parse_arguments(G "" "RECORD;HEADER" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(G "" "HEADER" "RECORD;EXCLUDE" ${ARGN})
   if(NOT G_RECORD OR NOT G_HEADER)
     message(FATAL_ERROR "sprout_add_game(${name}) needs RECORD and HEADER")
   endif()
-  set_property(GLOBAL APPEND PROPERTY SPROUT_GAME_RECORDS "${G_HEADER}|${G_RECORD}")
+  foreach(record ${G_RECORD})
+    set_property(GLOBAL APPEND PROPERTY SPROUT_GAME_RECORDS "${G_HEADER}|${record}")
+  endforeach()
   file(GLOB src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(x ${G_EXCLUDE})
     list(FILTER src EXCLUDE REGEX "${x}")

@@ -99,12 +99,9 @@ void Segment(GameObject* parent, const std::string& name, Vector2 a, Vector2 b, 
 
 }  // namespace
 
-const std::vector<CornerGame>& CornerGames() {
-  static const std::vector<CornerGame> games = {
-      {"PairGame", "配对"},  {"MazeGame", "迷宫"}, {"FindGame", "找一找"}, {"LinkGame", "连一连"},
-      {"ColorGame", "颜色"}, {"ReadGame", "读一读"}, {"TurnGame", "翻一翻"}, {"PuzzleGame", "拼图"},
-      {"WriteGame", "写一写"},
-  };
+std::vector<CornerGame> CornerGames() {
+  std::vector<CornerGame> games;
+  for (const GameRecord* g : RegisteredGames()) games.push_back({g->scene, g->name});
   return games;
 }
 

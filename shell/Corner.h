@@ -99,12 +99,12 @@ class CornerManager : public Behaviour<CornerManager> {
   void BuildLastGames(const std::vector<ResultRow>& rows);
 };
 
-// The games the corner knows by scene name, with their names for parents.
+// The games the corner shows, from the games' registration records.
 struct CornerGame {
   const char* scene;
   const char* name;
 };
-const std::vector<CornerGame>& CornerGames();
+std::vector<CornerGame> CornerGames();
 
 // Builders used by the home page.
 void BuildParentGate(GameObject* canvas, Vector2 buttonPos, float buttonSize);

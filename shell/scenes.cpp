@@ -15,23 +15,27 @@ struct Layout {
   static constexpr int titleEnFont = 34;
   // The strip of tiles and its arrows.
   static constexpr Vector2 stripPos{0, -50};
-  static constexpr Vector2 stripSize{1560, 600};
-  static constexpr float tileSpacing = 40;
+  // Five tiles a page: the strip snaps to its two ends, so with nine tiles the middle one is
+  // whole at both.
+  static constexpr Vector2 stripSize{1640, 600};
+  static constexpr float tileSpacing = 30;
   static constexpr float stripPadding = 20;
-  static constexpr float arrowX = 860;
+  static constexpr float arrowX = 884;
   static constexpr float roundButton = 112;
   static constexpr Vector2 emptyHintSize{760, 150}, emptyHintTextSize{720, 120};
   static constexpr int emptyHintFont = 40;
-  // One tile: the picture, the names, the ability chip in the top-left corner.
-  static constexpr Vector2 tileSize{350, 480};
+  // One tile: the picture, the names, the ability chips along the top (drawn at 350 x 480, scaled).
+  static constexpr float k = 290.f / 350.f;
+  static constexpr Vector2 tileSize{350 * k, 480 * k};
   static constexpr float tileBorder = 48;
-  static constexpr Vector2 picturePos{0, 60}, pictureSize{300, 300};
-  static constexpr Vector2 namePos{0, -135}, nameSize{320, 70};
-  static constexpr int nameFont = 54;
-  static constexpr Vector2 nameEnPos{0, -188}, nameEnSize{320, 40};
-  static constexpr int nameEnFont = 30;
-  static constexpr Vector2 abilityPos{-95, 205}, abilitySize{140, 54};
-  static constexpr int abilityFont = 30;
+  static constexpr Vector2 picturePos{0, 60 * k}, pictureSize{300 * k, 300 * k};
+  static constexpr Vector2 namePos{0, -135 * k}, nameSize{320 * k, 70 * k};
+  static constexpr int nameFont = (int)(54 * k);
+  static constexpr Vector2 nameEnPos{0, -188 * k}, nameEnSize{320 * k, 40 * k};
+  static constexpr int nameEnFont = (int)(30 * k);
+  static constexpr Vector2 abilityPos{-95 * k, 205 * k}, abilitySize{140 * k, 54 * k};
+  static constexpr float abilityStep = 150 * k;  // a second ability's chip beside the first
+  static constexpr int abilityFont = (int)(30 * k);
   static constexpr float chipBorder = 56;  // the pill's round ends, in texture pixels
   // The filter button, top right, and its drop-down list.
   static constexpr Vector2 filterPos{520, 440};
@@ -51,7 +55,7 @@ struct Layout {
   static constexpr int instructionTitleFont = 60;
   static constexpr Vector2 instructionIntroPos{0, 240}, instructionIntroSize{1260, 50};
   static constexpr int instructionFont = 32;
-  static constexpr float lineTopY = 160, lineStep = 64;
+  static constexpr float lineTopY = 170, lineStep = 60;
   static constexpr float lineChipX = -570;
   static constexpr Vector2 lineChipSize{120, 48};
   static constexpr int lineChipFont = 28;
@@ -139,6 +143,12 @@ GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameRecord& t) {
   MakeBoldLabel(tile, "Name", t.name, Layout::namePos, Layout::nameSize, Layout::nameFont, palette::ink);
   MakeLabel(tile, "NameEn", t.nameEn, Layout::nameEnPos, Layout::nameEnSize, Layout::nameEnFont, kNameEnColor);
   AbilityChip(tile, "Ability", t.ability, Layout::abilityPos, Layout::abilitySize, Layout::abilityFont);
+  // A game of two abilities: a tag and a chip for the second, so either filter shows it.
+  if (t.also != GameType::All) {
+    tile->AddComponent<GameContentTypeElement>(t.also);
+    AbilityChip(tile, "Ability_2", t.also, Layout::abilityPos + Vector2{Layout::abilityStep, 0}, Layout::abilitySize,
+                Layout::abilityFont);
+  }
   return tile;
 }
 

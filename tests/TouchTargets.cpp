@@ -1,8 +1,9 @@
-// Every screen a child or a parent sees, with each of its panels open (the table in
-// tools/screens.txt, which the screenshots come from too): every object that takes a press is
-// large enough and apart from the next, and every text can be read.
+// Every screen a child or a parent sees, with each of its panels open: the scripts the
+// screenshots come from (tools/screens/*.txt), run headless. At each of their screenshots every
+// object that takes a press is large enough and apart from the next, and every text can be read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -14,45 +15,42 @@ using namespace sprout;
 
 namespace {
 
-struct Screen {
-  std::string name, scene, steps;
+// A script cut at its screenshots: the lines before each, and the picture's name.
+struct Shot {
+  std::string lines, name;
 };
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-std::vector<Screen> Screens() {
-  std::vector<Screen> out;
-  std::ifstream in(SPROUT_SCREENS_FILE);
-  std::string line;
+std::vector<Shot> Shots(const std::filesystem::path& script) {
+  std::vector<Shot> out;
+  std::ifstream in(script);
+  std::string line, lines;
   while (std::getline(in, line)) {
-    if (Trim(line).empty() || Trim(line)[0] == '#') continue;
-    std::stringstream ss(line);
-    std::string name, scene, steps;
-    std::getline(ss, name, '|');
-    std::getline(ss, scene, '|');
-    std::getline(ss, steps);
-    std::string script;
-    std::stringstream st(steps);
-    for (std::string step; std::getline(st, step, ';');) script += Trim(step) + "\n";
-    out.push_back({Trim(name), Trim(scene), script});
+    if (line.rfind("screenshot ", 0) == 0) {
+      out.push_back({lines, std::filesystem::path(line.substr(11)).stem().string()});
+      lines.clear();
+    } else {
+      lines += line + "\n";
+    }
   }
   return out;
 }
 
 TEST(TouchTargets, EveryScreenHasBigTargetsApartAndReadableText) {
-  const std::vector<Screen> screens = Screens();
-  ASSERT_GT(screens.size(), 20u) << SPROUT_SCREENS_FILE;
-  for (const Screen& s : screens) {
-    SCOPED_TRACE(s.name);
-    Harness h(3);
+  std::vector<std::filesystem::path> scripts;
+  for (const auto& e : std::filesystem::directory_iterator(SPROUT_SCREENS_DIR))
+    if (e.path().extension() == ".txt") scripts.push_back(e.path());
+  std::sort(scripts.begin(), scripts.end());
+  ASSERT_FALSE(scripts.empty()) << SPROUT_SCREENS_DIR;
+  for (const auto& script : scripts) {
+    Harness h(1);
     RegisterAllScenes();
-    std::string out;
-    ASSERT_EQ(h.Script("scene " + s.scene + "\nwait 1\n" + s.steps, &out), 0) << out;
-    for (const std::string& f : AuditTouchTargets()) ADD_FAILURE() << f;
-    for (const std::string& f : AuditTextContrast()) ADD_FAILURE() << f;
+    for (const Shot& shot : Shots(script)) {
+      SCOPED_TRACE(script.filename().string() + ": " + shot.name);
+      std::string out;
+      ASSERT_EQ(h.Script(shot.lines, &out), 0) << out;
+      for (const std::string& f : AuditTouchTargets()) ADD_FAILURE() << f;
+      for (const std::string& f : AuditTextContrast()) ADD_FAILURE() << f;
+    }
   }
 }
 

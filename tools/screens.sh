@@ -1,37 +1,34 @@
 #!/usr/bin/env bash
-# Screenshots of every screen and panel listed in tools/screens.txt, into docs/screens/, in a real
-# window under Xvfb. `bash tools/screens.sh [NAME...]` takes only the named ones.
+# Screenshots of the real window, one driver script a game: tools/screens/NAME.txt.
+#   bash tools/screens.sh            every script in tools/screens/
+#   bash tools/screens.sh puzzle     only those named
+# In a script, @OUT@ stands for the output folder (docs/screens, or $SCREENS_OUT). Each script runs
+# under Xvfb at 1920 x 1080 with a fixed seed, muted, in a fresh data folder.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-bin="$root/build/sprout"
-out="$root/docs/screens"
-[ -x "$bin" ] || { echo "build first: $bin is missing" >&2; exit 1; }
+cd "$(dirname "$0")/.."
+out="${SCREENS_OUT:-docs/screens}"
+bin="${SPROUT_BIN:-build/sprout}"
+[ -x "$bin" ] || { echo "no $bin: build first (bash tools/test.sh)" >&2; exit 1; }
+command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: bash tools/setup.sh installs it" >&2; exit 1; }
 mkdir -p "$out"
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for f in tools/screens/*.txt; do names+=("$(basename "$f" .txt)"); done
+fi
 status=0
-while IFS='|' read -r name scene steps; do
-  name="$(echo "$name" | xargs)"
-  [ -z "$name" ] || [ "${name:0:1}" = "#" ] && continue
-  if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
-  scene="$(echo "$scene" | xargs)"
-  script="$data/$name.txt"
-  {
-    echo "scene $scene"
-    echo "wait 1"
-    echo "$steps" | tr ';' '\n' | sed 's/^ *//'
-    echo "wait 0.5"
-    echo "screenshot $out/$name.png"
-    echo "quit"
-  } > "$script"
-  rm -rf "$data/run" && mkdir -p "$data/run"
-  if xvfb-run -a -s "-screen 0 1920x1080x24" "$bin" --window 1920x1080 --mute --seed 3 --data-dir "$data/run" \
-      --script "$script" > "$data/$name.log" 2>&1; then
-    echo "$name.png"
+for name in "${names[@]}"; do
+  script="tools/screens/$name.txt"
+  [ -f "$script" ] || { echo "no script $script" >&2; status=1; continue; }
+  data="$(mktemp -d)"
+  sed "s|@OUT@|$(realpath "$out")|g" "$script" > "$data/script.txt"
+  if xvfb-run -a -s "-screen 0 1920x1080x24" "$bin" --window 1920x1080 --mute --seed 1 \
+      --data-dir "$data" --script "$data/script.txt" > "$data/log.txt" 2>&1; then
+    grep '^screenshot ' "$data/log.txt" || true
   else
-    echo "$name: failed, see below" >&2
-    tail -5 "$data/$name.log" >&2
+    echo "$name: the script failed:" >&2
+    grep -v '^ALSA' "$data/log.txt" | tail -5 >&2
     status=1
   fi
-done < "$root/tools/screens.txt"
+  rm -rf "$data"
+done
 exit $status

@@ -169,7 +169,7 @@ GameObject* CreateContentBanks(GameObject* parent) {
   FillThree(go->AddComponent<AppliancesManager>(), "Appliances", count("Appliances"), true);
   FillThree(go->AddComponent<ArticleManager>(), "Article", count("Article"), true);
   FillThree(go->AddComponent<ClothesManager>(), "Clothes", count("Clothes"), true);
-  FillThree(go->AddComponent<FruitManager>(), "Fruit", count("Fruit"), false);
+  FillThree(go->AddComponent<FruitManager>(), "Fruit", count("Fruit"), true);
   FillThree(go->AddComponent<TransportManager>(), "Transport", count("Transport"), true);
   FillThree(go->AddComponent<VegetableManager>(), "Vegetable", count("Vegetable"), true);
   FillThree(go->AddComponent<WordManager>(), "Word", count("Word"), false);
@@ -184,11 +184,10 @@ GameObject* CreateContentBanks(GameObject* parent) {
   num->spritesGroup_6 = Pictures("Num", 6, n);
   num->audiosGroup = Voices("Num", "cn", n);
   num->audioEnGroup = Voices("Num", "en", n);
+  for (int g = 0; g < 6; ++g) num->countImgs[g] = Pictures("Num/count", g + 1, n);
   ReadColors(num->numColor, num->numContentColor);
 
-  auto* people = go->AddComponent<PeopleManager>();
-  people->spritesGroup_1 = Pictures("People", 1, count("People"));
-  people->audiosGroup = Voices("People", "cn", count("People"));
+  FillThree(go->AddComponent<PeopleManager>(), "People", count("People"), true);
 
   auto* common = go->AddComponent<CommonAudio>();
   common->audioGreats = CommonClips("great");
@@ -220,15 +219,6 @@ bool WordFace(int id, CardFace& face) {
   return true;
 }
 
-bool PeopleFace(int id, CardFace& face) {
-  const PeopleManager* p = PeopleManager::instance();
-  if (!p) return false;
-  Sprite s = At(p->spritesGroup_1, id);  // one drawing serves all three entries
-  face.cardImgs = {s, s, s};
-  face.cnAudio = At(p->audiosGroup, id);
-  return true;
-}
-
 const std::map<std::string, FaceFill, std::less<>> kFaceFills = {
     {"Num", FromBank<NumManager>},
     {"Word", WordFace},
@@ -239,7 +229,7 @@ const std::map<std::string, FaceFill, std::less<>> kFaceFills = {
     {"Article", FromBank<ArticleManager>},
     {"Appliances", FromBank<AppliancesManager>},
     {"Fruit", FromBank<FruitManager>},
-    {"People", PeopleFace},
+    {"People", FromBank<PeopleManager>},
 };
 }  // namespace
 

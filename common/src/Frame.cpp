@@ -73,7 +73,20 @@ void CompleteUI::ShowCompleteUI() {
 void CompleteUI::HideCompleteUI() {
   if (GameObject* p = completeUI.Get()) p->SetActive(false);
 }
+void CompleteUI::ShowNextLevelHint(int nextLevel) {
+  GameObject* panel = completeUI.Get();
+  GameObject* hint = panel ? panel->Find("Content/NextLevel") : nullptr;
+  if (!hint) return;
+  hint->SetActive(nextLevel > 0);
+  if (nextLevel <= 0) return;
+  if (GameObject* t = hint->Find("Text"))
+    t->GetComponent<Text>()->text =
+        "连续三次三颗星! 试试第 " + std::to_string(nextLevel) + " 关吧  Try level " + std::to_string(nextLevel);
+  Debug::Log("建议下一关: " + std::to_string(nextLevel));
+}
+
 void CompleteUI::ResetCompleteUI() {
+  ShowNextLevelHint(0);
   for (int n = 1; n <= 3; ++n) {
     GameObject* s = Star(completeUI.Get(), n);
     if (!s) continue;
@@ -245,6 +258,12 @@ void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const S
   result.seconds = s.gameTime;
   result.wrong = limits.countsWrong() ? s.wrong : 0;
   ReportGameResult(result);
+  // Three games of three stars in a row at this level: the next level is worth a try.
+  if (complete && s.level >= 1 && s.level < kTopLevel) {
+    ResultStore& store = ResultStore::Get();
+    if (store.IsOpen() && store.SuggestNextLevel(store.CurrentChild(), result.game, s.level))
+      complete->ShowNextLevelHint(s.level + 1);
+  }
 }
 
 std::string SwitchText(const std::vector<std::pair<std::string, bool>>& switches) {

@@ -52,6 +52,9 @@ struct CompleteLayout {
   static constexpr int boxTitleFont = 30, timeFont = 40, wrongFont = 44;
   // Replay and home at the bottom.
   static constexpr float buttonsX = 110, buttonsY = -225, button = 130;
+  // The next-level hint, a pill over the panel's top edge.
+  static constexpr Vector2 hintPos{0, 385}, hintSize{820, 90};
+  static constexpr int hintFont = 36;
 };
 const Color kTimeBox = Color::Hex(0xE8F4FD);
 const Color kWrongBox = Color::Hex(0xFDECEE);
@@ -119,6 +122,10 @@ GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onRepla
   Button* home = MakeIconButton(content, "HomeButton", "ui/icon_home", {L::buttonsX, L::buttonsY}, L::button, palette::orange);
   auto* hm = home->gameObject()->AddComponent<HomeManager>();
   home->onClick.AddPersistentNoArgs(hm, &HomeManager::GoToHome);
+
+  GameObject* hint = MakePanel(content, "NextLevel", L::hintPos, L::hintSize, palette::yellow);
+  MakeBoldLabel(hint, "Text", "", {0, 0}, L::hintSize, L::hintFont, palette::ink);
+  hint->SetActive(false);
 
   panel->SetActive(false);
   return panel;

@@ -191,6 +191,11 @@ void LinkGameManager::CreateCard(CardPtr _card, int _cardPos, int _imgNum, GameO
     if (GameObject* content = obj->Find("mask/Content"))
       if (auto* img = content->GetComponent<Image>())
         if (!display->cardImgs[_imgNum].empty()) img->sprite = display->cardImgs[_imgNum];
+    // Numbers from level 2: the later columns show how many, to be counted and linked to the digit.
+    NumManager* nums = NumManager::instance();
+    if (_card->type == "Num" && level >= 2 && _cardPos > 0 && nums && _card->id >= 0 &&
+        _card->id < (int)nums->countImgs[_imgNum].size())
+      if (auto* img = display->cardImg.Get()) img->sprite = nums->countImgs[_imgNum][_card->id];
   }
   ColumnLook look = ColumnOf(_cardPos, everyCount);
   if (auto* control = obj->GetComponent<CardLinkControl>()) control->cardPosition = look.pos;

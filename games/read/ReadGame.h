@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 // The Read game: a strip of flash cards of one content type, moved card by card, with the
 // Chinese and English names shown and spoken, and a pointing finger when the child is idle.
 #include <array>
@@ -115,6 +116,8 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
   float duration = 0;
   AudioClip currentZhAudio, currentEnAudio;
   float gameTime = 0;
+  // The cards this browsing session has shown, for the parents' corner.
+  std::set<int> seenCards;
 
   // Scene controls beyond the game itself: the settings panel, pause screen and the counter.
   Ref<GameObject> setUpPanel;
@@ -126,8 +129,11 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override { RecordSession(); }
 
   void StartGame();
+  // One row for the session that is ending (nothing when no card was shown).
+  void RecordSession();
   void GamePause();
   void GameContinue();
   void ToggleImg();

@@ -124,6 +124,7 @@ void ReadGameManager::StartGame() {
   if (GameObject* g = toggleImgBtn.Get()) g->SetActive(true);
   if (GameObject* g = btnTipsAudio.Get()) g->SetActive(true);
 
+  RecordSession();
   UnitCardGroup();
   if (cards.empty()) {
     Debug::Log("认读游戏: 所选类别没有卡片, 未开始 (类别 \"" + type + "\")");
@@ -308,9 +309,23 @@ void ReadGameManager::MoveFinger(bool up) {
   if (Image* img = f->GetComponent<Image>()) DOFade(img, up ? 1.f : 0.f, kFingerTime);
 }
 
+void ReadGameManager::RecordSession() {
+  if (seenCards.empty()) return;
+  GameResult r;
+  r.game = "ReadGame";
+  r.kind = "browse";
+  r.type = type;
+  r.count = (int)cards.size();
+  r.cardsSeen = (int)seenCards.size();
+  r.seconds = gameTime;
+  seenCards.clear();
+  ReportGameResult(r);
+}
+
 void ReadGameManager::Update() {
   float dt = Time::deltaTime();
   gameTime += dt;
+  if (isGameStart && current >= 0 && current < (int)cards.size()) seenCards.insert(current);
   if (Text* t = ChildText(messageUI.Get(), "Time")) t->text = GetTime(gameTime).timeFormat();
   RefreshControls();
 

@@ -47,7 +47,7 @@ class FruitManager : public Behaviour<FruitManager> {
  public:
   SPROUT_BANK_INSTANCE(FruitManager)
   std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
-  std::vector<AudioClip> audiosGroup;
+  std::vector<AudioClip> audiosGroup, audioEnGroup;
   std::vector<Sprite> GroupsSprites() const;
  private:
   int spriteGroupNum = 3;
@@ -59,6 +59,8 @@ class NumManager : public Behaviour<NumManager> {
   std::vector<AudioClip> audiosGroup, audioEnGroup;
   int spriteGroupNum = 6;
   std::vector<Color> numColor, numContentColor;
+  // Counting faces: countImgs[g][id] is the digit of group g+1 with that many marks to count.
+  std::array<std::vector<Sprite>, 6> countImgs;
   std::vector<Sprite> GroupsSprites() const;
   Color RanColor() const;
   Color RanContentColor() const;
@@ -66,8 +68,8 @@ class NumManager : public Behaviour<NumManager> {
 class PeopleManager : public Behaviour<PeopleManager> {
  public:
   SPROUT_BANK_INSTANCE(PeopleManager)
-  std::vector<Sprite> spritesGroup_1;
-  std::vector<AudioClip> audiosGroup;
+  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
+  std::vector<AudioClip> audiosGroup, audioEnGroup;
   std::vector<Sprite> GroupsSprites() const;
 };
 class WordManager : public Behaviour<WordManager> {

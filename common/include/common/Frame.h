@@ -39,7 +39,11 @@ class CompleteUI : public Behaviour<CompleteUI> {
   void SetStarCount(int _num);
   void SetCompletTime(float _time);
   void SetWrongTime(const std::string& _wrong);
+  // "Content/NextLevel": shown with the level to try next, hidden for 0.
+  void ShowNextLevelHint(int nextLevel);
 };
+// Every frame game offers five levels.
+inline constexpr int kTopLevel = 5;
 
 // The frame fields every frame game's manager has. A manager derives from this, so the fields
 // keep their names on the manager (m->isGameStart, m->gameTime, ...).

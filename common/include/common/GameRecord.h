@@ -26,6 +26,7 @@ struct GameRecord {
   GameType ability;              // the home filter's tag
   const char* trains;            // the line for parents
   void (*build)();               // lays out the scene
+  GameType also = GameType::All; // a second ability it trains, tagged and shown on the tile too
 };
 
 // Registers the game's scene and puts it on the home page, after the ones before; registering a

@@ -85,8 +85,22 @@ class FileDialog {
                        std::function<void(std::optional<std::string>)> callback);
 };
 
+// Decoded pixels: RGBA, 8 bits a channel, rows top to bottom.
+struct PixelImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  std::string source;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
 class Images {
  public:
+  // Decodes a PNG or JPEG file into pixels, with the limits and log lines of LoadTexture.
+  static std::optional<PixelImage> Decode(const std::string& path, int maxSide = 4096, long long maxPixels = 60'000'000);
+  // A runtime texture from pixels (null with a log line when the backend cannot make one).
+  static TexturePtr CreateTexture(const PixelImage& pixels);
+  // The pixels as a JPEG file's bytes (alpha laid on white), or nothing with a log line.
+  static std::optional<std::string> EncodeJpeg(const PixelImage& pixels, int quality = 90);
   // Decodes a PNG or JPEG file into a texture, scaled down to fit maxSide. Null with a log line
   // naming the file and the reason when it cannot be read or decoded, or when its header claims
   // more than maxPixels (a picture that would not fit in a tablet's memory).

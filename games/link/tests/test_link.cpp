@@ -200,6 +200,26 @@ TEST_F(LinkFixture, LevelOneShowsOnePictureStyleHigherLevelsOneStylePerColumn) {
   }
 }
 
+// From level 2 a number is linked to its quantity: the first column shows digits, the later ones
+// the counting face of the same number (in that column's style).
+TEST_F(LinkFixture, NumbersFromLevelTwoShowThingsToCountInTheLaterColumns) {
+  for (int level : {1, 2, 4}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Start("Num", 3, 1, level);
+    auto grid = Grid();
+    ASSERT_FALSE(grid.empty());
+    for (auto& row : grid)
+      for (int c = 0; c < 3; ++c) {
+        const std::string path = Face(row[c])->cardImg.Get()->sprite.path;
+        const std::string id = std::to_string(Face(row[c])->id);
+        bool counted = level >= 2 && c > 0;
+        EXPECT_EQ(path.rfind(counted ? "cards/Num/count/" : "cards/Num/", 0), 0u) << path;
+        EXPECT_EQ(path.find("/count/") != std::string::npos, counted) << path;
+        EXPECT_EQ(path.substr(path.rfind('/') + 1), id + ".png") << "the face of the card's own number";
+      }
+  }
+}
+
 TEST_F(LinkFixture, NextGroupStartsAtTheIntegerScreenWidthAndSlidesByTheExactOne) {
   struct Case {
     int width;
