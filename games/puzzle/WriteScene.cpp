@@ -25,7 +25,7 @@ struct Layout {
 
   std::string hintTop = "点左边的按钮，选一张图片";
   std::string hintBottom = "再用手指跟着图片描一描";
-  Color hintColor = Color::Hex(0x9A8FB0);
+  Color hintColor = palette::mutedText;
 
   // Left: open a picture.
   Vector2 leftPanelPos{-818, -4}, leftPanelSize{236, 400};
@@ -45,14 +45,14 @@ struct Layout {
                           Color::Hex(0x4CB944), Color::Hex(0x3D8FE0), Color::Hex(0x9B6DD6),
                           Color::Hex(0xF27BAA), Color::Hex(0x3B3B58)};
   std::vector<std::string> inkNames{"红", "橙", "黄", "绿", "蓝", "紫", "粉", "黑"};
-  float swatchX[2] = {766, 870};
-  float swatchTopY = 218, swatchStepY = 104;
+  float swatchX[2] = {760, 876};
+  float swatchTopY = 218, swatchStepY = 114;
   float swatchDiameter = 84;
   Color swatchRing = Color::Hex(0x3B3B58);
-  Vector2 clearPos{818, -248};
+  Vector2 clearPos{818, -262};
   float clearDiameter = 130;
   Color clearColor = palette::orange;
-  Vector2 clearLabelPos{818, -350};
+  Vector2 clearLabelPos{818, -364};
   std::string clearLabel = "全擦掉";
 
   float inkWidth = 16;

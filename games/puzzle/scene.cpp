@@ -128,7 +128,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFil
   GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the table behind
   shade->AddComponent<CanvasGroup>();
   GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
-  MakeBoldLabel(panel, "Title", "拼图", {0, Layout::rowTitle}, Layout::titleSize, Layout::titleFont, palette::orange);
+  MakeBoldLabel(panel, "Title", "拼图", {0, Layout::rowTitle}, Layout::titleSize, Layout::titleFont, palette::orangeText);
   Ref<PuzzleBoard> ref(board);
 
   // Where the picture comes from: one's own (the dialog) or the built-in strip.
