@@ -56,6 +56,16 @@ struct CompleteLayout {
   static constexpr Vector2 hintPos{0, 385}, hintSize{820, 90};
   static constexpr int hintFont = 36;
 };
+struct PauseLayout {
+  static constexpr Vector2 boxSize{760, 500};
+  static constexpr Vector2 titlePos{0, 170}, titleSize{680, 100};
+  static constexpr int titleFont = 60;
+  static constexpr float buttonsY = -10, apart = 160, button = 150;
+  static constexpr float captionBelow = 40;  // from the button's lower edge to the caption's centre
+  static constexpr Vector2 captionSize{300, 50};
+  static constexpr int captionFont = 32;
+};
+
 const Color kTimeBox = Color::Hex(0xE8F4FD);
 const Color kWrongBox = Color::Hex(0xFDECEE);
 
@@ -129,6 +139,33 @@ GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onRepla
 
   panel->SetActive(false);
   return panel;
+}
+
+namespace {
+Button* PauseButtonWithCaption(GameObject* box, const std::string& name, const std::string& icon, const std::string& caption,
+                               float x, Color color) {
+  using L = PauseLayout;
+  Button* b = MakeIconButton(box, name, icon, {x, L::buttonsY}, L::button, color);
+  MakeBoldLabel(box, name + "Caption", caption, {x, L::buttonsY - L::button / 2 - L::captionBelow}, L::captionSize,
+                L::captionFont, palette::ink);
+  return b;
+}
+}  // namespace
+
+PausePanel BuildPausePanel(GameObject* canvas, bool withSettings, const std::string& name, const std::string& box,
+                           const std::string& settingsName) {
+  using L = PauseLayout;
+  PausePanel p;
+  p.panel = MakeBackdrop(canvas, name);  // dims the board and keeps presses off it
+  GameObject* content = MakePanel(p.panel, box, {0, 0}, L::boxSize, palette::paper);
+  MakeBoldLabel(content, "Title", "暂停  Paused", L::titlePos, L::titleSize, L::titleFont, palette::blueText);
+  const float x = withSettings ? L::apart : 0;
+  p.continueButton = PauseButtonWithCaption(content, "ContinueButton", "ui/icon_continue", "继续  Continue", -x, palette::green);
+  if (withSettings)
+    p.settingsButton =
+        PauseButtonWithCaption(content, settingsName, "ui/icon_filter", "重新选择  Settings", x, palette::orange);
+  p.panel->SetActive(false);
+  return p;
 }
 
 Button* AddCompleteButton(GameObject* complete, const std::string& name, const std::string& icon, Color color,

@@ -19,7 +19,10 @@ struct Look {
   static constexpr float buttonTextInset = 12;
   static constexpr float buttonOutline = 0.7f;
   // A toggle: the check box at its left, the label in the rest.
-  static constexpr float boxShare = 0.72f, boxMax = 72;  // of the toggle's height
+  static constexpr float boxShare = 0.72f, boxMax = 72;  // of the toggle's face height
+  // The box and the label keep the size of a 76 px chip on a taller one: the rest is room for a
+  // finger, so short labels on narrow chips stay on one line.
+  static constexpr float faceMax = 76;
   static constexpr float boxInsetShare = 0.16f;          // the box's gap from the left edge, of the height
   static constexpr float tickShare = 0.78f;              // the tick within the box
   static constexpr float labelGap = 10, labelRight = 8;
@@ -120,8 +123,9 @@ Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::strin
   GameObject* g = GameObject::CreateUI(name, parent, pos, size);
   auto* chip = g->AddComponent<Image>(Sprite::Sliced("ui/rounded", Look::chipBorder),
                                       palette::paper);
-  float box = std::min(size.y * Look::boxShare, Look::boxMax);
-  float boxX = -size.x / 2 + box / 2 + size.y * Look::boxInsetShare;
+  const float face = std::min(size.y, Look::faceMax);
+  float box = std::min(face * Look::boxShare, Look::boxMax);
+  float boxX = -size.x / 2 + box / 2 + face * Look::boxInsetShare;
   GameObject* bg = GameObject::CreateUI("Background", g, {boxX, 0}, {box, box});
   auto* bgImg = bg->AddComponent<Image>(Sprite::Load("ui/toggle_off"), Color::white());
   bgImg->raycastTarget = false;
@@ -136,7 +140,7 @@ Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::strin
 
   float textLeft = boxX + box / 2 + Look::labelGap;
   float textW = size.x / 2 - textLeft - Look::labelRight;
-  int fs = (int)std::clamp(size.y * Look::toggleFontShare, Look::toggleFontMin, Look::toggleFontMax);
+  int fs = (int)std::clamp(face * Look::toggleFontShare, Look::toggleFontMin, Look::toggleFontMax);
   GameObject* l = MakeLabel(g, "Label", label, {textLeft + textW / 2, 0}, {textW, size.y}, fs, palette::ink);
   Text* text = l->GetComponent<Text>();
   text->bold = true;

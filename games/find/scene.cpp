@@ -57,11 +57,6 @@ struct Layout {
   static constexpr Vector2 tipsPos{130, 130};  // from the lower-left corner
   static constexpr float tipsSize = 150;
   // The pause panel.
-  static constexpr Vector2 pauseBoxSize{720, 460};
-  static constexpr Vector2 pauseTitlePos{0, 130}, pauseTitleSize{600, 100};
-  static constexpr int pauseTitleFont = 60;
-  static constexpr Vector2 continuePos{0, 0}, continueSize{340, 110};
-  static constexpr Vector2 chooseAgainPos{0, -140}, chooseAgainSize{340, 100};
   // The settings panel.
   static constexpr Color setPanelBackdrop{1, 0.97f, 0.88f, 0.93f};
   static constexpr Vector2 panelPos{0, -20};
@@ -156,7 +151,8 @@ struct FindScene {
   Button* home = nullptr;
   Button* pause = nullptr;
   GameObject* pausePanel = nullptr;
-  GameObject* pauseBox = nullptr;
+  Button* continueButton = nullptr;
+  Button* settingsButton = nullptr;
   GameObject* setPanel = nullptr;
   GameObject* panel = nullptr;
   Ref<Text> hint;
@@ -201,16 +197,16 @@ void BuildGameButtons(FindScene& s) {
   s.manager->btnTips = tips->gameObject();
 
   s.pause = MakeCornerButton(s.canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
-                             palette::purple);
+                             palette::blue);
   s.pause->gameObject()->SetActive(false);
 }
 
 // Pause panel: dims the board; its buttons come once the settings panel exists.
 void BuildPausePanel(FindScene& s) {
-  s.pausePanel = MakeBackdrop(s.canvas, "PausePanel");
-  s.pauseBox = MakePanel(s.pausePanel, "Content", {0, 0}, Layout::pauseBoxSize);
-  MakeBoldLabel(s.pauseBox, "Title", "休息一下", Layout::pauseTitlePos, Layout::pauseTitleSize, Layout::pauseTitleFont,
-                palette::purpleText);
+  PausePanel pause = BuildPausePanel(s.canvas, true);
+  s.pausePanel = pause.panel;
+  s.continueButton = pause.continueButton;
+  s.settingsButton = pause.settingsButton;
 }
 
 // A row of number toggles from first to last, one on.
@@ -304,17 +300,14 @@ void BuildPanelButtons(FindScene& s) {
     if (Time::timeScale() == 0)
       if (GameObject* g = pausePanelRef.Get()) g->SetActive(true);
   });
-  MakeButton(s.pauseBox, "ContinueButton", "继续", Layout::continuePos, Layout::continueSize, palette::green,
-             [m, pausePanelRef] {
-               if (FindGameManager* mm = m.Get()) mm->GameContinue();
-               if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
-             });
-  MakeButton(s.pauseBox, "SettingsButton", "重新选择", Layout::chooseAgainPos, Layout::chooseAgainSize, palette::orange,
-             [pausePanelRef, showPanel] {
-               if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
-               showPanel();
-             });
-  s.pausePanel->SetActive(false);
+  s.continueButton->onClick.AddListener([m, pausePanelRef] {
+    if (FindGameManager* mm = m.Get()) mm->GameContinue();
+    if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
+  });
+  s.settingsButton->onClick.AddListener([pausePanelRef, showPanel] {
+    if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
+    showPanel();
+  });
 
   // Completion panel: play again with the same settings, choose again, or go home.
   GameObject* complete = BuildCompletePanel(s.canvas, start);

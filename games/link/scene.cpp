@@ -37,9 +37,6 @@ struct Layout {
   inline static const Color markColor = Color::Hex(0x4A9FE0);
 
   // The pause mask: the board fades behind a note.
-  static constexpr Color pauseMask{1, 1, 1, 0.55f};
-  static constexpr Vector2 pauseBoxSize{640, 200}, pauseTextSize{600, 160};
-  static constexpr int pauseFont = 72;
 
   // Settings panel.
   static constexpr Vector2 boxPos{0, -20};
@@ -134,6 +131,7 @@ struct LinkScene {
   GameObject* bar = nullptr;
   GameObject* pauseMask = nullptr;
   GameObject* tools = nullptr;
+  Button* maskContinueBtn = nullptr;  // the pause panel's own
   Button *pauseBtn = nullptr, *continueBtn = nullptr, *hideBtn = nullptr, *showBtn = nullptr, *settingBtn = nullptr;
   GameObject* panel = nullptr;
   LinkPanel* panelView = nullptr;
@@ -180,13 +178,11 @@ void BuildTemplates(LinkScene& s) {
   s.rowTemplate->AddComponent<HorizontalLayoutGroup>()->spacing = Layout::columnGap3;
 }
 
-// While paused the board fades behind a note that blocks it.
+// While paused the board is dimmed under the pause panel, which blocks it.
 void BuildPauseMask(LinkScene& s) {
-  s.pauseMask = MakeBackdrop(s.canvas, "PauseMask", Layout::pauseMask);
-  MakePanel(s.pauseMask, "Box", {0, Layout::middleY}, Layout::pauseBoxSize, palette::paper);
-  MakeBoldLabel(s.pauseMask, "Text", "暂停中", {0, Layout::middleY}, Layout::pauseTextSize, Layout::pauseFont,
-                palette::blueText);
-  s.pauseMask->SetActive(false);
+  PausePanel pause = BuildPausePanel(s.canvas, false, "PauseMask", "Box");
+  s.pauseMask = pause.panel;
+  s.maskContinueBtn = pause.continueButton;
 }
 
 // The tool bar on the right: pause or continue, hide or show, settings.
@@ -315,10 +311,11 @@ void BuildButtonWiring(LinkScene& s) {
     if (m) m->GamePause();
     sync(*shown);
   });
-  s.continueBtn->onClick.AddListener([=] {
-    if (m) m->GameContinue();
-    sync(*shown);
-  });
+  for (Button* cont : {s.continueBtn, s.maskContinueBtn})
+    cont->onClick.AddListener([=] {
+      if (m) m->GameContinue();
+      sync(*shown);
+    });
   s.hideBtn->onClick.AddListener([=] {
     if (m) m->HideGameContent();
     *shown = true;

@@ -62,11 +62,6 @@ struct Layout {
   static constexpr Vector2 tipsPos{0, -218}, tipsSize{330, 96};
   static constexpr Vector2 startPos{0, -355};
 
-  static constexpr Vector2 pauseBoxSize{700, 460};
-  static constexpr Vector2 pauseTitlePos{0, 140}, pauseTitleSize{600, 90};
-  static constexpr int pauseTitleFont = 60;
-  static constexpr Vector2 continuePos{0, 10}, continueSize{440, 110};
-  static constexpr Vector2 menuPos{0, -135}, menuSize{440, 100};
   static constexpr Vector2 completeTimeBoxPos{0, -65};  // alone in the middle
 };
 const char* const kGridLabels[Layout::grids] = {"6 × 6", "8 × 6", "8 × 8", "12 × 8", "12 × 10", "18 × 10"};
@@ -208,14 +203,10 @@ void BuildSettingsPanel(MazeScene& s) {
 
 // Pause panel: continue, or back to the settings.
 void BuildPausePanel(MazeScene& s) {
-  s.pausePanel = MakeBackdrop(s.canvas, "PausePanel");
-  GameObject* pauseBox = MakePanel(s.pausePanel, "Content", {0, 0}, Layout::pauseBoxSize, palette::paper);
-  MakeBoldLabel(pauseBox, "Title", "暂停  Paused", Layout::pauseTitlePos, Layout::pauseTitleSize,
-                Layout::pauseTitleFont, palette::blueText);
-  s.cont = MakeButton(pauseBox, "ContinueButton", "继续  Continue", Layout::continuePos, Layout::continueSize,
-                      palette::green);
-  s.menu = MakeButton(pauseBox, "MenuButton", "重新选择  Settings", Layout::menuPos, Layout::menuSize, palette::blue);
-  s.pausePanel->SetActive(false);
+  PausePanel pause = BuildPausePanel(s.canvas, true, "PausePanel", "Content", "MenuButton");
+  s.pausePanel = pause.panel;
+  s.cont = pause.continueButton;
+  s.menu = pause.settingsButton;
 }
 
 // The completion panel: play again goes back to the settings; only the time box, in the middle.

@@ -94,12 +94,6 @@ struct Layout {
   static constexpr int startHideTag = 1;  // 0 s
   static constexpr Color langColor{0.28627452f, 0.6901961f, 1, 1};
 
-  // The pause screen.
-  static constexpr Vector2 pauseBoxPos{0, 20}, pauseBoxSize{720, 420};
-  static constexpr Vector2 pauseTitlePos{0, 100}, pauseTitleSize{600, 100};
-  static constexpr int pauseTitleFont = 64;
-  static constexpr Vector2 continuePos{0, -70};
-  static constexpr float continueButton = 150;
 };
 
 // The message bar's texts placed again: name, text, centre and width.
@@ -346,16 +340,11 @@ Panel BuildSetUpPanel(GameObject* canvas) {
 }
 
 GameObject* BuildPauseUI(GameObject* canvas) {
-  GameObject* pause = MakeBackdrop(canvas, "PauseUI");  // nothing behind reacts while paused
-  GameObject* box = MakePanel(pause, "Box", Layout::pauseBoxPos, Layout::pauseBoxSize, palette::paper);
-  MakeBoldLabel(box, "Title", "休息一下", Layout::pauseTitlePos, Layout::pauseTitleSize, Layout::pauseTitleFont,
-                palette::blueText);
-  MakeIconButton(box, "ContinueButton", "ui/icon_continue", Layout::continuePos, Layout::continueButton, palette::green,
-                 [] {
-                   if (auto* m = ReadGameManager::instance()) m->GameContinue();
-                 });
-  pause->SetActive(false);
-  return pause;
+  PausePanel pause = BuildPausePanel(canvas, false, "PauseUI", "Box");
+  pause.continueButton->onClick.AddListener([] {
+    if (auto* m = ReadGameManager::instance()) m->GameContinue();
+  });
+  return pause.panel;
 }
 
 // ---------------------------------------------------------------- the scene's steps
