@@ -57,10 +57,10 @@ struct CompleteLayout {
   static constexpr int hintFont = 36;
 };
 struct PauseLayout {
-  static constexpr Vector2 boxSize{760, 500};
-  static constexpr Vector2 titlePos{0, 170}, titleSize{680, 100};
+  static constexpr Vector2 boxSize{760, 460};
+  static constexpr Vector2 titlePos{0, 150}, titleSize{680, 100};
   static constexpr int titleFont = 60;
-  static constexpr float buttonsY = -10, apart = 160, button = 150;
+  static constexpr float buttonsY = -20, apart = 160, button = 150;
   static constexpr float captionBelow = 40;  // from the button's lower edge to the caption's centre
   static constexpr Vector2 captionSize{300, 50};
   static constexpr int captionFont = 32;
@@ -136,6 +136,7 @@ GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onRepla
   GameObject* hint = MakePanel(content, "NextLevel", L::hintPos, L::hintSize, palette::yellow);
   MakeBoldLabel(hint, "Text", "", {0, 0}, L::hintSize, L::hintFont, palette::ink);
   hint->SetActive(false);
+  panel->AddComponent<HideCornerHome>();
 
   panel->SetActive(false);
   return panel;

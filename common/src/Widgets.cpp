@@ -201,6 +201,19 @@ Button* MakeHomeButton(GameObject* canvas) {
   return b;
 }
 
+void HideCornerHome::OnEnable() {
+  GameObject* canvas = gameObject()->parent();
+  GameObject* home = canvas ? canvas->Find("HomeButton") : nullptr;
+  if (!home || !home->activeSelf()) return;
+  home->SetActive(false);
+  hidden_ = home;
+}
+
+void HideCornerHome::OnDisable() {
+  if (GameObject* home = hidden_.Get()) home->SetActive(true);
+  hidden_ = Ref<GameObject>();
+}
+
 void SetPanelShown(GameObject* panel, bool shown) {
   if (!panel) return;
   CanvasGroup* cg = panel->GetComponent<CanvasGroup>();

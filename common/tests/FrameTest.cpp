@@ -396,3 +396,28 @@ TEST(WidgetsKit, HomeButtonGoesHome) {
 }
 
 }  // namespace
+
+namespace {
+// The completion panel has its own home button: the corner one, dimmed under the backdrop, goes
+// away while the panel is up and comes back after.
+TEST(CompletePanel, PutsTheCornerHomeAwayWhileShown) {
+  Harness h;
+  SceneManager::RegisterScene("Fixture", [] {
+    GameObject* canvas = Canvas::Create("Canvas");
+    auto* complete = GameObject::Create("Manager")->AddComponent<CompleteUI>();
+    complete->completeUI = BuildCompletePanel(canvas, {});
+    MakeHomeButton(canvas);
+  });
+  h.Load("Fixture");
+  GameObject* corner = GameObject::FindPath("Canvas/HomeButton");
+  auto* complete = GameObject::FindPath("Manager")->GetComponent<CompleteUI>();
+  ASSERT_TRUE(corner->activeSelf());
+  complete->ShowCompleteUI();
+  h.Frame();
+  EXPECT_FALSE(corner->activeSelf());
+  EXPECT_TRUE(GameObject::FindPath("Canvas/CompleteUI/Content/HomeButton")->activeInHierarchy());
+  complete->HideCompleteUI();
+  h.Frame();
+  EXPECT_TRUE(corner->activeSelf());
+}
+}  // namespace

@@ -126,7 +126,7 @@ struct Layout {
   static constexpr Vector2 completeSettingsSize{200, 110};
 };
 
-const char* const kTypeLabels[8] = {"数字", "动物", "字母", "蔬菜", "交通", "衣服", "物品", "家电"};
+const char* const kTypeLabels[8] = {"数字", "动物", "字母", "蔬菜", "交通", "衣服", "物品", "电器"};
 const char* const kDirections[4] = {"上半", "下半", "左半", "右半"};
 const char* const kRandomNames[3] = {"MenuToggle_Sequence", "MenuToggle_Shape", "MenuToggle_Position"};
 const char* const kRandomLabels[3] = {"顺序随机", "形状随机", "位置随机"};
@@ -526,6 +526,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
 // Settings panel over everything: types, random switches, level, count, save and start.
 void BuildSettingsPanel(PairScene& s) {
   s.menu = MakeBackdrop(s.canvas, "Menu");
+  s.menu->AddComponent<HideCornerHome>();  // the menu has its own
   GameObject* panel = MakePanel(s.menu, "Panel", {0, 0}, Layout::panelSize, palette::paper);
   s.pm->menu = s.menu;
   BuildMenuHeader(s, panel);

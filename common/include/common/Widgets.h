@@ -92,6 +92,16 @@ inline constexpr float button = 150;
 Button* MakeStartButton(GameObject* parent, const std::string& name, Vector2 pos, std::function<void()> onClick = {});
 // The round button beside it that goes back to a paused game.
 Button* MakeResumeButton(GameObject* parent, const std::string& name, Vector2 pos, std::function<void()> onClick = {});
+// On a panel with a home button of its own: while the panel is shown, the canvas's corner home
+// button (its sibling "HomeButton", dimmed and out of reach under the backdrop) is put away.
+class HideCornerHome : public Behaviour<HideCornerHome> {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Ref<GameObject> hidden_;
+};
 // The home button in the top-left corner, bound to HomeManager GoToHome.
 Button* MakeHomeButton(GameObject* canvas);
 
