@@ -17,8 +17,8 @@ struct Layout {
   static constexpr float pixelsPerUnit = 100;
   static constexpr float screenWidth = 1920;
   // The board: a square left of the target panel, below the message bar.
-  static constexpr Vector2 boardCentre{790, 505};
-  static constexpr float boardSide = 870;
+  static constexpr Vector2 boardCentre{790, 532};
+  static constexpr float boardSide = 836;
   // Distance between cell centres for each grid value (1 is a row of three).
   static constexpr float pitchOne = boardSide / 3, pitchThree = boardSide / 3, pitchFour = boardSide / 4,
                          pitchFive = boardSide / 5, pitchSix = boardSide / 6, pitchEight = boardSide / 8;
@@ -58,10 +58,10 @@ struct Layout {
   // The drag bar: a pull-up curtain under the board, its tab peeking from the bottom edge.
   static constexpr float dragAnchorX = boardCentre.x / screenWidth;
   static constexpr Vector2 curtainSize{boardSide + 40, 1080};
-  static constexpr Vector2 handleSize{260, 100};  // half of it shows at rest
+  static constexpr Vector2 handleSize{260, 180};  // half of it shows at rest: 90 px, a finger's reach
   static constexpr float handleBorder = 54;
   static constexpr int grips = 3;
-  static constexpr float gripTop = 34, gripStep = 13;
+  static constexpr float gripTop = 58, gripStep = 13;
   static constexpr Vector2 gripSize{110, 7};
   static constexpr float gripBorder = 4;
 
