@@ -421,3 +421,27 @@ TEST(CompletePanel, PutsTheCornerHomeAwayWhileShown) {
   EXPECT_TRUE(corner->activeSelf());
 }
 }  // namespace
+
+namespace {
+// Gentle mode gives every star for finishing, whatever the time and the wrong count; off, the
+// limits decide.
+TEST(FrameStars, GentleModeGivesEveryStarOffTheLimitsDecide) {
+  struct Case {
+    bool gentle;
+    float time;
+    int wrong;
+    StarLimits limits;
+    int stars;
+  } cases[] = {
+      {false, 10, 0, StarLimits::TimeAndWrong(20, 2), 3},   {false, 30, 5, StarLimits::TimeAndWrong(20, 2), 1},
+      {true, 30, 5, StarLimits::TimeAndWrong(20, 2), 3},    {false, 15, 0, StarLimits::TwoTimes(20, 10), 2},
+      {true, 300, 0, StarLimits::TwoTimes(20, 10), 3},
+  };
+  Harness h;
+  for (const Case& c : cases) {
+    ParentSettings::SetGentleMode(c.gentle);
+    EXPECT_EQ(FrameStars(c.time, c.wrong, c.limits), c.stars) << c.gentle << " " << c.time << " s " << c.wrong;
+  }
+  ParentSettings::SetGentleMode(false);
+}
+}  // namespace

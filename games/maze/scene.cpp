@@ -36,7 +36,7 @@ struct Layout {
   // Screen pixels on the canvas (anchored to its centre).
   static constexpr Vector2 gameButtonsSize{1920, 1080};
   static constexpr float gameButtonsX = 850;
-  static constexpr float pauseY = 300, tipY = 80, roundButton = 140;
+  static constexpr float tipY = 80, roundButton = 140;
   static constexpr float tipLabelBelow = 30;
   static constexpr Vector2 tipLabelSize{200, 50};
   static constexpr int tipLabelFont = 36;
@@ -158,8 +158,9 @@ void BuildBar(MazeScene& s) {
 void BuildGameButtons(MazeScene& s) {
   s.gameButtons = GameObject::CreateUI("GameButtons", s.canvas, {0, 0}, Layout::gameButtonsSize);
   s.gameButtons->Stretch();
-  s.pause = MakeIconButton(s.gameButtons, "PauseButton", "ui/icon_pause", {Layout::gameButtonsX, Layout::pauseY},
-                           Layout::roundButton, palette::blue);
+  // Pause where every game has it: the top-right corner.
+  s.pause = MakeCornerButton(s.gameButtons, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
+                             palette::blue);
   s.tip = MakeIconButton(s.gameButtons, "TipButton", "ui/icon_tips", {Layout::gameButtonsX, Layout::tipY},
                          Layout::roundButton, palette::orange);
   MakeBoldLabel(s.tip->gameObject(), "Label", "提示", {0, -Layout::roundButton / 2 - Layout::tipLabelBelow},
