@@ -41,6 +41,7 @@ void ColorGameManager::ShowPanel(GameObject* panel, bool show) {
 void ColorGameManager::ShowPauseState(bool paused) {
   if (GameObject* p = pauseButton.Get()) p->SetActive(!paused);
   if (GameObject* c = continueButton.Get()) c->SetActive(paused);
+  if (GameObject* d = pauseDim.Get()) d->SetActive(paused);
 }
 
 void ColorGameManager::GameStart() {
@@ -296,7 +297,9 @@ void BarrelControl::OnTriggerEnter2D(Collider2D* other) {
   ColorElement* mine = GetComponent<ColorElement>();
   ColorElement* theirs = item ? item->GetComponent<ColorElement>() : nullptr;
   ColorControl* control = item ? item->GetComponent<ColorControl>() : nullptr;
-  if (!mine || !theirs || !control || !control->enabled()) return;
+  // A shape dropping in, flying home after a let-go or travelling into a barrel touches barrels
+  // on its way; only the child's own touch counts.
+  if (!mine || !theirs || !control || !control->enabled() || !control->IsHeld()) return;
 
   if (theirs->colorElement != mine->colorElement || theirs->shapeElement != mine->shapeElement) {
     m->wrong += 1;

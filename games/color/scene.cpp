@@ -435,6 +435,10 @@ void BuildWorld(ColorGameManager* m) {
 void BuildHud(ColorScene& s) {
   GameObject* hud = GameObject::CreateUI("Hud", s.canvas);
   hud->Stretch();
+  // First in the corner layer: it dims the board, the corner buttons stay bright above it.
+  GameObject* dim = MakeBackdrop(hud, "PauseDim");
+  dim->SetActive(false);
+  s.m->pauseDim = dim;
   Button* pause = MakeCornerButton(hud, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                    palette::blue, [] {
                                      if (auto* g = ColorGameManager::instance.Get()) g->GamePause();

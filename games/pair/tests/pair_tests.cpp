@@ -321,6 +321,29 @@ TEST_F(PairTest, StartLaysOutTheBoardInOrder) {
   EXPECT_EQ(pm->player->name, "1");
 }
 
+TEST_F(PairTest, WithoutRandomPlacesEachNewCardTakesTheFirstPlaceNotYetUsed) {
+  // A kind with more pictures than places, so that freed places come back into use.
+  Load();
+  Start("Word", 4, 1);
+  ASSERT_GT(pm->total, (int)pm->vector2s.size());
+  // The rule: freed places queue up behind the unused ones; a new card takes the queue's head.
+  std::vector<Vector2> queue(pm->vector2s.begin() + 4, pm->vector2s.end());
+  int made = 4;
+  while (made < pm->total) {
+    SCOPED_TRACE("card " + std::to_string(made));
+    GameObject* twin = BoardCard(pm->player->name);
+    ASSERT_NE(twin, nullptr);
+    queue.push_back(twin->position());
+    MatchOnce();
+    GameObject* next = BoardCard(std::to_string(made));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(Vector2(next->position()), queue.front());
+    queue.erase(queue.begin());
+    ++made;
+  }
+  EXPECT_EQ(pm->cardsGroupPos, queue);
+}
+
 TEST_F(PairTest, RandomPositionsAndOrderUseDistinctPoints) {
   Load();
   bool anyOutOfOrder = false, anySequenceShuffled = false;
