@@ -148,10 +148,12 @@ void BuildMaze(MazeScene& s) {
     GameObject::Create(side, s.fence)->AddComponent<BoxCollider2D>(Vector2{Layout::fenceSide, Layout::fenceSide});
 }
 
-// The message bar without the wrong count's unit: no wrong answers in a maze, so it would stand alone.
+// The message bar without the wrong count's title and unit: no wrong answers in a maze, so they
+// would stand beside an empty value.
 void BuildBar(MazeScene& s) {
   s.bar = BuildMessageBar(s.canvas);
-  if (GameObject* unit = s.bar->Find("WrongUnit")) unit->SetActive(false);
+  for (const char* piece : {"WrongUnit", "WrongTitle"})
+    if (GameObject* g = s.bar->Find(piece)) g->SetActive(false);
 }
 
 // Pause and tip on the right while a maze runs.
