@@ -1,4 +1,5 @@
 // Message bar, completion panel, time formatting and the shared frame steps.
+#include "common/Feedback.h"
 #include "common/Frame.h"
 
 #include <cmath>
@@ -221,6 +222,7 @@ void FrameStart(GameFrameState& s, MessageUI* msg, FrameOpen open) {
                       true, "时间: ", s.gameTime);
     ApplyGentleBar(msg->messageUI.Get());
   }
+  if (open.say) SayInstruction();
 }
 
 void FrameTick(GameFrameState& s, MessageUI* msg) {

@@ -358,6 +358,7 @@ void BuildCountAndLevel(Panel& p) {
 Panel BuildSetUpPanel(GameObject* canvas, const ColorSetUp& look) {
   Panel p{};
   p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
+  SayWhenShown(p.root);
   MakeBoldLabel(p.root, "Title", "颜色和形状", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::purpleText);
   BuildTypeRow(p);
   BuildColorSection(p);

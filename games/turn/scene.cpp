@@ -244,6 +244,7 @@ GameObject* ToggleRow(GameObject* panel, const std::string& name, const std::str
 // The settings panel with its groups, wired to the reader and the manager.
 GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameManager* m) {
   GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the board behind
+  SayWhenShown(shade);
   shade->AddComponent<CanvasGroup>();
   GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
   MakeBoldLabel(panel, "Title", "翻一翻", Layout::menuTitlePos, Layout::menuTitleSize, Layout::menuTitleFont,
