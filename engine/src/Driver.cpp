@@ -1,12 +1,12 @@
 #include "engine/Driver.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <ostream>
 #include <sstream>
 
 #include "Internal.h"
+#include "engine/Numbers.h"
 
 namespace sprout {
 
@@ -78,18 +78,8 @@ std::vector<std::string> Split(const std::string& s) {
   while (in >> w) out.push_back(w);
   return out;
 }
-bool ParseFloat(const std::string& s, float& v) {
-  const char* b = s.data();
-  const char* e = b + s.size();
-  auto r = std::from_chars(b, e, v);
-  return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
-}
-bool ParseInt(const std::string& s, int& v) {
-  const char* b = s.data();
-  const char* e = b + s.size();
-  auto r = std::from_chars(b, e, v);
-  return r.ec == std::errc() && r.ptr == e;
-}
+bool ParseFloat(const std::string& s, float& v) { return ParseNumber(s, v); }
+bool ParseInt(const std::string& s, int& v) { return ParseNumber(s, v); }
 RawInputEvent Ev(RawInputEvent::Kind k, Vector2 p, int finger = 0) {
   RawInputEvent e{k};
   e.position = p;
