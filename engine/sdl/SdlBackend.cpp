@@ -75,6 +75,7 @@ class SdlBackend final : public SdlBackendApi {
   }
   std::vector<std::string> PlayedClips() const override { return sound_->played; }
   void QueueDialogAnswer(std::optional<std::string> a) override { dialog_.answers.push_back(std::move(a)); }
+  size_t DialogAnswersWaiting() const override { return dialog_.answers.size(); }
   double Clock() override {
     return (double)(SDL_GetPerformanceCounter() - start_) / (double)SDL_GetPerformanceFrequency();
   }
