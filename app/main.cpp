@@ -176,6 +176,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<Backend> backend;
   SdlBackendApi* sdl = nullptr;
   if (!o.headless) {
+    if (o.monkey >= 0) o.sdl.vsync = false;  // the monkey runs as fast as it can, not at 60 frames a second
     auto s = CreateSdlBackend(o.sdl);
     if (!s) {
       std::cerr << "sprout: no window could be opened; use --headless to run without one\n";
