@@ -142,7 +142,7 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     while (!r.empty() && (r.front() == ' ' || r.front() == '\t')) r.remove_prefix(1);
     return std::string(r);
   };
-  if (w[0] != "expect-log" && w[0] != "dialog") {
+  if (w[0] != "expect-log" && w[0] != "type" && w[0] != "dialog") {
     // '#' starts a comment elsewhere.
     if (auto hash = raw.find('#'); hash != std::string::npos) w = Split(raw.substr(0, hash));
     if (w.empty()) return;
@@ -209,10 +209,15 @@ void Driver::Execute(const std::string& raw, int lineNo) {
       return Fail(lineNo, "touch phase must be begin, move or end");
     steps_.push_back({{Ev(k, p, id)}, 1, nullptr});
   } else if (cmd == "key") {
-    if (!need(2, "key space")) return;
-    if (w[1] != "space") return Fail(lineNo, "unknown key " + Quoted(w[1]) + " (only space)");
+    if (!need(2, "key space|return|backspace")) return;
+    static const std::pair<const char*, KeyCode> kKeys[] = {
+        {"space", KeyCode::Space}, {"return", KeyCode::Return}, {"backspace", KeyCode::Backspace}};
+    const KeyCode* key = nullptr;
+    for (auto& k : kKeys)
+      if (w[1] == k.first) key = &k.second;
+    if (!key) return Fail(lineNo, "unknown key " + Quoted(w[1]) + " (space, return or backspace)");
     RawInputEvent d{RawInputEvent::KeyDown}, u{RawInputEvent::KeyUp};
-    d.key = u.key = (int)KeyCode::Space;
+    d.key = u.key = (int)*key;
     steps_.push_back({{d}, 1, nullptr});
     steps_.push_back({{u}, 1, nullptr});
   } else if (cmd == "find") {
@@ -286,6 +291,13 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     if (clipMark_ > clips.size()) clipMark_ = 0;
     for (size_t i = clipMark_; i < clips.size(); ++i) out_ << clips[i] << "\n";
     clipMark_ = clips.size();
+  } else if (cmd == "type") {
+    // The rest of the line is typed as one piece of text, as a keyboard or an input method sends it.
+    std::string text = rest();
+    if (text.empty()) return Fail(lineNo, "usage: type TEXT");
+    RawInputEvent e{RawInputEvent::Text};
+    e.text = text;
+    steps_.push_back({{e}, 1, nullptr});
   } else if (cmd == "expect-log") {
     std::string text = rest();
     if (text.empty()) return Fail(lineNo, "usage: expect-log TEXT");
