@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The monkey under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, twice: headless
 # (every game's logic, no drawing) and with the real backend (SDL's off-screen video driver, the
-# software renderer, dummy audio: drawing, text, video and sound on). Both start in the intro and
-# start again in every scene in turn.
+# software renderer, dummy audio: drawing, text, video and sound on). The events are played by
+# programs of at most 5,000 events, each starting in the next scene in turn, the first in the intro.
 #   bash tools/sanitize.sh [EVENTS] [SEED] [BACKENDS]   (defaults: 20000 events, seed 1, "headless sdl")
 # SPROUT_MONKEY_WINDOW sets the window of the real backend (default 320x180: few pixels to fill);
 # SPROUT_MONKEY_JOBS (default 4) monkeys share each backend's events, with seeds SEED, SEED+1, ...
@@ -28,41 +28,51 @@ jobs=${SPROUT_MONKEY_JOBS:-4}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-# One monkey: BACKEND EVENTS SEED; its output in $data/BACKEND-SEED.*
+# Every scene, the intro first: a monkey of no events names them all in its summary.
+mapfile -t scenes < <(echo Intro; "$B/sprout" --headless --monkey 0 --data-dir "$data/list" 2>/dev/null |
+  sed -n 's/^monkey: events 0, frames 0, scenes //p' | tr ' ' '\n' | sed 's/=.*//' | grep -vx Intro)
+[ ${#scenes[@]} -gt 0 ] || { echo "sanitize: the program names no scenes"; exit 1; }
+
+# One monkey's share: BACKEND EVENTS SEED. It runs as fresh programs of at most $chunk events, each
+# starting in the next scene in turn (each exit is a leak check too); a summary line per program.
+chunk=5000
 monkey() {
-  local backend=$1 n=$2 s=$3 args
+  local backend=$1 n=$2 s=$3 done=0 k=0 args code m cs scene
   case $backend in
     headless) args=(--headless) ;;
     sdl) args=(--window "${SPROUT_MONKEY_WINDOW:-320x180}") ;;
   esac
-  local code=0
-  "$B/sprout" "${args[@]}" --monkey "$n" --seed "$s" --data-dir "$data/$backend-$s" >"$data/$backend-$s.out" \
-    2>"$data/$backend-$s.err" || code=$?
-  echo $code >"$data/$backend-$s.code"
+  local f="$data/$backend-$s"
+  while [ "$done" -lt "$n" ]; do
+    m=$((n - done < chunk ? n - done : chunk))
+    cs=$((s + k * jobs))
+    scene=${scenes[$(((s - seed + k * jobs) % ${#scenes[@]}))]}
+    code=0
+    "$B/sprout" "${args[@]}" --monkey "$m" --seed "$cs" --scene "$scene" --data-dir "$f.data" >"$f.out" 2>"$f.err" || code=$?
+    if [ $code -ne 0 ] || grep -qE "runtime error|AddressSanitizer|LeakSanitizer" "$f.err"; then
+      grep -E "ERROR|runtime error|SUMMARY|#[0-9] " "$f.err" | head -60
+      echo "monkey failed (exit $code), $backend backend: replay with bash tools/sanitize.sh $m $cs $backend" \
+        "(or $B/sprout ${args[*]} --monkey $m --seed $cs --scene $scene)"
+      return 1
+    fi
+    echo "$backend $(grep -E '^monkey: events' "$f.out")"
+    rm -rf "$f.data"
+    done=$((done + m))
+    k=$((k + 1))
+  done
 }
 
 # Each backend's events go to SPROUT_MONKEY_JOBS monkeys side by side (seeds SEED, SEED+1, ...).
-runs=()
+pids=()
 for backend in $backends; do
   case $backend in headless | sdl) ;; *) echo "sanitize: unknown backend $backend (headless or sdl)"; exit 2 ;; esac
-  for ((k = 0; k < jobs; k++)); do
-    n=$((events / jobs + (k == 0 ? events % jobs : 0)))
+  for ((j = 0; j < jobs; j++)); do
+    n=$((events / jobs + (j == 0 ? events % jobs : 0)))
     [ "$n" -gt 0 ] || continue
-    monkey "$backend" "$n" $((seed + k)) &
-    runs+=("$backend $n $((seed + k))")
+    monkey "$backend" "$n" $((seed + j)) &
+    pids+=($!)
   done
 done
-wait
-
 status=0
-for run in "${runs[@]}"; do
-  read -r backend n s <<<"$run"
-  f="$data/$backend-$s"
-  echo "== the monkey, $backend backend, seed $s: $(grep -E '^monkey: events' "$f.out" || echo 'no summary')"
-  if [ "$(cat "$f.code")" != 0 ] || grep -qE "runtime error|AddressSanitizer|LeakSanitizer" "$f.err"; then
-    grep -E "ERROR|runtime error|SUMMARY|#[0-9] " "$f.err" | head -60
-    echo "monkey failed (exit $(cat "$f.code")): replay with SPROUT_MONKEY_JOBS=1 bash tools/sanitize.sh $n $s $backend"
-    status=1
-  fi
-done
+for p in "${pids[@]}"; do wait "$p" || status=1; done
 exit $status
