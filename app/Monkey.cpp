@@ -143,7 +143,7 @@ struct Monkey {
   void KeepADialogAnswerWaiting() {
     Backend* b = engine.backend();
     if (!b || b->DialogAnswersWaiting() > 0) return;
-    static const char* const kPictures[] = {"bg/home.png", "tiles/pair.png", "cards/Animal/0/0.png", "ui/button.png"};
+    static const char* const kPictures[] = {"bg/home.png", "tiles/pair.png", "cards/Animal/1/0.png", "ui/button.png"};
     switch (Int(0, 3)) {
       case 0: b->QueueDialogAnswer(std::nullopt); break;
       case 1: b->QueueDialogAnswer(Files::ContentFile(kPictures[Int(0, 3)])); break;
