@@ -219,11 +219,13 @@ int RunMonkey(Engine& engine, long events, uint64_t seed, float step, std::ostre
   std::vector<std::string> scenes = SceneManager::SceneNames();
   for (const std::string& name : scenes) m.visits[name] += 0;  // a scene never reached shows as 0
   size_t next = std::find(scenes.begin(), scenes.end(), start) - scenes.begin();
-  for (long i = 0; i < events && !Application::quitRequested(); ++i) {
-    if (i % kEventsPerStart == kEventsPerStart - 1 && !scenes.empty()) SceneManager::LoadScene(scenes[++next % scenes.size()]);
+  long played = 0;  // fewer than asked when the program is told to quit
+  for (; played < events && !Application::quitRequested(); ++played) {
+    if (played % kEventsPerStart == kEventsPerStart - 1 && !scenes.empty())
+      SceneManager::LoadScene(scenes[++next % scenes.size()]);
     kinds[m.Event()]++;
   }
-  out << "monkey: events " << events << ", frames " << m.frames << ", scenes";
+  out << "monkey: events " << played << ", frames " << m.frames << ", scenes";
   for (auto& [name, n] : m.visits) out << " " << name << "=" << n;
   out << "\nmonkey: kinds";
   for (auto& [name, n] : kinds)
