@@ -1,4 +1,4 @@
-#include "HeadlessBackend.h"
+#include "headless/HeadlessBackend.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
