@@ -1,7 +1,7 @@
-#include "HeadlessBackend.h"
+#include "headless/HeadlessBackend.h"
 
 #include "engine/Engine.h"
-#include "media/AvLib.h"
+#include "AvLib.h"
 #include "picture/ForBackend.h"
 
 namespace sprout {

@@ -1,4 +1,4 @@
-#include "media/AvLib.h"
+#include "AvLib.h"
 
 #include <dlfcn.h>
 

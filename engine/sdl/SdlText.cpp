@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "engine/Services.h"
-#include "sdl/SdlInternal.h"
+#include "SdlInternal.h"
 
 namespace sprout {
 

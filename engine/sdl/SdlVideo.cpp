@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "engine/Services.h"
-#include "media/AvLib.h"
-#include "sdl/SdlInternal.h"
+#include "AvLib.h"
+#include "SdlInternal.h"
 
 namespace sprout {
 

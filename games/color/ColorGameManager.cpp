@@ -276,6 +276,7 @@ void ColorControl::Update() {
     DOTween::Kill(gameObject());
     transform()->SetLocalScale({1.2f, 1.2f, 0});
     picked_ = true;
+    PlayPickUp();
     if (m) m->DestroyShader();
   }
   if (drag && near) transform()->SetPosition({p.x, p.y, 0});
@@ -284,6 +285,7 @@ void ColorControl::Update() {
     if (rest) DOMove(gameObject(), rest->position(), 0.3f);
     // Only a real let-go leaves a new marker; a tap elsewhere would pile them up.
     if (picked_ && m) m->CreateShader();
+    if (picked_) PlayDrop();
     picked_ = false;
   }
 }
@@ -310,6 +312,7 @@ void BarrelControl::OnTriggerEnter2D(Collider2D* other) {
   }
 
   if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioGreats);
+  PlayCheer();
   control->SetEnabled(false);
   if (auto* body = item->GetComponent<Rigidbody2D>()) Destroy(body);
   // Whatever return or scale tween the let-go started gives way to the trip into the barrel.

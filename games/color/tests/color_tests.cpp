@@ -378,6 +378,7 @@ TEST_F(ColorGameTest, EveryContactWithAWrongBarrelCountsAndTheItemCanBeDraggedOn
   EXPECT_TRUE(h.Logged("错了"));
   auto played = h.Clips(clips);
   EXPECT_EQ(std::count_if(played.begin(), played.end(), [](const std::string& c) { return c.find("wrong") != std::string::npos; }), 2);
+  EXPECT_EQ(std::count(played.begin(), played.end(), std::string(sfx::cheer) + ".wav"), 0) << "no cheer for a wrong barrel";
   EXPECT_EQ(m()->messageUI()->messageUI->Find("Wrong")->GetComponent<Text>()->text, "2");
   EXPECT_TRUE(item->GetComponent<ColorControl>()->enabled());
   glide(over, away);
@@ -545,6 +546,9 @@ TEST_F(ColorGameTest, AChildPlaysAWholeGameByDraggingEveryItemIntoItsBarrel) {
   EXPECT_FALSE(m()->messageUI()->messageUI->activeSelf());
   auto played = h.Clips(clips);
   EXPECT_EQ(std::count_if(played.begin(), played.end(), [](const std::string& c) { return c.find("great") != std::string::npos; }), 5);
+  // Each item lifts, lands and is cheered into its barrel.
+  for (const char* sound : {sfx::pickUp, sfx::cheer})
+    EXPECT_EQ(std::count(played.begin(), played.end(), std::string(sound) + ".wav"), 5) << sound;
   EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](const std::string& c) { return c.find("complete") != std::string::npos; }));
   EXPECT_EQ(Player(), nullptr);
 

@@ -497,6 +497,8 @@ TEST_F(TurnTest, WrongPressInFreeModeAndItsGuard) {
   EXPECT_EQ(m->wrong, 1);
   EXPECT_EQ(GameObject::FindPath("Canvas/MessageUI/Wrong")->GetComponent<Text>()->text, "1");
   EXPECT_EQ(ClipsMatching(clips, "audio/common/wrong_"), 1);
+  EXPECT_EQ(ClipsMatching(clips, sfx::flip), 1) << "the cell turns with a flip";
+  EXPECT_EQ(ClipsMatching(clips, sfx::cheer), 0);
   EXPECT_FALSE(Cell(empty)->GetComponent<TurnDown>()->enabled());
   // Pressed again while open: nothing.
   h.Run(0.5f);
@@ -520,6 +522,8 @@ TEST_F(TurnTest, FoundCounterLagsBehindTheAddOne) {
   h.Tap(CellScreen(m->haveCardCount[0]));
   EXPECT_EQ(m->findCount, 1);
   EXPECT_EQ(ClipsMatching(clips, "audio/common/great_"), 1);
+  EXPECT_EQ(ClipsMatching(clips, sfx::flip), 1);
+  EXPECT_EQ(ClipsMatching(clips, sfx::cheer), 1) << "a find is cheered";
   EXPECT_EQ(m->cardTipsFindCount->text, "0");
   ASSERT_EQ(GameObject::FindGameObjectsWithTag("AddOne").size(), 1u);
   // A second press on the opening cell is ignored.
