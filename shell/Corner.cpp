@@ -516,6 +516,7 @@ void CornerManager::HideNameUI() {
 }
 
 void CornerManager::Update() {
+  if (volumeToSave && !Pointer::Current().held) SaveVolume();
   GameObject* p = nameUI.Get();
   if (!p || !p->activeInHierarchy()) return;
   bool changed = false;
@@ -564,7 +565,17 @@ void CornerManager::OnGentle(bool on) {
   Debug::Log(on ? "温和模式: 开" : "温和模式: 关");
 }
 
-void CornerManager::OnVolume(float v) { ParentSettings::SetVolume(v); }
+// A drag moves the volume every frame: it is heard at once and saved once the finger lets go.
+void CornerManager::OnVolume(float v) {
+  AudioListener::SetVolume(v);
+  volumeToSave = true;
+}
+
+void CornerManager::SaveVolume() {
+  if (!volumeToSave) return;
+  volumeToSave = false;
+  ParentSettings::SetVolume(AudioListener::volume());
+}
 
 // ---------------------------------------------------------------- scene
 

@@ -77,6 +77,7 @@ class CornerManager : public Behaviour<CornerManager> {
   std::string typedName;
   int weeks = 12;
   int calendarWeeks = 15;
+  bool volumeToSave = false;
 
   void Start() override;
   void Update() override;
@@ -89,6 +90,8 @@ class CornerManager : public Behaviour<CornerManager> {
   void Export();
   void OnGentle(bool on);
   void OnVolume(float v);
+  void SaveVolume();
+  void OnDestroy() override { SaveVolume(); }
 
  private:
   void BuildChildren();

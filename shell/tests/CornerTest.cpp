@@ -212,4 +212,21 @@ TEST_F(Corner, ExportWritesEveryRowAndSettingsAreKept) {
   EXPECT_TRUE(ParentSettings::GentleMode());
 }
 
+TEST_F(Corner, TheVolumeIsHeardWhileDraggedAndSavedOnceLetGo) {
+  GameObject* slider = GameObject::FindPath("Canvas/Volume");
+  ASSERT_NE(slider, nullptr);
+  Vector2 c = Harness::ScreenOf(slider);
+  Rect r = slider->rect();
+  Vector2 right{c.x + r.width / 2 - 4, c.y}, left{c.x - r.width / 2 + 30, c.y};
+  h.Press(right);
+  for (int i = 1; i <= 10; ++i) h.Move(Vector2::Lerp(right, left, i / 10.f));
+  // Heard at once, not yet written: a drag is not a write a frame.
+  EXPECT_LT(AudioListener::volume(), 0.5f);
+  EXPECT_EQ(ResultStore::Get().Setting("volume", "unset"), "unset");
+  h.Release(left);
+  h.Frame();
+  EXPECT_NEAR(ParentSettings::Volume(), AudioListener::volume(), 0.01f);
+  AudioListener::SetVolume(1);
+}
+
 }  // namespace
