@@ -1,7 +1,12 @@
-// The floor for start-up: a bare SDL2 program that opens the window, loads the game's font,
-// draws one frame with one line of text and quits.
+// The floor for start-up: a bare SDL2 program that opens the window, loads the game's font and
+// one picture (the home page's background, from SPROUT_CONTENT_DIR), draws one frame with the
+// picture and one line of text and quits.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <string>
 
 int main(int, char**) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
@@ -12,6 +17,14 @@ int main(int, char**) {
   TTF_Font* f = TTF_OpenFontIndex("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 64, 2);
   SDL_SetRenderDrawColor(r, 255, 248, 231, 255);
   SDL_RenderClear(r);
+  const char* content = std::getenv("SPROUT_CONTENT_DIR");
+  if (SDL_Surface* bg = content ? IMG_Load((std::string(content) + "/bg/home.png").c_str()) : nullptr) {
+    if (SDL_Texture* t = SDL_CreateTextureFromSurface(r, bg)) {
+      SDL_RenderCopy(r, t, nullptr, nullptr);
+      SDL_DestroyTexture(t);
+    }
+    SDL_FreeSurface(bg);
+  }
   if (f) {
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, "小芽乐园 Sprout Garden", {60, 120, 40, 255});
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;

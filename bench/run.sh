@@ -14,7 +14,8 @@ mkdir -p "$OUT"
 export SDL_AUDIODRIVER=dummy
 cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 # Only what is measured, so that a game folder being edited elsewhere cannot stop the run.
-cmake --build "$B" -j"$(nproc)" --target content sprout bench_engine bench_scenes bench_draw_scenes bench_memory bare_start bench_maze bench_write bench_draw bench_results
+# -j8: the machine is shared with other builds.
+cmake --build "$B" -j8 --target content sprout bench_engine bench_scenes bench_draw_scenes bench_memory bare_start bench_maze bench_write bench_draw bench_results
 export SPROUT_CONTENT_DIR="$ROOT/$B/content"
 
 {
@@ -62,15 +63,17 @@ xvfb-run -a -s "-screen 0 1920x1080x24" /usr/bin/time -f "%M" "$B/sprout" --scen
 xvfb-run -a -s "-screen 0 1920x1080x24" /usr/bin/time -f "%M" "$B/bench/bare_start" 2>&1 >/dev/null |
   tail -1 | awk '{ printf "bare_start xvfb max_rss_mb=%.1f\n", $1 / 1024 }' | tee -a "$OUT/memory.txt"
 
-echo "== start-up to the first home-page frame (hyperfine, one Xvfb server for all runs)"
+echo "== start-up to the first frame, HomePage and Intro (hyperfine, one Xvfb server for all runs)"
 RUNS=30
 [ "$QUICK" = 1 ] && RUNS=5
 xvfb-run -a -s "-screen 0 1920x1080x24" hyperfine -N -w 3 -r "$RUNS" --export-json "$OUT/startup.json" \
   -n bare_start "$B/bench/bare_start" \
-  -n sprout "$B/sprout --scene HomePage --frames 1 --mute --window 1920x1080" | tee "$OUT/startup.txt"
+  -n sprout "$B/sprout --scene HomePage --frames 1 --mute --window 1920x1080" \
+  -n sprout_intro "$B/sprout --scene Intro --frames 1 --mute --window 1920x1080" | tee "$OUT/startup.txt"
 SDL_VIDEODRIVER=offscreen hyperfine -N -w 3 -r "$RUNS" --export-json "$OUT/startup_offscreen.json" \
   -n bare_start "$B/bench/bare_start" \
-  -n sprout "$B/sprout --scene HomePage --frames 1 --mute --window 1920x1080" | tee "$OUT/startup_offscreen.txt"
+  -n sprout "$B/sprout --scene HomePage --frames 1 --mute --window 1920x1080" \
+  -n sprout_intro "$B/sprout --scene Intro --frames 1 --mute --window 1920x1080" | tee "$OUT/startup_offscreen.txt"
 
 echo "== judging a traced stroke, drawing a stroke's outline (games/write bench_write)"
 "$B/games/write/bench_write" | tee "$OUT/write.txt"

@@ -1,20 +1,19 @@
 #include "headless/HeadlessBackend.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 #include "engine/Engine.h"
+#include "AvLib.h"
 #include "picture/ForBackend.h"
 
 namespace sprout {
 
 double ProbeMediaDuration(const std::string& path) {
+  const AvLib* av = AvLib::Get();
+  if (!av) return -1;
   AVFormatContext* ctx = nullptr;
-  if (avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) < 0) return -1;
+  if (av->avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) < 0) return -1;
   double d = -1;
-  if (avformat_find_stream_info(ctx, nullptr) >= 0 && ctx->duration > 0) d = ctx->duration / (double)AV_TIME_BASE;
-  avformat_close_input(&ctx);
+  if (av->avformat_find_stream_info(ctx, nullptr) >= 0 && ctx->duration > 0) d = ctx->duration / (double)AV_TIME_BASE;
+  av->avformat_close_input(&ctx);
   return d;
 }
 

@@ -1,7 +1,11 @@
 // The window, the frame's draw list, pictures, lines, clipping, input and screenshots.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "engine/Input.h"
 #include "engine/Services.h"
@@ -126,6 +130,11 @@ void ClipTriangles(const SDL_Vertex* v, const int* idx, int nIdx, const FBox& bo
   }
 }
 
+struct Loaded {
+  DecodedPicture pic;
+  std::string error;  // empty when pic holds pixels
+};
+
 class SdlBackend final : public SdlBackendApi {
  public:
   explicit SdlBackend(const SdlOptions& o) : opts_(o) {}
@@ -209,6 +218,8 @@ class SdlBackend final : public SdlBackendApi {
   // A copy without rotation, cut to the current clip when it reaches far past it.
   void Copy(const Tex& t, float sx, float sy, float sw, float sh, const SDL_FRect& dst, int flip);
   const Tex* Picture(const std::string& path);
+  const Tex* Upload(const std::string& path, Loaded&& l);
+  void PrefetchPictures();
   Vector2 Logical(float wx, float wy) const;
   int FingerSlot(SDL_FingerID id, bool begin);
 
@@ -471,18 +482,25 @@ void SdlBackend::DrawLine(const LineCmd& l) { ops_.push_back({Op::Line, Slot(lin
 void SdlBackend::Replay(const View& v) {
   // Bars first, then the logical screen; nothing drawn off the screen shows in the bars.
   SDL_RenderSetClipRect(ren_, nullptr);
-  SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
-  SDL_RenderClear(ren_);
   SDL_Rect screen = v.Screen();
-  SDL_RenderSetClipRect(ren_, &screen);
   SDL_Color c = Col(clear_);
-  SDL_SetRenderDrawColor(ren_, c.r, c.g, c.b, 255);
-  // An opaque fill needs no blending, which the software renderer would pay for on every pixel.
-  SDL_BlendMode mode;
-  SDL_GetRenderDrawBlendMode(ren_, &mode);
-  SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(ren_, &screen);
-  SDL_SetRenderDrawBlendMode(ren_, mode);
+  if (screen.x <= 0 && screen.y <= 0 && screen.x + screen.w >= v.w && screen.y + screen.h >= v.h) {
+    // No bars: the clear alone paints the screen (a second full-screen pass costs a whole
+    // frame's fill rate).
+    SDL_SetRenderDrawColor(ren_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(ren_);
+  } else {
+    SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
+    SDL_RenderClear(ren_);
+    SDL_SetRenderDrawColor(ren_, c.r, c.g, c.b, 255);
+    // An opaque fill needs no blending, which the software renderer would pay for on every pixel.
+    SDL_BlendMode mode;
+    SDL_GetRenderDrawBlendMode(ren_, &mode);
+    SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(ren_, &screen);
+    SDL_SetRenderDrawBlendMode(ren_, mode);
+  }
+  SDL_RenderSetClipRect(ren_, &screen);
   clipStack_.assign(1, screen);
   for (const Op& op : ops_) {
     switch (op.kind) {
@@ -505,6 +523,7 @@ void SdlBackend::Replay(const View& v) {
 }
 
 void SdlBackend::EndFrame() {
+  PrefetchPictures();
   Replay(WindowView());
   if (opts_.keepFrame) {
     int w = 0, h = 0;
@@ -578,17 +597,30 @@ bool SdlBackend::Screenshot(const std::string& file) {
 
 // ---------------------------------------------------------------- pictures
 
-const SdlBackend::Tex* SdlBackend::Picture(const std::string& path) {
-  auto it = pictures_.find(path);
-  if (it != pictures_.end()) return it->second.tex ? &it->second : nullptr;
+namespace {
+
+// Reading and decoding only, so that it can run off the main thread.
+Loaded LoadPicture(const std::string& path) {
+  Loaded l;
+  std::string why;
+  auto data = Files::ReadAll(Files::ContentFile(path), Files::kPictureBytes, why);
+  if (!data) {
+    l.error = why;
+    return l;
+  }
+  l.pic = picture::DecodeForBackend(*data, kContentPictureSide, 64'000'000);
+  l.error = l.pic.error;
+  return l;
+}
+
+}  // namespace
+
+const SdlBackend::Tex* SdlBackend::Upload(const std::string& path, Loaded&& l) {
   Tex t;
-  std::string file = Files::ContentFile(path), why;
-  auto data = Files::ReadAll(file, Files::kPictureBytes, why);
-  DecodedPicture pic;
-  if (data) pic = DecodePicture(*data, kContentPictureSide, 64'000'000);
-  if (!data || !pic.error.empty()) {
-    Debug::LogWarning("picture " + path + " cannot be loaded: " + (data ? pic.error : why));
+  if (!l.error.empty()) {
+    Debug::LogWarning("picture " + path + " cannot be loaded: " + l.error);
   } else {
+    const DecodedPicture& pic = l.pic;
     t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, pic.width, pic.height);
     if (t.tex && SDL_UpdateTexture(t.tex, nullptr, pic.rgba.data(), pic.width * 4) != 0) {
       SDL_DestroyTexture(t.tex);
@@ -603,6 +635,52 @@ const SdlBackend::Tex* SdlBackend::Picture(const std::string& path) {
   }
   auto& slot = pictures_[path] = t;
   return slot.tex ? &slot : nullptr;
+}
+
+const SdlBackend::Tex* SdlBackend::Picture(const std::string& path) {
+  auto it = pictures_.find(path);
+  if (it != pictures_.end()) return it->second.tex ? &it->second : nullptr;
+  return Upload(path, LoadPicture(path));
+}
+
+// The pictures a frame draws for the first time are decoded side by side (a new scene brings a
+// dozen or more at once); textures are made on this thread, as the renderer wants.
+void SdlBackend::PrefetchPictures() {
+  std::vector<std::string> missing;
+  for (size_t i = 0; i < nQuads_; ++i) {
+    const QuadCmd& q = quads_[i];
+    if (q.runtimeTexture || q.texture.empty() || pictures_.count(q.texture)) continue;
+    if (std::find(missing.begin(), missing.end(), q.texture) == missing.end()) missing.push_back(q.texture);
+  }
+  if (missing.size() < 2) return;
+  size_t workers = std::min<size_t>({missing.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
+  std::vector<Loaded> out(missing.size());
+  std::vector<std::atomic<bool>> done(missing.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  std::mutex m;
+  std::condition_variable cv;
+  for (size_t w = 0; w < workers; ++w)
+    pool.emplace_back([&] {
+      for (size_t i; (i = next++) < missing.size();) {
+        out[i] = LoadPicture(missing[i]);
+        {
+          std::lock_guard<std::mutex> lock(m);
+          done[i] = true;
+        }
+        cv.notify_one();
+      }
+    });
+  // Each is made a texture and its pixels freed as soon as it is ready, in draw order.
+  for (size_t i = 0; i < missing.size(); ++i) {
+    {
+      std::unique_lock<std::mutex> lock(m);
+      cv.wait(lock, [&] { return done[i].load(); });
+    }
+    Upload(missing[i], std::move(out[i]));
+    out[i] = Loaded{};
+  }
+  for (auto& t : pool) t.join();
 }
 
 // Pictures and texts of the scene that was left are released; the next scene loads its own when

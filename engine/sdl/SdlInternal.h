@@ -55,15 +55,23 @@ class TextCache {
   void Clear();  // every rendered block goes (fonts stay open)
 
  private:
+  struct Mapped {
+    explicit Mapped(const std::string& path);
+    ~Mapped();
+    void* data = nullptr;
+    size_t size = 0;
+  };
+  TTF_Font* OpenFont(int weight, int px);
   TTF_Font* Font(int px, bool bold, int outline);
   std::vector<std::string> Wrap(TTF_Font* f, const std::string& text, int wrapPx);
   void Evict();
   void EvictDownTo(size_t keep);
   SDL_Renderer* r_;
   std::string paths_[2];
+  std::unique_ptr<Mapped> files_[2];  // outlive every font opened from them
   int face_ = 2;
   bool ok_ = false;
-  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;  // by weight and outline
+  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;  // by weight
   std::map<TTF_Font*, int> fontPx_;                         // the size each is set to now
   std::list<std::pair<std::string, Block>> lru_;  // most recent first
   std::unordered_map<std::string, std::list<std::pair<std::string, Block>>::iterator> index_;

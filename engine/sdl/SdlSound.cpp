@@ -10,6 +10,9 @@
 namespace sprout {
 
 Sound::Sound(bool mute) {
+  // Muted never opens the device (opening and closing one costs tens of milliseconds); clips
+  // still start and get channels as they would with sound, through the silent path.
+  if (mute) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Debug::LogWarning(std::string("no sound: ") + SDL_GetError());
     return;
@@ -22,8 +25,6 @@ Sound::Sound(bool mute) {
   }
   open_ = true;
   Mix_AllocateChannels(24);
-  // Muted still mixes, so clips start, stop and end as they would with sound.
-  if (mute) Mix_MasterVolume(0);
 }
 
 Sound::~Sound() {

@@ -3,6 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/Services.h"
 #include "SdlInternal.h"
 
@@ -47,40 +52,65 @@ int Width(TTF_Font* f, const std::string& s) {
   return w;
 }
 
-// Fonts stay open for the whole run: opened close-on-exec, so that the file dialog and any other
-// child never inherits them (SDL's own file opening does not ask for that).
-TTF_Font* OpenFont(const std::string& path, int px, int face) {
-  FILE* f = std::fopen(path.c_str(), "rbe");
-  if (!f) {
-    TTF_SetError("cannot open %s", path.c_str());
-    return nullptr;
+}  // namespace
+
+// A font file mapped into memory once for the whole run: FreeType reads the collection's tables
+// in thousands of small pieces, which through a FILE are as many seeks and reads. The descriptor
+// is closed at once, so the file dialog and any other child never inherits it.
+TextCache::Mapped::Mapped(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* p = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      data = p;
+      size = (size_t)st.st_size;
+    }
   }
-  SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
-  if (!rw) {
-    std::fclose(f);
-    return nullptr;
-  }
-  return TTF_OpenFontIndexRW(rw, 1, px, face);
+  close(fd);
 }
 
+TextCache::Mapped::~Mapped() {
+  if (data) munmap(data, size);
+}
+
+TTF_Font* TextCache::OpenFont(int weight, int px) {
+  auto& m = files_[weight];
+  if (!m) m = std::make_unique<Mapped>(paths_[weight]);
+  if (!m->data) {
+    TTF_SetError("cannot open %s", paths_[weight].c_str());
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(m->data, (int)m->size);
+  if (!rw) return nullptr;
+  return TTF_OpenFontIndexRW(rw, 1, px, face_);
+}
+
+namespace {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* r, const SdlOptions& o) : r_(r), face_(o.fontFace) {
   paths_[0] = o.fontRegular;
   paths_[1] = o.fontBold;
   if (!TTF_WasInit()) return;
-  TTF_Font* f = OpenFont(paths_[0], 20, face_);
+  // The plain face of each weight stays open from here on (Font resizes it for each use).
+  TTF_Font* f = OpenFont(0, 20);
   if (!f) {
     Debug::LogError("font " + paths_[0] + " cannot be opened: " + TTF_GetError() + "; text will not show");
     return;
   }
-  TTF_CloseFont(f);
-  f = OpenFont(paths_[1], 20, face_);
-  if (!f) {
+  fonts_.emplace(std::make_tuple(0, false, 0), f);
+  fontPx_[f] = 20;
+  f = paths_[1] == paths_[0] ? nullptr : OpenFont(1, 20);
+  if (!f && paths_[1] != paths_[0])
     Debug::LogWarning("font " + paths_[1] + " cannot be opened; bold text uses the regular weight");
+  if (!f) {
     paths_[1] = paths_[0];
+    files_[1].reset();
   } else {
-    TTF_CloseFont(f);
+    fonts_.emplace(std::make_tuple(0, true, 0), f);
+    fontPx_[f] = 20;
   }
   ok_ = true;
 }
@@ -96,12 +126,13 @@ TextCache::~TextCache() {
 }
 
 TTF_Font* TextCache::Font(int px, bool bold, int outline) {
-  // One open font a weight, plain or outlined, resized for each use: every open of the font
-  // collection costs megabytes and milliseconds, and texts come in many sizes.
-  auto key = std::make_tuple(0, bold, outline > 0 ? 1 : 0);
+  // One open face a weight, resized and outlined for each use: every open of the font
+  // collection costs megabytes and milliseconds, and texts come in many sizes. Each change
+  // empties the face's glyph cache, so callers render a block's plain lines before its outlines.
+  auto key = std::make_tuple(0, bold, 0);
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
-    TTF_Font* f = OpenFont(paths_[bold ? 1 : 0], px, face_);
+    TTF_Font* f = OpenFont(bold && paths_[1] != paths_[0] ? 1 : 0, px);
     if (!f) return nullptr;
     it = fonts_.emplace(key, f).first;
     fontPx_[f] = px;
@@ -196,7 +227,6 @@ const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bol
   Block b;
   b.lineSkip = TTF_FontLineSkip(f);
   b.outline = outline ? std::max(1, (int)std::lround(px / 16.0)) : 0;
-  TTF_Font* of = outline ? Font(px, bold, b.outline) : nullptr;
   SDL_Color white{255, 255, 255, 255};
   auto render = [&](TTF_Font* font, const std::string& s) {
     Line l;
@@ -211,10 +241,10 @@ const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bol
     b.bytes += (size_t)l.w * l.h * 4;
     return l;
   };
-  for (const std::string& line : Wrap(f, text, wrapPx)) {
-    b.lines.push_back(render(f, line));
-    if (of) b.outlines.push_back(render(of, line));
-  }
+  std::vector<std::string> lines = Wrap(f, text, wrapPx);
+  for (const std::string& line : lines) b.lines.push_back(render(f, line));
+  if (TTF_Font* of = outline ? Font(px, bold, b.outline) : nullptr)
+    for (const std::string& line : lines) b.outlines.push_back(render(of, line));
   bytes_ += b.bytes;
   lru_.emplace_front(key, std::move(b));
   index_[key] = lru_.begin();

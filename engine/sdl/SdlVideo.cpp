@@ -1,19 +1,15 @@
 // Video: libav decodes into a streaming texture, one frame at a time, at the video's own rate.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 
 #include "engine/Services.h"
+#include "AvLib.h"
 #include "SdlInternal.h"
 
 namespace sprout {
 
 struct Videos::Clip {
+  explicit Clip(const AvLib& a) : av(a) {}
+  const AvLib& av;
   std::string name;
   AVFormatContext* fmt = nullptr;
   AVCodecContext* dec = nullptr;
@@ -31,17 +27,17 @@ struct Videos::Clip {
   int w = 0, h = 0;
 
   ~Clip() {
-    if (sws) sws_freeContext(sws);
-    if (frame) av_frame_free(&frame);
-    if (pkt) av_packet_free(&pkt);
-    if (dec) avcodec_free_context(&dec);
-    if (fmt) avformat_close_input(&fmt);
+    if (sws) av.sws_freeContext(sws);
+    if (frame) av.av_frame_free(&frame);
+    if (pkt) av.av_packet_free(&pkt);
+    if (dec) av.avcodec_free_context(&dec);
+    if (fmt) av.avformat_close_input(&fmt);
   }
 
   // The next frame from the decoder; false at the end of the stream or on an error.
   bool Decode() {
     for (;;) {
-      int r = avcodec_receive_frame(dec, frame);
+      int r = av.avcodec_receive_frame(dec, frame);
       if (r == 0) {
         int64_t ts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
         pendingAt = ts == AV_NOPTS_VALUE ? lastShownAt + frameDur : ts * timeBase - startAt;
@@ -51,14 +47,14 @@ struct Videos::Clip {
       if (r == AVERROR_EOF) return false;
       if (r != AVERROR(EAGAIN)) return false;
       if (flushed) return false;
-      r = av_read_frame(fmt, pkt);
+      r = av.av_read_frame(fmt, pkt);
       if (r < 0) {
-        avcodec_send_packet(dec, nullptr);  // drains the frames still inside
+        av.avcodec_send_packet(dec, nullptr);  // drains the frames still inside
         flushed = true;
         continue;
       }
-      if (pkt->stream_index == stream) avcodec_send_packet(dec, pkt);
-      av_packet_unref(pkt);
+      if (pkt->stream_index == stream) av.avcodec_send_packet(dec, pkt);
+      av.av_packet_unref(pkt);
     }
   }
 
@@ -66,12 +62,12 @@ struct Videos::Clip {
     uint8_t* px = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, nullptr, (void**)&px, &pitch) != 0) return;
-    sws = sws_getCachedContext(sws, frame->width, frame->height, (AVPixelFormat)frame->format, w, h, AV_PIX_FMT_RGBA,
+    sws = av.sws_getCachedContext(sws, frame->width, frame->height, (AVPixelFormat)frame->format, w, h, AV_PIX_FMT_RGBA,
                                SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (sws) {
       uint8_t* dst[4] = {px, nullptr, nullptr, nullptr};
       int lines[4] = {pitch, 0, 0, 0};
-      sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, lines);
+      av.sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, lines);
     }
     SDL_UnlockTexture(tex);
     lastShownAt = pendingAt;
@@ -79,39 +75,39 @@ struct Videos::Clip {
   }
 };
 
-Videos::Videos(SDL_Renderer* r) : r_(r) {
-  av_log_set_level(AV_LOG_FATAL);  // a bad file gets our own one line instead
-}
+Videos::Videos(SDL_Renderer* r) : r_(r) {}
 
 Videos::~Videos() {
   while (!clips_.empty()) Close(clips_.begin()->first);
 }
 
 int Videos::Open(const std::string& file, const std::string& name) {
-  auto c = std::make_unique<Clip>();
-  c->name = name;
   auto fail = [&](const std::string& why) {
     Debug::LogWarning("video " + name + " cannot be opened: " + why);
     return 0;
   };
-  if (avformat_open_input(&c->fmt, file.c_str(), nullptr, nullptr) < 0) return fail("no readable file");
-  if (avformat_find_stream_info(c->fmt, nullptr) < 0) return fail("no stream information");
+  const AvLib* av = AvLib::Get();
+  if (!av) return fail("no video decoder on this system");
+  auto c = std::make_unique<Clip>(*av);
+  c->name = name;
+  if (av->avformat_open_input(&c->fmt, file.c_str(), nullptr, nullptr) < 0) return fail("no readable file");
+  if (av->avformat_find_stream_info(c->fmt, nullptr) < 0) return fail("no stream information");
   const AVCodec* codec = nullptr;
-  c->stream = av_find_best_stream(c->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  c->stream = av->av_find_best_stream(c->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (c->stream < 0 || !codec) return fail("no video stream");
   AVStream* st = c->fmt->streams[c->stream];
-  c->dec = avcodec_alloc_context3(codec);
-  if (!c->dec || avcodec_parameters_to_context(c->dec, st->codecpar) < 0 || avcodec_open2(c->dec, codec, nullptr) < 0)
+  c->dec = av->avcodec_alloc_context3(codec);
+  if (!c->dec || av->avcodec_parameters_to_context(c->dec, st->codecpar) < 0 || av->avcodec_open2(c->dec, codec, nullptr) < 0)
     return fail("no decoder");
   c->timeBase = av_q2d(st->time_base);
   c->startAt = st->start_time != AV_NOPTS_VALUE ? st->start_time * c->timeBase : 0;
-  AVRational fr = av_guess_frame_rate(c->fmt, st, nullptr);
+  AVRational fr = av->av_guess_frame_rate(c->fmt, st, nullptr);
   if (fr.num > 0 && fr.den > 0) c->frameDur = av_q2d(av_inv_q(fr));
   c->w = c->dec->width;
   c->h = c->dec->height;
   if (c->w <= 0 || c->h <= 0) return fail("no picture size");
-  c->pkt = av_packet_alloc();
-  c->frame = av_frame_alloc();
+  c->pkt = av->av_packet_alloc();
+  c->frame = av->av_frame_alloc();
   c->tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, c->w, c->h);
   if (!c->tex) return fail(SDL_GetError());
   // The first picture shows at once.

@@ -25,13 +25,6 @@ std::weak_ptr<GameObject> WeakOf(const GameObject* go) {
   if (!go) return {};
   return const_cast<GameObject*>(go)->weak_from_this();
 }
-GameObject* Live(const std::weak_ptr<GameObject>& w) {
-  // Objects are only freed at the end of a frame, so the raw pointer stays valid for the caller.
-  if (w.expired()) return nullptr;
-  auto sp = w.lock();
-  if (!sp || EngineAccess::Dead(sp.get())) return nullptr;
-  return sp.get();
-}
 GameObject* OwnerOf(const Component* c) { return c ? c->gameObject() : nullptr; }
 int IndexOf(const Component* c) {
   if (!c || !c->gameObject()) return -1;
@@ -39,11 +32,6 @@ int IndexOf(const Component* c) {
   for (size_t i = 0; i < v.size(); ++i)
     if (v[i].get() == c) return (int)i;
   return -1;
-}
-Component* ComponentAt(GameObject* go, int index) {
-  if (!go || index < 0) return nullptr;
-  auto& v = go->components();
-  return index < (int)v.size() ? v[index].get() : nullptr;
 }
 }  // namespace detail
 

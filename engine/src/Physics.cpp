@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include "Internal.h"
 
@@ -35,6 +36,7 @@ struct FixtureRec {
 struct PhysicsState {
   std::unique_ptr<b2World> world;
   std::vector<Collider2D*> colliders;  // registered (enabled, active) colliders
+  std::unordered_set<const Collider2D*> listed;  // the same, to ask membership in constant time
   std::map<GameObject*, BodyRec> bodies;
   std::map<Collider2D*, FixtureRec> fixtures;
   std::set<std::pair<uint64_t, uint64_t>> pairs;  // overlapping trigger pairs by collider id
@@ -184,7 +186,11 @@ void PhysicsReset() {
   p.accumulator = 0;
   p.synced = false;
   // Colliders of surviving objects stay registered and get new bodies in the new world.
-  std::erase_if(p.colliders, [](Collider2D* c) { return !c->gameObject() || c->gameObject()->destroyed(); });
+  std::erase_if(p.colliders, [&](Collider2D* c) {
+    bool gone = !c->gameObject() || c->gameObject()->destroyed();
+    if (gone) p.listed.erase(c);
+    return gone;
+  });
   for (Collider2D* c : p.colliders) c->physicsHandle = nullptr;
 }
 
@@ -327,14 +333,14 @@ void Collider2D::Awake() {}
 
 void Collider2D::OnEnable() {
   P().colliderChanges++;
-  auto& v = P().colliders;
-  if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+  auto& p = P();
+  if (p.listed.insert(this).second) p.colliders.push_back(this);
 }
 
 void Collider2D::OnDisable() {
   auto& p = P();
   p.colliderChanges++;
-  std::erase(p.colliders, this);
+  if (p.listed.erase(this)) std::erase(p.colliders, this);
   DestroyFixture(this);
   // Pairs with this collider end; the exit goes to the other side at the next step.
   uint64_t id = instanceId();

@@ -148,6 +148,53 @@ TEST_F(LifetimeTest, TemplateCopiesRemapInsideReferences) {
   EXPECT_EQ(Instantiate(cc, nullptr)->inside.Get()->parent()->name, "Card(Clone)(Clone)");
 }
 
+// A reference that was read keeps no stale answer: a removed component, a destroyed object, a
+// moved-from or reassigned reference all read as they would the first time.
+TEST_F(LifetimeTest, ReferencesReadAgainAfterRemovalDestructionAndMoves) {
+  struct Other : Behaviour<Other> {};
+  GameObject* g = GameObject::Create("Holder");
+  auto* first = g->AddComponent<Counter>();
+  auto* second = g->AddComponent<Other>();
+  Ref<Counter> rc(first);
+  Ref<Other> ro(second);
+  Ref<Component> any(first);
+  ASSERT_EQ(rc.Get(), first);
+  ASSERT_EQ(ro.Get(), second);
+  ASSERT_EQ(any.Get(), first);
+  Destroy(first);  // its slot stays empty; the later component keeps its place
+  EXPECT_EQ(rc.Get(), nullptr);
+  EXPECT_EQ(any.Get(), nullptr);
+  EXPECT_EQ(ro.Get(), second);
+  h.Frame();
+  EXPECT_EQ(rc.Get(), nullptr) << "the component itself is gone now";
+  auto* fresh = g->AddComponent<Counter>();
+  EXPECT_EQ(g->GetComponent<Counter>(), fresh);
+  EXPECT_EQ(rc.Get(), nullptr) << "a new component is not the removed one";
+
+  std::vector<Ref<Other>> many;
+  for (int i = 0; i < 100; ++i) many.push_back(ro);  // grows by moves
+  for (auto& r : many) EXPECT_EQ(r.Get(), second);
+  Ref<Other> moved = std::move(many[0]);
+  EXPECT_EQ(moved.Get(), second);
+  EXPECT_EQ(many[0].Get(), nullptr) << "a moved-from reference is empty";
+  many[1] = nullptr;
+  EXPECT_EQ(many[1].Get(), nullptr);
+  many[1] = std::move(moved);
+  EXPECT_EQ(many[1].Get(), second);
+
+  GameObject* other = GameObject::Create("Other");
+  Ref<GameObject> rg(g);
+  Ref<GameObject> copy = rg;
+  rg = other;
+  EXPECT_EQ(rg.Get(), other);
+  EXPECT_EQ(copy.Get(), g);
+  Destroy(g);
+  h.Frame();
+  EXPECT_EQ(copy.Get(), nullptr);
+  EXPECT_EQ(many[1].Get(), nullptr) << "a component of a destroyed object";
+  EXPECT_EQ(rg.Get(), other);
+}
+
 TEST_F(LifetimeTest, InactiveObjectsGetNoHooksUntilActivated) {
   int awakes = 0, updates = 0;
   GameObject* g = GameObject::Create("Sleeper");

@@ -293,32 +293,94 @@ void MazeMap::DigWall() {
     }
 }
 
-void MazeMap::CreateStep2() {
-  while (!cantMoves.empty()) {
-    for (int pass = 0; pass < 5; ++pass) cantMoves = SelectCantMove();
-    Level();
+// The cells, their neighbours and which walls stand, read from the objects once. The widening
+// asks these thousands of times, and a reference read each time is most of a maze's cost; no
+// object is freed while a maze is made, so the pointers hold for the whole of it.
+struct MazeMap::Grid {
+  std::vector<Floor*> cell;               // column-major, as cubes
+  std::vector<std::array<int, 4>> nb;     // neighbour cell per slot, -1 for none
+  std::vector<std::array<Wall*, 4>> wall;  // standing wall per slot, null once opened
+  int rows = 0;
+
+  explicit Grid(const MazeMap& m) : rows(m.mapY) {
+    int n = (int)m.cubes.size() * rows;
+    cell.assign(n, nullptr);
+    nb.assign(n, {-1, -1, -1, -1});
+    wall.assign(n, {});
+    for (int k = 0; k < n; ++k) cell[k] = m.Cube(k / rows, k % rows);
+    for (int k = 0; k < n; ++k)
+      if (Floor* c = cell[k])
+        for (int s = 0; s < 4; ++s) {
+          nb[k][s] = IndexOf(c->NeighborAt(s));
+          wall[k][s] = c->WallAt(s);
+        }
   }
+  int IndexOf(const Floor* f) const {
+    if (!f) return -1;
+    int i = f->column(), j = f->row();
+    if (i < 0 || j < 0 || j >= rows || (size_t)(i * rows + j) >= cell.size() || cell[i * rows + j] != f) return -1;
+    return i * rows + j;
+  }
+  std::vector<int> Indices(const std::vector<Ref<Floor>>& list) const {
+    std::vector<int> out;
+    out.reserve(list.size());
+    for (auto& r : list) out.push_back(IndexOf(r.Get()));
+    return out;
+  }
+  std::vector<Ref<Floor>> Refs(const std::vector<int>& list) const {
+    std::vector<Ref<Floor>> out;
+    out.reserve(list.size());
+    for (int k : list) out.push_back(k >= 0 ? cell[k] : nullptr);
+    return out;
+  }
+  bool NeighborCanMove(int k) const {
+    for (int s = 0; s < 4; ++s)
+      if (int o = nb[k][s]; o >= 0 && cell[o] && cell[o]->CantMove) return true;
+    return false;
+  }
+};
+
+void MazeMap::CreateStep2() {
+  Grid g(*this);
+  std::vector<int> still = g.Indices(cantMoves);
+  while (!still.empty()) {
+    for (int pass = 0; pass < 5; ++pass) still = SelectCantMove(g, still);
+    LevelOn(g, still);
+  }
+  cantMoves.clear();
 }
 
 std::vector<Ref<Floor>> MazeMap::SelectCantMove() {
-  std::vector<Ref<Floor>> still;
-  for (auto& r : cantMoves) {
-    Floor* c = r.Get();
+  Grid g(*this);
+  return g.Refs(SelectCantMove(g, g.Indices(cantMoves)));
+}
+
+std::vector<int> MazeMap::SelectCantMove(const Grid& g, const std::vector<int>& list) {
+  std::vector<int> still;
+  for (int k : list) {
+    Floor* c = k >= 0 ? g.cell[k] : nullptr;
     if (!c || c->CantMove) continue;
     bool joined = false;
     for (int s = 0; s < 4 && !joined; ++s) {
-      Floor* nb = c->NeighborAt(s);
-      if (!c->WallAt(s) && nb && nb->CantMove) joined = true;
+      int o = g.nb[k][s];
+      if (!g.wall[k][s] && o >= 0 && g.cell[o]->CantMove) joined = true;
     }
     if (joined)
       c->CantMove = true;
     else
-      still.push_back(r);
+      still.push_back(k);
   }
   return still;
 }
 
 void MazeMap::Level() {
+  Grid g(*this);
+  std::vector<int> list = g.Indices(cantMoves);
+  LevelOn(g, list);
+  cantMoves = g.Refs(list);
+}
+
+void MazeMap::LevelOn(Grid& g, std::vector<int>& list) {
   static constexpr int kWallsPerPass[5] = {2, 3, 5, 6, 8};
   MazeGameManager* manager = MazeGameManager::instance();
   int d = manager ? manager->level : 0;
@@ -327,30 +389,33 @@ void MazeMap::Level() {
   else if (level < 1)
     return;
   for (int rep = 0; rep < level; ++rep) {
-    if (cantMoves.empty()) continue;
-    int n = (int)cantMoves.size();
-    Floor* c = nullptr;
+    if (list.empty()) continue;
+    int n = (int)list.size();
+    int c = -1;
     // Drawn with replacement until one touches a joined cell; such a cell exists while the grid
     // is connected, but a broken grid must not hang the game, so give up after many draws.
     for (long draws = 0;; ++draws) {
-      Floor* f = cantMoves[Random::Range(0, n)].Get();
-      if (f && NeighborCanMove(f)) {
-        c = f;
+      int k = list[Random::Range(0, n)];
+      if (k >= 0 && g.cell[k] && g.NeighborCanMove(k)) {
+        c = k;
         break;
       }
       if (draws > 1000 + 64L * n) break;
     }
-    if (!c) {
+    if (c < 0) {
       Debug::Log("迷宫无法连通");
-      cantMoves.clear();
+      list.clear();
       return;
     }
     int inner[4];
     int m = 0;
     for (int s = 0; s < 4; ++s)
-      if (Wall* w = c->WallAt(s); w && !w->isBorder) inner[m++] = s;
+      if (Wall* w = g.wall[c][s]; w && !w->isBorder) inner[m++] = s;
     if (m == 0) continue;
-    OpenWall(c, inner[Random::Range(0, m)]);
+    int slot = inner[Random::Range(0, m)];
+    OpenWall(g.cell[c], slot);
+    g.wall[c][slot] = nullptr;
+    if (int o = g.nb[c][slot]; o >= 0) g.wall[o][OppositeSlot(slot)] = nullptr;
   }
 }
 

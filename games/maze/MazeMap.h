@@ -78,6 +78,13 @@ class MazeMap : public Behaviour<MazeMap> {
   void Level();
   bool NeighborCanMove(Floor* item) const;
 
+ private:
+  struct Grid;
+  std::vector<int> SelectCantMove(const Grid& g, const std::vector<int>& list);
+  void LevelOn(Grid& g, std::vector<int>& list);
+
+ public:
+
   // Helpers for the pieces above and for the game.
   Floor* Cube(int i, int j) const;
   Floor* CubeAt(Vector2 index) const;

@@ -28,10 +28,10 @@ struct CloneMap {
 extern thread_local CloneMap* g_cloneMap;
 std::weak_ptr<GameObject> Remap(const std::weak_ptr<GameObject>& w);
 std::weak_ptr<GameObject> WeakOf(const GameObject* go);
-GameObject* Live(const std::weak_ptr<GameObject>& w);
+inline GameObject* Live(const std::weak_ptr<GameObject>& w, GameObject* raw);
 GameObject* OwnerOf(const Component* c);
 int IndexOf(const Component* c);
-Component* ComponentAt(GameObject* go, int index);
+inline Component* ComponentAt(GameObject* go, int index);
 }  // namespace detail
 
 // A weak reference to an object or to a component of an object. It reads as null once the
@@ -42,12 +42,17 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* p) { Set(p); }
-  Ref(const Ref& o) : obj_(detail::Remap(o.obj_)), comp_(o.comp_) {}
+  Ref(const Ref& o) { CopyFrom(o); }
+  // Moves (a growing list of references) skip the reference counts, except inside a copy.
+  Ref(Ref&& o) noexcept { MoveFrom(o); }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
   Ref(const Ref<U>& o) { Set(o.Get()); }
   Ref& operator=(const Ref& o) {
-    obj_ = detail::Remap(o.obj_);
-    comp_ = o.comp_;
+    if (this != &o) CopyFrom(o);
+    return *this;
+  }
+  Ref& operator=(Ref&& o) noexcept {
+    if (this != &o) MoveFrom(o);
     return *this;
   }
   Ref& operator=(T* p) {
@@ -55,12 +60,19 @@ class Ref {
     return *this;
   }
   T* Get() const {
-    GameObject* go = detail::Live(obj_);
+    GameObject* go = detail::Live(obj_, go_);
     if (!go) return nullptr;
     if constexpr (std::is_same_v<T, GameObject>) {
       return go;
     } else {
-      return dynamic_cast<T*>(detail::ComponentAt(go, comp_));
+      // A slot holds one component for the object's life (removed ones leave it empty), so the
+      // cast is only needed when the slot shows something else than last time.
+      Component* c = detail::ComponentAt(go, comp_);
+      if (c != seen_) {
+        seen_ = c;
+        typed_ = dynamic_cast<T*>(c);
+      }
+      return typed_;
     }
   }
   T* operator->() const { return Get(); }
@@ -71,22 +83,52 @@ class Ref {
   bool operator==(const T* p) const { return Get() == p; }
 
  private:
+  void CopyFrom(const Ref& o) {
+    comp_ = o.comp_;
+    if (detail::g_cloneMap) {
+      obj_ = detail::Remap(o.obj_);
+      go_ = obj_.lock().get();
+      seen_ = nullptr;
+      typed_ = nullptr;
+    } else {
+      obj_ = o.obj_;
+      go_ = o.go_;
+      seen_ = o.seen_;
+      typed_ = o.typed_;
+    }
+  }
+  void MoveFrom(Ref& o) noexcept {
+    if (detail::g_cloneMap) return CopyFrom(o);
+    obj_ = std::move(o.obj_);
+    go_ = o.go_;
+    comp_ = o.comp_;
+    seen_ = o.seen_;
+    typed_ = o.typed_;
+  }
   void Set(T* p) {
+    seen_ = nullptr;
+    typed_ = nullptr;
     if (!p) {
       obj_.reset();
+      go_ = nullptr;
       comp_ = -1;
       return;
     }
     if constexpr (std::is_same_v<T, GameObject>) {
       obj_ = detail::WeakOf(p);
+      go_ = p;
       comp_ = -1;
     } else {
-      obj_ = detail::WeakOf(detail::OwnerOf(p));
+      go_ = detail::OwnerOf(p);
+      obj_ = detail::WeakOf(go_);
       comp_ = detail::IndexOf(p);
     }
   }
   std::weak_ptr<GameObject> obj_;
+  GameObject* go_ = nullptr;  // what obj_ points at, read only while obj_ has not expired
   int comp_ = -1;
+  mutable Component* seen_ = nullptr;
+  mutable T* typed_ = nullptr;
 };
 
 // A notification list. Persistent listeners name a component and are copied (and remapped)
@@ -415,6 +457,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
  private:
   friend struct EngineAccess;
+  friend GameObject* detail::Live(const std::weak_ptr<GameObject>& w, GameObject* raw);
+  friend Component* detail::ComponentAt(GameObject* go, int index);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -443,6 +487,21 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   mutable Affine world_;
   mutable float worldZ_ = 0;
 };
+
+namespace detail {
+// Inline: every reference read goes through these.
+inline GameObject* Live(const std::weak_ptr<GameObject>& w, GameObject* raw) {
+  // While the weak pointer has not expired, raw (the object it names) is alive; objects are only
+  // freed at the end of a frame, so the pointer stays valid for the caller.
+  if (!raw || w.expired() || raw->dead_) return nullptr;
+  return raw;
+}
+inline Component* ComponentAt(GameObject* go, int index) {
+  if (!go || index < 0) return nullptr;
+  auto& v = go->components_;
+  return index < (int)v.size() ? v[index].get() : nullptr;
+}
+}  // namespace detail
 
 template <class T>
 T* Component::GetComponent() const {

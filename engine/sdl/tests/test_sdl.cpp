@@ -479,28 +479,39 @@ TEST_F(SdlTest, SoundClipsCachedMissingAndBroken) {
   EXPECT_EQ(channels.count(-1), 0u);
 }
 
-TEST(SdlSilent, NoSoundDeviceRunsSilentAndStillReportsBadClips) {
-  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-  char tmpl[] = "/tmp/sprout-sdl-XXXXXX";
-  std::string dir = mkdtemp(tmpl);
-  SaveWav(dir + "/beep.wav", 0.1f);
-  std::ofstream(dir + "/junk.wav") << "junk";
-  Debug::Clear();
-  SdlOptions o;
-  o.hidden = true;
-  auto b = CreateSdlBackend(o);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ASSERT_TRUE(b) << "a window without sound";
-  Application::SetPaths(dir + "/d", dir + "/p", dir);
-  EXPECT_TRUE(Debug::Contains("no sound"));
-  EXPECT_GE(b->PlayClip("beep.wav", 1, false), 0) << "a good clip still gets a channel";
-  EXPECT_EQ(b->PlayClip("junk.wav", 1, false), -1);
-  EXPECT_EQ(b->PlayClip("none.wav", 1, false), -1);
-  EXPECT_TRUE(Debug::Contains("sound junk.wav cannot be played"));
-  EXPECT_TRUE(Debug::Contains("sound none.wav cannot be played"));
-  EXPECT_EQ(b->PlayedClips().size(), 3u);
-  b.reset();
-  fs::remove_all(dir);
+// Without a device, and muted (which never opens one): clips still get channels, bad ones are
+// still reported.
+TEST(SdlSilent, NoSoundDeviceOrMutedRunsSilentAndStillReportsBadClips) {
+  struct Case {
+    const char* driver;
+    bool mute;
+  } cases[] = {{"no_such_driver", false}, {"dummy", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.driver) + (c.mute ? ", muted" : ""));
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    char tmpl[] = "/tmp/sprout-sdl-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    SaveWav(dir + "/beep.wav", 0.1f);
+    std::ofstream(dir + "/junk.wav") << "junk";
+    Debug::Clear();
+    SdlOptions o;
+    o.hidden = true;
+    o.mute = c.mute;
+    auto b = CreateSdlBackend(o);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(b) << "a window without sound";
+    Application::SetPaths(dir + "/d", dir + "/p", dir);
+    EXPECT_EQ(Debug::Contains("no sound"), !c.mute);
+    if (c.mute) EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "muted opens no sound device";
+    EXPECT_GE(b->PlayClip("beep.wav", 1, false), 0) << "a good clip still gets a channel";
+    EXPECT_EQ(b->PlayClip("junk.wav", 1, false), -1);
+    EXPECT_EQ(b->PlayClip("none.wav", 1, false), -1);
+    EXPECT_TRUE(Debug::Contains("sound junk.wav cannot be played"));
+    EXPECT_TRUE(Debug::Contains("sound none.wav cannot be played"));
+    EXPECT_EQ(b->PlayedClips().size(), 3u);
+    b.reset();
+    fs::remove_all(dir);
+  }
 }
 
 TEST_F(SdlTest, VideoPlaysAtItsOwnRate) {
