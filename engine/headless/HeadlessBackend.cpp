@@ -1,21 +1,8 @@
 #include "HeadlessBackend.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 #include "engine/Engine.h"
 
 namespace sprout {
-
-double ProbeMediaDuration(const std::string& path) {
-  AVFormatContext* ctx = nullptr;
-  if (avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) < 0) return -1;
-  double d = -1;
-  if (avformat_find_stream_info(ctx, nullptr) >= 0 && ctx->duration > 0) d = ctx->duration / (double)AV_TIME_BASE;
-  avformat_close_input(&ctx);
-  return d;
-}
 
 void HeadlessBackend::PollInput(std::vector<RawInputEvent>&) {
   // Dialog answers arrive on the main loop, at the start of a frame.

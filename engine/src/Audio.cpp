@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -32,16 +33,57 @@ static float WavLength(const std::string& file) {
   return 0;
 }
 
+// Length of an Ogg Vorbis file: the last page's granule position (samples) over the sample rate
+// of the identification header; 0 when it is not one.
+static float OggLength(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return 0;
+  // First page: 27 bytes of page header, the segment table, then "\x01vorbis", version, channels, rate.
+  unsigned char page[27];
+  if (!in.read(reinterpret_cast<char*>(page), 27) || std::memcmp(page, "OggS", 4) != 0) return 0;
+  in.seekg(page[26], std::ios::cur);
+  unsigned char id[16];
+  if (!in.read(reinterpret_cast<char*>(id), 16) || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) return 0;
+  uint32_t rate = id[12] | id[13] << 8 | id[14] << 16 | (uint32_t)id[15] << 24;
+  if (rate == 0) return 0;
+  // The last page starts within its largest possible size of the end.
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  std::streamoff from = std::max<std::streamoff>(0, size - 65307);
+  std::string tail((size_t)(size - from), '\0');
+  in.seekg(from);
+  if (!in.read(tail.data(), (std::streamsize)tail.size())) return 0;
+  for (size_t at = tail.rfind("OggS"); at != std::string::npos; at = at ? tail.rfind("OggS", at - 1) : std::string::npos) {
+    if (at + 14 > tail.size()) continue;
+    uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = granule << 8 | (unsigned char)tail[at + 6 + i];
+    if (granule != ~0ull) return (float)((double)granule / rate);
+  }
+  return 0;
+}
+
+// Length in seconds of a sound file: WAV, or Ogg Vorbis where a smaller file was wanted.
+static float SoundLength(const std::string& file) {
+  float l = WavLength(file);
+  return l > 0 ? l : OggLength(file);
+}
+
 AudioClip AudioClip::Load(std::string_view name) {
   static std::unordered_map<std::string, float> lengths;
   AudioClip c;
   if (name.empty()) return c;
   c.path = std::string(name);
-  if (c.path.find('.') == std::string::npos || c.path.rfind('/') > c.path.rfind('.')) c.path += ".wav";
+  size_t slash = c.path.rfind('/'), dot = c.path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) c.path += ".wav";
   std::string file = Files::ContentFile(c.path);
   auto it = lengths.find(file);
-  if (it == lengths.end()) it = lengths.emplace(file, WavLength(file)).first;
-  c.length = it->second;
+  if (it != lengths.end()) {
+    c.length = it->second;
+  } else {
+    c.length = SoundLength(file);
+    // A file that is not there yet (still on its way to the page) is measured again next time.
+    if (c.length > 0 || Files::Exists(file)) lengths.emplace(file, c.length);
+  }
   return c;
 }
 

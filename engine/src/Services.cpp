@@ -154,6 +154,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
     LogLine("warning", "cannot write " + path);
     return false;
   }
+  if (Backend* b = W().backend) b->FileWritten(path);
   return true;
 }
 std::string Files::ContentFile(std::string_view rel) {
