@@ -46,6 +46,6 @@ function(sprout_web_program target)
     # SDL's audio calls these from JavaScript; a file keeps their '$' away from the shell.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${SPROUT_WEB_DIR}/library_funcs.json
     -sEXPORTED_RUNTIME_METHODS=@${SPROUT_WEB_DIR}/runtime_methods.json
-    -lidbfs.js --pre-js ${SPROUT_WEB_DIR}/pre.js)
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -lidbfs.js --pre-js ${SPROUT_WEB_DIR}/pre.js)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${SPROUT_WEB_DIR}/pre.js)
 endfunction()

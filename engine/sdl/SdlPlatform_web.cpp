@@ -30,7 +30,9 @@ void Tick() {
   if (done) done();
 }
 
-std::string JsonString(const std::string& s) {
+}  // namespace
+
+static std::string JsonText(const std::string& s) {
   std::string o = "\"";
   for (char c : s) {
     if (c == '"' || c == '\\')
@@ -42,8 +44,6 @@ std::string JsonString(const std::string& s) {
   }
   return o + "\"";
 }
-
-}  // namespace
 
 void RunFrames(std::function<bool()> frame, std::function<void()> done) {
   gFrame = std::move(frame);
@@ -70,24 +70,46 @@ void PersistentFilesChanged() {
 
 }  // namespace sprout
 
-// Read-only questions the page's test asks: where the objects with a name are on the logical
-// screen (1920 x 1080, y up) and which scene is open. The answer stays valid until the next call.
+// Read-only questions the page's test asks, answered as JSON that stays valid until the next
+// call: the active objects with a name, or the active children of the object at a path, each with
+// its point on the logical screen (1920 x 1080, y up); and the open scene's name.
+namespace {
+
+std::string Entry(sprout::GameObject* g) {
+  sprout::Vector2 p = sprout::Driver::ScreenPointOf(g);
+  return "{\"name\":" + sprout::JsonText(g->name) + ",\"path\":" + sprout::JsonText(g->Path()) +
+         ",\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + "}";
+}
+
+bool Shown(sprout::GameObject* g) { return g->activeSelf() && !g->destroyed(); }
+
+}  // namespace
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sprout_find(const char* name) {
   using namespace sprout;
   static std::string out;
-  out = "[";
   std::string want = name ? name : "";
+  std::vector<std::string> found;
   std::function<void(GameObject*)> walk = [&](GameObject* g) {
-    if (!g->activeSelf() || g->destroyed()) return;
-    if (g->name == want) {
-      Vector2 p = Driver::ScreenPointOf(g);
-      if (out.size() > 1) out += ",";
-      out += "{\"path\":" + JsonString(g->Path()) + ",\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + "}";
-    }
+    if (!Shown(g)) return;
+    if (g->name == want) found.push_back(Entry(g));
     for (auto& k : g->children()) walk(k.get());
   };
   if (GameObject* r = SceneManager::SceneRoot())
     for (auto& k : r->children()) walk(k.get());
+  out = "[";
+  for (size_t i = 0; i < found.size(); ++i) out += (i ? "," : "") + found[i];
+  out += "]";
+  return out.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sprout_children(const char* path) {
+  using namespace sprout;
+  static std::string out;
+  out = "[";
+  if (GameObject* g = GameObject::FindPath(path ? path : ""))
+    for (auto& k : g->children())
+      if (Shown(k.get())) out += (out.size() > 1 ? "," : "") + Entry(k.get());
   out += "]";
   return out.c_str();
 }

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 CONTENT=$1 PROGRAM=$2 SITE=$3
 WEB=tools/web
-WORK=build-web/pack
+WORK=$PWD/build-web/pack
 JOBS=${SPROUT_JOBS:-8}
 CARD_SIDE=384   # cards are drawn at most about 340 logical pixels wide
 rm -rf "$WORK" "$SITE"
@@ -66,9 +66,9 @@ xargs -P "$JOBS" -L 1 bash -c 'convert_one "$0" "$1"' <"$WORK/plan.txt"
 # Packages for the program's file system: /content and /fonts.
 PACKAGER=/usr/share/emscripten/tools/file_packager.py
 python3 $PACKAGER "$SITE/core.data" --preload "$WORK/core/content@/content" "$WORK/core/fonts@/fonts" \
-  --js-output="$SITE/core.js" --no-node >/dev/null
+  --js-output="$SITE/core.js" --no-node >/dev/null 2>&1
 python3 $PACKAGER "$SITE/rest.data" --preload "$WORK/rest/content@/content" \
-  --js-output="$SITE/rest.js" --no-node >/dev/null
+  --js-output="$SITE/rest.js" --no-node >/dev/null 2>&1
 cp "$CONTENT"/video/* "$SITE/content/video/"
 cp "$PROGRAM/sprout.js" "$PROGRAM/sprout.wasm" "$SITE/"
 cp $WEB/page/* "$SITE/"
