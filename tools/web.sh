@@ -45,6 +45,7 @@ case $mode in
       python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
       sleep 0.1
     done
-    (cd tools/web && node check.js "http://127.0.0.1:$port/" "$PWD/../../build-web/check")
+    rm -rf build-web/check && mkdir -p build-web/check/screens
+    (cd tools/web && node check.js "http://127.0.0.1:$port/" "$PWD/../../build-web/check" --screens "$PWD/../../build-web/check/screens")
     ;;
 esac

@@ -121,7 +121,8 @@ async function waitScene(page, name, timeout) {
 
 // The screenshot decoded by the browser itself: how many distinct colours, and the spread.
 async function screenshot(page, file) {
-  const png = await page.screenshot({ path: file, type: 'png' });
+  // Only the viewport: a capture beyond it resizes the page for a moment, which breaks touches.
+  const png = await page.screenshot({ path: file, type: 'png', captureBeyondViewport: false });
   const b64 = Buffer.from(png).toString('base64');
   return page.evaluate(async (b64) => {
     const img = new Image();
@@ -181,6 +182,14 @@ async function main() {
     // A landscape tablet with a dense screen: 16:10, so the 16:9 screen has bars.
     await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 2, hasTouch: true, isMobile: false, isLandscape: true });
     page.on('console', (m) => logs.push(m.text()));
+    // Headless Chromium in full screen stops sending touch moves: the request is recorded instead.
+    await page.evaluateOnNewDocument(() => {
+      window.sproutFullscreenAsked = 0;
+      Element.prototype.requestFullscreen = function () {
+        window.sproutFullscreenAsked++;
+        return Promise.resolve();
+      };
+    });
     page.on('pageerror', (e) => logs.push('page error: ' + e.message));
 
     const first = await open(page, url);
@@ -204,6 +213,7 @@ async function main() {
     // A tile opens Pair; the panel's card count changes and is saved.
     await tapNamed(page, 'PairTile');
     check(await waitScene(page, 'PairGame', 10000), 'the Pair tile opens the Pair game');
+    check(await page.evaluate(() => window.sproutFullscreenAsked === 1), 'the first tap asks for full screen, once');
     await sleep(800);
     if (screensDir) await screenshot(page, path.join(screensDir, 'pair-settings.png'));
     await tapNamed(page, 'Count_4');
@@ -267,7 +277,14 @@ async function everyScene(page, dir) {
   const games = ['Maze', 'Find', 'Link', 'Color', 'Read', 'Turn', 'Write'];
   for (const g of games) {
     await goHome(page);
-    await tapNamed(page, g + 'Tile');
+    // The strip shows four tiles at a time; its arrows page through the rest.
+    let tile = await findOne(page, g + 'Tile');
+    for (let i = 0; i < 4 && (tile.x < 150 || tile.x > 1770); i++) {
+      await tapNamed(page, tile.x > 1770 ? 'RightArrow' : 'LeftArrow');
+      await sleep(700);
+      tile = await findOne(page, g + 'Tile');
+    }
+    await tap(page, tile);
     const ok = await waitScene(page, g + 'Game', 10000);
     check(ok, `the ${g} tile opens its game`);
     if (!ok) continue;

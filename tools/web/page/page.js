@@ -18,9 +18,14 @@
     message.style.display = 'block';
   }
 
+  // ?scene=NAME starts at that scene (the benchmark opens each one so).
+  var args = ['--data-dir', '/sprout', '--content-dir', '/content'];
+  var wanted = new URLSearchParams(location.search).get('scene');
+  if (wanted && /^[A-Za-z]{1,40}$/.test(wanted)) args.push('--scene', wanted);
+
   var Module = window.Module = {
     canvas: document.getElementById('canvas'),
-    arguments: ['--data-dir', '/sprout', '--content-dir', '/content'],
+    arguments: args,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.log(text); },
     setStatus: function () {},
