@@ -63,7 +63,7 @@ build() {
   emcmake cmake -S "$dir" -B "$ROOT/libbuild/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
     -DCMAKE_FIND_ROOT_PATH="$PREFIX" "$@" >"$ROOT/libbuild/$name.log" 2>&1 &&
-    cmake --build "$ROOT/libbuild/$name" -j"$JOBS" >>"$ROOT/libbuild/$name.log" 2>&1 &&
+    cmake --build "$ROOT/libbuild/$name" -j"${LIB_JOBS:-$JOBS}" >>"$ROOT/libbuild/$name.log" 2>&1 &&
     cmake --install "$ROOT/libbuild/$name" >>"$ROOT/libbuild/$name.log" 2>&1 ||
     { tail -n 40 "$ROOT/libbuild/$name.log"; echo "web libs: $name failed (log: $ROOT/libbuild/$name.log)"; exit 1; }
   touch "$PREFIX/stamp.$name"
@@ -91,6 +91,8 @@ lib() {
 # Runs the named builds side by side (their configure steps are slow and single-threaded).
 together() {
   local pids=() p rc=0
+  # The builds share the jobs, so that all of them together stay within SPROUT_JOBS.
+  LIB_JOBS=$(( JOBS / $# > 0 ? JOBS / $# : 1 ))
   for n in "$@"; do lib "$n" & pids+=($!); done
   for p in "${pids[@]}"; do wait "$p" || rc=1; done
   [ $rc = 0 ] || { echo "web libs: a build failed"; exit 1; }
