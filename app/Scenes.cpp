@@ -1,26 +1,18 @@
 #include "Scenes.h"
 
-// Each game folder exposes one registration function; this is the one list of them.
+#include "common/Frame.h"
+#include "common/Results.h"
+
 namespace sprout {
 void RegisterShellScenes();
-void RegisterPairGame();
-void RegisterMazeGame();
-void RegisterFindGame();
-void RegisterLinkGame();
-void RegisterColorGame();
-void RegisterReadGame();
-void RegisterTurnGame();
-void RegisterWriteGame();
 
 void RegisterAllScenes() {
   RegisterShellScenes();
-  RegisterPairGame();
-  RegisterMazeGame();
-  RegisterFindGame();
-  RegisterLinkGame();
-  RegisterColorGame();
-  RegisterReadGame();
-  RegisterTurnGame();
-  RegisterWriteGame();
+  for (const GameRecord* game : GameList()) RegisterGame(*game);
+}
+
+void RecordEveryGameResult() {
+  static const int hook = AddFrameResultHook([](const GameResult& r) { RecordResult(r); });
+  (void)hook;
 }
 }  // namespace sprout

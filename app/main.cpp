@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
   engine.Init(run->backend.get(), {o.contentDir, o.dataDir, o.seed});
   Application::SetAndroid(o.android);
   RegisterAllScenes();
+  RecordEveryGameResult();
   if (!SceneManager::HasScene(o.scene)) {
     std::cerr << "sprout: unknown scene \"" << o.scene << "\"\n";
     return 2;

@@ -59,4 +59,22 @@ static void BM_EngineFrame(benchmark::State& state) {
 // 0: update only (headless); 1: with the draw-command pass into the null renderer.
 BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The same frame with the mouse held down and moving over the colliders (the pointer records and
+// the press followed every frame).
+static void BM_EngineFramePointerHeld(benchmark::State& state) {
+  Harness h(1, false);
+  BuildBusyScene();
+  h.Load("Busy");
+  KeepTweens();
+  h.Frame(10);
+  h.Press({960 - 800, 540 - 400});
+  int i = 0;
+  for (auto _ : state) {
+    h.Send(RawInputEvent::MouseMove, {960 - 800 + (float)(i++ % 200), 540 - 400});
+    Engine::Get().Frame(1.f / 60.f);
+  }
+  state.counters["pointerActive"] = Pointer::Current().held;
+}
+BENCHMARK(BM_EngineFramePointerHeld)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_MAIN();

@@ -47,7 +47,7 @@ echo "== memory per scene (bench_memory: VmHWM, offscreen, software renderer)"
 MEMFRAMES=600
 [ "$QUICK" = 1 ] && MEMFRAMES=300
 : >"$OUT/memory.txt"
-for s in HomePage TurnGame MazeGame LinkGame FindGame PairGame ColorGame ReadGame; do
+for s in HomePage TurnGame MazeGame LinkGame FindGame PairGame ColorGame ReadGame PuzzleGame; do
   "$B/bench/bench_memory" "$s" "$MEMFRAMES" | tee -a "$OUT/memory.txt"
 done
 echo "-- floor: the bare SDL program (window, font, one frame), same drivers"

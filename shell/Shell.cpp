@@ -47,8 +47,10 @@ void BtnType::OnClickTypeItemButtom(GameObject* gameObject) {
         tile->SetActive(true);
         continue;
       }
-      auto* tag = tile->GetComponent<GameContentTypeElement>();
-      tile->SetActive(tag && tag->gameType == selected);
+      // A tile that trains several abilities carries one tag each.
+      bool match = false;
+      for (auto* tag : tile->GetComponents<GameContentTypeElement>()) match = match || tag->gameType == selected;
+      tile->SetActive(match);
     }
   }
   int index = (int)selected;

@@ -19,16 +19,6 @@ class LoginMovie : public Behaviour<LoginMovie> {
   void GoToPairGame();
 };
 
-// The ability a game trains (on tiles) or a filter item selects (on the drop-down's items).
-class GameContentTypeElement : public Behaviour<GameContentTypeElement> {
- public:
-  enum class GameType { All = 0, Cognition, Attentive, Memory, Logic, Emotion, Language };
-  GameType gameType = GameType::All;
-  GameContentTypeElement() = default;
-  explicit GameContentTypeElement(GameType t) : gameType(t) {}
-};
-using GameType = GameContentTypeElement::GameType;
-
 // The filter button of the home page.
 class BtnType : public Behaviour<BtnType> {
  public:

@@ -1,55 +1,75 @@
 // The intro scene and the home page.
+#include "Corner.h"
 #include "Shell.h"
 
 namespace sprout {
 
 namespace {
 
-// Everything tunable about the two screens, in one place.
-namespace layout {
-constexpr Vector2 titlePos{-560, 440};
-constexpr Vector2 filterPos{520, 440};
-constexpr Vector2 filterSize{330, 104};
-constexpr float menuItemHeight = 78;
-constexpr float menuWidth = 330;
-constexpr Vector2 helpPos{800, 440};
-constexpr float roundButton = 112;
-constexpr Vector2 stripPos{0, -50};
-constexpr Vector2 stripSize{1560, 600};
-constexpr Vector2 tileSize{350, 480};
-constexpr float tileSpacing = 40;
-constexpr float stripPadding = 20;
-constexpr float arrowX = 860;
-constexpr Vector2 instructionSize{1400, 780};
-}  // namespace layout
-
-struct GameTile {
-  const char* game;  // tiles/<game>.png
-  const char* name;
-  const char* nameEn;
-  GameType type;
-  void (HomeManager::*open)();
-  const char* trains;  // for parents
+// Everything tunable about the two screens, in one place. Screen pixels from the canvas centre.
+struct Layout {
+  // The title, top left.
+  static constexpr Vector2 titlePos{-560, 440}, titleSize{640, 120};
+  static constexpr int titleFont = 84;
+  static constexpr Vector2 titleEnBelow{0, -72}, titleEnSize{640, 50};
+  static constexpr int titleEnFont = 34;
+  // The strip of tiles and its arrows.
+  static constexpr Vector2 stripPos{0, -50};
+  // Five tiles a page: the strip snaps to its two ends, so with nine tiles the middle one is
+  // whole at both.
+  static constexpr Vector2 stripSize{1640, 600};
+  static constexpr float tileSpacing = 30;
+  static constexpr float stripPadding = 20;
+  static constexpr float arrowX = 884;
+  static constexpr float roundButton = 112;
+  static constexpr Vector2 emptyHintSize{760, 150}, emptyHintTextSize{720, 120};
+  static constexpr int emptyHintFont = 40;
+  // One tile: the picture, the names, the ability chips along the top (drawn at 350 x 480, scaled).
+  static constexpr float k = 290.f / 350.f;
+  static constexpr Vector2 tileSize{350 * k, 480 * k};
+  static constexpr float tileBorder = 48;
+  static constexpr Vector2 picturePos{0, 60 * k}, pictureSize{300 * k, 300 * k};
+  static constexpr Vector2 namePos{0, -135 * k}, nameSize{320 * k, 70 * k};
+  static constexpr int nameFont = (int)(54 * k);
+  static constexpr Vector2 nameEnPos{0, -188 * k}, nameEnSize{320 * k, 40 * k};
+  static constexpr int nameEnFont = (int)(30 * k);
+  static constexpr Vector2 abilityPos{-95 * k, 205 * k}, abilitySize{140 * k, 54 * k};
+  static constexpr float abilityStep = 150 * k;  // a second ability's chip beside the first
+  static constexpr int abilityFont = (int)(30 * k);
+  static constexpr float chipBorder = 56;  // the pill's round ends, in texture pixels
+  // The filter button, top right, and its drop-down list.
+  static constexpr Vector2 filterPos{520, 440};
+  static constexpr Vector2 filterSize{330, 104};
+  static constexpr float filterTextLeft = 100, filterTextRight = 20;  // room for the icon
+  static constexpr float filterIconX = 62;                            // from the button's left edge
+  static constexpr Vector2 filterIconSize{60, 60};
+  static constexpr Color menuShade{0, 0, 0, 0.12f};
+  static constexpr float menuItemHeight = 78;
+  static constexpr float menuWidth = 330;
+  static constexpr float menuPadding = 12;  // above and below the items, and between the list and the button
+  static constexpr float menuItemInsetX = 36, menuItemGap = 10;
+  // The parents' instructions.
+  static constexpr Vector2 helpPos{800, 440};
+  static constexpr Vector2 instructionSize{1400, 780};
+  static constexpr Vector2 instructionTitlePos{0, 315}, instructionTitleSize{800, 90};
+  static constexpr int instructionTitleFont = 60;
+  static constexpr Vector2 instructionIntroPos{0, 240}, instructionIntroSize{1260, 50};
+  static constexpr int instructionFont = 32;
+  static constexpr float lineTopY = 170, lineStep = 60;
+  static constexpr float lineChipX = -570;
+  static constexpr Vector2 lineChipSize{120, 48};
+  static constexpr int lineChipFont = 28;
+  static constexpr float lineTextX = 90;
+  static constexpr Vector2 lineTextSize{1160, 56};
+  static constexpr float closeInset = 40;  // the close button's centre from the box's corner
+  static constexpr float closeButton = 100;
+  // Whose turn it is, beside the title; the parents' lock in the bottom-left corner.
+  static constexpr Vector2 badgePos{120, 440};
+  static constexpr Vector2 parentsPos{-860, -470};
+  static constexpr float parentsButton = 90;
 };
 
-const GameTile kTiles[] = {
-    {"pair", "配对", "Pair", GameType::Cognition, &HomeManager::GoToPairGame,
-     "配对: 把相同的图片放在一起, 认识身边的事物和它们的名字。"},
-    {"maze", "迷宫", "Maze", GameType::Logic, &HomeManager::GoToMazeGame,
-     "迷宫: 找出走到终点的路, 练习规划和推理。"},
-    {"find", "找一找", "Find", GameType::Attentive, &HomeManager::GoToFindGame,
-     "找一找: 听名字找出对应的卡片, 练习专注地听和看。"},
-    {"link", "连一连", "Link", GameType::Logic, &HomeManager::GoToLinkGame,
-     "连一连: 把同一样东西的不同画法连起来, 练习比较和归类。"},
-    {"color", "颜色", "Color", GameType::Cognition, &HomeManager::GoToColorGame,
-     "颜色: 把形状放进同颜色同形状的桶里, 认识颜色和形状。"},
-    {"read", "读一读", "Read", GameType::Language, &HomeManager::GoToReadGame,
-     "读一读: 看图听中英文名字, 积累词汇。"},
-    {"turn", "翻一翻", "Turn", GameType::Memory, &HomeManager::GoToTurnGame,
-     "翻一翻: 记住图片藏在哪里再翻开, 锻炼记忆力。"},
-    {"write", "写一写", "Write", GameType::Language, &HomeManager::GoToWriteGame,
-     "写一写: 跟着笔画书写, 练习手眼协调和认字。"},
-};
+const Color kNameEnColor = Color::Hex(0x8A8AA0);
 
 // The labels of the filter, indexed by the ability's value.
 const std::vector<std::string> kTypeLabels = {"全部", "认知", "专注", "记忆", "逻辑", "情绪", "语言"};
@@ -79,84 +99,99 @@ void BuildIntro() {
   movie->loginVideo = player;
 }
 
-GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameTile& t) {
-  std::string game = t.game;
+// A pill of an ability's colour with its name.
+GameObject* AbilityChip(GameObject* parent, const std::string& name, GameType type, Vector2 pos, Vector2 size,
+                        int fontSize) {
+  GameObject* chip = GameObject::CreateUI(name, parent, pos, size);
+  chip->AddComponent<Image>(Sprite::Sliced("ui/button", Layout::chipBorder), AbilityColor(type))->raycastTarget = false;
+  MakeBoldLabel(chip, "Text", kTypeLabels[(int)type], {0, 0}, size, fontSize, Color::white());
+  return chip;
+}
+
+// A game's tile from its registration record.
+GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameRecord& t) {
+  std::string game = t.tile;
   game[0] = (char)std::toupper(game[0]);
-  GameObject* tile = GameObject::CreateUI(game + "Tile", group, {0, 0}, layout::tileSize);
-  auto* img = tile->AddComponent<Image>(Sprite::Sliced("ui/card_front", 48), Color::white());
-  tile->AddComponent<GameContentTypeElement>(t.type);
+  GameObject* tile = GameObject::CreateUI(game + "Tile", group, {0, 0}, Layout::tileSize);
+  auto* img = tile->AddComponent<Image>(Sprite::Sliced("ui/card_front", Layout::tileBorder), Color::white());
+  tile->AddComponent<GameContentTypeElement>(t.ability);
   auto* btn = tile->AddComponent<Button>();
   btn->targetGraphic = img;
-  btn->onClick.AddPersistentNoArgs(hm, t.open);
+  Ref<HomeManager> home(hm);
+  std::string scene = t.scene;
+  btn->onClick.AddListener([home, scene] {
+    if (HomeManager* h = home.Get()) h->GoToScene(scene);
+  });
 
-  GameObject* pic = GameObject::CreateUI("Picture", tile, {0, 60}, {300, 300});
-  auto* picImg = pic->AddComponent<Image>(Sprite::Load(std::string("tiles/") + t.game));
+  GameObject* pic = GameObject::CreateUI("Picture", tile, Layout::picturePos, Layout::pictureSize);
+  auto* picImg = pic->AddComponent<Image>(Sprite::Load(std::string("tiles/") + t.tile));
   picImg->preserveAspect = true;
   picImg->raycastTarget = false;
-  GameObject* name = MakeLabel(tile, "Name", t.name, {0, -135}, {320, 70}, 54, palette::ink);
-  name->GetComponent<Text>()->bold = true;
-  MakeLabel(tile, "NameEn", t.nameEn, {0, -188}, {320, 40}, 30, Color::Hex(0x8A8AA0));
-
-  Color c = AbilityColor(t.type);
-  GameObject* chip = GameObject::CreateUI("Ability", tile, {-95, 205}, {140, 54});
-  chip->AddComponent<Image>(Sprite::Sliced("ui/button", 56), c)->raycastTarget = false;
-  GameObject* chipText = MakeLabel(chip, "Text", kTypeLabels[(int)t.type], {0, 0}, {140, 54}, 30, Color::white());
-  chipText->GetComponent<Text>()->bold = true;
+  MakeBoldLabel(tile, "Name", t.name, Layout::namePos, Layout::nameSize, Layout::nameFont, palette::ink);
+  MakeLabel(tile, "NameEn", t.nameEn, Layout::nameEnPos, Layout::nameEnSize, Layout::nameEnFont, kNameEnColor);
+  AbilityChip(tile, "Ability", t.ability, Layout::abilityPos, Layout::abilitySize, Layout::abilityFont);
+  // A game of two abilities: a tag and a chip for the second, so either filter shows it.
+  if (t.also != GameType::All) {
+    tile->AddComponent<GameContentTypeElement>(t.also);
+    AbilityChip(tile, "Ability_2", t.also, Layout::abilityPos + Vector2{Layout::abilityStep, 0}, Layout::abilitySize,
+                Layout::abilityFont);
+  }
   return tile;
 }
 
-void BuildHome() {
-  MakeBackground("bg/home");
-  GameObject* canvas = Canvas::Create("Canvas");
-  GameObject* managers = GameObject::Create("HomeManager");
-  auto* hm = managers->AddComponent<HomeManager>();
-
-  GameObject* title = MakeLabel(canvas, "Title", "小芽乐园", layout::titlePos, {640, 120}, 84, palette::green,
-                                TextAnchor::MiddleLeft);
-  title->GetComponent<Text>()->bold = true;
+void BuildTitle(GameObject* canvas) {
+  GameObject* title = MakeBoldLabel(canvas, "Title", "小芽乐园", Layout::titlePos, Layout::titleSize, Layout::titleFont,
+                                    palette::green, TextAnchor::MiddleLeft);
   title->GetComponent<Text>()->outlineColor = Color::white();
-  MakeLabel(canvas, "TitleEn", "Sprout Garden", layout::titlePos + Vector2{0, -72}, {640, 50}, 34, palette::ink,
-            TextAnchor::MiddleLeft);
+  MakeLabel(canvas, "TitleEn", "Sprout Garden", Layout::titlePos + Layout::titleEnBelow, Layout::titleEnSize,
+            Layout::titleEnFont, palette::ink, TextAnchor::MiddleLeft);
+}
 
-  // The strip of tiles.
-  GameObject* strip = GameObject::CreateUI("GameScroll", canvas, layout::stripPos, layout::stripSize);
+// The strip of tiles, the arrows either side and the hint for a filter with no games; returns the tiles' group.
+GameObject* BuildTileStrip(GameObject* canvas, HomeManager* hm) {
+  GameObject* strip = GameObject::CreateUI("GameScroll", canvas, Layout::stripPos, Layout::stripSize);
   strip->AddComponent<Image>(Sprite{}, Color::clear());  // takes drags between the tiles
   strip->AddComponent<RectMask2D>();
   auto* scroll = strip->AddComponent<ScrollRect>();
-  GameObject* group = GameObject::CreateUI("GameGroup", strip, {0, 0}, {layout::stripSize.x, layout::tileSize.y});
+  GameObject* group = GameObject::CreateUI("GameGroup", strip, {0, 0}, {Layout::stripSize.x, Layout::tileSize.y});
   group->SetAnchors({0, 0.5f}, {0, 0.5f});
   group->SetPivot({0, 0.5f});
   group->SetAnchoredPosition({0, 0});
   auto* row = group->AddComponent<HorizontalLayoutGroup>();
-  row->spacing = layout::tileSpacing;
-  row->paddingLeft = row->paddingRight = layout::stripPadding;
+  row->spacing = Layout::tileSpacing;
+  row->paddingLeft = row->paddingRight = Layout::stripPadding;
   auto* fit = group->AddComponent<TileStripFit>();
   fit->viewport = strip;
-  fit->minPadding = layout::stripPadding;
+  fit->minPadding = Layout::stripPadding;
   scroll->content = group;
-  for (const GameTile& t : kTiles) BuildTile(group, hm, t);
+  for (const GameRecord* t : RegisteredGames()) BuildTile(group, hm, *t);
   row->Layout();
   auto* chooser = strip->AddComponent<TypeChooseScroll>();
 
-  Button* left = MakeIconButton(canvas, "LeftArrow", "ui/icon_arrow_left", {-layout::arrowX, layout::stripPos.y},
-                                layout::roundButton, palette::blue);
+  Button* left = MakeIconButton(canvas, "LeftArrow", "ui/icon_arrow_left", {-Layout::arrowX, Layout::stripPos.y},
+                                Layout::roundButton, palette::blue);
   left->onClick.AddPersistentNoArgs(chooser, &TypeChooseScroll::BtnScrollLeft);
-  Button* right = MakeIconButton(canvas, "RightArrow", "ui/icon_arrow_right", {layout::arrowX, layout::stripPos.y},
-                                 layout::roundButton, palette::blue);
+  Button* right = MakeIconButton(canvas, "RightArrow", "ui/icon_arrow_right", {Layout::arrowX, Layout::stripPos.y},
+                                 Layout::roundButton, palette::blue);
   right->onClick.AddPersistentNoArgs(chooser, &TypeChooseScroll::BtnScrollRight);
   fit->arrows = {left->gameObject(), right->gameObject()};
-  GameObject* hint = MakePanel(canvas, "EmptyHint", layout::stripPos, {760, 150}, palette::paper);
-  MakeLabel(hint, "Text", "这类游戏还在路上, 先玩玩别的吧!", {0, 0}, {720, 120}, 40, palette::ink);
+  GameObject* hint = MakePanel(canvas, "EmptyHint", Layout::stripPos, Layout::emptyHintSize, palette::paper);
+  MakeLabel(hint, "Text", "这类游戏还在路上, 先玩玩别的吧!", {0, 0}, Layout::emptyHintTextSize, Layout::emptyHintFont,
+            palette::ink);
   hint->SetActive(false);
   fit->emptyHint = hint;
+  return group;
+}
 
-  // The filter button and its drop-down.
-  Button* filter = MakeButton(canvas, "TypeButton", "", layout::filterPos, layout::filterSize, palette::purple);
+// The filter button and its drop-down: one item per ability, "all" first.
+void BuildFilter(GameObject* canvas, GameObject* group) {
+  Button* filter = MakeButton(canvas, "TypeButton", "", Layout::filterPos, Layout::filterSize, palette::purple);
   GameObject* fb = filter->gameObject();
   Text* typeText = fb->Find("Text")->GetComponent<Text>();
   typeText->text = kTypeLabels[0];
-  fb->Find("Text")->Stretch(100, 0, 20, 0);
-  GameObject* icon = GameObject::CreateUI("Icon", fb, {-layout::filterSize.x / 2 + 62, 0}, {60, 60});
+  fb->Find("Text")->Stretch(Layout::filterTextLeft, 0, Layout::filterTextRight, 0);
+  GameObject* icon = GameObject::CreateUI("Icon", fb, {-Layout::filterSize.x / 2 + Layout::filterIconX, 0},
+                                          Layout::filterIconSize);
   icon->AddComponent<Image>(Sprite::Load("ui/icon_filter"))->raycastTarget = false;
   auto* btnType = fb->AddComponent<BtnType>();
   btnType->gameGroup = group;
@@ -167,16 +202,19 @@ void BuildHome() {
   GameObject* menu = GameObject::CreateUI("TypeMenu", canvas);
   menu->Stretch();
   auto* blocker = menu->AddComponent<Button>();  // a press beside the list closes it
-  menu->AddComponent<Image>(Sprite{}, Color(0, 0, 0, 0.12f));
+  menu->AddComponent<Image>(Sprite{}, Layout::menuShade);
   blocker->onClick.AddPersistentNoArgs(btnType, &BtnType::HideTypeMenu);
-  float listH = kTypeLabels.size() * layout::menuItemHeight + 24;
-  GameObject* list = MakePanel(menu, "List", {layout::filterPos.x, layout::filterPos.y - layout::filterSize.y / 2 - 12 - listH / 2},
-                               {layout::menuWidth, listH}, palette::paper);
+  const float pad = Layout::menuPadding;
+  float listH = kTypeLabels.size() * Layout::menuItemHeight + 2 * pad;
+  GameObject* list = MakePanel(menu, "List",
+                               {Layout::filterPos.x, Layout::filterPos.y - Layout::filterSize.y / 2 - pad - listH / 2},
+                               {Layout::menuWidth, listH}, palette::paper);
   for (size_t i = 0; i < kTypeLabels.size(); ++i) {
     GameType gt = (GameType)i;
-    float y = listH / 2 - 12 - layout::menuItemHeight * (i + 0.5f);
+    float y = listH / 2 - pad - Layout::menuItemHeight * (i + 0.5f);
     Button* item = MakeButton(list, std::string("Item_") + kTypeNamesEn[i], kTypeLabels[i], {0, y},
-                              {layout::menuWidth - 36, layout::menuItemHeight - 10}, AbilityColor(gt));
+                              {Layout::menuWidth - Layout::menuItemInsetX, Layout::menuItemHeight - Layout::menuItemGap},
+                              AbilityColor(gt));
     item->gameObject()->AddComponent<GameContentTypeElement>(gt);
     GameObject* itemObj = item->gameObject();
     Ref<BtnType> target = btnType;
@@ -187,33 +225,46 @@ void BuildHome() {
   }
   btnType->typeMenu = menu;
   menu->SetActive(false);
+}
 
-  // The parents' instructions.
-  GameObject* panel = GameObject::CreateUI("InstructionUI", canvas);
-  panel->Stretch();
-  panel->AddComponent<Image>(Sprite{}, palette::shade);
-  GameObject* box = MakePanel(panel, "Content", {0, 0}, layout::instructionSize, palette::paper);
-  MakeLabel(box, "Title", "给家长的话", {0, 315}, {800, 90}, 60, palette::green)->GetComponent<Text>()->bold = true;
-  MakeLabel(box, "Intro", "每个小游戏都练习一种能力, 点右上角的按钮可以按能力筛选。", {0, 240}, {1260, 50}, 32,
-            palette::ink);
-  for (size_t i = 0; i < std::size(kTiles); ++i) {
-    float y = 160 - 64 * (float)i;
-    GameObject* chip = GameObject::CreateUI("Ability_" + std::to_string(i + 1), box, {-570, y}, {120, 48});
-    chip->AddComponent<Image>(Sprite::Sliced("ui/button", 56), AbilityColor(kTiles[i].type))->raycastTarget = false;
-    MakeLabel(chip, "Text", kTypeLabels[(int)kTiles[i].type], {0, 0}, {120, 48}, 28, Color::white())
-        ->GetComponent<Text>()->bold = true;
-    MakeLabel(box, "Line_" + std::to_string(i + 1), kTiles[i].trains, {90, y}, {1160, 56}, 32, palette::ink,
-              TextAnchor::MiddleLeft);
+// The parents' instructions: one line per game with its ability, and the button that opens them.
+void BuildInstructions(GameObject* canvas) {
+  GameObject* panel = MakeBackdrop(canvas, "InstructionUI");
+  GameObject* box = MakePanel(panel, "Content", {0, 0}, Layout::instructionSize, palette::paper);
+  MakeBoldLabel(box, "Title", "给家长的话", Layout::instructionTitlePos, Layout::instructionTitleSize,
+                Layout::instructionTitleFont, palette::green);
+  MakeLabel(box, "Intro", "每个小游戏都练习一种能力, 点右上角的按钮可以按能力筛选。", Layout::instructionIntroPos,
+            Layout::instructionIntroSize, Layout::instructionFont, palette::ink);
+  const std::vector<const GameRecord*>& games = RegisteredGames();
+  for (size_t i = 0; i < games.size(); ++i) {
+    float y = Layout::lineTopY - Layout::lineStep * (float)i;
+    AbilityChip(box, "Ability_" + std::to_string(i + 1), games[i]->ability, {Layout::lineChipX, y}, Layout::lineChipSize,
+                Layout::lineChipFont);
+    MakeLabel(box, "Line_" + std::to_string(i + 1), games[i]->trains, {Layout::lineTextX, y}, Layout::lineTextSize,
+              Layout::instructionFont, palette::ink, TextAnchor::MiddleLeft);
   }
   auto* instruction = canvas->AddComponent<InstructionUI>();
   instruction->instructionUI = panel;
-  Button* close = MakeIconButton(box, "CloseButton", "ui/icon_close", {layout::instructionSize.x / 2 - 40,
-                                 layout::instructionSize.y / 2 - 40}, 100, palette::red);
+  const Vector2 closePos = Layout::instructionSize / 2 - Vector2{Layout::closeInset, Layout::closeInset};
+  Button* close = MakeIconButton(box, "CloseButton", "ui/icon_close", closePos, Layout::closeButton, palette::red);
   close->onClick.AddPersistentNoArgs(instruction, &InstructionUI::HideInstructionUI);
-  Button* help = MakeIconButton(canvas, "InstructionButton", "ui/icon_tips", layout::helpPos, layout::roundButton,
+  Button* help = MakeIconButton(canvas, "InstructionButton", "ui/icon_tips", Layout::helpPos, Layout::roundButton,
                                 palette::orange);
   help->onClick.AddPersistentNoArgs(instruction, &InstructionUI::ShowInstructionUI);
   panel->SetActive(false);
+}
+
+void BuildHome() {
+  MakeBackground("bg/home");
+  GameObject* canvas = Canvas::Create("Canvas");
+  GameObject* managers = GameObject::Create("HomeManager");
+  auto* hm = managers->AddComponent<HomeManager>();
+  BuildTitle(canvas);
+  GameObject* group = BuildTileStrip(canvas, hm);
+  BuildFilter(canvas, group);
+  BuildInstructions(canvas);
+  BuildChildBadge(canvas, Layout::badgePos);
+  BuildParentGate(canvas, Layout::parentsPos, Layout::parentsButton);
 }
 
 }  // namespace
@@ -221,6 +272,7 @@ void BuildHome() {
 void RegisterShellScenes() {
   SceneManager::RegisterScene("Intro", BuildIntro);
   SceneManager::RegisterScene("HomePage", BuildHome);
+  SceneManager::RegisterScene("ParentsCorner", BuildParentsCorner);
 }
 
 }  // namespace sprout

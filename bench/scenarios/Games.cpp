@@ -1,7 +1,9 @@
-// Scenes driven through their paths only: home, Turn, Link, Find, Read.
+// Scenes driven through their paths only: home, Turn, Link, Find, Read, Puzzle.
 #include "Scenario.h"
 
 #include <cmath>
+
+#include "Puzzle.h"
 
 namespace sprout::bench {
 std::unique_ptr<Scenario> MakePair();
@@ -144,11 +146,54 @@ struct Read : Scenario {
   bool Over() override { return Active("Canvas/CompleteUI/Content"); }
 };
 
+// Sixteen pieces of a 2048 px picture chosen in the dialog; a piece carried across the table and
+// dropped away from its place, again and again.
+struct Puzzle : Scenario {
+  Puzzle() {
+    scene = "PuzzleGame";
+    state = "4 x 4 of a 2048 x 1365 picture: a piece carried over the table, 15 lying";
+  }
+  void Setup(std::function<void(int)> frame) override {
+    static const std::string path = [] {
+      PixelImage big;
+      big.width = 2048;
+      big.height = 1365;
+      big.rgba.resize((size_t)big.width * big.height * 4);
+      // Noise, so that the decoder and the cut have real work on every pixel.
+      for (size_t i = 0; i < big.rgba.size(); ++i) big.rgba[i] = i % 4 == 3 ? 255 : (uint8_t)((i * 2654435761u) >> 24);
+      std::string file = Application::dataPath() + "/bench_picture.jpg";
+      auto bytes = Images::EncodeJpeg(big);
+      if (bytes) Files::WriteAtomic(file, *bytes);
+      return file;
+    }();
+    frame(1);
+    if (Backend* b = Engine::Get().backend()) b->QueueDialogAnswer(path);
+    ClickPath("Canvas/Panel/Content/OpenButton", frame);
+    frame(2);
+    SetToggle("Canvas/Panel/Content/LevelGroup/Level_5", true);
+    ClickPath("Canvas/Panel/Content/StartButton", frame);
+    frame(2);
+  }
+  void Next(Plan& p) override {
+    PuzzleBoard* board = PuzzleBoard::instance.Get();
+    if (!board) return p.Wait(10);
+    std::vector<PuzzlePiece*> loose;
+    for (PuzzlePiece* piece : board->Pieces())
+      if (!piece->placed) loose.push_back(piece);
+    if (loose.empty()) return p.Wait(10);
+    PuzzlePiece* piece = loose[rng() % loose.size()];
+    Vector2 to{1500.f + (float)(rng() % 380), 60.f + (float)(rng() % 820)};
+    p.Drag(piece->centre(), to, 40, true);
+    p.Wait(20);
+  }
+};
+
 }  // namespace
 
 std::vector<std::unique_ptr<Scenario>> AllScenarios() {
   std::vector<std::unique_ptr<Scenario>> all;
-  for (const char* s : {"HomePage", "TurnGame", "MazeGame", "LinkGame", "FindGame", "PairGame", "ColorGame", "ReadGame"})
+  for (const char* s : {"HomePage", "TurnGame", "MazeGame", "LinkGame", "FindGame", "PairGame", "ColorGame", "ReadGame",
+                        "PuzzleGame"})
     all.push_back(MakeScenario(s));
   return all;
 }
@@ -162,6 +207,7 @@ std::unique_ptr<Scenario> MakeScenario(const std::string& scene) {
   if (scene == "PairGame") return MakePair();
   if (scene == "ColorGame") return MakeColor();
   if (scene == "ReadGame") return std::make_unique<Read>();
+  if (scene == "PuzzleGame") return std::make_unique<Puzzle>();
   return nullptr;
 }
 

@@ -17,13 +17,6 @@ std::vector<Sprite> PickGroup(int r, const G&... groups) {
 
 int DrawGroup(int groupNum) { return groupNum <= 0 ? 0 : Random::Range(0, groupNum); }
 
-std::vector<Sprite> ByLevel(int level, const std::vector<Sprite>& g1, const std::vector<Sprite>& g2,
-                            const std::vector<Sprite>& g3) {
-  if (level < 3 || level > 5) return g1;
-  int count = level == 3 ? 2 : 3;
-  return PickGroup(Random::Range(0, count), g1, g2, g3);
-}
-
 template <class T>
 T At(const std::vector<T>& v, int i) {
   return (i >= 0 && i < (int)v.size()) ? v[i] : T{};
@@ -112,6 +105,13 @@ void FaceFromBank(const B* b, int id, CardFace& out) {
 }
 }  // namespace
 
+std::vector<Sprite> ByLevelGroup(int level, const std::vector<Sprite>& g1, const std::vector<Sprite>& g2,
+                                 const std::vector<Sprite>& g3) {
+  if (level < 3 || level > 5) return g1;
+  int count = level == 3 ? 2 : 3;
+  return PickGroup(Random::Range(0, count), g1, g2, g3);
+}
+
 std::vector<Sprite> AnimalManager::GroupsSprites() const {
   return PickGroup(DrawGroup(spriteGroupNum), spritesGroup_1, spritesGroup_2, spritesGroup_3);
 }
@@ -123,21 +123,6 @@ std::vector<Sprite> NumManager::GroupsSprites() const {
                    spritesGroup_5, spritesGroup_6);
 }
 std::vector<Sprite> PeopleManager::GroupsSprites() const { return spritesGroup_1; }
-std::vector<Sprite> AppliancesManager::GroupsSprites(int level) const {
-  return ByLevel(level, spritesGroup_1, spritesGroup_2, spritesGroup_3);
-}
-std::vector<Sprite> ArticleManager::GroupsSprites(int level) const {
-  return ByLevel(level, spritesGroup_1, spritesGroup_2, spritesGroup_3);
-}
-std::vector<Sprite> ClothesManager::GroupsSprites(int level) const {
-  return ByLevel(level, spritesGroup_1, spritesGroup_2, spritesGroup_3);
-}
-std::vector<Sprite> TransportManager::GroupsSprites(int level) const {
-  return ByLevel(level, spritesGroup_1, spritesGroup_2, spritesGroup_3);
-}
-std::vector<Sprite> VegetableManager::GroupsSprites(int level) const {
-  return ByLevel(level, spritesGroup_1, spritesGroup_2, spritesGroup_3);
-}
 std::vector<Sprite> WordManager::GroupsSprites(int num) const {
   if (num == 1) return spritesGroup_2;
   if (num == 2) return spritesGroup_3;
@@ -184,7 +169,7 @@ GameObject* CreateContentBanks(GameObject* parent) {
   FillThree(go->AddComponent<AppliancesManager>(), "Appliances", count("Appliances"), true);
   FillThree(go->AddComponent<ArticleManager>(), "Article", count("Article"), true);
   FillThree(go->AddComponent<ClothesManager>(), "Clothes", count("Clothes"), true);
-  FillThree(go->AddComponent<FruitManager>(), "Fruit", count("Fruit"), false);
+  FillThree(go->AddComponent<FruitManager>(), "Fruit", count("Fruit"), true);
   FillThree(go->AddComponent<TransportManager>(), "Transport", count("Transport"), true);
   FillThree(go->AddComponent<VegetableManager>(), "Vegetable", count("Vegetable"), true);
   FillThree(go->AddComponent<WordManager>(), "Word", count("Word"), false);
@@ -199,11 +184,10 @@ GameObject* CreateContentBanks(GameObject* parent) {
   num->spritesGroup_6 = Pictures("Num", 6, n);
   num->audiosGroup = Voices("Num", "cn", n);
   num->audioEnGroup = Voices("Num", "en", n);
+  for (int g = 0; g < 6; ++g) num->countImgs[g] = Pictures("Num/count", g + 1, n);
   ReadColors(num->numColor, num->numContentColor);
 
-  auto* people = go->AddComponent<PeopleManager>();
-  people->spritesGroup_1 = Pictures("People", 1, count("People"));
-  people->audiosGroup = Voices("People", "cn", count("People"));
+  FillThree(go->AddComponent<PeopleManager>(), "People", count("People"), true);
 
   auto* common = go->AddComponent<CommonAudio>();
   common->audioGreats = CommonClips("great");
@@ -217,46 +201,42 @@ GameObject* CreateContentBanks(GameObject* parent) {
   return go;
 }
 
+namespace {
+// One entry per content type: fills a card's face from that type's bank; false without the bank.
+using FaceFill = bool (*)(int id, CardFace& face);
+
+template <class B>
+bool FromBank(int id, CardFace& face) {
+  const B* b = B::instance();
+  if (!b) return false;
+  FaceFromBank(b, id, face);
+  return true;
+}
+
+bool WordFace(int id, CardFace& face) {
+  if (!FromBank<WordManager>(id, face)) return false;
+  face.enAudio = face.cnAudio;  // one clip serves both languages
+  return true;
+}
+
+const std::map<std::string, FaceFill, std::less<>> kFaceFills = {
+    {"Num", FromBank<NumManager>},
+    {"Word", WordFace},
+    {"Animal", FromBank<AnimalManager>},
+    {"Vegetable", FromBank<VegetableManager>},
+    {"Transport", FromBank<TransportManager>},
+    {"Clothes", FromBank<ClothesManager>},
+    {"Article", FromBank<ArticleManager>},
+    {"Appliances", FromBank<AppliancesManager>},
+    {"Fruit", FromBank<FruitManager>},
+    {"People", FromBank<PeopleManager>},
+};
+}  // namespace
+
 bool LookupCardFace(const Card& card, CardFace& out) {
-  const std::string& t = card.type;
+  auto fill = kFaceFills.find(card.type);
   CardFace face;
-  if (t == "Num") {
-    if (!NumManager::instance()) return false;
-    FaceFromBank(NumManager::instance(), card.id, face);
-  } else if (t == "Word") {
-    if (!WordManager::instance()) return false;
-    FaceFromBank(WordManager::instance(), card.id, face);
-    face.enAudio = face.cnAudio;  // one clip serves both languages
-  } else if (t == "Animal") {
-    if (!AnimalManager::instance()) return false;
-    FaceFromBank(AnimalManager::instance(), card.id, face);
-  } else if (t == "Vegetable") {
-    if (!VegetableManager::instance()) return false;
-    FaceFromBank(VegetableManager::instance(), card.id, face);
-  } else if (t == "Transport") {
-    if (!TransportManager::instance()) return false;
-    FaceFromBank(TransportManager::instance(), card.id, face);
-  } else if (t == "Clothes") {
-    if (!ClothesManager::instance()) return false;
-    FaceFromBank(ClothesManager::instance(), card.id, face);
-  } else if (t == "Article") {
-    if (!ArticleManager::instance()) return false;
-    FaceFromBank(ArticleManager::instance(), card.id, face);
-  } else if (t == "Appliances") {
-    if (!AppliancesManager::instance()) return false;
-    FaceFromBank(AppliancesManager::instance(), card.id, face);
-  } else if (t == "Fruit") {
-    if (!FruitManager::instance()) return false;
-    FaceFromBank(FruitManager::instance(), card.id, face);
-  } else if (t == "People") {
-    PeopleManager* p = PeopleManager::instance();
-    if (!p) return false;
-    Sprite s = At(p->spritesGroup_1, card.id);  // one drawing serves all three entries
-    face.cardImgs = {s, s, s};
-    face.cnAudio = At(p->audiosGroup, card.id);
-  } else {
-    return false;
-  }
+  if (fill == kFaceFills.end() || !fill->second(card.id, face)) return false;
   if (face.cardImgs[0].empty()) {
     Debug::Log("卡片 " + card.type + " " + std::to_string(card.id) + " 没有图片");
     return false;

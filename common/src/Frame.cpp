@@ -73,7 +73,20 @@ void CompleteUI::ShowCompleteUI() {
 void CompleteUI::HideCompleteUI() {
   if (GameObject* p = completeUI.Get()) p->SetActive(false);
 }
+void CompleteUI::ShowNextLevelHint(int nextLevel) {
+  GameObject* panel = completeUI.Get();
+  GameObject* hint = panel ? panel->Find("Content/NextLevel") : nullptr;
+  if (!hint) return;
+  hint->SetActive(nextLevel > 0);
+  if (nextLevel <= 0) return;
+  if (GameObject* t = hint->Find("Text"))
+    t->GetComponent<Text>()->text =
+        "连续三次三颗星! 试试第 " + std::to_string(nextLevel) + " 关吧  Try level " + std::to_string(nextLevel);
+  Debug::Log("建议下一关: " + std::to_string(nextLevel));
+}
+
 void CompleteUI::ResetCompleteUI() {
+  ShowNextLevelHint(0);
   for (int n = 1; n <= 3; ++n) {
     GameObject* s = Star(completeUI.Get(), n);
     if (!s) continue;
@@ -120,19 +133,70 @@ void CompleteUI::SetWrongTime(const std::string& _wrong) {
 
 // ---------------------------------------------------------------- frame steps
 
-void FrameStart(GameFrameState& s, MessageUI* msg, bool showWrong) {
+StarTests TestStars(float gameTime, int wrong, const StarLimits& limits) {
+  StarTests t;
+  t.time = gameTime < limits.time;
+  t.second = limits.tighterTime ? gameTime < *limits.tighterTime : (float)wrong < limits.wrong;
+  return t;
+}
+
+namespace {
+struct HookList {
+  int next = 1;
+  std::vector<std::pair<int, FrameResultHook>> hooks;
+};
+HookList& Hooks() {
+  static HookList list;
+  return list;
+}
+}  // namespace
+
+int AddFrameResultHook(FrameResultHook hook) {
+  HookList& l = Hooks();
+  int id = l.next++;
+  l.hooks.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void RemoveFrameResultHook(int id) {
+  auto& hooks = Hooks().hooks;
+  std::erase_if(hooks, [id](const auto& h) { return h.first == id; });
+}
+
+void ReportGameResult(const GameResult& result) {
+  // A copy, so a hook may add or remove hooks.
+  auto hooks = Hooks().hooks;
+  for (auto& [id, hook] : hooks)
+    if (hook) hook(result);
+}
+
+bool PauseClock(bool& isGameStart) {
+  if (!isGameStart) return false;
+  isGameStart = false;
+  Time::SetTimeScale(0);
+  return true;
+}
+
+bool ContinueClock(bool& isGameStart) {
+  if (Time::timeScale() != 0) return false;
+  isGameStart = true;
+  Time::SetTimeScale(1);
+  return true;
+}
+
+void FrameStart(GameFrameState& s, MessageUI* msg, FrameOpen open) {
   s.wrong = 0;
   s.starCount = 1;
   s.gameTime = 0;
-  s.isGameStart = true;
+  s.isGameStart = open.runNow;
   if (Time::timeScale() == 0) {
     Time::SetTimeScale(1);
-    s.isGameStart = true;
+    s.isGameStart = open.runNow;
   }
   if (msg) {
     msg->isShowMessageUI(true);
-    msg->SetMessageUI("难度: ", std::to_string(s.level), "错误次数: ", showWrong ? std::to_string(s.wrong) : "", true,
-                      "时间: ", s.gameTime);
+    msg->SetMessageUI("难度: ", std::to_string(s.level), "错误次数: ", open.showWrong ? std::to_string(s.wrong) : "",
+                      true, "时间: ", s.gameTime);
   }
 }
 
@@ -142,123 +206,50 @@ void FrameTick(GameFrameState& s, MessageUI* msg) {
   if (msg) msg->SetMessageThreeContent(s.gameTime);
 }
 
-void FramePause(GameFrameState& s) {
-  if (!s.isGameStart) return;
-  s.isGameStart = false;
-  Time::SetTimeScale(0);
+void FramePause(GameFrameState& s) { PauseClock(s.isGameStart); }
+
+void FrameContinue(GameFrameState& s) { ContinueClock(s.isGameStart); }
+
+void FrameSetWrong(const GameFrameState& s, MessageUI* msg) {
+  if (msg) msg->SetMessageTwoContent(std::to_string(s.wrong));
 }
 
-void FrameContinue(GameFrameState& s) {
-  if (Time::timeScale() != 0) return;
-  s.isGameStart = true;
-  Time::SetTimeScale(1);
-}
-
-void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, float timeLimit, float wrongLimit,
-                bool showWrong) {
+void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const StarLimits& limits,
+                GameResult result) {
   Debug::Log("结束游戏");
   s.isGameStart = false;
   if (complete) complete->ShowCompleteUI();
-  if (s.gameTime < timeLimit) s.starCount += 1;
-  if (showWrong && (float)s.wrong < wrongLimit) s.starCount += 1;
+  s.starCount = TestStars(s.gameTime, s.wrong, limits).stars();
   if (complete) {
     complete->SetCompletTime(s.gameTime);
-    if (showWrong) complete->SetWrongTime(std::to_string(s.wrong));
+    if (limits.countsWrong()) complete->SetWrongTime(std::to_string(s.wrong));
     complete->SetStarCount(s.starCount);
   }
   Debug::Log("星星数量: " + std::to_string(s.starCount));
   if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioCompletes);
   if (msg) msg->isShowMessageUI(false);
+
+  result.game = SceneManager::ActiveSceneName();
+  result.level = s.level;
+  result.stars = s.starCount;
+  result.seconds = s.gameTime;
+  result.wrong = limits.countsWrong() ? s.wrong : 0;
+  ReportGameResult(result);
+  // Three games of three stars in a row at this level: the next level is worth a try.
+  if (complete && s.level >= 1 && s.level < kTopLevel) {
+    ResultStore& store = ResultStore::Get();
+    if (store.IsOpen() && store.SuggestNextLevel(store.CurrentChild(), result.game, s.level))
+      complete->ShowNextLevelHint(s.level + 1);
+  }
 }
 
-// ---------------------------------------------------------------- layouts
-
-namespace {
-struct BarLayout {
-  static constexpr Vector2 size{1180, 104};
-  static constexpr float top = 18;  // gap above the bar
-  static constexpr int fontSize = 40;
-};
-}  // namespace
-
-GameObject* BuildMessageBar(GameObject* canvas, const std::string& name) {
-  GameObject* bar = MakePanel(canvas, name, {0, 0}, BarLayout::size, palette::paper);
-  bar->SetAnchors({0.5f, 1}, {0.5f, 1});
-  bar->SetPivot({0.5f, 1});
-  bar->SetAnchoredPosition({0, -BarLayout::top});
-  if (Image* img = bar->GetComponent<Image>()) img->raycastTarget = false;
-  const int fs = BarLayout::fontSize;
-  // Left to right: level, wrong count with its unit, time; x is the centre of each text.
-  struct Piece {
-    const char* name;
-    const char* text;
-    float x, w;
-    Color color;
-    TextAnchor align;
-  };
-  const Piece pieces[] = {
-      {"LevelTitle", "难度: ", -470, 160, palette::ink, TextAnchor::MiddleRight},
-      {"Level", "1", -360, 60, palette::orange, TextAnchor::MiddleLeft},
-      {"WrongTitle", "错误次数: ", -170, 220, palette::ink, TextAnchor::MiddleRight},
-      {"Wrong", "0", -20, 80, palette::red, TextAnchor::MiddleCenter},
-      {"WrongUnit", "次", 45, 50, palette::ink, TextAnchor::MiddleLeft},
-      {"TimeTitle", "时间: ", 190, 140, palette::ink, TextAnchor::MiddleRight},
-      {"Time", "00 : 00 : 00", 390, 260, palette::blue, TextAnchor::MiddleLeft},
-  };
-  for (const Piece& p : pieces) {
-    GameObject* t = MakeLabel(bar, p.name, p.text, {p.x, 0}, {p.w, BarLayout::size.y}, fs, p.color, p.align);
-    t->GetComponent<Text>()->bold = true;
+std::string SwitchText(const std::vector<std::pair<std::string, bool>>& switches) {
+  std::string text;
+  for (const auto& [name, on] : switches) {
+    if (!text.empty()) text += ";";
+    text += name + (on ? "=1" : "=0");
   }
-  bar->SetActive(false);  // shown by the game's start
-  return bar;
-}
-
-GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onReplay, const std::string& name) {
-  GameObject* panel = GameObject::CreateUI(name, canvas);
-  panel->Stretch();
-  panel->AddComponent<Image>(Sprite{}, palette::shade);  // dims and blocks the game behind
-
-  GameObject* content = MakePanel(panel, "Content", {0, 0}, {860, 660}, palette::paper);
-  GameObject* title = MakeLabel(content, "Title", "太棒了!", {0, 245}, {700, 100}, 64, palette::orange);
-  title->GetComponent<Text>()->bold = true;
-
-  GameObject* stars = GameObject::CreateUI("Star", content, {0, 110}, {600, 170});
-  const float starX[3] = {-190, 0, 190};
-  const float starY[3] = {-10, 15, -10};
-  const float starSize[3] = {150, 180, 150};
-  for (int i = 0; i < 3; ++i) {
-    GameObject* slot = GameObject::CreateUI("Star_" + std::to_string(i + 1), stars, {starX[i], starY[i]},
-                                            {starSize[i], starSize[i]});
-    auto* img = slot->AddComponent<Image>(Sprite::Load("ui/star_empty"));
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-  }
-  for (int i = 0; i < 3; ++i) {
-    GameObject* s = GameObject::CreateUI("Star_" + std::to_string(i + 1) + "_Active", stars, {starX[i], starY[i]},
-                                         {starSize[i], starSize[i]});
-    auto* img = s->AddComponent<Image>(Sprite::Load("ui/star"), Color(1, 1, 1, 0));
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    s->SetLocalScale({2, 2, 0});
-    s->SetActive(false);
-  }
-
-  GameObject* timeBox = MakePanel(content, "TimeBox", {-190, -65}, {360, 120}, Color::Hex(0xE8F4FD));
-  MakeLabel(timeBox, "TimeTitle", "用时", {0, 30}, {320, 50}, 30, palette::ink);
-  MakeLabel(timeBox, "TimeText", "00 : 00 : 00", {0, -18}, {340, 60}, 40, palette::blue)
-      ->GetComponent<Text>()->bold = true;
-  GameObject* wrongBox = MakePanel(content, "WrongTimes", {190, -65}, {360, 120}, Color::Hex(0xFDECEE));
-  MakeLabel(wrongBox, "WrongTitle", "错误次数", {0, 30}, {320, 50}, 30, palette::ink);
-  MakeLabel(wrongBox, "Times", "0", {0, -18}, {340, 60}, 44, palette::red)->GetComponent<Text>()->bold = true;
-
-  Button* replay = MakeIconButton(content, "ReplayButton", "ui/icon_replay", {-110, -225}, 130, palette::green);
-  if (onReplay) replay->onClick.AddListener(std::move(onReplay));
-  Button* home = MakeIconButton(content, "HomeButton", "ui/icon_home", {110, -225}, 130, palette::orange);
-  auto* hm = home->gameObject()->AddComponent<HomeManager>();
-  home->onClick.AddPersistentNoArgs(hm, &HomeManager::GoToHome);
-
-  panel->SetActive(false);
-  return panel;
+  return text;
 }
 
 }  // namespace sprout

@@ -13,6 +13,19 @@ struct Look {
   static constexpr float buttonBorder = 56;  // the pill's round ends, in texture pixels
   static constexpr float chipBorder = 24;
   static constexpr float iconShare = 0.56f;  // icon size within a round button
+  // A button's label: its font grows with the button's height within bounds; the label keeps
+  // clear of the pill's ends and is outlined in a darker shade of the button.
+  static constexpr float buttonFontShare = 0.42f, buttonFontMin = 22, buttonFontMax = 64;
+  static constexpr float buttonTextInset = 12;
+  static constexpr float buttonOutline = 0.7f;
+  // A toggle: the check box at its left, the label in the rest.
+  static constexpr float boxShare = 0.72f, boxMax = 72;  // of the toggle's height
+  static constexpr float boxInsetShare = 0.16f;          // the box's gap from the left edge, of the height
+  static constexpr float tickShare = 0.78f;              // the tick within the box
+  static constexpr float labelGap = 10, labelRight = 8;
+  static constexpr float toggleFontShare = 0.44f, toggleFontMin = 20, toggleFontMax = 52;
+  static constexpr float chipOnLighter = 0.78f;  // the chip's fill while on: the colour lightened
+  static constexpr float labelOnDarker = 0.6f;   // the label's colour while on: the colour darkened
 };
 
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
@@ -40,17 +53,36 @@ GameObject* MakeLabel(GameObject* parent, const std::string& name, const std::st
   return l;
 }
 
+GameObject* MakeBoldLabel(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos,
+                          Vector2 size, int fontSize, Color color, TextAnchor align) {
+  GameObject* l = MakeLabel(parent, name, text, pos, size, fontSize, color, align);
+  l->GetComponent<Text>()->bold = true;
+  return l;
+}
+
+void AnchorAt(GameObject* widget, Vector2 anchor, Vector2 offset) {
+  widget->SetAnchors(anchor, anchor);
+  widget->SetAnchoredPosition(offset);
+}
+
+GameObject* MakeBackdrop(GameObject* parent, const std::string& name, Color color) {
+  GameObject* b = GameObject::CreateUI(name, parent);
+  b->Stretch();
+  b->AddComponent<Image>(Sprite{}, color);
+  return b;
+}
+
 Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
                    Color color, std::function<void()> onClick) {
   GameObject* b = GameObject::CreateUI(name, parent, pos, size);
   // The border is in texture pixels; the renderer shrinks it on buttons lower than the pill.
   auto* img = b->AddComponent<Image>(Sprite::Sliced("ui/button", Look::buttonBorder), color);
-  int fs = (int)std::clamp(size.y * 0.42f, 22.f, 64.f);
+  int fs = (int)std::clamp(size.y * Look::buttonFontShare, Look::buttonFontMin, Look::buttonFontMax);
   GameObject* t = MakeLabel(b, "Text", label, {0, 0}, size, fs, Color::white());
-  t->Stretch(12, 0, 12, 0);
+  t->Stretch(Look::buttonTextInset, 0, Look::buttonTextInset, 0);
   auto* text = t->GetComponent<Text>();
   text->bold = true;
-  text->outlineColor = Darker(color, 0.7f);
+  text->outlineColor = Darker(color, Look::buttonOutline);
   auto* btn = b->AddComponent<Button>();
   btn->targetGraphic = img;
   if (onClick) btn->onClick.AddListener(std::move(onClick));
@@ -74,9 +106,9 @@ Button* MakeIconButton(GameObject* parent, const std::string& name, const std::s
 void ToggleLook::Apply() {
   Toggle* t = GetComponent<Toggle>();
   bool on = t && t->isOn();
-  if (Image* c = chip.Get()) c->color = on ? Lighter(onColor, 0.78f) : offColor;
+  if (Image* c = chip.Get()) c->color = on ? Lighter(onColor, Look::chipOnLighter) : offColor;
   if (Text* l = label.Get()) {
-    l->color = on ? Darker(onColor, 0.6f) : palette::ink;
+    l->color = on ? Darker(onColor, Look::labelOnDarker) : palette::ink;
     if (activeLabel) l->SetEnabled(!on);
   }
   if (Text* a = activeLabel.Get()) a->SetEnabled(on);
@@ -88,8 +120,8 @@ Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::strin
   GameObject* g = GameObject::CreateUI(name, parent, pos, size);
   auto* chip = g->AddComponent<Image>(Sprite::Sliced("ui/rounded", Look::chipBorder),
                                       palette::paper);
-  float box = std::min(size.y * 0.72f, 72.f);
-  float boxX = -size.x / 2 + box / 2 + size.y * 0.16f;
+  float box = std::min(size.y * Look::boxShare, Look::boxMax);
+  float boxX = -size.x / 2 + box / 2 + size.y * Look::boxInsetShare;
   GameObject* bg = GameObject::CreateUI("Background", g, {boxX, 0}, {box, box});
   auto* bgImg = bg->AddComponent<Image>(Sprite::Load("ui/toggle_off"), Color::white());
   bgImg->raycastTarget = false;
@@ -97,14 +129,14 @@ Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::strin
   GameObject* check = GameObject::CreateUI("Checkmark", bg, {0, 0}, {box, box});
   auto* checkImg = check->AddComponent<Image>(Sprite::Sliced("ui/rounded", Look::chipBorder), onColor);
   checkImg->raycastTarget = false;
-  GameObject* tick = GameObject::CreateUI("Check", check, {0, 0}, {box * 0.78f, box * 0.78f});
+  GameObject* tick = GameObject::CreateUI("Check", check, {0, 0}, {box * Look::tickShare, box * Look::tickShare});
   auto* tickImg = tick->AddComponent<Image>(Sprite::Load("ui/check"), Color::white());
   tickImg->raycastTarget = false;
   tickImg->preserveAspect = true;
 
-  float textLeft = boxX + box / 2 + 10;
-  float textW = size.x / 2 - textLeft - 8;
-  int fs = (int)std::clamp(size.y * 0.44f, 20.f, 52.f);
+  float textLeft = boxX + box / 2 + Look::labelGap;
+  float textW = size.x / 2 - textLeft - Look::labelRight;
+  int fs = (int)std::clamp(size.y * Look::toggleFontShare, Look::toggleFontMin, Look::toggleFontMax);
   GameObject* l = MakeLabel(g, "Label", label, {textLeft + textW / 2, 0}, {textW, size.y}, fs, palette::ink);
   Text* text = l->GetComponent<Text>();
   text->bold = true;
@@ -121,7 +153,7 @@ Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::strin
   look->check = tickImg;
   if (activeLabel) {
     GameObject* a = MakeLabel(g, "Label_Active", label, {textLeft + textW / 2, 0}, {textW, size.y}, fs,
-                              Darker(onColor, 0.6f));
+                              Darker(onColor, Look::labelOnDarker));
     a->GetComponent<Text>()->bold = true;
     look->activeLabel = a->GetComponent<Text>();
   }
@@ -129,11 +161,29 @@ Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::strin
   return toggle;
 }
 
+GameObject* MakeToggleGroup(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size) {
+  GameObject* g = GameObject::CreateUI(name, parent, pos, size);
+  g->AddComponent<ToggleGroup>();
+  return g;
+}
+
+Toggle* MakeGroupToggle(GameObject* group, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
+                        Color onColor, bool isOn, bool activeLabel) {
+  Toggle* t = MakeToggle(group, name, label, pos, size, onColor, isOn, activeLabel);
+  t->group = group->GetComponent<ToggleGroup>();
+  return t;
+}
+
+Button* MakeCornerButton(GameObject* canvas, const std::string& name, const std::string& icon, Vector2 anchor,
+                         Vector2 offset, Color color, std::function<void()> onClick) {
+  Button* b = MakeIconButton(canvas, name, icon, {0, 0}, corner::button, color, std::move(onClick));
+  AnchorAt(b->gameObject(), anchor, offset);
+  return b;
+}
+
 Button* MakeHomeButton(GameObject* canvas) {
-  Button* b = MakeIconButton(canvas, "HomeButton", "ui/icon_home", {0, 0}, 112, palette::orange);
+  Button* b = MakeCornerButton(canvas, "HomeButton", "ui/icon_home", corner::topLeft, corner::topLeftInset, palette::orange);
   GameObject* g = b->gameObject();
-  g->SetAnchors({0, 1}, {0, 1});
-  g->SetAnchoredPosition({84, -74});
   auto* hm = g->AddComponent<HomeManager>();
   b->onClick.AddPersistentNoArgs(hm, &HomeManager::GoToHome);
   return b;

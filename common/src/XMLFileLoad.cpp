@@ -42,24 +42,46 @@ std::string XMLFileLoad::HistoryPath() { return HistoryBase() + kHistoryFile; }
 
 void XMLFileLoad::WriteXMLFile(const std::string& _fileName, TypeElement type, bool isSeq, bool isSha, bool isPos,
                                int count, int level) {
-  if (!SafeName(_fileName)) {
-    Debug::Log("设置文件名无效: " + _fileName);
-    return;
-  }
-  pugi::xml_document doc;
-  pugi::xml_node game = doc.append_child("root").append_child("game");
-  game.append_attribute("type") = TypeName(type).c_str();
-  game.append_attribute("sequence") = Bool(isSeq);
-  game.append_attribute("shape") = Bool(isSha);
-  game.append_attribute("position") = Bool(isPos);
-  game.append_attribute("count") = count;
-  game.append_attribute("level") = level;
-  if (!Save(doc, SettingsBase() + _fileName)) return;
-  Debug::Log("文件写入成功");
+  if (WriteSettingsFile(_fileName, "game",
+                        {{"type", TypeName(type)},
+                         {"sequence", Bool(isSeq)},
+                         {"shape", Bool(isSha)},
+                         {"position", Bool(isPos)},
+                         {"count", std::to_string(count)},
+                         {"level", std::to_string(level)}}))
+    Debug::Log("文件写入成功");
 }
 
 std::optional<std::string> XMLFileLoad::ReadXMLFile() {
-  std::string path = SettingsPath();
+  auto values = ReadSettingsFile(kSettingsFile);
+  if (!values) return std::nullopt;
+  std::string out;
+  const char* names[] = {"type", "sequence", "shape", "position", "count", "level"};
+  for (int i = 0; i < 6; ++i) {
+    if (i) out += "|";
+    for (auto& [name, value] : *values)
+      if (name == names[i]) {
+        out += value;
+        break;
+      }
+  }
+  return out;
+}
+
+bool XMLFileLoad::WriteSettingsFile(const std::string& _fileName, const std::string& element, const Attributes& values) {
+  if (!SafeName(_fileName)) {
+    Debug::Log("设置文件名无效: " + _fileName);
+    return false;
+  }
+  pugi::xml_document doc;
+  pugi::xml_node node = doc.append_child("root").append_child(element.c_str());
+  for (auto& [name, value] : values) node.append_attribute(name.c_str()) = value.c_str();
+  return Save(doc, SettingsBase() + _fileName);
+}
+
+std::optional<XMLFileLoad::Attributes> XMLFileLoad::ReadSettingsFile(const std::string& _fileName) {
+  if (!SafeName(_fileName)) return std::nullopt;
+  std::string path = SettingsBase() + _fileName;
   auto text = Files::ReadAll(path);
   if (!text) return std::nullopt;
   pugi::xml_document doc;
@@ -68,14 +90,10 @@ std::optional<std::string> XMLFileLoad::ReadXMLFile() {
     Debug::Log("设置文件无法读取: " + path + " (" + r.description() + ")");
     return std::nullopt;
   }
-  pugi::xml_node game = doc.document_element().first_child();
-  if (!game || game.type() != pugi::node_element) return std::nullopt;
-  std::string out;
-  const char* names[] = {"type", "sequence", "shape", "position", "count", "level"};
-  for (int i = 0; i < 6; ++i) {
-    if (i) out += "|";
-    out += game.attribute(names[i]).value();
-  }
+  pugi::xml_node node = doc.document_element().first_child();
+  if (!node || node.type() != pugi::node_element) return std::nullopt;
+  Attributes out;
+  for (pugi::xml_attribute a : node.attributes()) out.emplace_back(a.name(), a.value());
   return out;
 }
 

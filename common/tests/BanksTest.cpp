@@ -37,6 +37,7 @@ TEST(Banks, FilledFromTheContentAndPublished) {
   EXPECT_EQ(animal->spritesGroup_1.size(), animal->audioEnGroup.size());
   EXPECT_EQ(NumManager::instance()->spritesGroup_6[0].path, "cards/Num/6/0.png");
   EXPECT_EQ(PeopleManager::instance()->spritesGroup_1[1].path, "cards/People/1/1.png");
+  EXPECT_EQ(NumManager::instance()->countImgs[3][4].path, "cards/Num/count/4/4.png");
   EXPECT_GE(CommonAudio::instance()->audioGreats.size(), 3u);
   EXPECT_EQ(CommonAudio::instance()->audioWrongs[0].path, "audio/common/wrong_1.wav");
   EXPECT_EQ(CommonAudio::instance()->audioWhat.back().path,
@@ -171,9 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "voice/Article/en/6.wav"},
         FaceCase{"Appliances", 7, true, "cards/Appliances/1/7.png", "cards/Appliances/3/7.png",
                  "voice/Appliances/cn/7.wav", "voice/Appliances/en/7.wav"},
-        // Fruit and People have pictures and a Chinese voice; no English clip.
-        FaceCase{"Fruit", 1, true, "cards/Fruit/1/1.png", "cards/Fruit/3/1.png", "voice/Fruit/cn/1.wav", ""},
-        FaceCase{"People", 2, true, "cards/People/1/2.png", "cards/People/1/2.png", "voice/People/cn/2.wav", ""},
+        // Fruit and People have their three drawings and both voices like the other emoji types.
+        FaceCase{"Fruit", 1, true, "cards/Fruit/1/1.png", "cards/Fruit/3/1.png", "voice/Fruit/cn/1.wav",
+                 "voice/Fruit/en/1.wav"},
+        FaceCase{"People", 2, true, "cards/People/1/2.png", "cards/People/3/2.png", "voice/People/cn/2.wav",
+                 "voice/People/en/2.wav"},
         FaceCase{"animal", 0, false, "", "", "", ""}, FaceCase{"All", 0, false, "", "", "", ""},
         FaceCase{"Animal", -1, false, "", "", "", ""}, FaceCase{"Animal", 500, false, "", "", "", ""}));
 

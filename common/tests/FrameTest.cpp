@@ -154,41 +154,175 @@ TEST(CompletePanel, StarsComeOneAfterAnother) {
   EXPECT_NEAR(f.Star(2)->localScale().x, 2, 0.01f);
 }
 
+// A frame game reduced to the frame: the clock in Update, a completion routine that waits, then closes.
+class FrameGame : public Behaviour<FrameGame>, public GameFrameState {
+ public:
+  StarLimits limits;
+  float wait = 0.5f;
+  void Update() override { FrameTick(*this, GetComponent<MessageUI>()); }
+  Routine GameComplete() {
+    co_await WaitForSeconds(wait);
+    FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(), limits,
+               {.type = "Animal", .count = 4, .switches = SwitchText({{"sequence", true}, {"tips", false}})});
+  }
+};
+
+struct FrameFixture {
+  PanelFixture f;
+  GameObject* bar;
+  FrameGame* game;
+  MessageUI* msg;
+  FrameFixture() {
+    bar = BuildMessageBar(f.canvas);
+    GameObject* m = f.complete->gameObject();
+    msg = m->AddComponent<MessageUI>();
+    msg->messageUI = bar;
+    game = m->AddComponent<FrameGame>();
+  }
+};
+
 struct StarCase {
-  float time;
+  const char* what;
+  StarLimits limits;
+  float time;   // gameTime when the last item is done
   int wrong;
+  float wait;   // the completion wait; below 0: close at once
   int stars;
 };
 
-TEST(FrameSteps, StrictStarLimits) {
-  const StarCase cases[] = {{9.9f, 2, 3}, {10.f, 2, 2}, {9.9f, 3, 2}, {10.f, 3, 1}, {30.f, 9, 1}, {0, 0, 3}};
-  for (auto& c : cases) {
+TEST(FrameSteps, StarRuleAndClose) {
+  const StarCase cases[] = {
+      {"both under", StarLimits::TimeAndWrong(10, 3), 9.9f, 2, -1, 3},
+      {"time at the limit", StarLimits::TimeAndWrong(10, 3), 10.f, 2, -1, 2},
+      {"wrong at the limit", StarLimits::TimeAndWrong(10, 3), 9.9f, 3, -1, 2},
+      {"both at the limits", StarLimits::TimeAndWrong(10, 3), 10.f, 3, -1, 1},
+      {"both over", StarLimits::TimeAndWrong(10, 3), 30.f, 9, -1, 1},
+      {"nothing spent", StarLimits::TimeAndWrong(10, 3), 0, 0, -1, 3},
+      // The clock runs through the wait: 9.8 s done, 10.3 s on the panel, no time star.
+      {"the wait is counted", StarLimits::TimeAndWrong(10, 3), 9.8f, 0, 0.5f, 2},
+      {"two times under both", StarLimits::TwoTimes(20, 10), 9.9f, 0, -1, 3},
+      {"two times at the tighter", StarLimits::TwoTimes(20, 10), 10.f, 0, -1, 2},
+      {"two times at the looser", StarLimits::TwoTimes(20, 10), 20.f, 0, -1, 1},
+      {"two times ignore wrong", StarLimits::TwoTimes(20, 10), 5.f, 99, -1, 3},
+  };
+  for (const StarCase& c : cases) {
+    SCOPED_TRACE(c.what);
     Harness h;
+    SceneManager::RegisterScene("FrameGame", [] {});
+    h.Load("FrameGame");
     CreateContentBanks();
-    PanelFixture f;
-    GameObject* bar = BuildMessageBar(f.canvas);
-    auto* msg = GameObject::Create("Bar")->AddComponent<MessageUI>();
-    msg->messageUI = bar;
-    GameFrameState s;
-    s.level = 2;
-    FrameStart(s, msg);
-    EXPECT_TRUE(bar->activeSelf());
-    EXPECT_EQ(TextAt(bar, "Level")->text, "2");
-    s.gameTime = c.time;
-    s.wrong = c.wrong;
+    FrameFixture x;
+    std::vector<GameResult> results;
+    FrameResultListener listen([&](const GameResult& r) { results.push_back(r); });
+    x.f.complete->SetWrongTime("-");
+    x.game->level = 2;
+    x.game->limits = c.limits;
+    x.game->wait = c.wait;
+    FrameStart(*x.game, x.msg, {.showWrong = c.limits.countsWrong()});
+    EXPECT_TRUE(x.bar->activeSelf());
+    EXPECT_EQ(TextAt(x.bar, "Level")->text, "2");
+    EXPECT_EQ(TextAt(x.bar, "Wrong")->text, c.limits.countsWrong() ? "0" : "");
+    x.game->gameTime = c.time;
+    x.game->wrong = c.wrong;
     size_t from = h.backend.played.size();
-    FrameClose(s, msg, f.complete, 10.f, 3.f);
-    EXPECT_EQ(s.starCount, c.stars) << c.time << " " << c.wrong;
-    EXPECT_FALSE(s.isGameStart);
-    EXPECT_TRUE(f.panel->activeSelf());
-    EXPECT_FALSE(bar->activeSelf());
-    EXPECT_TRUE(h.Logged("结束游戏"));
-    EXPECT_TRUE(h.Logged("星星数量: " + std::to_string(c.stars)));
+    LogMark mark = h.Mark();
+    float shown = c.time;
+    if (c.wait < 0) {
+      FrameClose(*x.game, x.msg, x.f.complete, c.limits,
+                 {.type = "Animal", .count = 4, .switches = SwitchText({{"sequence", true}, {"tips", false}})});
+    } else {
+      x.game->StartCoroutine("GameComplete", x.game->GameComplete());
+      h.Run(c.wait - 0.05f);
+      EXPECT_FALSE(x.f.panel->activeSelf());  // still waiting
+      EXPECT_TRUE(x.game->isGameStart);
+      h.Run(0.2f);
+      shown = c.time + c.wait;
+      EXPECT_NEAR(x.game->gameTime, shown, 0.04f);
+    }
+    EXPECT_EQ(x.game->starCount, c.stars);
+    EXPECT_FALSE(x.game->isGameStart);
+    EXPECT_TRUE(x.f.panel->activeSelf());
+    EXPECT_FALSE(x.bar->activeSelf());
+    EXPECT_TRUE(h.LoggedSince(mark, "结束游戏"));
+    EXPECT_TRUE(h.LoggedSince(mark, "星星数量: " + std::to_string(c.stars)));
     auto clips = h.Clips(from);
     ASSERT_EQ(clips.size(), 1u);
     EXPECT_NE(clips[0].find("audio/common/complete_"), std::string::npos);
-    EXPECT_EQ(TextAt(f.panel, "Content/WrongTimes/Times")->text, std::to_string(c.wrong));
+    EXPECT_EQ(TextAt(x.f.panel, "Content/WrongTimes/Times")->text,
+              c.limits.countsWrong() ? std::to_string(c.wrong) : "-");
+    EXPECT_EQ(TextAt(x.f.panel, "Content/TimeBox/TimeText")->text, GetTime(shown).timeFormat());
+    // One result for the hooks, as the panel shows it.
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].game, "FrameGame");
+    EXPECT_EQ(results[0].kind, "game");
+    EXPECT_EQ(results[0].type, "Animal");
+    EXPECT_EQ(results[0].count, 4);
+    EXPECT_EQ(results[0].switches, "sequence=1;tips=0");
+    EXPECT_EQ(results[0].level, 2);
+    EXPECT_EQ(results[0].stars, c.stars);
+    EXPECT_NEAR(results[0].seconds, shown, 0.04f);
+    EXPECT_EQ(results[0].wrong, c.limits.countsWrong() ? c.wrong : 0);
+    // Pausing the finished game does nothing, so continuing it does nothing either.
+    FramePause(*x.game);
+    EXPECT_EQ(Time::timeScale(), 1);
+    FrameContinue(*x.game);
+    EXPECT_FALSE(x.game->isGameStart);
   }
+}
+
+// A pause during the completion wait holds the wait and the clock; the close comes after continue.
+TEST(FrameSteps, PauseHoldsTheCompletionWait) {
+  Harness h;
+  CreateContentBanks();
+  FrameFixture x;
+  x.game->limits = StarLimits::TimeAndWrong(100, 3);
+  x.game->wait = 1;
+  FrameStart(*x.game, x.msg);
+  h.Run(2);
+  x.game->StartCoroutine("GameComplete", x.game->GameComplete());
+  h.Run(0.5f);
+  FramePause(*x.game);
+  float paused = x.game->gameTime;
+  h.Run(3);
+  EXPECT_FALSE(x.f.panel->activeSelf());
+  EXPECT_FLOAT_EQ(x.game->gameTime, paused);
+  FrameContinue(*x.game);
+  h.Run(0.4f);
+  EXPECT_FALSE(x.f.panel->activeSelf());
+  h.Run(0.2f);
+  EXPECT_TRUE(x.f.panel->activeSelf());
+  EXPECT_NEAR(x.game->gameTime, 3, 0.05f);
+}
+
+// A game whose clock waits for its own go (covers still coming) starts stopped, also from a paused time scale.
+TEST(FrameSteps, ClockThatWaitsForTheGame) {
+  for (float scale : {1.f, 0.f}) {
+    Harness h;
+    FrameFixture x;
+    x.game->gameTime = 7;
+    x.game->wrong = 4;
+    x.game->starCount = 3;
+    Time::SetTimeScale(scale);
+    FrameStart(*x.game, x.msg, {.runNow = false});
+    EXPECT_EQ(Time::timeScale(), 1) << scale;
+    EXPECT_FALSE(x.game->isGameStart) << scale;
+    EXPECT_EQ(x.game->gameTime, 0) << scale;
+    EXPECT_EQ(x.game->wrong, 0) << scale;
+    EXPECT_EQ(x.game->starCount, 1) << scale;
+    h.Run(1);
+    EXPECT_EQ(x.game->gameTime, 0) << scale;
+    x.game->isGameStart = true;
+    h.Run(1);
+    EXPECT_NEAR(x.game->gameTime, 1, 0.02f) << scale;
+  }
+}
+
+TEST(FrameSteps, LevelTableIsClamped) {
+  const std::vector<int> degrees{8, 6, 5, 3, 2};
+  const std::pair<int, int> cases[] = {{1, 8}, {3, 5}, {5, 2}, {0, 8}, {-4, 8}, {6, 2}, {99, 2}};
+  for (auto [level, want] : cases) EXPECT_EQ(DegreeAt(degrees, level), want) << level;
+  EXPECT_FLOAT_EQ(DegreeAt(std::vector<float>{3, 0.5f}, 2), 0.5f);
+  EXPECT_EQ(DegreeAt(std::vector<int>{}, 2), 1);
 }
 
 TEST(FrameSteps, ClockPauseAndContinue) {

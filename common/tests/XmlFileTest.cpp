@@ -31,6 +31,24 @@ TEST(Settings, WrittenTwiceKeepsTheSecond) {
   EXPECT_EQ(XMLFileLoad::SettingsPath(), Application::dataPath() + "/XmlFile/Config.xml");
 }
 
+// Another game's settings in a file of its own beside the Pair settings, which stay untouched.
+TEST(Settings, AGameFileOfItsOwn) {
+  Harness h;
+  const XMLFileLoad::Attributes values{{"source", "Mine"}, {"level", "4"}, {"outline", "False"}};
+  ASSERT_TRUE(XMLFileLoad::WriteSettingsFile("/XmlFile/PuzzleConfig.xml", "puzzle", values));
+  EXPECT_EQ(Read(Application::dataPath() + "/XmlFile/PuzzleConfig.xml").find("<?xml"), std::string::npos);
+  EXPECT_EQ(XMLFileLoad::ReadSettingsFile("/XmlFile/PuzzleConfig.xml"), values);
+  EXPECT_FALSE(Files::Exists(XMLFileLoad::SettingsPath()));
+  EXPECT_FALSE(XMLFileLoad::ReadXMLFile().has_value());
+  // No way out of the settings folder, and nothing read from a file that is not there.
+  EXPECT_FALSE(XMLFileLoad::WriteSettingsFile("/../PuzzleConfig.xml", "puzzle", values));
+  EXPECT_FALSE(Files::Exists(Application::dataPath() + "/../PuzzleConfig.xml"));
+  EXPECT_FALSE(XMLFileLoad::ReadSettingsFile("/XmlFile/Other.xml").has_value());
+  Application::SetAndroid(true);
+  EXPECT_FALSE(XMLFileLoad::ReadSettingsFile("/XmlFile/PuzzleConfig.xml").has_value()) << "another folder on a tablet";
+  Application::SetAndroid(false);
+}
+
 TEST(Settings, AndroidKeepsThemInThePersistentFolder) {
   Harness h;
   Application::SetAndroid(true);

@@ -111,6 +111,9 @@ class Harness {
     return d.exitCode();
   }
   bool Logged(const std::string& text) const { return Debug::Contains(text); }
+  // Only the lines written since the mark: a case's check cannot pass on an earlier case's line.
+  LogMark Mark() const { return Debug::Mark(); }
+  bool LoggedSince(LogMark mark, const std::string& text) const { return Debug::ContainsSince(mark, text); }
   std::vector<std::string> Clips(size_t from = 0) const { return backend.ClipsSince(from); }
 };
 

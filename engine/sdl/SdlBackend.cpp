@@ -47,6 +47,7 @@ class SdlBackend final : public SdlBackendApi {
 
   const char* Name() const override { return "sdl"; }
   void PollInput(std::vector<RawInputEvent>& out) override;
+  void SetTextInput(bool on) override;
   void BeginFrame(Color clear) override;
   void DrawQuad(const QuadCmd& q) override;
   void DrawText(const TextCmd& t) override;
@@ -310,6 +311,7 @@ void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
           case SDLK_ESCAPE: key = (int)KeyCode::Escape; break;
           case SDLK_RETURN:
           case SDLK_KP_ENTER: key = (int)KeyCode::Return; break;
+          case SDLK_BACKSPACE: key = (int)KeyCode::Backspace; break;
           default: break;
         }
         if (key < 0) break;
@@ -318,10 +320,22 @@ void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
         out.push_back(r);
         break;
       }
+      case SDL_TEXTINPUT:
+        r.kind = RawInputEvent::Text;
+        r.text = e.text.text;
+        out.push_back(r);
+        break;
       default:
         break;
     }
   }
+}
+
+void SdlBackend::SetTextInput(bool on) {
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 
 // ---------------------------------------------------------------- the draw list

@@ -94,18 +94,24 @@ std::string AudioClip::name() const {
   return dot == std::string::npos ? n : n.substr(0, dot);
 }
 
+namespace {
+float g_volume = 1;
+}
+float AudioListener::volume() { return g_volume; }
+void AudioListener::SetVolume(float v) { g_volume = v < 0 ? 0 : (v > 1 ? 1 : v); }
+
 void AudioSource::PlayClipAtPoint(const AudioClip& clip, Vector3, float volume) {
   if (clip.empty()) {
     LogLine("warning", "no clip to play");
     return;
   }
-  if (Backend* b = W().backend) b->PlayClip(clip.path, volume, false);
+  if (Backend* b = W().backend) b->PlayClip(clip.path, volume * g_volume, false);
 }
 
 void AudioSource::Play() {
   Stop();
   if (clip.empty()) return;
-  if (Backend* b = W().backend) channel_ = b->PlayClip(clip.path, volume, loop);
+  if (Backend* b = W().backend) channel_ = b->PlayClip(clip.path, volume * g_volume, loop);
   endsAt_ = loop ? 1e18 : W().unscaledTime + clip.length;
 }
 void AudioSource::Stop() {

@@ -873,6 +873,7 @@ void SceneManager::LoadScene(std::string name) {
 }
 const std::string& SceneManager::ActiveSceneName() { return W().sceneName; }
 GameObject* SceneManager::SceneRoot() { return W().root.get(); }
+GameObject* SceneManager::TemplateRoot() { return W().templates.get(); }
 
 static void MakeRoots() {
   World& w = W();
@@ -957,6 +958,7 @@ void Engine::Shutdown() {
   }
   TweensReset();
   UiReset();
+  PointerReset();
   PhysicsReset();
   InputReset();
   for (auto& e : w.routines)
@@ -1004,9 +1006,11 @@ void Engine::Frame(float dt) {
   pendingInput_.clear();
   InputBeginFrame(events);
 
-  // 2. widget events
+  // 2. widget events, then the pointer hooks of world objects
   UiLayoutPass();
+  PointerSnapshot();
   UiProcessPointers();
+  PointerDeliver();
 
   // 3. physics
   PhysicsStep(w.dt);

@@ -101,8 +101,8 @@ RawInputEvent Ev(RawInputEvent::Kind k, Vector2 p, int finger = 0) {
 void Driver::Execute(const std::string& raw, int lineNo) {
   std::string line = raw;
   if (auto hash = line.find('#'); hash != std::string::npos) {
-    // '#' starts a comment, except inside the text of expect-log.
-    if (line.rfind("expect-log", 0) != 0) line = line.substr(0, hash);
+    // '#' starts a comment, except inside the text of expect-log and type.
+    if (line.rfind("expect-log", 0) != 0 && line.rfind("type", 0) != 0) line = line.substr(0, hash);
   }
   auto w = Split(line);
   if (w.empty()) return;
@@ -168,10 +168,15 @@ void Driver::Execute(const std::string& raw, int lineNo) {
       return Fail(lineNo, "touch phase must be begin, move or end");
     steps_.push_back({{Ev(k, p, id)}, 1, nullptr});
   } else if (cmd == "key") {
-    if (!need(2, "key space")) return;
-    if (w[1] != "space") return Fail(lineNo, "unknown key \"" + w[1] + "\" (only space)");
+    if (!need(2, "key space|return|backspace")) return;
+    static const std::pair<const char*, KeyCode> kKeys[] = {
+        {"space", KeyCode::Space}, {"return", KeyCode::Return}, {"backspace", KeyCode::Backspace}};
+    const KeyCode* key = nullptr;
+    for (auto& k : kKeys)
+      if (w[1] == k.first) key = &k.second;
+    if (!key) return Fail(lineNo, "unknown key \"" + w[1] + "\" (space, return or backspace)");
     RawInputEvent d{RawInputEvent::KeyDown}, u{RawInputEvent::KeyUp};
-    d.key = u.key = (int)KeyCode::Space;
+    d.key = u.key = (int)*key;
     steps_.push_back({{d}, 1, nullptr});
     steps_.push_back({{u}, 1, nullptr});
   } else if (cmd == "find") {
@@ -245,6 +250,14 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     if (clipMark_ > clips.size()) clipMark_ = 0;
     for (size_t i = clipMark_; i < clips.size(); ++i) out_ << clips[i] << "\n";
     clipMark_ = clips.size();
+  } else if (cmd == "type") {
+    // The rest of the line is typed as one piece of text, as a keyboard or an input method sends it.
+    std::string text = raw.substr(raw.find("type") + 4);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
+    if (text.empty()) return Fail(lineNo, "usage: type TEXT");
+    RawInputEvent e{RawInputEvent::Text};
+    e.text = text;
+    steps_.push_back({{e}, 1, nullptr});
   } else if (cmd == "expect-log") {
     std::string text = raw.substr(raw.find("expect-log") + 10);
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);

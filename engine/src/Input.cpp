@@ -14,8 +14,11 @@ struct InputState {
   Vector2 mouse{};
   std::vector<TouchSlot> touches;  // reported touches (only the first while multi-touch is off)
   bool multiTouch = false;
-  bool keyDown[3] = {false, false, false};
-  bool keyHeld[3] = {false, false, false};
+  static constexpr int kKeys = 4;
+  bool keyDown[kKeys] = {};
+  bool keyHeld[kKeys] = {};
+  std::string typed;  // this frame's text
+  bool textInput = false;
 };
 InputState& S() {
   static InputState s;
@@ -33,6 +36,7 @@ void InputBeginFrame(std::vector<RawInputEvent>& events) {
   InputState& s = S();
   s.down = s.up = false;
   for (bool& k : s.keyDown) k = false;
+  s.typed.clear();
   if (s.upPending) {
     s.upPending = false;
     s.held = false;
@@ -108,13 +112,16 @@ void InputBeginFrame(std::vector<RawInputEvent>& events) {
           }
         break;
       case RawInputEvent::KeyDown:
-        if (e.key >= 0 && e.key < 3) {
+        if (e.key >= 0 && e.key < InputState::kKeys) {
           if (!s.keyHeld[e.key]) s.keyDown[e.key] = true;
           s.keyHeld[e.key] = true;
         }
         break;
       case RawInputEvent::KeyUp:
-        if (e.key >= 0 && e.key < 3) s.keyHeld[e.key] = false;
+        if (e.key >= 0 && e.key < InputState::kKeys) s.keyHeld[e.key] = false;
+        break;
+      case RawInputEvent::Text:
+        if (s.textInput) s.typed += e.text;
         break;
       case RawInputEvent::Quit:
         Application::Quit();
@@ -137,5 +144,12 @@ bool Input::multiTouchEnabled() { return S().multiTouch; }
 void Input::SetMultiTouchEnabled(bool on) { S().multiTouch = on; }
 bool Input::GetKeyDown(KeyCode k) { return S().keyDown[(int)k]; }
 bool Input::GetKey(KeyCode k) { return S().keyHeld[(int)k]; }
+const std::string& Input::inputString() { return S().typed; }
+bool Input::textInput() { return S().textInput; }
+void Input::SetTextInput(bool on) {
+  if (S().textInput == on) return;
+  S().textInput = on;
+  if (Backend* b = W().backend) b->SetTextInput(on);
+}
 
 }  // namespace sprout

@@ -1,5 +1,6 @@
 #pragma once
 // Engine-internal state shared by the engine's own modules.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +96,26 @@ struct EngineAccess {
 void InputBeginFrame(std::vector<RawInputEvent>& events);
 void InputReset();
 void UiProcessPointers();
+// One pointer followed from its press to its release, for widgets and world objects alike: the
+// press goes to the first object at or above the hit with a component taking pointer hooks, the
+// release to that object, a click when the release hits it again, drags after 10 pixels.
+struct PointerTrack {
+  int id = -1;
+  bool active = false;
+  Ref<GameObject> press, drag;
+  Vector2 pressPos{}, lastPos{};
+  bool eligibleForClick = false;
+  bool dragging = false;
+  bool upSent = false;
+};
+// hitNow is asked only on the press and release frames; fill adds to every event.
+void TrackPointer(PointerTrack& ps, bool down, bool held, bool up, Vector2 pos, const std::function<GameObject*()>& hitNow,
+                  const std::function<void(PointerEventData&)>& fill);
+// The frame's pointer records (after the input snapshot), then the hooks of world objects
+// (after the widget events).
+void PointerSnapshot();
+void PointerDeliver();
+void PointerReset();
 void UiLayoutPass();
 void UiReset();
 // While the start and update hooks run, IsPointerOverGameObject answers from one raycast per

@@ -51,6 +51,7 @@ std::string Guid::ToString() const {
 
 struct LogState {
   std::vector<std::string> lines;
+  uint64_t dropped = 0;  // lines before lines[0]: cleared or trimmed away
   bool echo = true;
 };
 static LogState& Logs() {
@@ -66,7 +67,10 @@ void LogLine(const char* level, std::string_view line) {
       std::cerr << "[" << level << "] " << l << "\n";
   }
   Logs().lines.push_back(std::move(l));
-  if (Logs().lines.size() > 200000) Logs().lines.erase(Logs().lines.begin(), Logs().lines.begin() + 100000);
+  if (Logs().lines.size() > 200000) {
+    Logs().lines.erase(Logs().lines.begin(), Logs().lines.begin() + 100000);
+    Logs().dropped += 100000;
+  }
 }
 void Debug::Log(std::string_view line) { LogLine("info", line); }
 void Debug::LogWarning(std::string_view line) { LogLine("warning", line); }
@@ -77,7 +81,22 @@ bool Debug::Contains(std::string_view t) {
     if (l.find(t) != std::string::npos) return true;
   return false;
 }
-void Debug::Clear() { Logs().lines.clear(); }
+void Debug::Clear() {
+  Logs().dropped += Logs().lines.size();
+  Logs().lines.clear();
+}
+LogMark Debug::Mark() { return {Logs().dropped + Logs().lines.size()}; }
+std::vector<std::string> Debug::LogSince(LogMark mark) {
+  const LogState& s = Logs();
+  size_t from = mark.line > s.dropped ? (size_t)(mark.line - s.dropped) : 0;
+  if (from >= s.lines.size()) return {};
+  return {s.lines.begin() + (std::ptrdiff_t)from, s.lines.end()};
+}
+bool Debug::ContainsSince(LogMark mark, std::string_view t) {
+  for (auto& l : LogSince(mark))
+    if (l.find(t) != std::string::npos) return true;
+  return false;
+}
 void Debug::SetEcho(bool e) { Logs().echo = e; }
 
 // ---------------------------------------------------------------- application
@@ -163,6 +182,10 @@ std::string Files::ContentFile(std::string_view rel) {
   return base + "/" + std::string(rel);
 }
 
+void Files::OfferDownload(const std::string& path) {
+  if (Backend* b = W().backend) b->OfferDownload(path);
+}
+
 // ---------------------------------------------------------------- dialog
 
 void FileDialog::OpenFile(std::string title, std::string startFolder, std::vector<FileFilter> filters,
@@ -246,37 +269,37 @@ static bool PictureSize(const std::string& data, int& w, int& h) {
   return false;
 }
 
-TexturePtr Images::LoadTexture(const std::string& path, int maxSide, long long maxPixels) {
+std::optional<PixelImage> Images::Decode(const std::string& path, int maxSide, long long maxPixels) {
   auto data = Files::ReadAll(path);
   if (!data) {
     LogLine("warning", "picture " + path + " cannot be read: " + (Files::Exists(path) ? "it is not readable" : "no such file"));
-    return nullptr;
+    return std::nullopt;
   }
   int fw = 0, fh = 0;
   if (!PictureSize(*data, fw, fh)) {
     LogLine("warning", "picture " + path + " cannot be decoded: it is not a PNG or JPEG picture");
-    return nullptr;
+    return std::nullopt;
   }
   if (data->compare(0, 4, "\x89PNG") == 0 && !PngChunksSound(*data)) {
     LogLine("warning", "picture " + path + " cannot be decoded: the PNG file is damaged");
-    return nullptr;
+    return std::nullopt;
   }
   if (fw <= 0 || fh <= 0 || (long long)fw * fh > maxPixels) {
     LogLine("warning", "picture " + path + " cannot be decoded: " + std::to_string(fw) + " x " + std::to_string(fh) +
                            " pixels is too large");
-    return nullptr;
+    return std::nullopt;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data->data(), (int)data->size());
   SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!raw) {
     LogLine("warning", "picture " + path + " cannot be decoded: " + IMG_GetError());
-    return nullptr;
+    return std::nullopt;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(raw);
   if (!rgba) {
     LogLine("warning", "picture " + path + " cannot be converted: " + SDL_GetError());
-    return nullptr;
+    return std::nullopt;
   }
   int w = rgba->w, h = rgba->h;
   int side = std::max(w, h);
@@ -294,25 +317,101 @@ TexturePtr Images::LoadTexture(const std::string& path, int maxSide, long long m
       h = nh;
     }
   }
-  std::vector<uint8_t> px((size_t)w * h * 4);
+  PixelImage out;
+  out.width = w;
+  out.height = h;
+  out.source = path;
+  out.rgba.resize((size_t)w * h * 4);
   for (int y = 0; y < h; ++y)
-    std::memcpy(px.data() + (size_t)y * w * 4, (uint8_t*)rgba->pixels + (size_t)y * rgba->pitch, (size_t)w * 4);
+    std::memcpy(out.rgba.data() + (size_t)y * w * 4, (uint8_t*)rgba->pixels + (size_t)y * rgba->pitch, (size_t)w * 4);
   SDL_FreeSurface(rgba);
+  return out;
+}
+
+TexturePtr Images::CreateTexture(const PixelImage& pixels) {
+  if (pixels.empty() || pixels.rgba.size() < (size_t)pixels.width * pixels.height * 4) {
+    LogLine("warning", "picture " + pixels.source + " has no pixels to make a texture of");
+    return nullptr;
+  }
   // The texture goes back to the backend when the last picture holding it lets go.
   auto t = std::shared_ptr<Texture>(new Texture, [](Texture* p) {
     if (p->id && W().backend) W().backend->DestroyTexture(p->id);
     delete p;
   });
-  t->width = w;
-  t->height = h;
-  t->source = path;
+  t->width = pixels.width;
+  t->height = pixels.height;
+  t->source = pixels.source;
   Backend* b = W().backend;
-  t->id = b ? b->CreateTexture(w, h, px) : 0;
+  t->id = b ? b->CreateTexture(pixels.width, pixels.height, pixels.rgba) : 0;
   if (!t->id) {
-    LogLine("warning", "picture " + path + " decoded but no texture could be made");
+    LogLine("warning", "picture " + pixels.source + " decoded but no texture could be made");
     return nullptr;
   }
   return t;
+}
+
+TexturePtr Images::LoadTexture(const std::string& path, int maxSide, long long maxPixels) {
+  std::optional<PixelImage> pixels = Decode(path, maxSide, maxPixels);
+  return pixels ? CreateTexture(*pixels) : nullptr;
+}
+
+std::optional<std::string> Images::EncodeJpeg(const PixelImage& pixels, int quality) {
+  if (pixels.empty() || pixels.rgba.size() < (size_t)pixels.width * pixels.height * 4) {
+    LogLine("warning", "picture " + pixels.source + " has no pixels to encode");
+    return std::nullopt;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 24, SDL_PIXELFORMAT_RGB24);
+  if (!s) {
+    LogLine("warning", std::string("picture cannot be encoded: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  for (int y = 0; y < pixels.height; ++y) {
+    const uint8_t* src = pixels.rgba.data() + (size_t)y * pixels.width * 4;
+    uint8_t* dst = (uint8_t*)s->pixels + (size_t)y * s->pitch;
+    for (int x = 0; x < pixels.width; ++x, src += 4, dst += 3) {
+      unsigned a = src[3];
+      for (int k = 0; k < 3; ++k) dst[k] = (uint8_t)((src[k] * a + 255 * (255 - a) + 127) / 255);
+    }
+  }
+  // Written into memory that grows as the encoder writes.
+  std::string bytes;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    SDL_FreeSurface(s);
+    LogLine("warning", std::string("picture cannot be encoded: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  rw->hidden.unknown.data1 = &bytes;
+  rw->hidden.unknown.data2 = nullptr;
+  rw->size = [](SDL_RWops* c) -> Sint64 { return (Sint64)((std::string*)c->hidden.unknown.data1)->size(); };
+  rw->seek = [](SDL_RWops* c, Sint64 off, int whence) -> Sint64 {
+    auto* b = (std::string*)c->hidden.unknown.data1;
+    Sint64 pos = (Sint64)(intptr_t)c->hidden.unknown.data2;
+    Sint64 n = whence == RW_SEEK_SET ? off : whence == RW_SEEK_CUR ? pos + off : (Sint64)b->size() + off;
+    if (n < 0) return -1;
+    c->hidden.unknown.data2 = (void*)(intptr_t)n;
+    return n;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
+    auto* b = (std::string*)c->hidden.unknown.data1;
+    size_t pos = (size_t)(intptr_t)c->hidden.unknown.data2, n = size * num;
+    if (b->size() < pos + n) b->resize(pos + n);
+    std::memcpy(b->data() + pos, p, n);
+    c->hidden.unknown.data2 = (void*)(intptr_t)(pos + n);
+    return num;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  int rc = IMG_SaveJPG_RW(s, rw, 1, quality);
+  SDL_FreeSurface(s);
+  if (rc != 0 || bytes.empty()) {
+    LogLine("warning", std::string("picture cannot be encoded: ") + IMG_GetError());
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 }  // namespace sprout

@@ -264,17 +264,8 @@ void UiLayoutPass() {
 
 namespace {
 
-struct PointerState {
-  int id = -1;
-  bool active = false;
-  Ref<GameObject> press, drag;
-  Vector2 pressPos{}, lastPos{};
-  bool eligibleForClick = false;
-  bool dragging = false;
-  bool upSent = false;
-};
-std::vector<PointerState>& Pointers() {
-  static std::vector<PointerState> p;
+std::vector<PointerTrack>& Pointers() {
+  static std::vector<PointerTrack> p;
   return p;
 }
 
@@ -318,13 +309,17 @@ void SendTo(GameObject* g, bool drag, F f) {
     if (Component* c = t.Get()) f(c);
 }
 
-void Process(PointerState& ps, bool down, bool held, bool up, Vector2 pos) {
+}  // namespace
+
+void TrackPointer(PointerTrack& ps, bool down, bool held, bool up, Vector2 pos, const std::function<GameObject*()>& hitNow,
+                  const std::function<void(PointerEventData&)>& fill) {
   PointerEventData e;
   e.pointerId = ps.id;
   e.position = pos;
   e.delta = pos - ps.lastPos;
+  if (fill) fill(e);
   if (down) {
-    GameObject* hit = EventSystem::RaycastWidget(pos);
+    GameObject* hit = hitNow();
     GameObject* press = hit ? HandlerFor(hit, false) : nullptr;
     GameObject* drag = hit ? HandlerFor(hit, true) : nullptr;
     ps.active = true;
@@ -366,7 +361,7 @@ void Process(PointerState& ps, bool down, bool held, bool up, Vector2 pos) {
   if (up) {
     e.delta = pos - ps.lastPos;
     GameObject* press = ps.press.Get();
-    GameObject* hit = EventSystem::RaycastWidget(pos);
+    GameObject* hit = hitNow();
     e.pointerCurrentRaycast = hit;
     if (press && !ps.upSent) SendTo(press, false, [&](Component* c) { c->OnPointerUp(e); });
     GameObject* releaseHandler = hit ? HandlerFor(hit, false) : nullptr;
@@ -378,15 +373,17 @@ void Process(PointerState& ps, bool down, bool held, bool up, Vector2 pos) {
         SendTo(drag, true, [&](Component* c) { c->OnEndDrag(e); });
       }
     int id = ps.id;
-    ps = PointerState{};
+    ps = PointerTrack{};
     ps.id = id;
   }
 }
 
-PointerState& StateFor(int id) {
+namespace {
+
+PointerTrack& StateFor(int id) {
   for (auto& p : Pointers())
     if (p.id == id) return p;
-  PointerState p;
+  PointerTrack p;
   p.id = id;
   Pointers().push_back(p);
   return Pointers().back();
@@ -427,14 +424,16 @@ void UiReset() {
 
 void UiProcessPointers() {
   Vector3 m = Input::mousePosition();
-  Process(StateFor(-1), Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), {m.x, m.y});
+  Vector2 mouse{m.x, m.y};
+  TrackPointer(StateFor(-1), Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), mouse,
+               [&] { return EventSystem::RaycastWidget(mouse); }, nullptr);
   for (int i = 0; i < Input::touchCount(); ++i) {
     Touch t = Input::GetTouch(i);
     bool down = t.phase == TouchPhase::Began;
     bool up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    Process(StateFor(t.fingerId), down, !up, up, t.position);
+    TrackPointer(StateFor(t.fingerId), down, !up, up, t.position, [&] { return EventSystem::RaycastWidget(t.position); }, nullptr);
   }
-  std::erase_if(Pointers(), [](const PointerState& p) { return p.id >= 0 && !p.active; });
+  std::erase_if(Pointers(), [](const PointerTrack& p) { return p.id >= 0 && !p.active; });
 }
 
 GameObject* EventSystem::RaycastWidget(Vector2 screen) {

@@ -85,3 +85,23 @@ TEST(Driver, SameSeedSameScriptSameState) {
   EXPECT_EQ(run(7), run(7));
   EXPECT_NE(run(7), run(8));
 }
+
+// A mark sees only the lines after it, also across a clear of the log.
+TEST(DebugLog, LinesSinceAMark) {
+  Harness h;
+  Debug::Log("before");
+  LogMark m = Debug::Mark();
+  EXPECT_TRUE(Debug::LogSince(m).empty());
+  Debug::Log("after one");
+  Debug::LogWarning("after two");
+  EXPECT_EQ(Debug::LogSince(m), (std::vector<std::string>{"after one", "after two"}));
+  EXPECT_TRUE(Debug::ContainsSince(m, "after"));
+  EXPECT_FALSE(Debug::ContainsSince(m, "before"));
+  EXPECT_TRUE(h.Logged("before"));  // the whole log still has it
+  LogMark late = Debug::Mark();
+  Debug::Clear();
+  Debug::Log("fresh");
+  EXPECT_EQ(Debug::LogSince(m), (std::vector<std::string>{"fresh"}));
+  EXPECT_EQ(Debug::LogSince(late), (std::vector<std::string>{"fresh"}));
+  EXPECT_FALSE(h.LoggedSince(Debug::Mark(), "fresh"));
+}

@@ -9,6 +9,10 @@
 
 namespace sprout {
 
+// The "ColorGame" scene's builder, and its registration under that name.
+void BuildColorScene();
+void RegisterColorGame();
+
 // Value tag on every item and every barrel.
 class ColorElement : public Behaviour<ColorElement> {
  public:
@@ -56,7 +60,7 @@ class ColorSetUp : public Behaviour<ColorSetUp> {
   bool syncing_ = false;
 };
 
-class ColorGameManager : public Behaviour<ColorGameManager> {
+class ColorGameManager : public Behaviour<ColorGameManager>, public GameFrameState {
  public:
   inline static Ref<ColorGameManager> instance;
 
@@ -76,14 +80,10 @@ class ColorGameManager : public Behaviour<ColorGameManager> {
   // The baked border is one white ring; these tints give the two borders their colours.
   Color whiteBolderColor = Color::white();
   Color blackBolderColor = Color::black();
-  bool isGameStart = false;
   int typeChoose = 0;  // 0 colour, 1 shape, 2 both
   std::vector<int> barrelData;
   int playerIndex = 0;
   int BarrelCount = 0;
-  float gameTime = 0;
-  int wrong = 0;
-  int starCount = 1;
   std::vector<int> levelDegree{8, 6, 5, 3, 2};
   std::array<bool, 2> types{true, false};
   std::vector<Color> colors;
@@ -92,8 +92,6 @@ class ColorGameManager : public Behaviour<ColorGameManager> {
   std::vector<std::string> shapes;
   std::vector<int> shapeCode;
   std::vector<int> currentShapes;
-  int total = 0;
-  int level = 0;
   bool isRanPos = false;
 
   // Screens the manager shows and hides around a game.
@@ -147,5 +145,9 @@ class BarrelControl : public Behaviour<BarrelControl> {
  public:
   void OnTriggerEnter2D(Collider2D* other) override;
 };
+
+// The scene's builder and the game's registration record.
+void BuildColorScene();
+extern const GameRecord kColorRecord;
 
 }  // namespace sprout

@@ -32,11 +32,7 @@ void ColorGameManager::Awake() {
   shapeCode = {};
 }
 
-void ColorGameManager::Update() {
-  if (!isGameStart) return;
-  gameTime += Time::deltaTime();
-  if (MessageUI* m = messageUI()) m->SetMessageThreeContent(gameTime);
-}
+void ColorGameManager::Update() { FrameTick(*this, messageUI()); }
 
 void ColorGameManager::ShowPanel(GameObject* panel, bool show) {
   SetPanelShown(panel, show);
@@ -73,16 +69,7 @@ void ColorGameManager::GameStart() {
   if (types[0]) typeChoose = 0;
   if (types[1]) typeChoose = types[0] ? 2 : 1;
 
-  wrong = 0;
-  starCount = 1;
-  gameTime = 0;
-  isGameStart = true;
-  if (Time::timeScale() == 0) Time::SetTimeScale(1);
-
-  if (MessageUI* m = messageUI()) {
-    m->isShowMessageUI(true);
-    m->SetMessageUI("难度: ", std::to_string(level), "错误次数: ", std::to_string(wrong), true, "时间: ", gameTime);
-  }
+  FrameStart(*this, messageUI());
   if (CompleteUI* c = completeUI()) c->HideCompleteUI();
   ShowPanel(setUpPanel.Get(), false);
   if (GameObject* h = hud.Get()) h->SetActive(true);
@@ -96,17 +83,11 @@ void ColorGameManager::GameStart() {
 }
 
 void ColorGameManager::GamePause() {
-  if (!isGameStart) return;
-  isGameStart = false;
-  Time::SetTimeScale(0);
-  ShowPauseState(true);
+  if (PauseClock(isGameStart)) ShowPauseState(true);
 }
 
 void ColorGameManager::GameContinue() {
-  if (Time::timeScale() != 0) return;
-  isGameStart = true;
-  Time::SetTimeScale(1);
-  ShowPauseState(false);
+  if (ContinueClock(isGameStart)) ShowPauseState(false);
 }
 
 void ColorGameManager::ShowSetUp() {
@@ -263,30 +244,13 @@ void ColorGameManager::DestroyShaderItem() {
   leavingShaders_.clear();
 }
 
-void ColorGameManager::SetWrongText() {
-  if (MessageUI* m = messageUI()) m->SetMessageTwoContent(std::to_string(wrong));
-}
+void ColorGameManager::SetWrongText() { FrameSetWrong(*this, messageUI()); }
 
 Routine ColorGameManager::GameComplete() {
   co_await WaitForSeconds(0.5f);
-  Debug::Log("结束游戏");
-  isGameStart = false;
-  CompleteUI* complete = completeUI();
-  if (complete) complete->ShowCompleteUI();
-  if (level >= 1 && level <= (int)levelDegree.size()) {
-    int d = levelDegree[level - 1];
-    int timeLimit = d * total;
-    if (gameTime < (float)timeLimit) ++starCount;
-    if (wrong < d) ++starCount;
-  }
-  if (complete) {
-    complete->SetCompletTime(gameTime);
-    complete->SetWrongTime(std::to_string(wrong));
-    complete->SetStarCount(starCount);
-  }
-  Debug::Log("星星数量: " + std::to_string(starCount));
-  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioCompletes);
-  if (MessageUI* m = messageUI()) m->isShowMessageUI(false);
+  const int d = DegreeAt(levelDegree, level);
+  FrameClose(*this, messageUI(), completeUI(), StarLimits::TimeAndWrong((float)(d * total), (float)d),
+             {.count = total, .switches = SwitchText({{"colour", types[0]}, {"shape", types[1]}})});
   // The completion panel has its own buttons.
   if (GameObject* h = hud.Get()) h->SetActive(false);
 }
@@ -296,15 +260,14 @@ Routine ColorGameManager::GameComplete() {
 void ColorControl::Update() {
   ColorGameManager* m = ColorGameManager::instance.Get();
   GameObject* rest = m ? m->playerGroup.Get() : nullptr;
-  bool touch = Input::touchCount() > 0;
-  Touch t = touch ? Input::GetTouch(0) : Touch{};
-  bool press = Input::GetMouseButtonDown(0) || (touch && t.phase == TouchPhase::Began);
-  bool release = Input::GetMouseButtonUp(0) || (touch && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled));
-  bool drag = !press && !release && (Input::GetMouseButton(0) || (touch && t.phase == TouchPhase::Moved));
+  const PointerRecord& pointer = Pointer::Current();
+  bool press = pointer.pressed;
+  bool release = pointer.released;
+  // A finger carries the item as it moves; the mouse holds it under the pointer.
+  bool drag = !press && !release && (pointer.isTouch() ? pointer.moved : pointer.held);
   if (!press && !release && !drag) return;
 
-  Vector3 screen = touch ? Vector3{t.position.x, t.position.y, 0} : Input::mousePosition();
-  Vector3 p = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
+  Vector3 p = pointer.worldPosition;
   Vector3 pos = transform()->position();
   bool near = Mathf::Abs(pos.x - p.x) < 1 && Mathf::Abs(pos.y - p.y) < 1;
 

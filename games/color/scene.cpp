@@ -14,62 +14,137 @@ namespace {
 // Everything a designer would tune, in one place.
 struct Layout {
   // Colours in ColorGameColorElement order; the ninth is black.
-  std::vector<Color> colors{
+  static inline const std::vector<Color> colors{
       Color(1.00f, 1.00f, 1.00f), Color(0.92f, 0.18f, 0.20f), Color(1.00f, 0.55f, 0.05f),
       Color(1.00f, 0.84f, 0.05f), Color(0.20f, 0.72f, 0.25f), Color(0.15f, 0.40f, 0.95f),
       Color(0.60f, 0.25f, 0.85f), Color(1.00f, 0.40f, 0.70f), Color(0.08f, 0.08f, 0.10f),
   };
-  std::vector<std::string> colorNames{"白色", "红色", "橙色", "黄色", "绿色", "蓝色", "紫色", "粉色", "黑色"};
+  static inline const std::vector<std::string> colorNames{"白色", "红色", "橙色", "黄色", "绿色",
+                                                          "蓝色", "紫色", "粉色", "黑色"};
+  static inline const std::vector<int> lightColors{0, 3};  // white and yellow get a dark check
   // Shapes in ColorGameShapeElement order: picture file and display name.
-  std::vector<std::string> shapeFiles{"football", "basketball", "rugby", "cap", "box", "balloon", "pad", "star"};
-  std::vector<std::string> shapes{"足球", "篮球", "橄榄球", "帽子", "盒子", "气球", "球拍", "星星"};
+  static inline const std::vector<std::string> shapeFiles{"football", "basketball", "rugby", "cap",
+                                                          "box",      "balloon",    "pad",   "star"};
+  static inline const std::vector<std::string> shapes{"足球", "篮球", "橄榄球", "帽子", "盒子", "气球", "球拍", "星星"};
 
   // Starting choice (an accepted one): colour matching, three colours, two shapes, ten items, level 1.
-  std::array<bool, 2> types{true, false};
-  std::vector<int> startColors{1, 3, 5};
-  std::vector<int> startShapes{0, 5};
-  std::vector<int> counts{5, 10, 15, 20};
-  int startCount = 10;
-  int levels = 5;
-  int startLevel = 1;
+  static constexpr std::array<bool, 2> types{true, false};
+  static inline const std::vector<int> startColors{1, 3, 5};
+  static inline const std::vector<int> startShapes{0, 5};
+  static inline const std::vector<int> counts{5, 10, 15, 20};
+  static constexpr int startCount = 10;
+  static constexpr int levels = 5;
+  static constexpr int startLevel = 1;
 
   // World, in world units.
-  Vector3 restPlace{0, 1.3f, 0};
-  std::vector<Vector2> barrelPos{
+  static constexpr Vector3 restPlace{0, 1.3f, 0};
+  static inline const std::vector<Vector2> barrelPos{
       {-3.6f, -2.85f}, {3.6f, -2.85f},                                    // two barrels
       {-5.4f, -2.85f}, {0.f, -2.85f},  {5.4f, -2.85f},                    // three
       {-6.6f, -2.85f}, {-2.2f, -2.85f}, {2.2f, -2.85f}, {6.6f, -2.85f},  // four
   };
-  Vector2 itemSize{2.0f, 2.0f};
-  Vector2 itemCollider{1.5f, 1.5f};
-  Vector2 barrelSize{2.6f, 2.6f};
-  Vector2 barrelTrigger{2.0f, 2.3f};
-  Vector3 labelCentre{0, -0.12f, 0};
-  Vector2 labelPlate{1.15f, 1.15f};
-  Vector2 labelRing{1.42f, 1.42f};
-  Vector2 labelShape{0.98f, 0.98f};
-  Vector2 shaderSize{4.6f, 3.6f};
-  Vector3 shaderStartScale{0.3f, 0.3f, 0};
-  Color shaderColor{1, 1, 1, 0};
-  Color blackBolderColor = Color::Hex(0x3B3B58);
+  static constexpr Vector2 itemSize{2.0f, 2.0f};
+  static constexpr Vector2 itemCollider{1.5f, 1.5f};
+  static constexpr Vector2 barrelSize{2.6f, 2.6f};
+  static constexpr Vector2 barrelTrigger{2.0f, 2.3f};
+  static constexpr Vector3 labelCentre{0, -0.12f, 0};
+  static constexpr Vector2 labelPlate{1.15f, 1.15f};
+  static constexpr Vector2 labelRing{1.42f, 1.42f};
+  static constexpr Vector2 labelShape{0.98f, 0.98f};
+  static constexpr Vector2 shaderSize{4.6f, 3.6f};
+  static constexpr Vector3 shaderStartScale{0.3f, 0.3f, 0};
+  static constexpr Color shaderColor{1, 1, 1, 0};
+  static inline const Color blackBolderColor = Color::Hex(0x3B3B58);
   // Drawing orders: barrels over an item that travels in (1, 2), the item over everything else.
-  int barrelOrder = 3, labelOrder = 4, labelShapeOrder = 5, labelDrawingOrder = 6;
-  int shaderOrder = 7, itemFillOrder = 8, itemDrawingOrder = 9;
-  int uiOrder = 10;
+  static constexpr int barrelOrder = 3, labelOrder = 4, labelShapeOrder = 5, labelDrawingOrder = 6;
+  static constexpr int shaderOrder = 7, itemFillOrder = 8, itemDrawingOrder = 9;
+  static constexpr int uiOrder = 10;
+
+  // The buttons in the top-right corner while playing: pause or continue, and back to the settings.
+  static constexpr Vector2 setUpButtonPos{-220, -74};
 
   // Settings panel, in screen pixels.
-  Vector2 panelPos{0, -14}, panelSize{1600, 880};
-  Color sectionColor = Color::Hex(0xF1ECFF);
-  Color chipOnColor{73 / 255.f, 176 / 255.f, 1, 1};
+  static constexpr Vector2 panelPos{0, -14}, panelSize{1600, 880};
+  static inline const Color sectionColor = Color::Hex(0xF1ECFF);
+  static constexpr Color chipOnColor{73 / 255.f, 176 / 255.f, 1, 1};
+  static inline const Color hintColor = Color::Hex(0x8A8FA8);
+  static inline const Color offHintColor = Color::Hex(0xA0A4B8);
+  static constexpr float chipCorner = 24;
+  static constexpr Vector2 titlePos{0, 382}, titleSize{900, 80};
+  static constexpr int titleFont = 56;
+  static constexpr int rowTitleFont = 40;
+  // Matching kind.
+  static constexpr float typeRowY = 290;
+  static constexpr Vector2 typeTitlePos{-640, typeRowY}, typeTitleSize{220, 80};
+  static constexpr Vector2 typeGroupPos{-210, typeRowY}, typeGroupSize{600, 90};
+  static constexpr Vector2 colorTypePos{-140, 0}, shapeTypePos{150, 0}, typeToggleSize{260, 84};
+  static constexpr Vector2 typeHintPos{520, typeRowY}, typeHintSize{440, 60};
+  static constexpr int typeHintFont = 32;
+  static constexpr Vector2 offHintSize{1200, 80};
+  static constexpr int offHintFont = 34;
+  // The colour and shape sections: a plate, a title box on the left with the choice so far, the chips.
+  static constexpr float sectionWidth = 1500;
+  static constexpr float colorSectionY = 148, colorSectionHeight = 176;
+  static constexpr float shapeSectionY = -62, shapeSectionHeight = 214;
+  static constexpr float titleBoxX = -590, titleBoxWidth = 300;
+  static constexpr Vector2 sectionTitleSize{280, 60};
+  static constexpr float chosenWidth = 280;  // the choice so far under the title
+  static constexpr int chosenSlots = 4;
+  static constexpr Vector2 chipsPos{150, 0};
+  static constexpr float chipsWidth = 1160;
+  // Colours.
+  static constexpr float colorTitleBoxHeight = 160, colorTitleY = 40;
+  static constexpr float chosenColorsY = -30, chosenColorsHeight = 64;
+  static constexpr float chosenColorX0 = -96, chosenColorStep = 64, chosenColorSide = 54;
+  static constexpr float colorChipsHeight = 160;
+  static constexpr float colorChipX0 = -512, colorChipStep = 128;
+  static constexpr Vector2 colorChip{112, 150};
+  static constexpr float swatchY = 20;
+  static constexpr float ringSide = 106, rimSide = 86, swatchSide = 80, checkSide = 48;
+  static inline const Color rimColor = Color::Hex(0xC3CAD6);
+  static inline const Color lightCheck = Color::Hex(0x3B3B58);
+  static constexpr Vector2 colorNamePos{0, -52}, colorNameSize{112, 40};
+  static constexpr int colorNameFont = 26;
+  // Shapes.
+  static constexpr float shapeTitleBoxHeight = 200, shapeTitleY = 62;
+  static constexpr float chosenShapesY = -24, chosenShapesHeight = 120;
+  static constexpr float chosenShapeX = 68, chosenShapeTopY = 28, chosenShapeBottomY = -30;  // two by two
+  static constexpr Vector2 chosenShapeSize{132, 52};
+  static constexpr int chosenShapeFont = 32;
+  static constexpr float shapeChipsHeight = 200;
+  static constexpr float shapeChipX0 = -497, shapeChipStep = 142;
+  static constexpr Vector2 shapeChip{126, 184};
+  static constexpr Vector2 shapePicturePos{0, 22}, shapePictureSize{104, 104};
+  static constexpr Vector2 shapeNamePos{0, -62}, shapeNameSize{126, 44};
+  static constexpr int shapeNameFont = 28;
+  // Count and level.
+  static constexpr float numberRowY = -236;
+  static constexpr Vector2 numberTitleSize{120, 80};
+  static constexpr float countTitleX = -715, levelTitleX = 0;
+  static constexpr Vector2 countGroupPos{-372, numberRowY}, countGroupSize{600, 90};
+  static constexpr float countX0 = -225, countStep = 150;
+  static constexpr Vector2 countToggle{140, 80};
+  static constexpr Vector2 levelGroupPos{398, numberRowY}, levelGroupSize{680, 90};
+  static constexpr float levelX0 = -268, levelStep = 134;
+  static constexpr Vector2 levelToggle{124, 80};
+  static constexpr Vector2 startPos{0, -360}, startSize{340, 110};
+
+  // The alert over the panel when a choice is refused.
+  static constexpr Vector2 alertBoxSize{920, 420};
+  static constexpr Vector2 alertIconPos{0, 150}, alertIconSize{80, 80};
+  static constexpr int alertIconFont = 64;
+  static constexpr Vector2 alertTextPos{0, 40}, alertTextSize{840, 160};
+  static constexpr int alertTextFont = 44;
+  static constexpr Vector2 alertClosePos{0, -120}, alertCloseSize{300, 100};
+
+  // Completion panel: replay and home this far either side of the settings button.
+  static constexpr float completeApart = 200;
 };
 
-const Layout& L() {
-  static const Layout l;
-  return l;
-}
+std::string ShapePicture(int code) { return "shapes/" + Layout::shapeFiles[code]; }
+std::string ShapeFill(int code) { return "shapes/" + Layout::shapeFiles[code] + "_fill"; }
 
-std::string ShapePicture(int code) { return "shapes/" + L().shapeFiles[code]; }
-std::string ShapeFill(int code) { return "shapes/" + L().shapeFiles[code] + "_fill"; }
+bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
 GameObject* Sprite2D(GameObject* parent, const std::string& name, const std::string& picture, Vector2 size, int order,
                      Color color = Color::white(), Vector3 pos = {}) {
@@ -90,25 +165,31 @@ GameObject* UiImage(GameObject* parent, const std::string& name, const Sprite& s
   return g;
 }
 
+Vector2 Square(float side) { return {side, side}; }
+
 GameObject* SectionPlate(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size) {
   GameObject* g = GameObject::CreateUI(name, parent, pos, size);
-  g->AddComponent<Image>(Sprite::Sliced("ui/rounded", 24), L().sectionColor)->raycastTarget = false;
+  g->AddComponent<Image>(Sprite::Sliced("ui/rounded", Layout::chipCorner), Layout::sectionColor)->raycastTarget = false;
   return g;
+}
+
+GameObject* RowTitle(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size) {
+  return MakeBoldLabel(parent, name, text, pos, size, Layout::rowTitleFont, palette::ink);
 }
 
 // A colour toggle: a swatch that gets a blue ring and a check while on, its name below.
 Toggle* ColorChip(GameObject* parent, int code, Vector2 pos, bool on) {
-  const Layout& l = L();
-  GameObject* g = GameObject::CreateUI("Color_" + std::to_string(code + 1), parent, pos, {112, 150});
+  GameObject* g = GameObject::CreateUI("Color_" + std::to_string(code + 1), parent, pos, Layout::colorChip);
   auto* hit = g->AddComponent<Image>(Sprite{}, Color::clear());
-  GameObject* ring = UiImage(g, "Checkmark", Sprite::Load("ui/circle"), {0, 20}, {106, 106}, l.chipOnColor);
-  UiImage(g, "Rim", Sprite::Load("ui/circle"), {0, 20}, {86, 86}, Color::Hex(0xC3CAD6));
-  UiImage(g, "Swatch", Sprite::Load("ui/circle"), {0, 20}, {80, 80}, l.colors[code]);
-  bool light = code == 0 || code == 3;
-  GameObject* check = UiImage(g, "Check", Sprite::Load("ui/check"), {0, 20}, {48, 48},
-                              light ? Color::Hex(0x3B3B58) : Color::white());
-  GameObject* label = MakeLabel(g, "Label", l.colorNames[code], {0, -52}, {112, 40}, 26, palette::ink);
-  (void)label;
+  const Vector2 at{0, Layout::swatchY};
+  GameObject* ring = UiImage(g, "Checkmark", Sprite::Load("ui/circle"), at, Square(Layout::ringSide), Layout::chipOnColor);
+  UiImage(g, "Rim", Sprite::Load("ui/circle"), at, Square(Layout::rimSide), Layout::rimColor);
+  UiImage(g, "Swatch", Sprite::Load("ui/circle"), at, Square(Layout::swatchSide), Layout::colors[code]);
+  bool light = Contains(Layout::lightColors, code);
+  GameObject* check = UiImage(g, "Check", Sprite::Load("ui/check"), at, Square(Layout::checkSide),
+                              light ? Layout::lightCheck : Color::white());
+  MakeLabel(g, "Label", Layout::colorNames[code], Layout::colorNamePos, Layout::colorNameSize, Layout::colorNameFont,
+            palette::ink);
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = hit;
   t->graphic = ring->GetComponent<Image>();
@@ -123,17 +204,17 @@ Toggle* ColorChip(GameObject* parent, int code, Vector2 pos, bool on) {
 
 // A shape toggle: a chip with the shape's picture and its name; blue while on.
 Toggle* ShapeChip(GameObject* parent, int code, Vector2 pos, bool on, Color textColor, Color textActiveColor) {
-  const Layout& l = L();
-  GameObject* g = GameObject::CreateUI("Shape_" + std::to_string(code + 1), parent, pos, {126, 184});
-  auto* chip = g->AddComponent<Image>(Sprite::Sliced("ui/rounded", 24), Color::white());
-  GameObject* fill = GameObject::CreateUI("Checkmark", g, {0, 0}, {126, 184});
+  GameObject* g = GameObject::CreateUI("Shape_" + std::to_string(code + 1), parent, pos, Layout::shapeChip);
+  auto* chip = g->AddComponent<Image>(Sprite::Sliced("ui/rounded", Layout::chipCorner), Color::white());
+  GameObject* fill = GameObject::CreateUI("Checkmark", g, {0, 0}, Layout::shapeChip);
   fill->Stretch();
-  auto* fillImg = fill->AddComponent<Image>(Sprite::Sliced("ui/rounded", 24), l.chipOnColor);
+  auto* fillImg = fill->AddComponent<Image>(Sprite::Sliced("ui/rounded", Layout::chipCorner), Layout::chipOnColor);
   fillImg->raycastTarget = false;
-  UiImage(g, "Fill", Sprite::Load(ShapeFill(code)), {0, 22}, {104, 104}, Color::white());
-  UiImage(g, "Picture", Sprite::Load(ShapePicture(code)), {0, 22}, {104, 104}, Color::white());
-  GameObject* label = MakeLabel(g, "Label", l.shapes[code], {0, -62}, {126, 44}, 28, on ? textActiveColor : textColor);
-  label->GetComponent<Text>()->bold = true;
+  UiImage(g, "Fill", Sprite::Load(ShapeFill(code)), Layout::shapePicturePos, Layout::shapePictureSize, Color::white());
+  UiImage(g, "Picture", Sprite::Load(ShapePicture(code)), Layout::shapePicturePos, Layout::shapePictureSize,
+          Color::white());
+  MakeBoldLabel(g, "Label", Layout::shapes[code], Layout::shapeNamePos, Layout::shapeNameSize, Layout::shapeNameFont,
+                on ? textActiveColor : textColor);
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = chip;
   t->graphic = fillImg;
@@ -141,27 +222,23 @@ Toggle* ShapeChip(GameObject* parent, int code, Vector2 pos, bool on, Color text
   return t;
 }
 
-bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
-
 // ---------------------------------------------------------------- templates
 
 GameObject* BuildItemTemplate() {
-  const Layout& l = L();
   GameObject* t = MakeTemplate("ColorProfab");
   t->AddComponent<ColorControl>();
   t->AddComponent<ColorElement>();
   t->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
-  t->AddComponent<BoxCollider2D>(l.itemCollider, false);
-  Sprite2D(t, "Color", ShapeFill(0), l.itemSize, l.itemFillOrder);
-  Sprite2D(t, "Bolder", ShapePicture(0), l.itemSize, l.itemDrawingOrder);
+  t->AddComponent<BoxCollider2D>(Layout::itemCollider, false);
+  Sprite2D(t, "Color", ShapeFill(0), Layout::itemSize, Layout::itemFillOrder);
+  Sprite2D(t, "Bolder", ShapePicture(0), Layout::itemSize, Layout::itemDrawingOrder);
   return t;
 }
 
 GameObject* BuildShaderTemplate() {
-  const Layout& l = L();
   GameObject* t = MakeTemplate("ShaderProfab");
-  t->SetLocalScale(l.shaderStartScale);
-  Sprite2D(t, "Shader", "ui/circle", l.shaderSize, l.shaderOrder, l.shaderColor);
+  t->SetLocalScale(Layout::shaderStartScale);
+  Sprite2D(t, "Shader", "ui/circle", Layout::shaderSize, Layout::shaderOrder, Layout::shaderColor);
   return t;
 }
 
@@ -173,20 +250,21 @@ GameObject* BuildStillItem(GameObject* parent, const std::string& name, Vector2 
 }
 
 GameObject* BuildBarrelTemplate() {
-  const Layout& l = L();
   GameObject* t = MakeTemplate("BarrelProfab");
   t->AddComponent<BarrelControl>();
   t->AddComponent<ColorElement>();
-  t->AddComponent<BoxCollider2D>(l.barrelTrigger, true);
-  Sprite2D(t, "Color", "ui/barrel", l.barrelSize, l.barrelOrder);
+  t->AddComponent<BoxCollider2D>(Layout::barrelTrigger, true);
+  Sprite2D(t, "Color", "ui/barrel", Layout::barrelSize, Layout::barrelOrder);
   // The label on the barrel's front: a white plate in a ring, the fitting item on it.
-  Sprite2D(t, "Plate", "ui/circle", l.labelPlate, l.labelOrder, Color::white(), l.labelCentre);
-  GameObject* ring = Sprite2D(t, "Bolder", "ui/border", l.labelRing, l.labelOrder, l.blackBolderColor, l.labelCentre);
+  Sprite2D(t, "Plate", "ui/circle", Layout::labelPlate, Layout::labelOrder, Color::white(), Layout::labelCentre);
+  GameObject* ring = Sprite2D(t, "Bolder", "ui/border", Layout::labelRing, Layout::labelOrder, Layout::blackBolderColor,
+                              Layout::labelCentre);
   ring->GetComponent<SpriteRenderer>()->preserveAspect = false;
   GameObject* pos = GameObject::Create("PrefabPos", t);
-  pos->SetLocalPosition(l.labelCentre);
-  BuildStillItem(pos, "ColorProfab_NoControl", l.labelShape, l.labelShapeOrder, l.labelDrawingOrder);
-  Sprite2D(t, "Shape", ShapePicture(0), l.labelShape, l.labelDrawingOrder, Color::white(), l.labelCentre);
+  pos->SetLocalPosition(Layout::labelCentre);
+  BuildStillItem(pos, "ColorProfab_NoControl", Layout::labelShape, Layout::labelShapeOrder, Layout::labelDrawingOrder);
+  Sprite2D(t, "Shape", ShapePicture(0), Layout::labelShape, Layout::labelDrawingOrder, Color::white(),
+           Layout::labelCentre);
   return t;
 }
 
@@ -202,199 +280,234 @@ struct Panel {
   Button* start;
 };
 
-Panel BuildSetUpPanel(GameObject* canvas, const ColorSetUp& look) {
-  const Layout& l = L();
-  Panel p{};
-  p.root = MakePanel(canvas, "SetUpPanel", l.panelPos, l.panelSize, palette::paper);
-  MakeLabel(p.root, "Title", "颜色和形状", {0, 382}, {900, 80}, 56, palette::purple)->GetComponent<Text>()->bold = true;
+// Colour or shape matching, and the hints shown where a section is hidden because its kind is off.
+void BuildTypeRow(Panel& p) {
+  RowTitle(p.root, "TypeTitle", "配对方式", Layout::typeTitlePos, Layout::typeTitleSize);
+  p.typeGroup = GameObject::CreateUI("TypeGroup", p.root, Layout::typeGroupPos, Layout::typeGroupSize);
+  MakeToggle(p.typeGroup, "ColorType", "按颜色", Layout::colorTypePos, Layout::typeToggleSize, palette::blue,
+             Layout::types[0]);
+  MakeToggle(p.typeGroup, "ShapeType", "按形状", Layout::shapeTypePos, Layout::typeToggleSize, palette::blue,
+             Layout::types[1]);
+  MakeLabel(p.root, "TypeHint", "每种选两到四个", Layout::typeHintPos, Layout::typeHintSize, Layout::typeHintFont,
+            Layout::hintColor);
 
-  // Matching kind.
-  MakeLabel(p.root, "TypeTitle", "配对方式", {-640, 290}, {220, 80}, 40, palette::ink)->GetComponent<Text>()->bold = true;
-  p.typeGroup = GameObject::CreateUI("TypeGroup", p.root, {-210, 290}, {600, 90});
-  MakeToggle(p.typeGroup, "ColorType", "按颜色", {-140, 0}, {260, 84}, palette::blue, l.types[0]);
-  MakeToggle(p.typeGroup, "ShapeType", "按形状", {150, 0}, {260, 84}, palette::blue, l.types[1]);
-  MakeLabel(p.root, "TypeHint", "每种选两到四个", {520, 290}, {440, 60}, 32, Color::Hex(0x8A8FA8));
+  MakeLabel(p.root, "ColorOffHint", "按颜色配对时在这里选颜色", {0, Layout::colorSectionY}, Layout::offHintSize,
+            Layout::offHintFont, Layout::offHintColor);
+  MakeLabel(p.root, "ShapeOffHint", "按形状配对时在这里选形状", {0, Layout::shapeSectionY}, Layout::offHintSize,
+            Layout::offHintFont, Layout::offHintColor);
+}
 
-  // Shown where a section is hidden because its matching kind is off.
-  MakeLabel(p.root, "ColorOffHint", "按颜色配对时在这里选颜色", {0, 148}, {1200, 80}, 34, Color::Hex(0xA0A4B8));
-  MakeLabel(p.root, "ShapeOffHint", "按形状配对时在这里选形状", {0, -62}, {1200, 80}, 34, Color::Hex(0xA0A4B8));
+// A section's plate, its group (what the reader reads) and the title box on its left.
+GameObject* BuildSection(GameObject* root, const std::string& plateName, const std::string& groupName, float y,
+                         float height, float titleBoxHeight, GameObject** group) {
+  GameObject* section = SectionPlate(root, plateName, {0, y}, {Layout::sectionWidth, height});
+  *group = GameObject::CreateUI(groupName, section, {0, 0}, {Layout::sectionWidth, height});
+  return GameObject::CreateUI("TitleBox", *group, {Layout::titleBoxX, 0}, {Layout::titleBoxWidth, titleBoxHeight});
+}
 
-  // Colours.
-  GameObject* colorSection = SectionPlate(p.root, "ColorSection", {0, 148}, {1500, 176});
-  p.colorGroup = GameObject::CreateUI("ColorGroup", colorSection, {0, 0}, {1500, 176});
-  GameObject* colorTitle = GameObject::CreateUI("TitleBox", p.colorGroup, {-590, 0}, {300, 160});
-  MakeLabel(colorTitle, "Title", "选颜色", {0, 40}, {280, 60}, 40, palette::ink)->GetComponent<Text>()->bold = true;
-  GameObject* swatches = GameObject::CreateUI("Choose", colorTitle, {0, -30}, {280, 64});
-  for (int k = 0; k < 4; ++k)
-    UiImage(swatches, "Choose_" + std::to_string(k + 1), Sprite::Load("ui/circle"), {-96 + k * 64.f, 0}, {54, 54},
-            Color::white());
-  GameObject* colorItems = GameObject::CreateUI("ChooseItem", p.colorGroup, {150, 0}, {1160, 160});
-  for (int i = 0; i < (int)l.colors.size(); ++i)
-    ColorChip(colorItems, i, {-512 + i * 128.f, 0}, Contains(l.startColors, i));
+void BuildColorSection(Panel& p) {
+  GameObject* title = BuildSection(p.root, "ColorSection", "ColorGroup", Layout::colorSectionY,
+                                   Layout::colorSectionHeight, Layout::colorTitleBoxHeight, &p.colorGroup);
+  RowTitle(title, "Title", "选颜色", {0, Layout::colorTitleY}, Layout::sectionTitleSize);
+  GameObject* swatches =
+      GameObject::CreateUI("Choose", title, {0, Layout::chosenColorsY}, {Layout::chosenWidth, Layout::chosenColorsHeight});
+  for (int k = 0; k < Layout::chosenSlots; ++k)
+    UiImage(swatches, "Choose_" + std::to_string(k + 1), Sprite::Load("ui/circle"),
+            {Layout::chosenColorX0 + k * Layout::chosenColorStep, 0}, Square(Layout::chosenColorSide), Color::white());
+  GameObject* items =
+      GameObject::CreateUI("ChooseItem", p.colorGroup, Layout::chipsPos, {Layout::chipsWidth, Layout::colorChipsHeight});
+  for (int i = 0; i < (int)Layout::colors.size(); ++i)
+    ColorChip(items, i, {Layout::colorChipX0 + i * Layout::colorChipStep, 0}, Contains(Layout::startColors, i));
+}
 
-  // Shapes.
-  GameObject* shapeSection = SectionPlate(p.root, "ShapeSection", {0, -62}, {1500, 214});
-  p.shapeGroup = GameObject::CreateUI("ShapeGroup", shapeSection, {0, 0}, {1500, 214});
-  GameObject* shapeTitle = GameObject::CreateUI("TitleBox", p.shapeGroup, {-590, 0}, {300, 200});
-  MakeLabel(shapeTitle, "Title", "选形状", {0, 62}, {280, 60}, 40, palette::ink)->GetComponent<Text>()->bold = true;
-  GameObject* names = GameObject::CreateUI("Choose", shapeTitle, {0, -24}, {280, 120});
-  for (int k = 0; k < 4; ++k)
-    MakeLabel(names, "Choose_" + std::to_string(k + 1), "", {k % 2 ? 68.f : -68.f, k < 2 ? 28.f : -30.f}, {132, 52}, 32,
-              l.chipOnColor)
-        ->GetComponent<Text>()
-        ->bold = true;
-  GameObject* shapeItems = GameObject::CreateUI("ChooseItem", p.shapeGroup, {150, 0}, {1160, 200});
-  for (int i = 0; i < (int)l.shapes.size(); ++i)
-    ShapeChip(shapeItems, i, {-497 + i * 142.f, 0}, Contains(l.startShapes, i), look.textColor, look.textActiveColor);
+void BuildShapeSection(Panel& p, const ColorSetUp& look) {
+  GameObject* title = BuildSection(p.root, "ShapeSection", "ShapeGroup", Layout::shapeSectionY,
+                                   Layout::shapeSectionHeight, Layout::shapeTitleBoxHeight, &p.shapeGroup);
+  RowTitle(title, "Title", "选形状", {0, Layout::shapeTitleY}, Layout::sectionTitleSize);
+  GameObject* names =
+      GameObject::CreateUI("Choose", title, {0, Layout::chosenShapesY}, {Layout::chosenWidth, Layout::chosenShapesHeight});
+  for (int k = 0; k < Layout::chosenSlots; ++k)
+    MakeBoldLabel(names, "Choose_" + std::to_string(k + 1), "",
+                  {k % 2 ? Layout::chosenShapeX : -Layout::chosenShapeX,
+                   k < 2 ? Layout::chosenShapeTopY : Layout::chosenShapeBottomY},
+                  Layout::chosenShapeSize, Layout::chosenShapeFont, Layout::chipOnColor);
+  GameObject* items =
+      GameObject::CreateUI("ChooseItem", p.shapeGroup, Layout::chipsPos, {Layout::chipsWidth, Layout::shapeChipsHeight});
+  for (int i = 0; i < (int)Layout::shapes.size(); ++i)
+    ShapeChip(items, i, {Layout::shapeChipX0 + i * Layout::shapeChipStep, 0}, Contains(Layout::startShapes, i),
+              look.textColor, look.textActiveColor);
+}
 
-  // Count and level.
-  MakeLabel(p.root, "CountTitle", "数量", {-715, -236}, {120, 80}, 40, palette::ink)->GetComponent<Text>()->bold = true;
-  p.countGroup = GameObject::CreateUI("CountGroup", p.root, {-372, -236}, {600, 90});
-  auto* countToggles = p.countGroup->AddComponent<ToggleGroup>();
-  for (int i = 0; i < (int)l.counts.size(); ++i) {
-    Toggle* t = MakeToggle(p.countGroup, "Count_" + std::to_string(l.counts[i]), std::to_string(l.counts[i]),
-                           {-225 + i * 150.f, 0}, {140, 80}, palette::orange, l.counts[i] == l.startCount, true);
-    t->group = countToggles;
-  }
-  MakeLabel(p.root, "LevelTitle", "难度", {0, -236}, {120, 80}, 40, palette::ink)->GetComponent<Text>()->bold = true;
-  p.levelGroup = GameObject::CreateUI("LevelGroup", p.root, {398, -236}, {680, 90});
-  auto* levelToggles = p.levelGroup->AddComponent<ToggleGroup>();
-  for (int n = 1; n <= l.levels; ++n) {
-    Toggle* t = MakeToggle(p.levelGroup, "Level_" + std::to_string(n), std::to_string(n), {-268 + (n - 1) * 134.f, 0},
-                           {124, 80}, palette::green, n == l.startLevel, true);
+void BuildCountAndLevel(Panel& p) {
+  RowTitle(p.root, "CountTitle", "数量", {Layout::countTitleX, Layout::numberRowY}, Layout::numberTitleSize);
+  p.countGroup = MakeToggleGroup(p.root, "CountGroup", Layout::countGroupPos, Layout::countGroupSize);
+  for (int i = 0; i < (int)Layout::counts.size(); ++i)
+    MakeGroupToggle(p.countGroup, "Count_" + std::to_string(Layout::counts[i]), std::to_string(Layout::counts[i]),
+                    {Layout::countX0 + i * Layout::countStep, 0}, Layout::countToggle, palette::orange,
+                    Layout::counts[i] == Layout::startCount, true);
+  RowTitle(p.root, "LevelTitle", "难度", {Layout::levelTitleX, Layout::numberRowY}, Layout::numberTitleSize);
+  p.levelGroup = MakeToggleGroup(p.root, "LevelGroup", Layout::levelGroupPos, Layout::levelGroupSize);
+  for (int n = 1; n <= Layout::levels; ++n) {
+    Toggle* t = MakeGroupToggle(p.levelGroup, "Level_" + std::to_string(n), std::to_string(n),
+                                {Layout::levelX0 + (n - 1) * Layout::levelStep, 0}, Layout::levelToggle, palette::green,
+                                n == Layout::startLevel, true);
     t->gameObject()->AddComponent<CountControlElement>(n);
-    t->group = levelToggles;
   }
+}
 
-  p.start = MakeButton(p.root, "StartButton", "开始", {0, -360}, {340, 110}, palette::green);
+Panel BuildSetUpPanel(GameObject* canvas, const ColorSetUp& look) {
+  Panel p{};
+  p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
+  MakeBoldLabel(p.root, "Title", "颜色和形状", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::purple);
+  BuildTypeRow(p);
+  BuildColorSection(p);
+  BuildShapeSection(p, look);
+  BuildCountAndLevel(p);
+  p.start = MakeButton(p.root, "StartButton", "开始", Layout::startPos, Layout::startSize, palette::green);
   return p;
 }
 
-GameObject* BuildAlert(GameObject* canvas) {
-  GameObject* alert = GameObject::CreateUI("AlertUI", canvas);
-  alert->Stretch();
-  alert->AddComponent<Image>(Sprite{}, palette::shade);  // blocks the panel behind
-  MakePanel(alert, "Box", {0, 0}, {920, 420}, palette::paper);
-  MakeLabel(alert, "Icon", "!", {0, 150}, {80, 80}, 64, palette::orange)->GetComponent<Text>()->bold = true;
-  GameObject* content = MakeLabel(alert, "Content", "", {0, 40}, {840, 160}, 44, palette::ink);
-  content->GetComponent<Text>()->bold = true;
+GameObject* BuildAlert(GameObject* canvas, ColorSetUp* setUp) {
+  GameObject* alert = MakeBackdrop(canvas, "AlertUI");  // blocks the panel behind
+  MakePanel(alert, "Box", {0, 0}, Layout::alertBoxSize, palette::paper);
+  MakeBoldLabel(alert, "Icon", "!", Layout::alertIconPos, Layout::alertIconSize, Layout::alertIconFont, palette::orange);
+  MakeBoldLabel(alert, "Content", "", Layout::alertTextPos, Layout::alertTextSize, Layout::alertTextFont, palette::ink);
   alert->SetActive(false);
+  setUp->alertUI = alert;
+  Ref<ColorSetUp> reader(setUp);
+  MakeButton(alert, "CloseButton", "知道了", Layout::alertClosePos, Layout::alertCloseSize, palette::blue, [reader] {
+    if (ColorSetUp* s = reader.Get()) s->HideAlertUI();
+  });
   return alert;
+}
+
+// ---------------------------------------------------------------- the scene's steps
+
+struct ColorScene {
+  ColorGameManager* m = nullptr;
+  ColorSetUp* setUp = nullptr;
+  MessageUI* message = nullptr;
+  CompleteUI* complete = nullptr;
+  GameObject* canvas = nullptr;
+};
+
+// The manager's object carries the panel reader and the frame panels; the templates hang on it.
+void BuildManager(ColorScene& s) {
+  GameObject* managerObj = GameObject::Create("ColorGameManager");
+  ColorGameManager* m = s.m = managerObj->AddComponent<ColorGameManager>();
+  s.setUp = managerObj->AddComponent<ColorSetUp>();
+  s.message = managerObj->AddComponent<MessageUI>();
+  s.complete = managerObj->AddComponent<CompleteUI>();
+
+  m->colors = Layout::colors;
+  m->shapes = Layout::shapes;
+  m->types = Layout::types;
+  m->typeChoose = Layout::types[0] ? (Layout::types[1] ? 2 : 0) : 1;
+  m->barrelPos = Layout::barrelPos;
+  for (int i = 0; i < (int)Layout::shapeFiles.size(); ++i) {
+    m->imgShape.push_back(Sprite::Load(ShapePicture(i)));
+    m->imgShapeBg.push_back(Sprite::Load(ShapeFill(i)));
+  }
+  m->whiteBolder = Sprite::Load("ui/border");
+  m->blackBolder = Sprite::Load("ui/border");
+  m->whiteBolderColor = Color::white();
+  m->blackBolderColor = Layout::blackBolderColor;
+  m->colorPrefab = BuildItemTemplate();
+  m->shaderPrefab = BuildShaderTemplate();
+  m->barrelPrefab = BuildBarrelTemplate();
+  m->colorPreNoControl =
+      BuildStillItem(nullptr, "ColorPreNoControl", Layout::itemSize, Layout::itemFillOrder, Layout::itemDrawingOrder);
+}
+
+// The world: barrels at the bottom, the item's rest place above them.
+void BuildWorld(ColorGameManager* m) {
+  GameObject* world = GameObject::Create("GameWorld");
+  m->barrelGroup = GameObject::Create("BarrelGroup", world);
+  GameObject* player = GameObject::Create("PlayerGroup", world);
+  player->SetPosition(Layout::restPlace);
+  m->playerGroup = player;
+  GameObject* shader = GameObject::Create("ShaderGroup", world);
+  shader->SetPosition(Layout::restPlace);
+  m->shaderGroup = shader;
+}
+
+// Pause, continue and back to the settings in the top-right corner while playing.
+void BuildHud(ColorScene& s) {
+  GameObject* hud = GameObject::CreateUI("Hud", s.canvas);
+  hud->Stretch();
+  Button* pause = MakeCornerButton(hud, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
+                                   palette::blue, [] {
+                                     if (auto* g = ColorGameManager::instance.Get()) g->GamePause();
+                                   });
+  Button* cont = MakeCornerButton(hud, "ContinueButton", "ui/icon_continue", corner::topRight, corner::topRightInset,
+                                  palette::green, [] {
+                                    if (auto* g = ColorGameManager::instance.Get()) g->GameContinue();
+                                  });
+  MakeCornerButton(hud, "SetUpButton", "ui/icon_filter", corner::topRight, Layout::setUpButtonPos, palette::purple, [] {
+    if (auto* g = ColorGameManager::instance.Get()) g->ShowSetUp();
+  });
+  cont->gameObject()->SetActive(false);
+  hud->SetActive(false);
+  s.m->hud = hud;
+  s.m->pauseButton = pause->gameObject();
+  s.m->continueButton = cont->gameObject();
+}
+
+// Every change of a type, colour or shape toggle is judged by the panel reader.
+void JudgeEveryChange(GameObject* parent, ColorSetUp* setUp, void (ColorSetUp::*judge)()) {
+  Ref<ColorSetUp> reader(setUp);
+  for (int i = 0; i < parent->childCount(); ++i)
+    parent->GetChild(i)->GetComponent<Toggle>()->onValueChanged.AddListener([reader, judge](bool) {
+      if (ColorSetUp* s = reader.Get()) (s->*judge)();
+    });
+}
+
+Panel BuildSettingsPanel(ColorScene& s) {
+  Panel panel = BuildSetUpPanel(s.canvas, *s.setUp);
+  s.m->setUpPanel = panel.root;
+  panel.root->AddComponent<CanvasGroup>();
+  s.setUp->typeGroup = panel.typeGroup;
+  s.setUp->colorGroup = panel.colorGroup;
+  s.setUp->shapeGroup = panel.shapeGroup;
+  s.setUp->countGroup = panel.countGroup;
+  s.setUp->levelGroup = panel.levelGroup;
+  panel.start->onClick.AddListener([] {
+    if (auto* g = ColorGameManager::instance.Get()) g->GameStart();
+  });
+  return panel;
+}
+
+void BuildColorCompletePanel(ColorScene& s) {
+  GameObject* done = BuildCompletePanel(s.canvas, [] {
+    if (auto* g = ColorGameManager::instance.Get()) g->GameStart();
+  });
+  s.complete->completeUI = done;
+  AddCompleteButton(done, "SetUpButton", "ui/icon_filter", palette::purple, Layout::completeApart, [] {
+    if (auto* g = ColorGameManager::instance.Get()) g->ShowSetUp();
+  });
 }
 
 }  // namespace
 
-void RegisterColorGame() {
-  SceneManager::RegisterScene("ColorGame", [] {
-    const Layout& l = L();
-    CreateContentBanks();
-    MakeBackground("bg/color");
-
-    // The manager's object carries the panel reader and the frame panels.
-    GameObject* managerObj = GameObject::Create("ColorGameManager");
-    auto* m = managerObj->AddComponent<ColorGameManager>();
-    auto* setUp = managerObj->AddComponent<ColorSetUp>();
-    auto* message = managerObj->AddComponent<MessageUI>();
-    auto* complete = managerObj->AddComponent<CompleteUI>();
-
-    m->colors = l.colors;
-    m->shapes = l.shapes;
-    m->types = l.types;
-    m->typeChoose = l.types[0] ? (l.types[1] ? 2 : 0) : 1;
-    m->barrelPos = l.barrelPos;
-    for (int i = 0; i < (int)l.shapeFiles.size(); ++i) {
-      m->imgShape.push_back(Sprite::Load(ShapePicture(i)));
-      m->imgShapeBg.push_back(Sprite::Load(ShapeFill(i)));
-    }
-    m->whiteBolder = Sprite::Load("ui/border");
-    m->blackBolder = Sprite::Load("ui/border");
-    m->whiteBolderColor = Color::white();
-    m->blackBolderColor = l.blackBolderColor;
-    m->colorPrefab = BuildItemTemplate();
-    m->shaderPrefab = BuildShaderTemplate();
-    m->barrelPrefab = BuildBarrelTemplate();
-    m->colorPreNoControl = BuildStillItem(nullptr, "ColorPreNoControl", l.itemSize, l.itemFillOrder, l.itemDrawingOrder);
-
-    // The world: barrels at the bottom, the item's rest place above them.
-    GameObject* world = GameObject::Create("GameWorld");
-    m->barrelGroup = GameObject::Create("BarrelGroup", world);
-    GameObject* player = GameObject::Create("PlayerGroup", world);
-    player->SetPosition(l.restPlace);
-    m->playerGroup = player;
-    GameObject* shader = GameObject::Create("ShaderGroup", world);
-    shader->SetPosition(l.restPlace);
-    m->shaderGroup = shader;
-
-    // The screens.
-    GameObject* canvas = Canvas::Create("Canvas", l.uiOrder);
-    GameObject* hud = GameObject::CreateUI("Hud", canvas);
-    hud->Stretch();
-    Button* pause = MakeIconButton(hud, "PauseButton", "ui/icon_pause", {0, 0}, 112, palette::blue,
-                                   [] { if (auto* g = ColorGameManager::instance.Get()) g->GamePause(); });
-    Button* cont = MakeIconButton(hud, "ContinueButton", "ui/icon_continue", {0, 0}, 112, palette::green,
-                                  [] { if (auto* g = ColorGameManager::instance.Get()) g->GameContinue(); });
-    Button* back = MakeIconButton(hud, "SetUpButton", "ui/icon_filter", {0, 0}, 112, palette::purple,
-                                  [] { if (auto* g = ColorGameManager::instance.Get()) g->ShowSetUp(); });
-    for (auto [b, x] : {std::pair{pause, -84.f}, {cont, -84.f}, {back, -220.f}}) {
-      b->gameObject()->SetAnchors({1, 1}, {1, 1});
-      b->gameObject()->SetAnchoredPosition({x, -74});
-    }
-    cont->gameObject()->SetActive(false);
-    hud->SetActive(false);
-    m->hud = hud;
-    m->pauseButton = pause->gameObject();
-    m->continueButton = cont->gameObject();
-
-    message->messageUI = BuildMessageBar(canvas);
-
-    Panel panel = BuildSetUpPanel(canvas, *setUp);
-    m->setUpPanel = panel.root;
-    panel.root->AddComponent<CanvasGroup>();
-    setUp->typeGroup = panel.typeGroup;
-    setUp->colorGroup = panel.colorGroup;
-    setUp->shapeGroup = panel.shapeGroup;
-    setUp->countGroup = panel.countGroup;
-    setUp->levelGroup = panel.levelGroup;
-    panel.start->onClick.AddListener([] { if (auto* g = ColorGameManager::instance.Get()) g->GameStart(); });
-
-    MakeHomeButton(canvas);
-
-    GameObject* done = BuildCompletePanel(canvas, [] { if (auto* g = ColorGameManager::instance.Get()) g->GameStart(); });
-    complete->completeUI = done;
-    if (GameObject* content = done->Find("Content")) {
-      if (GameObject* replay = content->Find("ReplayButton")) replay->SetAnchoredPosition({-200, -225});
-      if (GameObject* home = content->Find("HomeButton")) home->SetAnchoredPosition({200, -225});
-      MakeIconButton(content, "SetUpButton", "ui/icon_filter", {0, -225}, 130, palette::purple,
-                     [] { if (auto* g = ColorGameManager::instance.Get()) g->ShowSetUp(); });
-    }
-
-    GameObject* alert = BuildAlert(canvas);
-    setUp->alertUI = alert;
-    Ref<ColorSetUp> reader(setUp);
-    MakeButton(alert, "CloseButton", "知道了", {0, -120}, {300, 100}, palette::blue, [reader] {
-      if (ColorSetUp* s = reader.Get()) s->HideAlertUI();
-    });
-
-    // Every change of a type, colour or shape toggle is judged by the panel reader.
-    for (int i = 0; i < panel.typeGroup->childCount(); ++i)
-      panel.typeGroup->GetChild(i)->GetComponent<Toggle>()->onValueChanged.AddListener([reader](bool) {
-        if (ColorSetUp* s = reader.Get()) s->TypeGroup();
-      });
-    GameObject* colorItems = panel.colorGroup->Find("ChooseItem");
-    for (int i = 0; i < colorItems->childCount(); ++i)
-      colorItems->GetChild(i)->GetComponent<Toggle>()->onValueChanged.AddListener([reader](bool) {
-        if (ColorSetUp* s = reader.Get()) s->ChooseColor();
-      });
-    GameObject* shapeItems = panel.shapeGroup->Find("ChooseItem");
-    for (int i = 0; i < shapeItems->childCount(); ++i)
-      shapeItems->GetChild(i)->GetComponent<Toggle>()->onValueChanged.AddListener([reader](bool) {
-        if (ColorSetUp* s = reader.Get()) s->ChooseShape();
-      });
-
-    // The sections of the matching kinds that are off start hidden; the title boxes show the choice.
-    panel.colorGroup->parent()->SetActive(l.types[0]);
-    panel.shapeGroup->parent()->SetActive(l.types[1]);
-  });
+void BuildColorScene() {
+  CreateContentBanks();
+  MakeBackground("bg/color");
+  ColorScene s;
+  BuildManager(s);
+  BuildWorld(s.m);
+  s.canvas = Canvas::Create("Canvas", Layout::uiOrder);
+  BuildHud(s);
+  s.message->messageUI = BuildMessageBar(s.canvas);
+  Panel panel = BuildSettingsPanel(s);
+  MakeHomeButton(s.canvas);
+  BuildColorCompletePanel(s);
+  BuildAlert(s.canvas, s.setUp);
+  JudgeEveryChange(panel.typeGroup, s.setUp, &ColorSetUp::TypeGroup);
+  JudgeEveryChange(panel.colorGroup->Find("ChooseItem"), s.setUp, &ColorSetUp::ChooseColor);
+  JudgeEveryChange(panel.shapeGroup->Find("ChooseItem"), s.setUp, &ColorSetUp::ChooseShape);
+  // The sections of the matching kinds that are off start hidden; the title boxes show the choice.
+  panel.colorGroup->parent()->SetActive(Layout::types[0]);
+  panel.shapeGroup->parent()->SetActive(Layout::types[1]);
 }
 
 }  // namespace sprout

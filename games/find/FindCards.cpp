@@ -19,12 +19,6 @@ void PlayOnce(const AudioClip& clip) {
 void PlayRandom(std::vector<AudioClip> CommonAudio::*array) {
   if (CommonAudio* audio = CommonAudio::instance()) PlayRandomClip(audio->*array);
 }
-Vector2 ScreenToWorld(Vector2 screen) {
-  Camera* cam = Camera::main();
-  if (!cam) return screen;
-  Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-  return {w.x, w.y};
-}
 SpriteRenderer* RendererAt(GameObject* card, const char* child) {
   GameObject* c = card ? card->Find(child) : nullptr;
   return c ? c->GetComponent<SpriteRenderer>() : nullptr;
@@ -126,19 +120,13 @@ void FindCardControl::Update() {
   FindCardDisplay* d = GetComponent<FindCardDisplay>();
   const std::string myName = d ? d->name : std::string();
 
-  Vector3 mp = Input::mousePosition();
-  Vector2 mouse = ScreenToWorld({mp.x, mp.y});
-  // A press on a panel or button is the widget's, not a pick-up of the card behind it.
-  if (Input::GetMouseButtonDown(0) && IsUnder(mouse) && !EventSystem::IsPointerOverGameObject(-1)) PickUp();
-  if (Input::GetMouseButtonUp(0)) Drop();
-  if (Input::GetMouseButton(0) && IsUnder(mouse) && myName == m->currentName) Follow(mouse);
-
-  if (Input::touchCount() > 0) {
-    Touch t = Input::GetTouch(0);
-    Vector2 p = ScreenToWorld(t.position);
-    if (t.phase == TouchPhase::Began && IsUnder(p) && !EventSystem::IsPointerOverGameObject(t.fingerId)) PickUp();
-    if (t.phase == TouchPhase::Moved && IsUnder(p) && myName == m->currentName) Follow(p);
-    if (t.phase == TouchPhase::Ended) Drop();
+  for (const PointerRecord& p : Pointer::All()) {
+    Vector2 at{p.worldPosition.x, p.worldPosition.y};
+    // A press on a panel or button is the widget's, not a pick-up of the card behind it.
+    if (p.pressed && IsUnder(at) && !p.overWidget) PickUp();
+    // A finger carries the card as it moves; the mouse holds it under the pointer.
+    if ((p.isTouch() ? p.moved : p.held) && IsUnder(at) && myName == m->currentName) Follow(at);
+    if (p.released) Drop();
   }
 }
 

@@ -9,6 +9,10 @@
 
 namespace sprout {
 
+// The "FindGame" scene's builder, and its registration under that name.
+void BuildFindScene();
+void RegisterFindGame();
+
 // Reads the settings panel with the toggle-group rule.
 class FindSetUp : public Behaviour<FindSetUp> {
  public:
@@ -23,7 +27,7 @@ class FindSetUp : public Behaviour<FindSetUp> {
   int SetLevel() const { return ReadCountGroup(levelGroup.Get()); }
 };
 
-class FindGameManager : public Behaviour<FindGameManager> {
+class FindGameManager : public Behaviour<FindGameManager>, public GameFrameState {
  public:
   inline static Ref<FindGameManager> instance_;
   static FindGameManager* instance() { return instance_.Get(); }
@@ -44,10 +48,7 @@ class FindGameManager : public Behaviour<FindGameManager> {
   bool isCon = false;
   bool isTips = false;
   int count = 0;
-  int level = 0;
 
-  bool isGameStart = false;
-  int total = 0;
   bool isPlay = false;
   std::string currentName;
   bool isTouch = false;
@@ -56,9 +57,6 @@ class FindGameManager : public Behaviour<FindGameManager> {
   int playerIndex = 0;
   std::vector<CardPtr> cardData;
   std::vector<Vector2> cardCurrentPos;
-  float gameTime = 0;
-  int wrong = 0;
-  int starCount = 1;
   std::vector<int> levelDegree{8, 6, 5, 3, 2};
   // A right card is on its way to the centre; a second copy of the target must not advance twice.
   bool isCelebrate = false;
@@ -149,5 +147,9 @@ class FindHud : public Behaviour<FindHud> {
   Ref<GameObject> pauseButton, setPanel, completePanel;
   void Update() override;
 };
+
+// The scene's builder and the game's registration record.
+void BuildFindScene();
+extern const GameRecord kFindRecord;
 
 }  // namespace sprout

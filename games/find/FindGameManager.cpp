@@ -28,11 +28,7 @@ int FindGameManager::MaxLayoutCount() const {
   return n;
 }
 
-int FindGameManager::LevelDegree() const {
-  if (levelDegree.empty()) return 1;
-  int i = std::clamp(level - 1, 0, (int)levelDegree.size() - 1);
-  return levelDegree[i];
-}
+int FindGameManager::LevelDegree() const { return DegreeAt(levelDegree, level); }
 
 CardPtr FindGameManager::CurrentTarget() const {
   if (playerIndex < 0 || playerIndex >= (int)cardData.size()) return nullptr;
@@ -113,13 +109,7 @@ bool FindGameManager::GameStart() {
   isTouch = false;
   isCelebrate = false;
   durationPlay = 0;
-  // 2, 3. Counters and the time scale.
-  isGameStart = true;
-  gameTime = 0;
-  wrong = 0;
-  starCount = 1;
-  if (Time::timeScale() == 0) Time::SetTimeScale(1);
-  // 4. The settings.
+  // 2 to 4. The settings.
   gameType = type;
   isSeq = seq;
   isCon = con;
@@ -127,11 +117,8 @@ bool FindGameManager::GameStart() {
   count = n;
   level = lv;
   isPlay = level != 1;
-  // 5. The message bar.
-  if (MessageUI* msg = GetComponent<MessageUI>()) {
-    msg->isShowMessageUI(true);
-    msg->SetMessageUI("难度: ", std::to_string(level), "错误次数: ", std::to_string(wrong), true, "时间: ", gameTime);
-  }
+  // 5. Counters, the time scale and the message bar.
+  FrameStart(*this, GetComponent<MessageUI>());
   // 6, 7. The targets.
   total = targets;
   cardData = std::move(list);
@@ -142,17 +129,9 @@ bool FindGameManager::GameStart() {
   return true;
 }
 
-void FindGameManager::GamePause() {
-  if (!isGameStart) return;
-  isGameStart = false;
-  Time::SetTimeScale(0);
-}
+void FindGameManager::GamePause() { FramePause(*this); }
 
-void FindGameManager::GameContinue() {
-  if (Time::timeScale() != 0) return;
-  isGameStart = true;
-  Time::SetTimeScale(1);
-}
+void FindGameManager::GameContinue() { FrameContinue(*this); }
 
 void FindGameManager::SetCurrentCardPos() {
   cardCurrentPos.clear();
@@ -220,9 +199,7 @@ void FindGameManager::DestroyPlayerGroup() {
     for (int i = 0; i < g->childCount(); ++i) Destroy(g->GetChild(i));
 }
 
-void FindGameManager::SetWrongText() {
-  if (MessageUI* msg = GetComponent<MessageUI>()) msg->SetMessageTwoContent(std::to_string(wrong));
-}
+void FindGameManager::SetWrongText() { FrameSetWrong(*this, GetComponent<MessageUI>()); }
 
 void FindGameManager::PlayTargetName() {
   GameObject* g = playerGroup.Get();
@@ -242,8 +219,7 @@ Routine FindGameManager::DelayPlayAudio(float _time) {
 
 void FindGameManager::Update() {
   if (!isGameStart) return;
-  gameTime += Time::deltaTime();
-  if (MessageUI* msg = GetComponent<MessageUI>()) msg->SetMessageThreeContent(gameTime);
+  FrameTick(*this, GetComponent<MessageUI>());
   if (playerIndex == 0) return;
   if (isTouch) {
     durationPlay = 0;
@@ -274,21 +250,12 @@ void FindGameManager::NextCardGroup() {
 
 Routine FindGameManager::GameComplete() {
   co_await WaitForSeconds(0.5f);
-  Debug::Log("结束游戏");
-  isGameStart = false;
-  CompleteUI* complete = GetComponent<CompleteUI>();
-  if (complete) complete->ShowCompleteUI();
-  int t = LevelDegree();
-  if (gameTime < (float)(t * total * 3)) ++starCount;
-  if (wrong < t) ++starCount;
-  if (complete) {
-    complete->SetCompletTime(gameTime);
-    complete->SetWrongTime(std::to_string(wrong));
-    complete->SetStarCount(starCount);
-  }
-  Debug::Log("星星数量: " + std::to_string(starCount));
-  PlayRandom(&CommonAudio::audioCompletes);
-  if (MessageUI* msg = GetComponent<MessageUI>()) msg->isShowMessageUI(false);
+  const int t = LevelDegree();
+  FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(),
+             StarLimits::TimeAndWrong((float)(t * total * 3), (float)t),
+             {.type = gameType,
+              .count = count,
+              .switches = SwitchText({{"sequence", isSeq}, {"confound", isCon}, {"tips", isTips}})});
 }
 
 void FindBtnControl::OnClickBtn() {

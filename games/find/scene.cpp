@@ -41,37 +41,56 @@ struct Layout {
   static constexpr Vector2 cardSize{1.5f, 1.5f};      // the card picture, shadow included
   static constexpr Vector2 pictureSize{1.1f, 1.1f};
   static constexpr Vector2 cardCollider{1.2f, 1.2f};
+  static constexpr int cardOrder = 4, pictureOrder = 5;
   // The finger: off screen to the right at rest, in view beside the board while a card is held.
   static constexpr Vector3 fingerStart{11.8f, -0.6f, 0};
   static constexpr Vector3 fingerEnd{7.3f, -0.6f, 0};
   static constexpr Vector2 fingerSize{2.6f, 2.6f};
   static constexpr Vector2 fingerGlow{3.0f, 3.0f};
+  static constexpr Color fingerGlowColor{1, 0.84f, 0.3f, 0.45f};
   static constexpr Vector2 fingerTrigger{1.8f, 2.2f};
   static constexpr int fingerOrder = 6;  // over resting cards (4, 5), under a held one (7, 8)
   static constexpr const char* fingerClip = "audio/sfx/cheer";
   // The canvas (screen pixels from the centre unless anchored).
   static constexpr int canvasOrder = 10;
+  static constexpr Vector2 tipsAnchor{0, 0};
   static constexpr Vector2 tipsPos{130, 130};  // from the lower-left corner
   static constexpr float tipsSize = 150;
-  static constexpr Vector2 pausePos{-84, -74};  // from the upper-right corner
-  static constexpr float pauseSize = 112;
+  // The pause panel.
+  static constexpr Vector2 pauseBoxSize{720, 460};
+  static constexpr Vector2 pauseTitlePos{0, 130}, pauseTitleSize{600, 100};
+  static constexpr int pauseTitleFont = 60;
+  static constexpr Vector2 continuePos{0, 0}, continueSize{340, 110};
+  static constexpr Vector2 chooseAgainPos{0, -140}, chooseAgainSize{340, 100};
   // The settings panel.
+  static constexpr Color setPanelBackdrop{1, 0.97f, 0.88f, 0.93f};
   static constexpr Vector2 panelPos{0, -20};
   static constexpr Vector2 panelSize{1600, 920};
+  static constexpr Vector2 titlePos{0, 370}, titleSize{600, 100};
+  static constexpr int titleFont = 68;
   static constexpr float labelX = -660;
+  static constexpr Vector2 labelSize{200, 76};
+  static constexpr int labelFont = 42;
   static constexpr float firstX = -500;
+  static constexpr float toggleShift = 56;  // every row starts this far left of firstX
   static constexpr float rowType1 = 230, rowType2 = 140, rowCount = 30, rowLevel = -80, rowSwitch = -190;
+  static constexpr int typesPerRow = 6;
   static constexpr Vector2 typeToggle{190, 76};
   static constexpr float typeStep = 205;
   static constexpr Vector2 numberToggle{128, 76};
   static constexpr float numberStep = 140;
   static constexpr Vector2 switchToggle{260, 76};
   static constexpr float switchStep = 290;
+  static constexpr Vector2 hintPos{0, -262}, hintSize{1200, 50};
+  static constexpr int hintFont = 32;
   static constexpr Vector2 startPos{0, -345};
   static constexpr Vector2 startSize{380, 120};
+  static constexpr int minCount = 2, maxCount = 10, levels = 5;
   static constexpr int defaultCount = 4;
   static constexpr int defaultLevel = 1;
   static constexpr TypeElement defaultType = TypeElement::Animal;
+  // The completion panel: replay and home this far either side of the settings button.
+  static constexpr float completeApart = 190;
 };
 
 struct TypeChoice {
@@ -86,20 +105,25 @@ const TypeChoice kTypes[] = {
     {TypeElement::Fruit, "水果"},     {TypeElement::People, "人物"},
 };
 
+const char* const kSwitchNames[] = {"Sequence", "Confound", "Tips"};
+const char* const kSwitchLabels[] = {"随机顺序", "混合干扰", "提示按钮"};
+
 GameObject* RowLabel(GameObject* panel, const std::string& name, const std::string& text, float y) {
-  GameObject* l = MakeLabel(panel, name, text, {Layout::labelX, y}, {200, 76}, 42, palette::ink, TextAnchor::MiddleLeft);
-  l->GetComponent<Text>()->bold = true;
-  return l;
+  return MakeBoldLabel(panel, name, text, {Layout::labelX, y}, Layout::labelSize, Layout::labelFont, palette::ink,
+                       TextAnchor::MiddleLeft);
 }
+
+// The x of the toggle in column col of a row of toggles of the given width and step.
+float ToggleX(int col, float width, float step) { return Layout::firstX + width / 2 - Layout::toggleShift + col * step; }
 
 GameObject* MakeCardTemplate() {
   GameObject* t = MakeTemplate("Card");
   t->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
   t->AddComponent<BoxCollider2D>(Layout::cardCollider, true);
   GameObject* bg = GameObject::Create("Background", t);
-  bg->AddComponent<SpriteRenderer>(Sprite::Load("ui/card_front"), Layout::cardSize, 4);
+  bg->AddComponent<SpriteRenderer>(Sprite::Load("ui/card_front"), Layout::cardSize, Layout::cardOrder);
   GameObject* img = GameObject::Create("Image", t);
-  auto* sr = img->AddComponent<SpriteRenderer>(Sprite{}, Layout::pictureSize, 5);
+  auto* sr = img->AddComponent<SpriteRenderer>(Sprite{}, Layout::pictureSize, Layout::pictureOrder);
   sr->preserveAspect = true;
   auto* display = t->AddComponent<FindCardDisplay>();
   display->cardImg = img;
@@ -112,7 +136,7 @@ GameObject* MakeFinger() {
   f->SetPosition(Layout::fingerStart);
   GameObject* glow = GameObject::Create("Glow", f);
   glow->AddComponent<SpriteRenderer>(Sprite::Load("ui/circle"), Layout::fingerGlow, Layout::fingerOrder)->color =
-      Color(1, 0.84f, 0.3f, 0.45f);
+      Layout::fingerGlowColor;
   GameObject* hand = GameObject::Create("Hand", f);
   auto* sr = hand->AddComponent<SpriteRenderer>(Sprite::Load("ui/finger"), Layout::fingerSize, Layout::fingerOrder);
   sr->preserveAspect = true;
@@ -123,190 +147,207 @@ GameObject* MakeFinger() {
   return f;
 }
 
-}  // namespace
+// What the steps below share.
+struct FindScene {
+  FindGameManager* manager = nullptr;
+  FindSetUp* setUp = nullptr;
+  MessageUI* messageUI = nullptr;
+  CompleteUI* completeUI = nullptr;
+  GameObject* canvas = nullptr;
+  Button* home = nullptr;
+  Button* pause = nullptr;
+  GameObject* pausePanel = nullptr;
+  GameObject* pauseBox = nullptr;
+  GameObject* setPanel = nullptr;
+  GameObject* panel = nullptr;
+  Ref<Text> hint;
+};
 
-void RegisterFindGame() {
-  SceneManager::RegisterScene("FindGame", [] {
-    CreateContentBanks();
-    MakeBackground("bg/find");
+// The manager and the components it reaches on its own object.
+void BuildManager(FindScene& s) {
+  GameObject* managerObj = GameObject::Create("FindGameManager");
+  managerObj->AddComponent<CardData>();
+  s.messageUI = managerObj->AddComponent<MessageUI>();
+  s.completeUI = managerObj->AddComponent<CompleteUI>();
+  s.setUp = managerObj->AddComponent<FindSetUp>();
+  s.manager = managerObj->AddComponent<FindGameManager>();
+}
 
-    // The manager and the components it reaches on its own object.
-    GameObject* managerObj = GameObject::Create("FindGameManager");
-    managerObj->AddComponent<CardData>();
-    auto* messageUI = managerObj->AddComponent<MessageUI>();
-    auto* completeUI = managerObj->AddComponent<CompleteUI>();
-    auto* setUp = managerObj->AddComponent<FindSetUp>();
-    auto* manager = managerObj->AddComponent<FindGameManager>();
+// The board: the groups, the finger's two places, the finger and the card template.
+void BuildBoard(FindGameManager* manager) {
+  GameObject* cardGroup = GameObject::Create("CardGroup");
+  GameObject* playerGroup = GameObject::Create("PlayerGroup");
+  GameObject* fingerStart = GameObject::Create("FingerStart");
+  fingerStart->SetPosition(Layout::fingerStart);
+  GameObject* fingerEnd = GameObject::Create("FingerEnd");
+  fingerEnd->SetPosition(Layout::fingerEnd);
+  GameObject* finger = MakeFinger();
 
-    // The board.
-    GameObject* cardGroup = GameObject::Create("CardGroup");
-    GameObject* playerGroup = GameObject::Create("PlayerGroup");
-    GameObject* fingerStart = GameObject::Create("FingerStart");
-    fingerStart->SetPosition(Layout::fingerStart);
-    GameObject* fingerEnd = GameObject::Create("FingerEnd");
-    fingerEnd->SetPosition(Layout::fingerEnd);
-    GameObject* finger = MakeFinger();
+  manager->cardPrefab = MakeCardTemplate();
+  manager->cardGroup = cardGroup;
+  manager->playerGroup = playerGroup;
+  manager->cardPos = Layout::cardPos;
+  manager->fingerStart = fingerStart;
+  manager->fingerEnd = fingerEnd;
+  manager->finger = finger;
+}
 
-    manager->cardPrefab = MakeCardTemplate();
-    manager->cardGroup = cardGroup;
-    manager->playerGroup = playerGroup;
-    manager->cardPos = Layout::cardPos;
-    manager->fingerStart = fingerStart;
-    manager->fingerEnd = fingerEnd;
-    manager->finger = finger;
+// The spoken-name button at the lower left and the pause button at the upper right, both hidden.
+void BuildGameButtons(FindScene& s) {
+  Button* tips = MakeIconButton(s.canvas, "TipsButton", "ui/icon_speaker", {0, 0}, Layout::tipsSize, palette::blue);
+  AnchorAt(tips->gameObject(), Layout::tipsAnchor, Layout::tipsPos);
+  auto* btnControl = tips->gameObject()->AddComponent<FindBtnControl>();
+  tips->onClick.AddPersistentNoArgs(btnControl, &FindBtnControl::OnClickBtn);
+  tips->gameObject()->SetActive(false);
+  s.manager->btnTips = tips->gameObject();
 
-    // The canvas: message bar, buttons, panels (later children draw on top).
-    GameObject* canvas = Canvas::Create("Canvas", Layout::canvasOrder);
-    messageUI->messageUI = BuildMessageBar(canvas);
-    Button* home = MakeHomeButton(canvas);
+  s.pause = MakeCornerButton(s.canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
+                             palette::purple);
+  s.pause->gameObject()->SetActive(false);
+}
 
-    Ref<FindGameManager> m(manager);
-    Button* tips = MakeIconButton(canvas, "TipsButton", "ui/icon_speaker", {0, 0}, Layout::tipsSize, palette::blue);
-    tips->gameObject()->SetAnchors({0, 0}, {0, 0});
-    tips->gameObject()->SetAnchoredPosition(Layout::tipsPos);
-    auto* btnControl = tips->gameObject()->AddComponent<FindBtnControl>();
-    tips->onClick.AddPersistentNoArgs(btnControl, &FindBtnControl::OnClickBtn);
-    tips->gameObject()->SetActive(false);
-    manager->btnTips = tips->gameObject();
+// Pause panel: dims the board; its buttons come once the settings panel exists.
+void BuildPausePanel(FindScene& s) {
+  s.pausePanel = MakeBackdrop(s.canvas, "PausePanel");
+  s.pauseBox = MakePanel(s.pausePanel, "Content", {0, 0}, Layout::pauseBoxSize);
+  MakeBoldLabel(s.pauseBox, "Title", "休息一下", Layout::pauseTitlePos, Layout::pauseTitleSize, Layout::pauseTitleFont,
+                palette::purple);
+}
 
-    Button* pause = MakeIconButton(canvas, "PauseButton", "ui/icon_pause", {0, 0}, Layout::pauseSize, palette::purple);
-    pause->gameObject()->SetAnchors({1, 1}, {1, 1});
-    pause->gameObject()->SetAnchoredPosition(Layout::pausePos);
-    pause->gameObject()->SetActive(false);
+// A row of number toggles from first to last, one on.
+GameObject* BuildNumberRow(GameObject* panel, const std::string& name, const std::string& prefix, int first, int last,
+                           float y, Color color, int on) {
+  GameObject* group = MakeToggleGroup(panel, name, {0, 0}, Layout::panelSize);
+  for (int n = first; n <= last; ++n) {
+    Vector2 pos{ToggleX(n - first, Layout::numberToggle.x, Layout::numberStep), y};
+    Toggle* t = MakeGroupToggle(group, prefix + std::to_string(n), std::to_string(n), pos, Layout::numberToggle, color,
+                                n == on);
+    t->gameObject()->AddComponent<CountControlElement>(n);
+  }
+  return group;
+}
 
-    // Pause panel: dims the board, continue or choose again.
-    GameObject* pausePanel = GameObject::CreateUI("PausePanel", canvas);
-    pausePanel->Stretch();
-    pausePanel->AddComponent<Image>(Sprite{}, palette::shade);
-    GameObject* pauseBox = MakePanel(pausePanel, "Content", {0, 0}, {720, 460});
-    MakeLabel(pauseBox, "Title", "休息一下", {0, 130}, {600, 100}, 60, palette::purple)->GetComponent<Text>()->bold = true;
-    Ref<GameObject> pausePanelRef(pausePanel);
+// Settings panel: content, count, level and the three switches.
+void BuildSettingsPanel(FindScene& s) {
+  s.setPanel = MakeBackdrop(s.canvas, "SetPanel", Layout::setPanelBackdrop);
+  GameObject* panel = s.panel = MakePanel(s.setPanel, "Panel", Layout::panelPos, Layout::panelSize);
+  MakeBoldLabel(panel, "Title", "找一找", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::orange);
 
-    // Settings panel.
-    GameObject* setPanel = GameObject::CreateUI("SetPanel", canvas);
-    setPanel->Stretch();
-    setPanel->AddComponent<Image>(Sprite{}, Color(1, 0.97f, 0.88f, 0.93f));
-    GameObject* panel = MakePanel(setPanel, "Panel", Layout::panelPos, Layout::panelSize);
-    MakeLabel(panel, "Title", "找一找", {0, 370}, {600, 100}, 68, palette::orange)->GetComponent<Text>()->bold = true;
-    Ref<GameObject> setPanelRef(setPanel);
+  RowLabel(panel, "TypeTitle", "内容", Layout::rowType1);
+  GameObject* typeGroup = MakeToggleGroup(panel, "TypeGroup", {0, 0}, Layout::panelSize);
+  for (int i = 0; i < (int)std::size(kTypes); ++i) {
+    int row = i / Layout::typesPerRow, col = i % Layout::typesPerRow;
+    Vector2 pos{ToggleX(col, Layout::typeToggle.x, Layout::typeStep), row == 0 ? Layout::rowType1 : Layout::rowType2};
+    Toggle* t = MakeGroupToggle(typeGroup, "Toggle_" + TypeName(kTypes[i].type), kTypes[i].label, pos,
+                                Layout::typeToggle, palette::orange, kTypes[i].type == Layout::defaultType);
+    t->gameObject()->AddComponent<GameTypeElement>(kTypes[i].type);
+  }
 
-    RowLabel(panel, "TypeTitle", "内容", Layout::rowType1);
-    GameObject* typeGroup = GameObject::CreateUI("TypeGroup", panel, {0, 0}, Layout::panelSize);
-    auto* typeToggles = typeGroup->AddComponent<ToggleGroup>();
-    for (int i = 0; i < (int)std::size(kTypes); ++i) {
-      int row = i < 6 ? 0 : 1;
-      int col = i < 6 ? i : i - 6;
-      Vector2 pos{Layout::firstX + Layout::typeToggle.x / 2 - 56 + col * Layout::typeStep,
-                  row == 0 ? Layout::rowType1 : Layout::rowType2};
-      Toggle* t = MakeToggle(typeGroup, "Toggle_" + TypeName(kTypes[i].type), kTypes[i].label, pos, Layout::typeToggle,
-                             palette::orange, kTypes[i].type == Layout::defaultType);
-      t->group = typeToggles;
-      t->gameObject()->AddComponent<GameTypeElement>(kTypes[i].type);
+  RowLabel(panel, "CountTitle", "数量", Layout::rowCount);
+  GameObject* countGroup = BuildNumberRow(panel, "CountGroup", "Count_", Layout::minCount, Layout::maxCount,
+                                          Layout::rowCount, palette::blue, Layout::defaultCount);
+  RowLabel(panel, "LevelTitle", "难度", Layout::rowLevel);
+  GameObject* levelGroup = BuildNumberRow(panel, "LevelGroup", "Level_", 1, Layout::levels, Layout::rowLevel,
+                                          palette::green, Layout::defaultLevel);
+
+  RowLabel(panel, "SwitchTitle", "玩法", Layout::rowSwitch);
+  GameObject* switches[std::size(kSwitchNames)];
+  for (int i = 0; i < (int)std::size(kSwitchNames); ++i) {
+    Vector2 pos{ToggleX(i, Layout::switchToggle.x, Layout::switchStep), Layout::rowSwitch};
+    switches[i] = MakeToggle(panel, kSwitchNames[i], kSwitchLabels[i], pos, Layout::switchToggle, palette::pink)
+                      ->gameObject();
+  }
+
+  GameObject* hint = MakeLabel(panel, "Hint", "", Layout::hintPos, Layout::hintSize, Layout::hintFont, palette::red);
+  s.hint = hint->GetComponent<Text>();
+
+  s.setUp->typeGroup = typeGroup;
+  s.setUp->countGroup = countGroup;
+  s.setUp->levelGroup = levelGroup;
+  s.setUp->sequenceToggle = switches[0];
+  s.setUp->confoundToggle = switches[1];
+  s.setUp->tipsToggle = switches[2];
+}
+
+// The buttons of the panels: start, pause, continue, choose again, and the completion panel's.
+void BuildPanelButtons(FindScene& s) {
+  Ref<FindGameManager> m(s.manager);
+  Ref<GameObject> setPanelRef(s.setPanel), pausePanelRef(s.pausePanel);
+  // Opening the panel puts it over everything but the home button.
+  Ref<GameObject> homeRef(s.home->gameObject());
+  auto showPanel = [setPanelRef, homeRef] {
+    if (GameObject* g = setPanelRef.Get()) {
+      g->SetActive(true);
+      g->SetAsLastSibling();
     }
+    if (GameObject* g = homeRef.Get()) g->SetAsLastSibling();
+  };
 
-    RowLabel(panel, "CountTitle", "数量", Layout::rowCount);
-    GameObject* countGroup = GameObject::CreateUI("CountGroup", panel, {0, 0}, Layout::panelSize);
-    auto* countToggles = countGroup->AddComponent<ToggleGroup>();
-    for (int n = 2; n <= 10; ++n) {
-      Vector2 pos{Layout::firstX + Layout::numberToggle.x / 2 - 56 + (n - 2) * Layout::numberStep, Layout::rowCount};
-      Toggle* t = MakeToggle(countGroup, "Count_" + std::to_string(n), std::to_string(n), pos, Layout::numberToggle,
-                             palette::blue, n == Layout::defaultCount);
-      t->group = countToggles;
-      t->gameObject()->AddComponent<CountControlElement>(n);
+  // Starting hides the panels; a refused start says why on the panel.
+  Ref<Text> hintText = s.hint;
+  auto start = [m, setPanelRef, pausePanelRef, hintText] {
+    FindGameManager* mm = m.Get();
+    if (!mm) return;
+    if (!mm->GameStart()) {
+      if (Text* t = hintText.Get()) t->text = "请先选好内容、数量和难度";
+      return;
     }
+    if (Text* t = hintText.Get()) t->text = "";
+    if (GameObject* g = setPanelRef.Get()) g->SetActive(false);
+    if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
+  };
+  MakeButton(s.panel, "StartButton", "开始", Layout::startPos, Layout::startSize, palette::green, start);
 
-    RowLabel(panel, "LevelTitle", "难度", Layout::rowLevel);
-    GameObject* levelGroup = GameObject::CreateUI("LevelGroup", panel, {0, 0}, Layout::panelSize);
-    auto* levelToggles = levelGroup->AddComponent<ToggleGroup>();
-    for (int n = 1; n <= 5; ++n) {
-      Vector2 pos{Layout::firstX + Layout::numberToggle.x / 2 - 56 + (n - 1) * Layout::numberStep, Layout::rowLevel};
-      Toggle* t = MakeToggle(levelGroup, "Level_" + std::to_string(n), std::to_string(n), pos, Layout::numberToggle,
-                             palette::green, n == Layout::defaultLevel);
-      t->group = levelToggles;
-      t->gameObject()->AddComponent<CountControlElement>(n);
-    }
+  s.pause->onClick.AddListener([m, pausePanelRef] {
+    FindGameManager* mm = m.Get();
+    if (!mm) return;
+    mm->GamePause();
+    if (Time::timeScale() == 0)
+      if (GameObject* g = pausePanelRef.Get()) g->SetActive(true);
+  });
+  MakeButton(s.pauseBox, "ContinueButton", "继续", Layout::continuePos, Layout::continueSize, palette::green,
+             [m, pausePanelRef] {
+               if (FindGameManager* mm = m.Get()) mm->GameContinue();
+               if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
+             });
+  MakeButton(s.pauseBox, "SettingsButton", "重新选择", Layout::chooseAgainPos, Layout::chooseAgainSize, palette::orange,
+             [pausePanelRef, showPanel] {
+               if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
+               showPanel();
+             });
+  s.pausePanel->SetActive(false);
 
-    RowLabel(panel, "SwitchTitle", "玩法", Layout::rowSwitch);
-    const char* switchNames[] = {"Sequence", "Confound", "Tips"};
-    const char* switchLabels[] = {"随机顺序", "混合干扰", "提示按钮"};
-    GameObject* switches[3];
-    for (int i = 0; i < 3; ++i) {
-      Vector2 pos{Layout::firstX + Layout::switchToggle.x / 2 - 56 + i * Layout::switchStep, Layout::rowSwitch};
-      switches[i] = MakeToggle(panel, switchNames[i], switchLabels[i], pos, Layout::switchToggle, palette::pink)
-                        ->gameObject();
-    }
-
-    // Opening the panel puts it over everything but the home button.
-    Ref<GameObject> homeRef(home->gameObject());
-    auto showPanel = [setPanelRef, homeRef] {
-      if (GameObject* g = setPanelRef.Get()) {
-        g->SetActive(true);
-        g->SetAsLastSibling();
-      }
-      if (GameObject* g = homeRef.Get()) g->SetAsLastSibling();
-    };
-
-    GameObject* hint = MakeLabel(panel, "Hint", "", {0, -262}, {1200, 50}, 32, palette::red);
-    Ref<Text> hintText(hint->GetComponent<Text>());
-
-    setUp->typeGroup = typeGroup;
-    setUp->countGroup = countGroup;
-    setUp->levelGroup = levelGroup;
-    setUp->sequenceToggle = switches[0];
-    setUp->confoundToggle = switches[1];
-    setUp->tipsToggle = switches[2];
-
-    // Starting hides the panels; a refused start says why on the panel.
-    auto start = [m, setPanelRef, pausePanelRef, hintText] {
-      FindGameManager* mm = m.Get();
-      if (!mm) return;
-      if (!mm->GameStart()) {
-        if (Text* t = hintText.Get()) t->text = "请先选好内容、数量和难度";
-        return;
-      }
-      if (Text* t = hintText.Get()) t->text = "";
-      if (GameObject* g = setPanelRef.Get()) g->SetActive(false);
-      if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
-    };
-    MakeButton(panel, "StartButton", "开始", Layout::startPos, Layout::startSize, palette::green, start);
-
-    pause->onClick.AddListener([m, pausePanelRef] {
-      FindGameManager* mm = m.Get();
-      if (!mm) return;
-      mm->GamePause();
-      if (Time::timeScale() == 0)
-        if (GameObject* g = pausePanelRef.Get()) g->SetActive(true);
-    });
-    MakeButton(pauseBox, "ContinueButton", "继续", {0, 0}, {340, 110}, palette::green, [m, pausePanelRef] {
-      if (FindGameManager* mm = m.Get()) mm->GameContinue();
-      if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
-    });
-    MakeButton(pauseBox, "SettingsButton", "重新选择", {0, -140}, {340, 100}, palette::orange,
-               [pausePanelRef, showPanel] {
-                 if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
-                 showPanel();
-               });
-    pausePanel->SetActive(false);
-
-    // Completion panel: play again with the same settings, choose again, or go home.
-    GameObject* complete = BuildCompletePanel(canvas, start);
-    completeUI->completeUI = complete;
-    if (GameObject* content = complete->Find("Content")) {
-      if (GameObject* replay = content->Find("ReplayButton")) replay->SetAnchoredPosition({-190, -225});
-      if (GameObject* home = content->Find("HomeButton")) home->SetAnchoredPosition({190, -225});
-      MakeIconButton(content, "SettingsButton", "ui/icon_filter", {0, -225}, 130, palette::blue,
-                     [showPanel, m] {
-                       if (FindGameManager* mm = m.Get())
-                         if (CompleteUI* c = mm->GetComponent<CompleteUI>()) c->HideCompleteUI();
-                       showPanel();
-                     });
-    }
-    auto* hud = canvas->AddComponent<FindHud>();
-    hud->pauseButton = pause->gameObject();
-    hud->setPanel = setPanel;
-    hud->completePanel = complete;
+  // Completion panel: play again with the same settings, choose again, or go home.
+  GameObject* complete = BuildCompletePanel(s.canvas, start);
+  s.completeUI->completeUI = complete;
+  AddCompleteButton(complete, "SettingsButton", "ui/icon_filter", palette::blue, Layout::completeApart, [showPanel, m] {
+    if (FindGameManager* mm = m.Get())
+      if (CompleteUI* c = mm->GetComponent<CompleteUI>()) c->HideCompleteUI();
     showPanel();
   });
+  auto* hud = s.canvas->AddComponent<FindHud>();
+  hud->pauseButton = s.pause->gameObject();
+  hud->setPanel = s.setPanel;
+  hud->completePanel = complete;
+  showPanel();
+}
+
+}  // namespace
+
+void BuildFindScene() {
+  CreateContentBanks();
+  MakeBackground("bg/find");
+  FindScene s;
+  BuildManager(s);
+  BuildBoard(s.manager);
+  // The canvas: message bar, buttons, panels (later children draw on top).
+  s.canvas = Canvas::Create("Canvas", Layout::canvasOrder);
+  s.messageUI->messageUI = BuildMessageBar(s.canvas);
+  s.home = MakeHomeButton(s.canvas);
+  BuildGameButtons(s);
+  BuildPausePanel(s);
+  BuildSettingsPanel(s);
+  BuildPanelButtons(s);
 }
 
 }  // namespace sprout

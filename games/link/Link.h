@@ -10,14 +10,15 @@
 
 namespace sprout {
 
-// The pointer that draws: the mouse, or the first touch, which drives everything the same way.
+// The "LinkGame" scene's builder, and its registration under that name.
+void BuildLinkScene();
+void RegisterLinkGame();
+
+// The pointer that draws is the engine's current pointer: the mouse, or the first touch, which
+// drives everything the same way.
 struct LinkPointer {
-  static Vector2 Position();
-  static bool ReleasedThisFrame();
-  // The world point under a screen point, and the card collider there (null for nothing or
-  // for a collider that is not a card).
-  static Vector3 WorldOf(Vector2 screen);
-  static GameObject* PickCard(Vector2 screen);
+  // The card under a pointer this frame (null for nothing or for a collider that is not a card).
+  static GameObject* PickCard(int pointerId);
 };
 
 // The face of one card and its link state.
@@ -135,7 +136,7 @@ class LinkPanel : public Behaviour<LinkPanel> {
   bool shown() const;
 };
 
-class LinkGameManager : public Behaviour<LinkGameManager> {
+class LinkGameManager : public Behaviour<LinkGameManager>, public GameFrameState {
  public:
   inline static Ref<LinkGameManager> instance_;
   static LinkGameManager* instance() { return instance_.Get(); }
@@ -144,15 +145,9 @@ class LinkGameManager : public Behaviour<LinkGameManager> {
   std::string gameType;
   int everyCount = 0;
   int cardGroupCount = 0;
-  int level = 0;
   int screenX = 0, screenY = 0;
-  int total = 0;
-  float gameTime = 0;
-  int wrong = 0;
-  bool isGameStart = false;
   int everyGroupCountMax = 6;
   int everyGroupCurrentCount = 0;
-  int starCount = 1;
   std::vector<int> levelDegree{8, 6, 5, 3, 2};
   std::vector<CardPtr> cardData;
 
@@ -184,5 +179,9 @@ class LinkGameManager : public Behaviour<LinkGameManager> {
   // Fired after the game has started or ended (the scene swaps its buttons).
   Event<> onGameStarted, onGameCompleted;
 };
+
+// The scene's builder and the game's registration record.
+void BuildLinkScene();
+extern const GameRecord kLinkRecord;
 
 }  // namespace sprout

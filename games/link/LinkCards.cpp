@@ -5,31 +5,10 @@ namespace sprout {
 
 // ---------------------------------------------------------------- pointer
 
-Vector2 LinkPointer::Position() {
-  if (Input::touchCount() > 0) return Input::GetTouch(0).position;
-  Vector3 m = Input::mousePosition();
-  return {m.x, m.y};
-}
-
-bool LinkPointer::ReleasedThisFrame() {
-  if (Input::GetMouseButtonUp(0)) return true;
-  if (Input::touchCount() > 0) {
-    TouchPhase p = Input::GetTouch(0).phase;
-    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
-  }
-  return false;
-}
-
-Vector3 LinkPointer::WorldOf(Vector2 screen) {
-  Vector3 w = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
-  return {w.x, w.y, 0};
-}
-
-GameObject* LinkPointer::PickCard(Vector2 screen) {
-  Vector3 w = WorldOf(screen);
-  RaycastHit2D hit = Physics2D::Raycast({w.x, w.y}, {0, 0});
-  if (!hit) return nullptr;
-  GameObject* g = hit.collider->gameObject();
+GameObject* LinkPointer::PickCard(int pointerId) {
+  const PointerRecord* p = Pointer::Find(pointerId);
+  Collider2D* hit = p ? p->collider.Get() : nullptr;
+  GameObject* g = hit ? hit->gameObject() : nullptr;
   // Only cards take part in a link; any other collider counts as nothing.
   if (!g || !g->GetComponent<LinkCardDisplay>() || !g->GetComponent<CardLinkControl>()) return nullptr;
   return g;
@@ -67,7 +46,7 @@ void CardLinkControl::OnPointerDown(PointerEventData& e) {
 
   if (auto* drawer = LineDrawer::instance()) drawer->BeginDraw();
   auto* linkLine = LinkLine::instance();
-  if (GameObject* picked = LinkPointer::PickCard(e.position)) {
+  if (GameObject* picked = LinkPointer::PickCard(e.pointerId)) {
     if (linkLine) linkLine->startCard = picked;
   } else if (linkLine) {
     linkLine->DestoryLine();
@@ -83,7 +62,7 @@ void CardLinkControl::OnPointerUp(PointerEventData& e) {
   if (!display || display->isPair) return;
   auto* linkLine = LinkLine::instance();
   if (!linkLine) return;
-  if (GameObject* picked = LinkPointer::PickCard(e.position))
+  if (GameObject* picked = LinkPointer::PickCard(e.pointerId))
     linkLine->IsLink(picked);
   else
     linkLine->DestoryLine();
@@ -176,13 +155,10 @@ void LinkLine::WrongWarn(GameObject* _obj) {
 
 void Arrow::Update() {
   Vector2 half{(float)(Screen::width() / 2), (float)(Screen::height() / 2)};
-  if (Input::touchCount() > 0) {
-    endPos = Input::GetTouch(0).position - half;
-    SetArrow();
-  }
-  if (Input::GetMouseButton(0)) {
-    Vector3 m = Input::mousePosition();
-    endPos = Vector2{m.x, m.y} - half;
+  // A finger points while it is on the screen, the mouse while its button is down.
+  const PointerRecord& p = Pointer::Current();
+  if (p.isTouch() || p.held) {
+    endPos = p.screenPosition - half;
     SetArrow();
   }
 }

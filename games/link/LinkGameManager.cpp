@@ -42,8 +42,7 @@ void LinkGameManager::Start() {
 
 void LinkGameManager::Update() {
   if (!isGameStart) return;
-  gameTime += Time::deltaTime();
-  if (auto* msg = GetComponent<MessageUI>()) msg->SetMessageThreeContent(gameTime);
+  FrameTick(*this, GetComponent<MessageUI>());
   if (everyGroupCurrentCount == everyGroupCountMax) CreateCardGroup(true);
 }
 
@@ -80,33 +79,16 @@ void LinkGameManager::GameStart() {
   cardGroupCount = setUp->SetCardGroup();
   level = lv;
 
-  wrong = 0;
-  isGameStart = true;
-  if (Time::timeScale() == 0) Time::SetTimeScale(1);
-  gameTime = 0;
-  starCount = 1;
   isGroupMoving = false;
   if (auto* ll = LinkLine::instance()) ll->startCard = nullptr;
-
-  if (auto* msg = GetComponent<MessageUI>()) {
-    msg->isShowMessageUI(true);
-    msg->SetMessageUI("难度: ", std::to_string(level), "错误次数: ", std::to_string(wrong), true, "时间: ", gameTime);
-  }
+  FrameStart(*this, GetComponent<MessageUI>());
   onGameStarted.Invoke();
   UnitGameCard();
 }
 
-void LinkGameManager::GamePause() {
-  if (!isGameStart) return;
-  isGameStart = false;
-  Time::SetTimeScale(0);
-}
+void LinkGameManager::GamePause() { FramePause(*this); }
 
-void LinkGameManager::GameContinue() {
-  if (Time::timeScale() != 0) return;
-  isGameStart = true;
-  Time::SetTimeScale(1);
-}
+void LinkGameManager::GameContinue() { FrameContinue(*this); }
 
 void LinkGameManager::HideGameContent() {
   for (GameObject* g : ChildrenNamed(parent.Get(), "CardGroup(Clone)")) g->SetActive(false);
@@ -209,6 +191,11 @@ void LinkGameManager::CreateCard(CardPtr _card, int _cardPos, int _imgNum, GameO
     if (GameObject* content = obj->Find("mask/Content"))
       if (auto* img = content->GetComponent<Image>())
         if (!display->cardImgs[_imgNum].empty()) img->sprite = display->cardImgs[_imgNum];
+    // Numbers from level 2: the later columns show how many, to be counted and linked to the digit.
+    NumManager* nums = NumManager::instance();
+    if (_card->type == "Num" && level >= 2 && _cardPos > 0 && nums && _card->id >= 0 &&
+        _card->id < (int)nums->countImgs[_imgNum].size())
+      if (auto* img = display->cardImg.Get()) img->sprite = nums->countImgs[_imgNum][_card->id];
   }
   ColumnLook look = ColumnOf(_cardPos, everyCount);
   if (auto* control = obj->GetComponent<CardLinkControl>()) control->cardPosition = look.pos;
@@ -216,28 +203,15 @@ void LinkGameManager::CreateCard(CardPtr _card, int _cardPos, int _imgNum, GameO
   if (GameObject* right = obj->Find("Right")) right->SetActive(look.showRight);
 }
 
-void LinkGameManager::SetWrongText() {
-  if (auto* msg = GetComponent<MessageUI>()) msg->SetMessageTwoContent(std::to_string(wrong));
-}
+void LinkGameManager::SetWrongText() { FrameSetWrong(*this, GetComponent<MessageUI>()); }
 
 Routine LinkGameManager::GameComplete() {
   co_await WaitForSeconds(1);
   ClearGameObj();
-  Debug::Log("结束游戏");
-  isGameStart = false;
-  auto* complete = GetComponent<CompleteUI>();
-  if (complete) complete->ShowCompleteUI();
-  int t = levelDegree[std::clamp(level, 1, (int)levelDegree.size()) - 1];
-  if (gameTime < (float)(t * total * everyCount)) starCount++;
-  if (wrong < 2 * t) starCount++;
-  if (complete) {
-    complete->SetCompletTime(gameTime);
-    complete->SetWrongTime(std::to_string(wrong));
-    complete->SetStarCount(starCount);
-  }
-  Debug::Log("星星数量: " + std::to_string(starCount));
-  if (auto* audio = CommonAudio::instance()) PlayRandomClip(audio->audioCompletes);
-  if (auto* msg = GetComponent<MessageUI>()) msg->isShowMessageUI(false);
+  const int t = DegreeAt(levelDegree, level);
+  FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(),
+             StarLimits::TimeAndWrong((float)(t * total * everyCount), (float)(2 * t)),
+             {.type = gameType, .count = total, .switches = "columns=" + std::to_string(everyCount)});
   onGameCompleted.Invoke();
 }
 

@@ -43,7 +43,7 @@ void LineDrawer::Start() { cam = Camera::main(); }
 
 void LineDrawer::Update() {
   if (currentLine) Draw();
-  if (LinkPointer::ReleasedThisFrame()) EndDraw();
+  if (Pointer::AnyReleased()) EndDraw();
 }
 
 void LineDrawer::BeginDraw() {
@@ -65,7 +65,7 @@ void LineDrawer::BeginDraw() {
 void LineDrawer::Draw() {
   Line* line = currentLine.Get();
   if (!line) return;
-  Vector3 w = LinkPointer::WorldOf(LinkPointer::Position());
+  Vector3 w = Pointer::Current().worldPosition;
   line->AddPoint({w.x, w.y});
 }
 

@@ -55,11 +55,7 @@ bool MazeGameManager::GameStart() {
   StopTips();
   StopCoroutine("GameComplete");
 
-  gameTime = 0;
-  starCount = 1;
-  isGameStart = true;
   isFinish = false;
-  if (Time::timeScale() == 0) Time::SetTimeScale(1);
 
   mapSize = size;
   MazeMap* map = GetComponent<MazeMap>();
@@ -86,10 +82,7 @@ bool MazeGameManager::GameStart() {
     complete->HideCompleteUI();
     complete->ResetCompleteUI();
   }
-  if (auto* msg = GetComponent<MessageUI>()) {
-    msg->isShowMessageUI(true);
-    msg->SetMessageUI("难度: ", std::to_string(level), "错误次数: ", "", true, "时间: ", gameTime);
-  }
+  FrameStart(*this, GetComponent<MessageUI>(), {.showWrong = false});
   if (setUpPanel) setUpPanel->SetActive(false);
   if (gameButtons) gameButtons->SetActive(true);
 
@@ -98,23 +91,11 @@ bool MazeGameManager::GameStart() {
   return true;
 }
 
-void MazeGameManager::Update() {
-  if (!isGameStart) return;
-  gameTime += Time::deltaTime();
-  if (auto* msg = GetComponent<MessageUI>()) msg->SetMessageThreeContent(gameTime);
-}
+void MazeGameManager::Update() { FrameTick(*this, GetComponent<MessageUI>()); }
 
-void MazeGameManager::GamePause() {
-  if (!isGameStart) return;
-  isGameStart = false;
-  Time::SetTimeScale(0);
-}
+void MazeGameManager::GamePause() { FramePause(*this); }
 
-void MazeGameManager::GameContinue() {
-  if (Time::timeScale() != 0) return;
-  isGameStart = true;
-  Time::SetTimeScale(1);
-}
+void MazeGameManager::GameContinue() { FrameContinue(*this); }
 
 void MazeGameManager::TipBtnClick() {
   Button* button = TipButton ? TipButton->GetComponent<Button>() : nullptr;
@@ -173,23 +154,11 @@ void MazeGameManager::OnReachGoal(Component* goal) {
 
 Routine MazeGameManager::GameComplete() {
   co_await WaitForSeconds(0.5f);
-  Debug::Log("结束游戏");
-  isGameStart = false;
-  CompleteUI* complete = GetComponent<CompleteUI>();
-  if (complete) complete->ShowCompleteUI();
-  if (level >= 1 && level <= (int)levelDegree.size()) {
-    float d = levelDegree[level - 1];
-    float n = (float)(mapSize[0] * mapSize[1]);
-    if (gameTime < 2.f * d * n) ++starCount;
-    if (gameTime < d * n) ++starCount;
-  }
-  if (complete) {
-    complete->SetCompletTime(gameTime);
-    complete->SetStarCount(starCount);
-  }
-  Debug::Log("星星数量: " + std::to_string(starCount));
-  if (CommonAudio* audio = CommonAudio::instance()) PlayRandomClip(audio->audioCompletes);
-  if (auto* msg = GetComponent<MessageUI>()) msg->isShowMessageUI(false);
+  // The maze has no wrong answers: a second, tighter time earns the third star.
+  const float d = DegreeAt(levelDegree, level);
+  const float n = (float)(mapSize[0] * mapSize[1]);
+  FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(), StarLimits::TwoTimes(2.f * d * n, d * n),
+             {.count = mapSize[0] * mapSize[1], .switches = SwitchText({{"tips", isShowTipBtn}})});
   if (gameButtons) gameButtons->SetActive(false);
 }
 
@@ -228,27 +197,28 @@ void MazePlayerControl::Awake() { rigidbody = GetComponent<Rigidbody2D>(); }
 void MazePlayerControl::Update() {
   Rigidbody2D* body = rigidbody.Get();
   if (!body) return;
-  if (Input::GetMouseButton(0)) {
-    Vector3 p = Camera::main()->ScreenToWorldPoint({Input::mousePosition().x, Input::mousePosition().y, 0});
-    Vector3 pos = transform()->position();
-    if (std::fabs(pos.x - p.x) < followRange && std::fabs(pos.y - p.y) < followRange) {
-      // Reach the pointer within one physics step, as a move of the body, so that the walls
-      // stop it (a jump of the transform would carry it through a wall).
-      float dt = std::max(Time::fixedDeltaTime, Time::deltaTime());
-      body->SetVelocity(Vector2{p.x - pos.x, p.y - pos.y} / dt);
-    } else {
-      body->SetVelocity({0, 0});
-    }
-  } else if (Input::GetMouseButtonUp(0)) {
-    body->SetVelocity({0, 0});
-  }
-  if (Input::touchCount() > 0) {
-    Touch t = Input::GetTouch(0);
-    if (t.phase == TouchPhase::Moved) {
-      Vector2 d = t.deltaPosition;
+  // The mouse pulls the figure while it holds it; a finger steers it by the way it moves.
+  for (const PointerRecord& pointer : Pointer::All()) {
+    if (!pointer.isTouch()) {
+      if (pointer.held) {
+        Vector3 p = pointer.worldPosition;
+        Vector3 pos = transform()->position();
+        if (std::fabs(pos.x - p.x) < followRange && std::fabs(pos.y - p.y) < followRange) {
+          // Reach the pointer within one physics step, as a move of the body, so that the walls
+          // stop it (a jump of the transform would carry it through a wall).
+          float dt = std::max(Time::fixedDeltaTime, Time::deltaTime());
+          body->SetVelocity(Vector2{p.x - pos.x, p.y - pos.y} / dt);
+        } else {
+          body->SetVelocity({0, 0});
+        }
+      } else if (pointer.released) {
+        body->SetVelocity({0, 0});
+      }
+    } else if (pointer.moved) {
+      Vector2 d = pointer.delta;
       float len = d.magnitude();
       body->SetVelocity(len > 0.00001f ? d / len * speed : Vector2{0, 0});
-    } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+    } else if (pointer.released) {
       body->SetVelocity({0, 0});
     }
   }

@@ -10,6 +10,10 @@
 
 namespace sprout {
 
+// The "MazeGame" scene's builder, and its registration under that name.
+void BuildMazeScene();
+void RegisterMazeGame();
+
 // Reads the settings panel with the toggle-group rule.
 class MazeSetUp : public Behaviour<MazeSetUp> {
  public:
@@ -23,7 +27,7 @@ class MazeSetUp : public Behaviour<MazeSetUp> {
   static std::array<int, 3> MapSizeOf(int gridValue);
 };
 
-class MazeGameManager : public Behaviour<MazeGameManager> {
+class MazeGameManager : public Behaviour<MazeGameManager>, public GameFrameState {
  public:
   inline static Ref<MazeGameManager> instance_;
   static MazeGameManager* instance() { return instance_.Get(); }
@@ -37,11 +41,6 @@ class MazeGameManager : public Behaviour<MazeGameManager> {
   std::array<int, 3> mapSize{0, 0, 0};
   bool isShowTipBtn = false;
   Vector2 playerPos{};
-  bool isGameStart = false;
-  int total = 0;
-  int level = 0;
-  float gameTime = 0;
-  int starCount = 1;
   std::vector<float> levelDegree{3, 2, 1, 0.5f, 0.2f};
 
   // Scene pieces beside the frame: the settings panel (hidden by a start that goes ahead) and
@@ -85,5 +84,9 @@ class MazeFinal : public Behaviour<MazeFinal> {
  public:
   void OnTriggerEnter2D(Collider2D* other) override;
 };
+
+// The scene's builder and the game's registration record.
+void BuildMazeScene();
+extern const GameRecord kMazeRecord;
 
 }  // namespace sprout

@@ -36,29 +36,68 @@ void Floor::GetNeighborWalls() {
 
 std::vector<Vector2> Floor::SetRoad(int x, int y, std::vector<Vector2> path) {
   MazeMap* map = MazeMap::instance();
-  Floor* c = this;
+  if (!map) {
+    CantMove = true;
+    path.push_back(index);
+    return path;
+  }
+  // The walk runs on a flat copy of the grid: a restart bumps an epoch instead of clearing every
+  // cell, so it costs the length of the thrown-away walk, not the size of the grid. The random draws
+  // are the same as walking the cells themselves, so a seed gives the same maze.
+  const int cols = (int)map->cubes.size();
+  std::vector<Floor*> cells;
+  std::vector<std::array<int, 4>> next;
+  std::vector<unsigned> mark;
+  std::vector<int> first(cols + 1, 0);  // flat index of each column's first cell
+  for (int i = 0; i < cols; ++i) first[i + 1] = first[i] + (int)map->cubes[i].size();
+  auto slotOf = [&](Floor* f) -> int {
+    if (!f) return -1;
+    int i = f->column(), j = f->row();
+    if (i < 0 || i >= cols || j < 0 || j >= (int)map->cubes[i].size()) return -1;
+    return first[i] + j;
+  };
+  for (auto& column : map->cubes)
+    for (auto& r : column) cells.push_back(r.Get());
+  const int n = (int)cells.size();
+  next.resize(n);
+  mark.assign(n, 0);
+  unsigned epoch = 1;
+  for (int k = 0; k < n; ++k) {
+    next[k] = {-1, -1, -1, -1};
+    if (!cells[k]) continue;
+    if (cells[k]->CantMove) mark[k] = epoch;
+    for (int s = 0; s < 4; ++s) next[k][s] = slotOf(cells[k]->NeighborAt(s));
+  }
+  int c = slotOf(this);
+  if (c < 0) {  // not a cell of the map: walk it alone, as a one-cell road
+    CantMove = true;
+    path.push_back(index);
+    return path;
+  }
   // A loop, not a recursion: the walk can be as long as the grid has cells, and restarts are unbounded.
   for (;;) {
-    c->CantMove = true;
-    path.push_back(c->index);
-    if (!map || c->row() >= map->mapY - 1) return path;
-    Floor* free[4];
-    int n = 0;
+    mark[c] = epoch;
+    path.push_back(cells[c]->index);
+    if (cells[c]->row() >= map->mapY - 1) break;
+    int free[4];
+    int m = 0;
     for (int s = 0; s < 4; ++s)
-      if (Floor* f = c->NeighborAt(s); f && !f->CantMove) free[n++] = f;
-    if (n > 0) {
-      c = free[Random::Range(0, n)];
+      if (int f = next[c][s]; f >= 0 && mark[f] != epoch) free[m++] = f;
+    if (m > 0) {
+      c = free[Random::Range(0, m)];
       continue;
     }
     // Stuck: forget this walk and start again from the start cell.
-    for (auto& column : map->cubes)
-      for (auto& r : column)
-        if (Floor* f = r.Get()) f->CantMove = false;
+    ++epoch;
     ++map->roadRestarts;
-    c = map->Cube(x, y);
+    c = slotOf(map->Cube(x, y));
     path.clear();
-    if (!c) return path;
+    if (c < 0) break;
   }
+  // Hand the marks back: the walk's cells, and cells marked before it began if it never restarted.
+  for (int k = 0; k < n; ++k)
+    if (cells[k]) cells[k]->CantMove = mark[k] == epoch;
+  return path;
 }
 
 // ---------------------------------------------------------------- MazeMap: geometry

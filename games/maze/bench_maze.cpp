@@ -9,7 +9,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterMazeGame();
 }
 
 using namespace sprout;
@@ -19,7 +18,7 @@ namespace {
 Harness& Scene() {
   static Harness* h = [] {
     auto* harness = new Harness(11);
-    RegisterMazeGame();
+    RegisterGame(kMazeRecord);
     harness->Load("MazeGame");
     return harness;
   }();

@@ -13,220 +13,300 @@ namespace {
 // Everything a designer would tune in this scene.
 struct Layout {
   // World units. The maze is centred on this point, below the message bar.
-  Vector2 mazeCentre{0.f, -0.45f};
-  float wallThickness = 0.12f;
-  Color wallColor = Color::Hex(0x4E9A3E);
-  float figureSize = 0.62f;    // picture
-  float figureRadius = 0.25f;  // body: fits a corridor of 0.8 - wall thickness with room to turn
-  float figureSpeed = 2.5f;    // under a swiping finger
-  float followRange = 0.12f;   // the mouse pulls the figure only this close to its centre
-  float goalSize = 0.66f;
-  Vector2 goalTrigger{0.3f, 0.3f};  // the figure must come well into the goal cell
-  int floorOrder = 1;               // tip markers draw one above the floor
-  int wallOrder = 3;
-  int goalOrder = 4;
-  int figureOrder = 5;
-  int canvasOrder = 10;
-  std::vector<std::string> playerImgs{"ui/maze_player", "cards/Animal/1/2", "cards/Animal/2/2", "cards/Animal/3/2"};
+  static constexpr Vector2 mazeCentre{0.f, -0.45f};
+  static constexpr float cellHalf = 0.4f;      // half of a cell's pitch
+  static constexpr float cornerInset = 0.1f;  // the first cell's corner from the maze's
+  static constexpr float wallThickness = 0.12f;
+  static inline const Color wallColor = Color::Hex(0x4E9A3E);
+  static constexpr float fenceSide = 0.2f;     // the fence's sides, placed and sized by the game
+  static constexpr float figureSize = 0.62f;    // picture
+  static constexpr float figureRadius = 0.25f;  // body: fits a corridor of 0.8 - wall thickness with room to turn
+  static constexpr float figureSpeed = 2.5f;    // under a swiping finger
+  static constexpr float followRange = 0.12f;   // the mouse pulls the figure only this close to its centre
+  static constexpr float goalSize = 0.66f;
+  static constexpr Vector2 goalTrigger{0.3f, 0.3f};  // the figure must come well into the goal cell
+  static constexpr int floorOrder = 1;               // tip markers draw one above the floor
+  static constexpr int wallOrder = 3;
+  static constexpr int goalOrder = 4;
+  static constexpr int figureOrder = 5;
+  static constexpr int canvasOrder = 10;
+  static inline const std::vector<std::string> playerImgs{"ui/maze_player", "cards/Animal/1/2", "cards/Animal/2/2",
+                                                          "cards/Animal/3/2"};
 
   // Screen pixels on the canvas (anchored to its centre).
-  Vector2 panelPos{0, -30};
-  Vector2 panelSize{1340, 860};
-  const char* gridLabels[6] = {"6 × 6", "8 × 6", "8 × 8", "12 × 8", "12 × 10", "18 × 10"};
-  float titleY = 345;
-  float gridTitleY = 258;
-  Vector2 gridToggleSize{330, 96};  // two rows of three
-  float gridRowY[2] = {170, 62};
-  float gridStep = 380;
-  float levelTitleY = -30;
-  Vector2 levelToggleSize{150, 96};
-  float levelRowY = -110, levelStep = 180;
-  Vector2 tipsPos{0, -225}, tipsSize{330, 96};
-  Vector2 startPos{0, -340}, startSize{380, 116};
-  Vector2 gameButtonsX{850, 0};
-  float pauseY = 300, tipY = 80, roundButton = 140;
+  static constexpr Vector2 gameButtonsSize{1920, 1080};
+  static constexpr float gameButtonsX = 850;
+  static constexpr float pauseY = 300, tipY = 80, roundButton = 140;
+  static constexpr float tipLabelBelow = 30;
+  static constexpr Vector2 tipLabelSize{200, 50};
+  static constexpr int tipLabelFont = 36;
+
+  static constexpr Vector2 panelPos{0, -30};
+  static constexpr Vector2 panelSize{1340, 860};
+  static constexpr float groupInset = 80;  // the groups are this much narrower than the panel
+  static constexpr float titleY = 345;
+  static constexpr Vector2 titleSize{900, 110};
+  static constexpr int titleFont = 72;
+  static constexpr Vector2 rowTitleSize{700, 60};
+  static constexpr int rowTitleFont = 40;
+  static constexpr float gridTitleY = 258;
+  static constexpr int grids = 6, gridsPerRow = 3;
+  static constexpr Vector2 gridToggleSize{330, 96};  // two rows of three
+  static constexpr float gridRowY[2] = {170, 62};
+  static constexpr float gridGroupHeight = 220;
+  static constexpr float gridStep = 380;
+  static constexpr float levelTitleY = -30;
+  static constexpr int levels = 5;
+  static constexpr Vector2 levelToggleSize{150, 96};
+  static constexpr float levelRowY = -110, levelStep = 180, levelGroupHeight = 110;
+  static constexpr Vector2 tipsPos{0, -225}, tipsSize{330, 96};
+  static constexpr Vector2 startPos{0, -340}, startSize{380, 116};
+
+  static constexpr Vector2 pauseBoxSize{700, 460};
+  static constexpr Vector2 pauseTitlePos{0, 140}, pauseTitleSize{600, 90};
+  static constexpr int pauseTitleFont = 60;
+  static constexpr Vector2 continuePos{0, 10}, continueSize{440, 110};
+  static constexpr Vector2 menuPos{0, -135}, menuSize{440, 100};
+  static constexpr Vector2 completeTimeBoxPos{0, -65};  // alone in the middle
 };
-const Layout kLayout;
+const char* const kGridLabels[Layout::grids] = {"6 × 6", "8 × 6", "8 × 8", "12 × 8", "12 × 10", "18 × 10"};
 
 Vector2 CornerFor(int gridValue) {
   auto size = MazeSetUp::MapSizeOf(gridValue);
   // A maze spans 0.8 x columns by 0.8 x rows to the right of and below its corner, offset 0.1.
-  return {kLayout.mazeCentre.x - 0.1f - 0.4f * size[0], kLayout.mazeCentre.y + 0.1f + 0.4f * size[1]};
+  return {Layout::mazeCentre.x - Layout::cornerInset - Layout::cellHalf * size[0],
+          Layout::mazeCentre.y + Layout::cornerInset + Layout::cellHalf * size[1]};
 }
 
 GameObject* MakeWallTemplate(const std::string& name, Vector2 size) {
   GameObject* t = MakeTemplate(name);
-  t->AddComponent<SpriteRenderer>(Sprite::Load("ui/maze_wall"), size, kLayout.wallOrder)->color = kLayout.wallColor;
+  t->AddComponent<SpriteRenderer>(Sprite::Load("ui/maze_wall"), size, Layout::wallOrder)->color = Layout::wallColor;
   t->AddComponent<BoxCollider2D>(size);
   t->AddComponent<Wall>();
   return t;
 }
 
-void BuildMazeScene() {
-  const Layout& L = kLayout;
-  MakeBackground("bg/maze");
-  CreateContentBanks();
+// What the steps below share.
+struct MazeScene {
+  GameObject* floorT = nullptr;
+  GameObject* hengT = nullptr;
+  GameObject* shuT = nullptr;
+  GameObject* goalT = nullptr;
+  GameObject* playerT = nullptr;
+  GameObject* roads = nullptr;
+  GameObject* walls = nullptr;
+  GameObject* tips = nullptr;
+  GameObject* fence = nullptr;
+  GameObject* canvas = nullptr;
+  GameObject* bar = nullptr;
+  GameObject* gameButtons = nullptr;
+  Button* pause = nullptr;
+  Button* tip = nullptr;
+  GameObject* panel = nullptr;
+  GameObject* grid = nullptr;
+  GameObject* levels = nullptr;
+  Toggle* tipsToggle = nullptr;
+  Button* start = nullptr;
+  GameObject* pausePanel = nullptr;
+  Button* cont = nullptr;
+  Button* menu = nullptr;
+};
 
-  // ---- world: templates and containers
-  GameObject* floorT = MakeTemplate("Floor");
-  floorT->AddComponent<SpriteRenderer>(Sprite::Load("ui/maze_floor"), Vector2{MazeMap::kPitch, MazeMap::kPitch},
-                                       L.floorOrder);
-  floorT->AddComponent<Floor>();
-  float t = L.wallThickness;
-  GameObject* hengT = MakeWallTemplate("HengWall", {MazeMap::kPitch + t, t});
-  GameObject* shuT = MakeWallTemplate("ShuWall", {t, MazeMap::kPitch + t});
+// The floor, wall, goal and figure templates.
+void BuildTemplates(MazeScene& s) {
+  s.floorT = MakeTemplate("Floor");
+  s.floorT->AddComponent<SpriteRenderer>(Sprite::Load("ui/maze_floor"), Vector2{MazeMap::kPitch, MazeMap::kPitch},
+                                         Layout::floorOrder);
+  s.floorT->AddComponent<Floor>();
+  const float t = Layout::wallThickness;
+  s.hengT = MakeWallTemplate("HengWall", {MazeMap::kPitch + t, t});
+  s.shuT = MakeWallTemplate("ShuWall", {t, MazeMap::kPitch + t});
 
-  GameObject* goalT = MakeTemplate("Goal");
-  goalT->tag = "Finish";
-  goalT->AddComponent<SpriteRenderer>(Sprite::Load("ui/maze_goal"), Vector2{L.goalSize, L.goalSize}, L.goalOrder)
+  s.goalT = MakeTemplate("Goal");
+  s.goalT->tag = "Finish";
+  s.goalT->AddComponent<SpriteRenderer>(Sprite::Load("ui/maze_goal"), Vector2{Layout::goalSize, Layout::goalSize},
+                                        Layout::goalOrder)
       ->preserveAspect = true;
-  goalT->AddComponent<BoxCollider2D>(L.goalTrigger, true);
-  goalT->AddComponent<MazeFinal>();
+  s.goalT->AddComponent<BoxCollider2D>(Layout::goalTrigger, true);
+  s.goalT->AddComponent<MazeFinal>();
 
-  GameObject* playerT = MakeTemplate("Player");
-  playerT->tag = "Player";
-  playerT->AddComponent<SpriteRenderer>(Sprite::Load(L.playerImgs[0]), Vector2{L.figureSize, L.figureSize},
-                                        L.figureOrder)
+  s.playerT = MakeTemplate("Player");
+  s.playerT->tag = "Player";
+  s.playerT->AddComponent<SpriteRenderer>(Sprite::Load(Layout::playerImgs[0]),
+                                          Vector2{Layout::figureSize, Layout::figureSize}, Layout::figureOrder)
       ->preserveAspect = true;
-  playerT->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
-  playerT->AddComponent<CircleCollider2D>(L.figureRadius);
-  auto* control = playerT->AddComponent<MazePlayerControl>();
-  control->speed = L.figureSpeed;
-  control->followRange = L.followRange;
+  s.playerT->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+  s.playerT->AddComponent<CircleCollider2D>(Layout::figureRadius);
+  auto* control = s.playerT->AddComponent<MazePlayerControl>();
+  control->speed = Layout::figureSpeed;
+  control->followRange = Layout::followRange;
+}
 
+// The maze's containers and the fence around it.
+void BuildMaze(MazeScene& s) {
   GameObject* maze = GameObject::Create("Maze");
-  GameObject* roads = GameObject::Create("Roads", maze);
-  GameObject* walls = GameObject::Create("Walls", maze);
-  GameObject* tips = GameObject::Create("Tips", maze);
-  GameObject* fence = GameObject::Create("Fence", maze);
+  s.roads = GameObject::Create("Roads", maze);
+  s.walls = GameObject::Create("Walls", maze);
+  s.tips = GameObject::Create("Tips", maze);
+  s.fence = GameObject::Create("Fence", maze);
   for (const char* side : {"Top", "Bottom", "Left", "Right"})
-    GameObject::Create(side, fence)->AddComponent<BoxCollider2D>(Vector2{0.2f, 0.2f});
+    GameObject::Create(side, s.fence)->AddComponent<BoxCollider2D>(Vector2{Layout::fenceSide, Layout::fenceSide});
+}
 
-  // ---- canvas
-  GameObject* canvas = Canvas::Create("Canvas", L.canvasOrder);
-  GameObject* bar = BuildMessageBar(canvas);
-  // No wrong answers in a maze: the count stays empty, so its unit would stand alone.
-  if (GameObject* unit = bar->Find("WrongUnit")) unit->SetActive(false);
+// The message bar without the wrong count's unit: no wrong answers in a maze, so it would stand alone.
+void BuildBar(MazeScene& s) {
+  s.bar = BuildMessageBar(s.canvas);
+  if (GameObject* unit = s.bar->Find("WrongUnit")) unit->SetActive(false);
+}
 
-  GameObject* gameButtons = GameObject::CreateUI("GameButtons", canvas, {0, 0}, {1920, 1080});
-  gameButtons->Stretch();
-  Button* pause = MakeIconButton(gameButtons, "PauseButton", "ui/icon_pause", {L.gameButtonsX.x, L.pauseY},
-                                 L.roundButton, palette::blue);
-  Button* tip = MakeIconButton(gameButtons, "TipButton", "ui/icon_tips", {L.gameButtonsX.x, L.tipY}, L.roundButton,
-                               palette::orange);
-  MakeLabel(tip->gameObject(), "Label", "提示", {0, -L.roundButton / 2 - 30}, {200, 50}, 36, palette::ink)
-      ->GetComponent<Text>()
-      ->bold = true;
-  gameButtons->SetActive(false);
+// Pause and tip on the right while a maze runs.
+void BuildGameButtons(MazeScene& s) {
+  s.gameButtons = GameObject::CreateUI("GameButtons", s.canvas, {0, 0}, Layout::gameButtonsSize);
+  s.gameButtons->Stretch();
+  s.pause = MakeIconButton(s.gameButtons, "PauseButton", "ui/icon_pause", {Layout::gameButtonsX, Layout::pauseY},
+                           Layout::roundButton, palette::blue);
+  s.tip = MakeIconButton(s.gameButtons, "TipButton", "ui/icon_tips", {Layout::gameButtonsX, Layout::tipY},
+                         Layout::roundButton, palette::orange);
+  MakeBoldLabel(s.tip->gameObject(), "Label", "提示", {0, -Layout::roundButton / 2 - Layout::tipLabelBelow},
+                Layout::tipLabelSize, Layout::tipLabelFont, palette::ink);
+  s.gameButtons->SetActive(false);
+}
 
-  // Settings panel.
-  GameObject* panel = MakePanel(canvas, "Panel", L.panelPos, L.panelSize, palette::paper);
-  MakeLabel(panel, "Title", "迷宫  Maze", {0, L.titleY}, {900, 110}, 72, palette::green)->GetComponent<Text>()->bold =
-      true;
-  MakeLabel(panel, "GridTitle", "大小  Size", {0, L.gridTitleY}, {700, 60}, 40, palette::ink);
-  float gridMid = (L.gridRowY[0] + L.gridRowY[1]) / 2;
-  GameObject* grid = GameObject::CreateUI("GridGroup", panel, {0, gridMid}, {L.panelSize.x - 80, 220});
-  auto* gridGroup = grid->AddComponent<ToggleGroup>();
-  for (int i = 0; i < 6; ++i) {
-    Vector2 pos{(i % 3 - 1) * L.gridStep, L.gridRowY[i / 3] - gridMid};
-    Toggle* tg = MakeToggle(grid, "Grid" + std::to_string(i + 1), L.gridLabels[i], pos, L.gridToggleSize,
-                            palette::blue, i == 0);
-    tg->group = gridGroup;
+// A group of toggles across the panel.
+GameObject* ToggleRowGroup(GameObject* panel, const std::string& name, float y, float height) {
+  return MakeToggleGroup(panel, name, {0, y}, {Layout::panelSize.x - Layout::groupInset, height});
+}
+
+// Settings panel: size, level, tips and start.
+void BuildSettingsPanel(MazeScene& s) {
+  GameObject* panel = s.panel = MakePanel(s.canvas, "Panel", Layout::panelPos, Layout::panelSize, palette::paper);
+  MakeBoldLabel(panel, "Title", "迷宫  Maze", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::green);
+  MakeLabel(panel, "GridTitle", "大小  Size", {0, Layout::gridTitleY}, Layout::rowTitleSize, Layout::rowTitleFont,
+            palette::ink);
+  const float gridMid = (Layout::gridRowY[0] + Layout::gridRowY[1]) / 2;
+  s.grid = ToggleRowGroup(panel, "GridGroup", gridMid, Layout::gridGroupHeight);
+  for (int i = 0; i < Layout::grids; ++i) {
+    const int col = i % Layout::gridsPerRow, row = i / Layout::gridsPerRow;
+    Vector2 pos{(col - 1) * Layout::gridStep, Layout::gridRowY[row] - gridMid};
+    Toggle* tg = MakeGroupToggle(s.grid, "Grid" + std::to_string(i + 1), kGridLabels[i], pos, Layout::gridToggleSize,
+                                 palette::blue, i == 0);
     tg->gameObject()->AddComponent<CountControlElement>(i + 1);
   }
-  MakeLabel(panel, "LevelTitle", "难度  Level", {0, L.levelTitleY}, {700, 60}, 40, palette::ink);
-  GameObject* lv = GameObject::CreateUI("LevelGroup", panel, {0, L.levelRowY}, {L.panelSize.x - 80, 110});
-  auto* levelGroup = lv->AddComponent<ToggleGroup>();
-  for (int i = 0; i < 5; ++i) {
-    Toggle* tg = MakeToggle(lv, "Level" + std::to_string(i + 1), std::to_string(i + 1),
-                            {(i - 2.f) * L.levelStep, 0}, L.levelToggleSize, palette::orange, i == 0);
-    tg->group = levelGroup;
+  MakeLabel(panel, "LevelTitle", "难度  Level", {0, Layout::levelTitleY}, Layout::rowTitleSize, Layout::rowTitleFont,
+            palette::ink);
+  s.levels = ToggleRowGroup(panel, "LevelGroup", Layout::levelRowY, Layout::levelGroupHeight);
+  const float levelMid = (Layout::levels - 1) / 2.f;
+  for (int i = 0; i < Layout::levels; ++i) {
+    Toggle* tg = MakeGroupToggle(s.levels, "Level" + std::to_string(i + 1), std::to_string(i + 1),
+                                 {(i - levelMid) * Layout::levelStep, 0}, Layout::levelToggleSize, palette::orange,
+                                 i == 0);
     tg->gameObject()->AddComponent<CountControlElement>(i + 1);
   }
-  Toggle* tipsToggle = MakeToggle(panel, "TipsGroup", "提示  Tips", L.tipsPos, L.tipsSize, palette::purple, true);
-  Button* start = MakeButton(panel, "StartButton", "开始  Start", L.startPos, L.startSize, palette::green);
+  s.tipsToggle = MakeToggle(panel, "TipsGroup", "提示  Tips", Layout::tipsPos, Layout::tipsSize, palette::purple, true);
+  s.start = MakeButton(panel, "StartButton", "开始  Start", Layout::startPos, Layout::startSize, palette::green);
+}
 
-  // Pause panel: continue, or back to the settings.
-  GameObject* pausePanel = GameObject::CreateUI("PausePanel", canvas);
-  pausePanel->Stretch();
-  pausePanel->AddComponent<Image>(Sprite{}, palette::shade);
-  GameObject* pauseBox = MakePanel(pausePanel, "Content", {0, 0}, {700, 460}, palette::paper);
-  MakeLabel(pauseBox, "Title", "暂停  Paused", {0, 140}, {600, 90}, 60, palette::blue)->GetComponent<Text>()->bold =
-      true;
-  Button* cont = MakeButton(pauseBox, "ContinueButton", "继续  Continue", {0, 10}, {440, 110}, palette::green);
-  Button* menu = MakeButton(pauseBox, "MenuButton", "重新选择  Settings", {0, -135}, {440, 100}, palette::blue);
-  pausePanel->SetActive(false);
+// Pause panel: continue, or back to the settings.
+void BuildPausePanel(MazeScene& s) {
+  s.pausePanel = MakeBackdrop(s.canvas, "PausePanel");
+  GameObject* pauseBox = MakePanel(s.pausePanel, "Content", {0, 0}, Layout::pauseBoxSize, palette::paper);
+  MakeBoldLabel(pauseBox, "Title", "暂停  Paused", Layout::pauseTitlePos, Layout::pauseTitleSize,
+                Layout::pauseTitleFont, palette::blue);
+  s.cont = MakeButton(pauseBox, "ContinueButton", "继续  Continue", Layout::continuePos, Layout::continueSize,
+                      palette::green);
+  s.menu = MakeButton(pauseBox, "MenuButton", "重新选择  Settings", Layout::menuPos, Layout::menuSize, palette::blue);
+  s.pausePanel->SetActive(false);
+}
 
-  // ---- the manager and the pieces beside it
+// The completion panel: play again goes back to the settings; only the time box, in the middle.
+GameObject* BuildMazeCompletePanel(MazeScene& s, CompleteUI* complete) {
+  Ref<CompleteUI> completeRef = complete;
+  Ref<GameObject> settingsRef = s.panel;
+  GameObject* completePanel = BuildCompletePanel(s.canvas, [completeRef, settingsRef] {
+    // Play again: back to the settings, with the last choices kept.
+    if (completeRef) completeRef->HideCompleteUI();
+    if (settingsRef) settingsRef->SetActive(true);
+  });
+  if (GameObject* wrongBox = completePanel->Find("Content/WrongTimes")) wrongBox->SetActive(false);
+  if (GameObject* timeBox = completePanel->Find("Content/TimeBox")) timeBox->SetAnchoredPosition(Layout::completeTimeBoxPos);
+  return completePanel;
+}
+
+// The manager and the pieces beside it, wired to the templates and the panels.
+MazeGameManager* BuildManager(MazeScene& s) {
   GameObject* managerObj = GameObject::Create("MazeGameManager");
   auto* manager = managerObj->AddComponent<MazeGameManager>();
   auto* map = managerObj->AddComponent<MazeMap>();
   auto* setUp = managerObj->AddComponent<MazeSetUp>();
   auto* message = managerObj->AddComponent<MessageUI>();
   auto* complete = managerObj->AddComponent<CompleteUI>();
-  message->messageUI = bar;
+  message->messageUI = s.bar;
+  complete->completeUI = BuildMazeCompletePanel(s, complete);
+  MakeHomeButton(s.canvas);
 
-  Ref<CompleteUI> completeRef = complete;
-  Ref<GameObject> settingsRef = panel;
-  GameObject* completePanel = BuildCompletePanel(canvas, [completeRef, settingsRef] {
-    // Play again: back to the settings, with the last choices kept.
-    if (completeRef) completeRef->HideCompleteUI();
-    if (settingsRef) settingsRef->SetActive(true);
-  });
-  complete->completeUI = completePanel;
-  // The maze counts no wrong answers: only the time box, in the middle.
-  if (GameObject* wrongBox = completePanel->Find("Content/WrongTimes")) wrongBox->SetActive(false);
-  if (GameObject* timeBox = completePanel->Find("Content/TimeBox")) timeBox->SetAnchoredPosition({0, -65});
+  for (const std::string& name : Layout::playerImgs) manager->playerImgs.push_back(Sprite::Load(name));
+  manager->player = s.playerT;
+  for (int g = 1; g <= Layout::grids; ++g) manager->mapStartPoint.push_back(CornerFor(g));
+  manager->tipParent = s.tips;
+  manager->TipButton = s.tip->gameObject();
+  manager->setUpPanel = s.panel;
+  manager->fence = s.fence;
+  manager->gameButtons = s.gameButtons;
 
-  MakeHomeButton(canvas);
+  map->hengPre = s.hengT;
+  map->shuPre = s.shuT;
+  map->roadPre = s.floorT;
+  map->finalPoint = s.goalT;
+  map->roadParent = s.roads;
+  map->wallParent = s.walls;
 
-  for (const std::string& name : L.playerImgs) manager->playerImgs.push_back(Sprite::Load(name));
-  manager->player = playerT;
-  for (int g = 1; g <= 6; ++g) manager->mapStartPoint.push_back(CornerFor(g));
-  manager->tipParent = tips;
-  manager->TipButton = tip->gameObject();
-  manager->setUpPanel = panel;
-  manager->fence = fence;
-  manager->gameButtons = gameButtons;
+  setUp->gridGroup = s.grid;
+  setUp->levelGroup = s.levels;
+  setUp->tipsGroup = s.tipsToggle->gameObject();
+  return manager;
+}
 
-  map->hengPre = hengT;
-  map->shuPre = shuT;
-  map->roadPre = floorT;
-  map->finalPoint = goalT;
-  map->roadParent = roads;
-  map->wallParent = walls;
-
-  setUp->gridGroup = grid;
-  setUp->levelGroup = lv;
-  setUp->tipsGroup = tipsToggle->gameObject();
-
+// Start, pause, continue, back to the settings and the tip.
+void WireButtons(MazeScene& s, MazeGameManager* manager) {
   Ref<MazeGameManager> m = manager;
-  Ref<GameObject> pauseRef = pausePanel, panelRef = panel;
-  start->onClick.AddListener([m, pauseRef] {
+  Ref<GameObject> pauseRef = s.pausePanel, panelRef = s.panel;
+  s.start->onClick.AddListener([m, pauseRef] {
     if (m && m->GameStart() && pauseRef) pauseRef->SetActive(false);
   });
-  pause->onClick.AddListener([m, pauseRef] {
+  s.pause->onClick.AddListener([m, pauseRef] {
     if (!m) return;
     m->GamePause();
     if (Time::timeScale() == 0 && !m->isGameStart && pauseRef) pauseRef->SetActive(true);
   });
-  cont->onClick.AddListener([m, pauseRef] {
+  s.cont->onClick.AddListener([m, pauseRef] {
     if (!m) return;
     m->GameContinue();
     if (pauseRef) pauseRef->SetActive(false);
   });
-  menu->onClick.AddListener([pauseRef, panelRef] {
+  s.menu->onClick.AddListener([pauseRef, panelRef] {
     // The paused game waits behind the settings until the next start.
     if (pauseRef) pauseRef->SetActive(false);
     if (panelRef) panelRef->SetActive(true);
   });
-  tip->onClick.AddListener([m] {
+  s.tip->onClick.AddListener([m] {
     if (m) m->TipBtnClick();
   });
 }
 
 }  // namespace
 
-void RegisterMazeGame() { SceneManager::RegisterScene("MazeGame", BuildMazeScene); }
+void BuildMazeScene() {
+  MakeBackground("bg/maze");
+  CreateContentBanks();
+  MazeScene s;
+  BuildTemplates(s);
+  BuildMaze(s);
+  s.canvas = Canvas::Create("Canvas", Layout::canvasOrder);
+  BuildBar(s);
+  BuildGameButtons(s);
+  BuildSettingsPanel(s);
+  BuildPausePanel(s);
+  WireButtons(s, BuildManager(s));
+}
 
 }  // namespace sprout

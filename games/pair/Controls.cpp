@@ -99,50 +99,31 @@ void CardSliderToggle::OnToggleClick(bool _isOn) {
 // ---------------------------------------------------------------- dragging
 
 namespace {
-Vector2 WorldOf(Vector2 screen) {
-  Vector3 w = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
-  return {w.x, w.y};
-}
 bool Under(GameObject* card, Vector2 world) {
   Vector3 p = card->position();
   return std::fabs(p.x - world.x) < pair_rules::grabHalfWidth && std::fabs(p.y - world.y) < pair_rules::grabHalfHeight;
 }
 }  // namespace
 
-bool DroppedThisFrame() {
-  if (Input::GetMouseButtonUp(0)) return true;
-  if (Input::touchCount() > 0) {
-    TouchPhase ph = Input::GetTouch(0).phase;
-    return ph == TouchPhase::Ended || ph == TouchPhase::Canceled;
-  }
-  return false;
-}
+bool DroppedThisFrame() { return Pointer::AnyReleased(); }
 
 void PlayerCard::Update() {
   GameObject* card = gameObject();
   auto* m = PublicManager::instance();
   bool blocked = !m || m->InputBlocked();
   if (!blocked) {
-    bool touching = Input::touchCount() > 0;
-    Touch t = touching ? Input::GetTouch(0) : Touch{};
-    Vector2 mouse = WorldOf(Input::mousePosition());
-    Vector2 finger = WorldOf(t.position);
-    bool down = touching ? t.phase == TouchPhase::Began && Under(card, finger)
-                         : Input::GetMouseButtonDown(0) && Under(card, mouse);
-    if (down) {
+    const PointerRecord& p = Pointer::Current();
+    Vector2 at{p.worldPosition.x, p.worldPosition.y};
+    if (p.pressed && Under(card, at)) {
       card->SetLocalScale({1.2f, 1.2f, 0});
       m->isTouch = true;
     }
-    bool up = touching ? (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) : Input::GetMouseButtonUp(0);
-    if (up) {
+    if (p.released) {
       card->SetLocalScale({1, 1, 0});
       m->isTouch = false;
     }
-    if (touching) {
-      if (t.phase == TouchPhase::Moved && Under(card, finger)) card->SetPosition({finger.x, finger.y, 0});
-    } else if (Input::GetMouseButton(0) && Under(card, mouse)) {
-      card->SetPosition({mouse.x, mouse.y, 0});
-    }
+    // A finger carries the card as it moves; the mouse holds it under the pointer.
+    if ((p.isTouch() ? p.moved : p.held) && Under(card, at)) card->SetPosition({at.x, at.y, 0});
   }
   Vector3 p = card->position();
   Vector3 c{Mathf::Clamp(p.x, -pair_rules::edgeX, pair_rules::edgeX), Mathf::Clamp(p.y, -pair_rules::edgeY, pair_rules::edgeY), 0};

@@ -2,6 +2,7 @@
 // The Pair game: the child drags the card at the bottom onto the board card that shows the
 // same item. PublicManager runs the board; MenuManager and the card-operate controls drive
 // the panels; PlayerCard and PlayerControl sit on the player-card template.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,6 @@
 #include "engine/Engine.h"
 
 namespace sprout {
-
-void RegisterPairGame();
 
 // Rules of play, in world units and seconds.
 namespace pair_rules {
@@ -144,6 +143,9 @@ class PublicManager : public Behaviour<PublicManager> {
   void InitAnimationGameSprite();
   void InitWordGameSprite();
   void InitOtherGameSprite(const std::vector<Sprite>& sprites, const std::vector<AudioClip>& audioClips);
+  // The common steps of the four above: pictures and names, the template's quadrants, the tint, the board.
+  void SetUpBoard(const std::vector<Sprite>& sprites, const std::vector<AudioClip>& audioClips, Vector3 quadrantScale,
+                  const std::function<void(GameObject*)>& tint);
   void InitCardGroup(int num);
   void CreatePlayer(int num);
   void CreateCardsGroup();
@@ -229,5 +231,9 @@ SpriteRenderer* QuadrantOf(GameObject* card, const std::string& path);
 void SetQuadrantScale(GameObject* card, Vector3 scale, float quadrantSide);
 void SetQuadrantSprite(GameObject* card, const Sprite& picture);
 bool DroppedThisFrame();
+
+// The scene's builder and the game's registration record.
+void BuildPairScene();
+extern const GameRecord kPairRecord;
 
 }  // namespace sprout

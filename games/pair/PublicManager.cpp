@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <map>
 #include <cstdlib>
 
 #include "PairGame.h"
@@ -51,19 +52,41 @@ const char* const kStars[3] = {"Content/Star/Star_1_Active", "Content/Star/Star_
 }  // namespace
 
 std::vector<std::string> FadedQuadrants(int dirNum, bool playerSide) {
-  switch (dirNum) {
-    case 1:
-      return playerSide ? std::vector<std::string>{kQuadrants[2], kQuadrants[3]} : std::vector<std::string>{kQuadrants[0], kQuadrants[1]};
-    case 2:
-      return playerSide ? std::vector<std::string>{kQuadrants[0], kQuadrants[1]} : std::vector<std::string>{kQuadrants[2], kQuadrants[3]};
-    case 3:
-      return playerSide ? std::vector<std::string>{kQuadrants[1], kQuadrants[3]} : std::vector<std::string>{kQuadrants[0], kQuadrants[2]};
-    case 4:
-      return playerSide ? std::vector<std::string>{kQuadrants[0], kQuadrants[2]} : std::vector<std::string>{kQuadrants[1], kQuadrants[3]};
-    default:
-      return {};
-  }
+  // Per direction 1 to 4: the two quadrant indices faded on the player card, then on the board card.
+  struct Faded {
+    int player[2], board[2];
+  };
+  static constexpr Faded kFaded[4] = {
+      {{2, 3}, {0, 1}},
+      {{0, 1}, {2, 3}},
+      {{1, 3}, {0, 2}},
+      {{0, 2}, {1, 3}},
+  };
+  if (dirNum < 1 || dirNum > 4) return {};
+  const int* pair = playerSide ? kFaded[dirNum - 1].player : kFaded[dirNum - 1].board;
+  return {kQuadrants[pair[0]], kQuadrants[pair[1]]};
 }
+
+namespace {
+// Each content type's board set-up; a type without an entry (All, Fruit, People) gives no pictures.
+using TypeSetUp = void (*)(PublicManager&);
+
+template <class Bank>
+void LevelBankSetUp(PublicManager& m) {
+  if (auto* b = Bank::instance()) m.InitOtherGameSprite(b->GroupsSprites(m.level), b->audiosGroup);
+}
+
+const std::map<TypeElement, TypeSetUp> kTypeSetUps = {
+    {TypeElement::Num, [](PublicManager& m) { m.InitNumGameSprit(); }},
+    {TypeElement::Animal, [](PublicManager& m) { m.InitAnimationGameSprite(); }},
+    {TypeElement::Word, [](PublicManager& m) { m.InitWordGameSprite(); }},
+    {TypeElement::Vegetable, LevelBankSetUp<VegetableManager>},
+    {TypeElement::Transport, LevelBankSetUp<TransportManager>},
+    {TypeElement::Clothes, LevelBankSetUp<ClothesManager>},
+    {TypeElement::Article, LevelBankSetUp<ArticleManager>},
+    {TypeElement::Appliances, LevelBankSetUp<AppliancesManager>},
+};
+}  // namespace
 
 std::string ShortestNumber(float v) {
   char buf[64];
@@ -284,34 +307,7 @@ void PublicManager::GameStart() {
   total = 0;
   CurrentUseSprites.clear();
   currentAudio.clear();
-  switch (gameType) {
-    case TypeElement::Num:
-      InitNumGameSprit();
-      break;
-    case TypeElement::Animal:
-      InitAnimationGameSprite();
-      break;
-    case TypeElement::Word:
-      InitWordGameSprite();
-      break;
-    case TypeElement::Vegetable:
-      if (auto* b = VegetableManager::instance()) InitOtherGameSprite(b->GroupsSprites(level), b->audiosGroup);
-      break;
-    case TypeElement::Transport:
-      if (auto* b = TransportManager::instance()) InitOtherGameSprite(b->GroupsSprites(level), b->audiosGroup);
-      break;
-    case TypeElement::Clothes:
-      if (auto* b = ClothesManager::instance()) InitOtherGameSprite(b->GroupsSprites(level), b->audiosGroup);
-      break;
-    case TypeElement::Article:
-      if (auto* b = ArticleManager::instance()) InitOtherGameSprite(b->GroupsSprites(level), b->audiosGroup);
-      break;
-    case TypeElement::Appliances:
-      if (auto* b = AppliancesManager::instance()) InitOtherGameSprite(b->GroupsSprites(level), b->audiosGroup);
-      break;
-    default:
-      break;
-  }
+  if (auto setUp = kTypeSetUps.find(gameType); setUp != kTypeSetUps.end()) setUp->second(*this);
   if (total <= 0) {
     Debug::Log("配对游戏没有图片: " + sprout::TypeName(gameType));
     isGameStart = false;
@@ -352,6 +348,10 @@ void PublicManager::InitCardShape(bool isShape) {
 }
 
 namespace {
+// Quadrant scales of the board template: glyphs (numbers, letters) fill more of a card than pictures.
+constexpr Vector3 kGlyphQuadrants{0.8f, 0.8f, 0};
+constexpr Vector3 kPictureQuadrants{0.25f, 0.33f, 0};
+
 // The board template's "ShapeColor" tint and the quadrants' look.
 void PrepareTemplate(GameObject* card, Vector3 scale, float side) {
   if (!card) return;
@@ -366,28 +366,25 @@ void TintQuadrants(GameObject* card, Color c) {
 }
 }  // namespace
 
-void PublicManager::InitNumGameSprit() {
-  NumManager* b = NumManager::instance();
-  if (!b) return;
-  CurrentUseSprites = b->GroupsSprites();
-  currentAudio = b->audiosGroup;
+void PublicManager::SetUpBoard(const std::vector<Sprite>& sprites, const std::vector<AudioClip>& audioClips,
+                               Vector3 quadrantScale, const std::function<void(GameObject*)>& tint) {
+  CurrentUseSprites = sprites;
+  currentAudio = audioClips;
   GameObject* c = card.Get();
-  PrepareTemplate(c, {0.8f, 0.8f, 0}, quadrantSide);
-  TintQuadrants(c, b->RanColor());
+  PrepareTemplate(c, quadrantScale, quadrantSide);
+  tint(c);
   total = (int)CurrentUseSprites.size();
   InitCardGroup(total);
 }
 
-void PublicManager::InitAnimationGameSprite() {
-  AnimalManager* b = AnimalManager::instance();
+void PublicManager::InitNumGameSprit() {
+  NumManager* b = NumManager::instance();
   if (!b) return;
-  CurrentUseSprites = b->GroupsSprites();
-  currentAudio = b->audiosGroup;
-  GameObject* c = card.Get();
-  PrepareTemplate(c, {0.25f, 0.33f, 0}, quadrantSide);
-  TintQuadrants(c, Color::white());
-  total = (int)CurrentUseSprites.size();
-  InitCardGroup(total);
+  SetUpBoard(b->GroupsSprites(), b->audiosGroup, kGlyphQuadrants, [b](GameObject* c) { TintQuadrants(c, b->RanColor()); });
+}
+
+void PublicManager::InitAnimationGameSprite() {
+  if (AnimalManager* b = AnimalManager::instance()) InitOtherGameSprite(b->GroupsSprites(), b->audiosGroup);
 }
 
 void PublicManager::InitWordGameSprite() {
@@ -398,28 +395,19 @@ void PublicManager::InitWordGameSprite() {
     n = Random::Range(1, 2);
   else if (level == 4 || level == 5)
     n = Random::Range(1, 3);
-  CurrentUseSprites = b->GroupsSprites(n);
-  currentAudio = b->audiosGroup;
-  GameObject* c = card.Get();
-  PrepareTemplate(c, {0.8f, 0.8f, 0}, quadrantSide);
-  if (n != 0) {
-    TintQuadrants(c, Color::white());
-  } else if (NumManager* num = NumManager::instance()) {
-    for (const char* path : kQuadrants)
-      if (SpriteRenderer* sr = QuadrantOf(c, path)) sr->color = num->RanColor();
-  }
-  total = (int)CurrentUseSprites.size();
-  InitCardGroup(total);
+  SetUpBoard(b->GroupsSprites(n), b->audiosGroup, kGlyphQuadrants, [n](GameObject* c) {
+    if (n != 0) {
+      TintQuadrants(c, Color::white());
+    } else if (NumManager* num = NumManager::instance()) {
+      // The plain letters: every quadrant its own colour.
+      for (const char* path : kQuadrants)
+        if (SpriteRenderer* sr = QuadrantOf(c, path)) sr->color = num->RanColor();
+    }
+  });
 }
 
 void PublicManager::InitOtherGameSprite(const std::vector<Sprite>& sprites, const std::vector<AudioClip>& audioClips) {
-  CurrentUseSprites = sprites;
-  currentAudio = audioClips;
-  GameObject* c = card.Get();
-  PrepareTemplate(c, {0.25f, 0.33f, 0}, quadrantSide);
-  TintQuadrants(c, Color::white());
-  total = (int)CurrentUseSprites.size();
-  InitCardGroup(total);
+  SetUpBoard(sprites, audioClips, kPictureQuadrants, [](GameObject* c) { TintQuadrants(c, Color::white()); });
 }
 
 void PublicManager::InitCardGroup(int num) {
@@ -645,14 +633,20 @@ void PublicManager::EndGame() {
   }
   SetStarCount(gameTime);
   XMLFileLoad::WriteHistoryXML(starCount, level, (int)gameTime, wrongTime);
+  ReportGameResult({.game = SceneManager::ActiveSceneName(),
+                    .type = sprout::TypeName(gameType),
+                    .count = cardCount,
+                    .level = level,
+                    .switches = SwitchText({{"sequence", isSequenceRan}, {"shape", isShapeRan}, {"position", isPositionRan}}),
+                    .stars = starCount,
+                    .seconds = gameTime,
+                    .wrong = wrongTime});
 }
 
 void PublicManager::SetStarCount(float time) {
-  if (time < (float)(total * diff)) {
-    ++starCount;
-    Debug::Log("获得一个星" + std::to_string(starCount));
-  }
-  if (wrongTime < diff) {
+  const StarTests passed = TestStars(time, wrongTime, StarLimits::TimeAndWrong((float)(total * diff), (float)diff));
+  for (bool star : {passed.time, passed.second}) {
+    if (!star) continue;
     ++starCount;
     Debug::Log("获得一个星" + std::to_string(starCount));
   }

@@ -1,9 +1,11 @@
 #pragma once
-// The picture loader ("WriteGame"): a picture chosen in the file dialog is shown half
-// transparent in a frame, and the child traces it with a finger or the mouse.
+// The picture loader, shared by two scenes: "PuzzleGame", where the chosen picture is cut into a
+// jigsaw, and "WriteGame", where the child traces it with a finger or the mouse.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "PuzzleCut.h"
 #include "common/Common.h"
 #include "engine/Engine.h"
 
@@ -16,7 +18,7 @@ class PuzzleGameManager : public Behaviour<PuzzleGameManager> {
   void Awake() override;
 };
 
-// The scene's settings reader; the loader has no settings.
+// On the manager's object; the loader itself has no settings.
 class PuzzleSetUp : public Behaviour<PuzzleSetUp> {};
 
 // Opens the file dialog (space key or the open button) and shows the chosen picture so that
@@ -28,18 +30,191 @@ class PuzzleFileControl : public Behaviour<PuzzleFileControl> {
   float newWidth = 0, newHeight = 0;
   // Larger pictures are scaled down on load so that their texture fits a tablet's limits.
   int maxTextureSide = 2048;
+  bool keepPixels = false;   // keep the decoded pixels of the picture shown (the jigsaw cuts them)
   Event<> onPictureShown;   // after a picture has replaced the last one
+  Event<std::string> onFileChosen;  // after a picture picked in the dialog was shown
 
   void Update() override;
   // Opens the dialog unless one is already waiting for an answer.
   void OpenFileDialog();
   // False when the file cannot be read or decoded; the frame then keeps its picture.
   bool SetPuzzleImage(const std::string& _path);
+  // Shows pixels decoded elsewhere (the built-in pictures) in the same way.
+  bool ShowPicture(PixelImage pixels);
   void SetImageScaleResize(const Texture& texture);
   bool dialogOpen() const { return dialogOpen_; }
+  // The pixels of the picture shown, while keepPixels is on; null before the first picture.
+  const PixelImage* picture() const { return pixels_.get(); }
+  int pictureSerial() const { return serial_; }  // grows with every picture shown
 
  private:
   bool dialogOpen_ = false;
+  std::shared_ptr<const PixelImage> pixels_;
+  int serial_ = 0;
+};
+
+// The picture frame of both scenes: a coloured rim, the paper, and the picture ("Image") clipped
+// to the paper, with the loader that fills it (the object "PuzzleFileControl").
+struct PictureFrame {
+  GameObject* frame = nullptr;
+  RawImage* picture = nullptr;
+  PuzzleFileControl* control = nullptr;
+};
+PictureFrame BuildPictureFrame(GameObject* canvas, Vector2 pos, Vector2 side, float rim, Color rimColor, Color paper,
+                               int maxTextureSide);
+// The manager that outlives the scene, with its set-up reader; a second visit's copy removes itself.
+GameObject* BuildPuzzleManager();
+// The round button that opens the dialog (touch screens have no space key).
+Button* BuildOpenButton(GameObject* canvas, PuzzleFileControl* control, Vector2 pos, float diameter, Color color);
+
+class PuzzleBoard;
+
+// True when a piece dropped with its centre at `at` is close enough to its place `home` to snap:
+// within share of the piece's width sideways and of its height up and down.
+bool WithinSnap(Vector2 at, Vector2 home, Vector2 pieceSize, float share);
+
+// One piece of the jigsaw on the table: follows the pointer that took it and snaps into place
+// when dropped near it. Its rectangle is the piece's cell (tabs do not take presses); the picture
+// is the child "Picture".
+class PuzzlePiece : public Behaviour<PuzzlePiece> {
+ public:
+  int index = 0;
+  Vector2 home{};      // screen point of its centre in place
+  Vector2 size{};      // the cell's size on screen at full scale
+  float tableScale = 1;  // its scale while it lies on the table
+  bool placed = false;
+  Ref<PuzzleBoard> board;
+  // Its picture: with a shadow baked in while loose, flat once in place.
+  Ref<RawImage> picture;
+  TexturePtr loose, flat;
+  Vector2 looseOffset{}, looseSize{}, flatOffset{}, flatSize{};
+  void Show(bool inPlace);
+
+  bool HandlesPointer() const override { return true; }
+  bool HandlesDrag() const override { return true; }
+  void OnPointerDown(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
+  void OnDisable() override { held_ = false; }
+  Vector2 centre() const;  // screen point
+  bool held() const { return held_; }
+
+ private:
+  bool held_ = false;
+  int pointer_ = 0;
+  Vector2 grab_{};  // from the pointer to the centre
+};
+
+enum class PuzzleSource : int { Mine = 0, BuiltIn = 1 };
+
+// A built-in picture: a background, with a large card picture in the middle when named.
+struct BuiltInPicture {
+  std::string background;  // "bg/maze"
+  std::string card;        // "cards/Animal/1/8", or empty
+};
+
+// The jigsaw of the "PuzzleGame" scene: the settings panel, the cut, the pieces on the table,
+// the frame's clock and completion.
+class PuzzleBoard : public Behaviour<PuzzleBoard> {
+ public:
+  inline static Ref<PuzzleBoard> instance;
+
+  // Scene objects.
+  Ref<PuzzleFileControl> loader;
+  Ref<MessageUI> message;
+  Ref<CompleteUI> complete;
+  Ref<GameObject> frame;         // the frame's rectangle: the cut covers it exactly
+  Ref<GameObject> pieceRoot;     // full-screen layer; pieces are its children
+  Ref<RawImage> outlineImage;    // the cut lines over the guide
+  Ref<RawImage> wholeImage;      // the whole picture, shown when the puzzle is done
+  Ref<GameObject> settingsPanel, startBtn, continueBtn, pauseBtn;
+  Ref<GameObject> sourceGroup;   // toggles "Source_Mine", "Source_BuiltIn" with CountControlElement 1, 2
+  Ref<GameObject> levelGroup;    // toggles with CountControlElement 1 to 5
+  Ref<GameObject> outlineToggle;
+  Ref<GameObject> builtInGroup;  // one toggle a built-in picture, in order
+  Ref<RawImage> mineThumb;       // the last picture of one's own, in the panel
+
+  // Tuning (set by the scene layout).
+  std::vector<BuiltInPicture> builtIns;
+  std::vector<Rect> tables;      // screen rectangles the pieces are scattered in
+  float cutScale = 1.25f;        // cut pixels per screen pixel of the frame
+  float cardShare = 0.8f;        // a built-in card picture's height in its background
+  Color paperColor = Color::white();
+  float snapShare = 0.2f;
+  int rim = 2;
+  float rimLight = 0.3f;
+  Color outlineColor = Color::white();
+  int outlineWidth = 4;
+  float tableFill = 0.9f;        // share of a table slot a piece may take
+  float tableJitter = 0.05f;     // random shift in a slot, share of the slot
+  Color shadowColor = Color(0, 0, 0, 0.22f);
+  Vector2 shadowOffset{5, -6};   // screen pixels, under a piece
+  float liftTime = 0.12f;        // a piece grows to full size when taken
+  float wholeFadeTime = 0.45f;
+  float completeDelay = 0.5f;
+  float menuButtonsApart = 170;  // start and continue side by side while paused
+  // Seconds a piece: three stars under this, two under twice this.
+  std::vector<int> levelDegree{12, 10, 9, 8, 7};
+  std::string configFile = "/XmlFile/PuzzleConfig.xml";
+  std::string rememberFile = "/Puzzle/LastPicture.jpg";  // under the persistent folder
+  int rememberSide = 1600;                 // longest side of the remembered copy
+  size_t rememberMaxBytes = 4u << 20;
+  AudioClip snapClip, liftClip;
+
+  // State.
+  GameFrameState state;
+  PuzzleSource source = PuzzleSource::BuiltIn;
+  int builtIn = 0;
+  bool outlines = true;
+  bool hasMine = false;  // a picture of one's own is known (chosen now or remembered)
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void GameStart();      // reads the panel, cuts if needed, scatters the pieces, starts the clock
+  void GamePause();      // the panel comes back with a continue button
+  void GameContinue();
+  void StartFromMenu();  // the panel's start: saves the settings and starts
+  void NextPicture();    // the completion panel's next: the next built-in picture, or the dialog
+  void ChooseBuiltIn(int i);
+  void ChooseSource(PuzzleSource s);
+  void PiecePlaced(PuzzlePiece* piece);
+  void PieceDropped(PuzzlePiece* piece);  // dropped away from its place
+  Routine GameComplete();
+
+  std::vector<PuzzlePiece*> Pieces() const;
+  int placedCount() const;
+  const PuzzleCut* cut() const { return cut_ ? &cut_->geometry : nullptr; }
+  int cutsMade() const { return cutsMade_; }
+  std::string RememberedPath() const;
+  bool SaveConfig() const;
+  bool LoadConfig();
+  PixelImage ComposeBuiltIn(int i) const;
+  bool ShowChosenPicture();  // the current source's picture into the frame
+
+ private:
+  struct Cut {
+    int picture = -1, level = 0;
+    PuzzleCut geometry;
+    std::vector<PieceImage> pieces;  // pixels dropped once textures are made
+    std::vector<TexturePtr> textures, lifted;  // flat and with their shadow
+    int shadowX = 0, shadowY = 0;              // the shadow's offset in cut pixels
+    TexturePtr outlines, whole;
+  };
+  void ReadPanel();
+  void ApplyToPanel();
+  void ApplySource();  // the source and picture toggles only
+  bool MakeCut();
+  void BuildPieces();
+  void Scatter();
+  void OnFileChosen(const std::string& path);
+  void ShowMineThumb();
+  void Remember();
+  std::shared_ptr<Cut> cut_;
+  int cutsMade_ = 0;
+  bool syncing_ = false;  // the board sets the panel's toggles itself
 };
 
 // The drawing layer over the frame: strokes follow the pointer, kept inside the layer.
@@ -78,5 +253,11 @@ class TraceBoard : public Behaviour<TraceBoard> {
   int pointer_ = 0;
   Vector2 last_{};
 };
+
+// The scenes' builders and the games' registration records.
+void BuildWriteScene();
+extern const GameRecord kWriteRecord;
+void BuildPuzzleScene();
+extern const GameRecord kPuzzleRecord;
 
 }  // namespace sprout

@@ -30,23 +30,37 @@ void PuzzleFileControl::OpenFileDialog() {
                          if (!c) return;
                          c->dialogOpen_ = false;
                          if (!path || path->empty()) return;
-                         c->SetPuzzleImage(*path);
+                         if (c->SetPuzzleImage(*path)) c->onFileChosen.Invoke(*path);
                        });
 }
 
 bool PuzzleFileControl::SetPuzzleImage(const std::string& _path) {
-  RawImage* frame = image.Get();
-  if (!frame) {
+  if (!image.Get()) {
     Debug::LogWarning("no picture frame to show " + _path + " in");
     return false;
   }
-  // A file that cannot be read or decoded leaves the last picture in place (the loader logs why).
-  TexturePtr texture = Images::LoadTexture(_path, maxTextureSide);
+  // A file that cannot be read or decoded leaves the last picture in place (the decoder logs why).
+  std::optional<PixelImage> pixels = Images::Decode(_path, maxTextureSide);
+  return pixels && ShowPicture(std::move(*pixels));
+}
+
+bool PuzzleFileControl::ShowPicture(PixelImage pixels) {
+  RawImage* frame = image.Get();
+  if (!frame) {
+    Debug::LogWarning("no picture frame to show " + pixels.source + " in");
+    return false;
+  }
+  TexturePtr texture = Images::CreateTexture(pixels);
   if (!texture) return false;
   frame->texture = texture;
   SetImageScaleResize(*texture);
   frame->gameObject()->SetSizeDelta({newWidth, newHeight});
   frame->color = Color(1, 1, 1, 0.5f);
+  if (keepPixels)
+    pixels_ = std::make_shared<const PixelImage>(std::move(pixels));
+  else
+    pixels_.reset();
+  ++serial_;
   onPictureShown.Invoke();
   return true;
 }
@@ -81,6 +95,42 @@ void PuzzleFileControl::SetImageScaleResize(const Texture& texture) {
     newWidth /= r;
     newHeight /= r;
   }
+}
+
+PictureFrame BuildPictureFrame(GameObject* canvas, Vector2 pos, Vector2 side, float rim, Color rimColor, Color paper,
+                               int maxTextureSide) {
+  PictureFrame pf;
+  Vector2 rimSize{side.x + 2 * rim, side.y + 2 * rim};
+  GameObject* rimObj = MakePanel(canvas, "FrameRim", pos, rimSize, rimColor);
+  rimObj->GetComponent<Image>()->raycastTarget = false;
+  pf.frame = GameObject::CreateUI("Frame", canvas, pos, side);
+  pf.frame->AddComponent<Image>(Sprite{}, paper)->raycastTarget = false;
+  pf.frame->AddComponent<RectMask2D>();
+  GameObject* picture = GameObject::CreateUI("Image", pf.frame, {0, 0}, side);
+  pf.picture = picture->AddComponent<RawImage>();
+  pf.picture->color = Color::clear();  // nothing shows until a picture is chosen
+  pf.picture->raycastTarget = false;
+
+  GameObject* controlObj = GameObject::Create("PuzzleFileControl");
+  pf.control = controlObj->AddComponent<PuzzleFileControl>();
+  pf.control->image = pf.picture;
+  pf.control->baseSide = side;
+  pf.control->maxTextureSide = maxTextureSide;
+  return pf;
+}
+
+GameObject* BuildPuzzleManager() {
+  GameObject* manager = GameObject::Create("PuzzleGameManager");
+  manager->AddComponent<PuzzleGameManager>();
+  manager->AddComponent<PuzzleSetUp>();
+  return manager;
+}
+
+Button* BuildOpenButton(GameObject* canvas, PuzzleFileControl* control, Vector2 pos, float diameter, Color color) {
+  Ref<PuzzleFileControl> ref(control);
+  return MakeIconButton(canvas, "OpenButton", "ui/icon_folder", pos, diameter, color, [ref] {
+    if (PuzzleFileControl* c = ref.Get()) c->OpenFileDialog();
+  });
 }
 
 }  // namespace sprout

@@ -1,5 +1,6 @@
-// The "WriteGame" scene: a picture frame in the middle, the open button on the left, the ink
-// palette and the clear button on the right.
+// The "PuzzleGame" scene: the picture frame in the middle with the guide, the pieces on the tables
+// left and right, the open button under the frame, the settings panel, the message bar and the
+// completion panel.
 #include <string>
 #include <vector>
 
@@ -11,189 +12,280 @@ namespace sprout {
 
 namespace {
 
-// Everything a designer would tune, in one place (screen pixels from the screen centre).
+// Everything a designer would tune, in screen pixels from the screen centre unless named otherwise.
 struct Layout {
-  std::string title = "写一写";
-  Vector2 titlePos{0, 474}, titleSize{380, 100};
+  // The frame and its guide.
+  static constexpr Vector2 framePos{0, -40};
+  static constexpr Vector2 frameSide{1000, 640};
+  static constexpr float frameRim = 22;
+  static constexpr int maxTextureSide = 2048;
+  static constexpr float cutScale = 1.25f;
+  static constexpr float snapShare = 0.2f;  // of a piece, to snap into place
+  static constexpr int outlineWidth = 4;
+  static constexpr int rim = 2;
+  static constexpr float rimLight = 0.3f;
 
-  Vector2 framePos{0, -42};
-  Vector2 frameSide{1280, 800};  // the picture frame; a picture is fitted to cover it
-  float frameRim = 26;
-  Color rimColor = Color::Hex(0xE8729F);
-  Color paperColor = Color::white();
-  int maxTextureSide = 2048;
+  // The tables: screen rectangles left and right of the frame, under the top buttons.
+  static constexpr Rect tableLeft{24, 30, 404, 900};
+  static constexpr Rect tableRight{1492, 30, 404, 900};
 
-  std::string hintTop = "点左边的按钮，选一张图片";
-  std::string hintBottom = "再用手指跟着图片描一描";
-  Color hintColor = Color::Hex(0x9A8FB0);
+  // Under the frame: open another picture.
+  static constexpr Vector2 openPos{-300, -460};
+  static constexpr float openDiameter = 110;
+  static constexpr Vector2 openLabelPos{-90, -460}, openLabelSize{300, 60};
+  static constexpr int openLabelFont = 40;
 
-  // Left: open a picture.
-  Vector2 leftPanelPos{-818, -4}, leftPanelSize{236, 400};
-  Vector2 openPos{-818, 64};
-  float openDiameter = 170;
-  Color openColor = palette::blue;
-  Vector2 openLabelPos{-818, -70};
-  std::string openLabel = "打开图片";
-  Vector2 keyHintPos{-818, -126};
-  std::string keyHint = "或按空格键";
+  // Settings panel.
+  static constexpr Vector2 menuSize{1440, 900};
+  static constexpr Vector2 menuPos{0, -20};
+  static constexpr Vector2 titleSize{800, 100};
+  static constexpr int titleFont = 64;
+  static constexpr Vector2 rowTitleSize{200, 90};
+  static constexpr int rowTitleFont = 42;
+  static constexpr Vector2 outlineChip{480, 90};
+  static constexpr float menuLabelX = -590, menuFirstX = -450;
+  static constexpr float rowTitle = 360, rowSource = 240, rowStrip = 100, rowLevel = -50, rowOutline = -160,
+                         rowButtons = -320;
+  static constexpr Vector2 chip{300, 90};
+  static constexpr float chipStep = 330;
+  static constexpr Vector2 levelChip{190, 90};
+  static constexpr float levelChipStep = 215;
+  static constexpr Vector2 thumb{136, 90};  // a built-in picture, about the frame's shape
+  static constexpr float thumbStep = 168;
+  static constexpr float thumbRing = 8;
+  static constexpr float thumbCardShare = 0.8f;  // the card picture's height in a thumbnail
+  static constexpr float thumbCorner = 12;
+  static constexpr float backgroundAspect = 1920.f / 1080.f;  // the baked backgrounds
+  static constexpr Vector2 screenCentre{960, 540};            // tables are screen rectangles
+  static constexpr Vector2 mineThumbPos{400, rowSource}, mineOpenPos{580, rowSource};
+  static constexpr float mineOpenDiameter = 100;
+  static constexpr int mineEmptyFont = 28;
+  static constexpr Vector2 startSize{300, 110};
+  static constexpr float buttonsApart = 170;  // start and continue side by side
 
-  // Right: ink colours and the clear button.
-  Vector2 rightPanelPos{818, -42}, rightPanelSize{236, 800};
-  Vector2 paletteLabelPos{818, 304};
-  std::string paletteLabel = "选颜色";
-  std::vector<Color> inks{Color::Hex(0xE8505B), Color::Hex(0xF5A623), Color::Hex(0xFFC93C),
-                          Color::Hex(0x4CB944), Color::Hex(0x3D8FE0), Color::Hex(0x9B6DD6),
-                          Color::Hex(0xF27BAA), Color::Hex(0x3B3B58)};
-  std::vector<std::string> inkNames{"红", "橙", "黄", "绿", "蓝", "紫", "粉", "黑"};
-  float swatchX[2] = {766, 870};
-  float swatchTopY = 218, swatchStepY = 104;
-  float swatchDiameter = 84;
-  Color swatchRing = Color::Hex(0x3B3B58);
-  Vector2 clearPos{818, -248};
-  float clearDiameter = 130;
-  Color clearColor = palette::orange;
-  Vector2 clearLabelPos{818, -350};
-  std::string clearLabel = "全擦掉";
-
-  float inkWidth = 16;
-  float minSpacing = 6;
-  int maxPointsPerStroke = 1500;
-  int maxStrokes = 300;
-  int strokeOrder = 5;  // over the frame's canvas
+  // The completion panel's buttons: replay, next picture, home.
+  static constexpr float doneButtonsApart = 220;
 };
 
-const Layout& L() {
-  static const Layout l;
-  return l;
+const Color kRim = Color::Hex(0xF2A65A);
+const Color kPaper = Color::white();
+const Color kOutline = Color(1, 1, 1, 0.85f);
+const Color kPieceBackdrop = Color::Hex(0xFFF6E5);  // behind transparent pictures
+const Color kHint = Color::Hex(0x6E6E86);              // quiet text on the paper
+const Color kEmptySlot = Color::Hex(0xEDE7DA);
+const Color kTableMat = Color(1, 1, 1, 0.45f);        // the tables the pieces lie on
+
+const std::vector<BuiltInPicture> kBuiltIns = {
+    {"bg/maze", "cards/Animal/1/8"},      {"bg/pair", "cards/Animal/1/1"},  {"bg/link", "cards/Animal/1/18"},
+    {"bg/turn", "cards/Animal/1/4"},      {"bg/find", "cards/Animal/1/6"},  {"bg/read", "cards/Transport/1/7"},
+    {"bg/color", "cards/Animal/1/22"},    {"bg/home", ""},
+};
+const char* kPieceCounts[] = {"4块", "6块", "9块", "12块", "16块"};
+
+GameObject* RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
+  return MakeBoldLabel(panel, name, title, {Layout::menuLabelX, y}, Layout::rowTitleSize, Layout::rowTitleFont,
+                       palette::ink, TextAnchor::MiddleRight);
 }
 
-GameObject* Plain(GameObject* parent, const std::string& name, const Sprite& sprite, Vector2 pos, Vector2 size,
-                  Color color) {
-  GameObject* g = GameObject::CreateUI(name, parent, pos, size);
-  g->AddComponent<Image>(sprite, color)->raycastTarget = false;
-  return g;
+GameObject* Group(GameObject* panel, const std::string& name) { return MakeToggleGroup(panel, name, {0, 0}, Layout::menuSize); }
+
+Toggle* GroupToggle(GameObject* group, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
+                    Color color, int value) {
+  Toggle* t = MakeGroupToggle(group, name, label, pos, size, color, false);
+  t->gameObject()->AddComponent<CountControlElement>(value);
+  return t;
 }
 
-// A round ink swatch: a dark ring shows around it while it is the chosen colour.
-Toggle* InkSwatch(GameObject* parent, int index, Vector2 pos, ToggleGroup* group, bool on) {
-  const Layout& l = L();
-  float d = l.swatchDiameter;
-  GameObject* g = GameObject::CreateUI("Ink_" + std::to_string(index + 1), parent, pos, {d + 16, d + 16});
-  auto* hit = g->AddComponent<Image>(Sprite{}, Color::clear());
-  GameObject* ring = Plain(g, "Checkmark", Sprite::Load("ui/circle"), {0, 0}, {d + 16, d + 16}, l.swatchRing);
-  Plain(g, "Gap", Sprite::Load("ui/circle"), {0, 0}, {d + 4, d + 4}, Color::white());
-  Plain(g, "Swatch", Sprite::Load("ui/circle"), {0, 0}, {d, d}, l.inks[index]);
-  GameObject* name = MakeLabel(g, "Label", l.inkNames[index], {0, 0}, {d, d}, 30,
-                               index == 2 ? palette::ink : Color::white());
-  name->GetComponent<Text>()->bold = true;
+// A built-in picture as a thumbnail toggle: its background cut to the frame's shape, its card on top.
+Toggle* BuiltInThumb(GameObject* group, int i, Vector2 pos) {
+  const BuiltInPicture& b = kBuiltIns[i];
+  Vector2 outer{Layout::thumb.x + 2 * Layout::thumbRing, Layout::thumb.y + 2 * Layout::thumbRing};
+  GameObject* g = GameObject::CreateUI("Picture_" + std::to_string(i + 1), group, pos, outer);
+  auto* hit = g->AddComponent<Image>(Sprite::Sliced("ui/rounded", Layout::thumbCorner), Color::clear());
+  GameObject* ring = GameObject::CreateUI("Checkmark", g, {0, 0}, outer);
+  auto* ringImg = ring->AddComponent<Image>(Sprite::Sliced("ui/rounded", Layout::thumbCorner), palette::orange);
+  ringImg->raycastTarget = false;
+  Sprite bg = Sprite::Load(b.background);
+  float share = (Layout::thumb.x / Layout::thumb.y) / Layout::backgroundAspect;  // the middle of the background
+  bg.uv = {(1 - share) / 2, 0, share, 1};
+  GameObject* pic = GameObject::CreateUI("Thumb", g, {0, 0}, Layout::thumb);
+  pic->AddComponent<Image>(bg)->raycastTarget = false;
+  if (!b.card.empty()) {
+    const float side = Layout::thumb.y * Layout::thumbCardShare;
+    GameObject* card = GameObject::CreateUI("Card", pic, {0, 0}, {side, side});
+    auto* ci = card->AddComponent<Image>(Sprite::Load(b.card));
+    ci->preserveAspect = true;
+    ci->raycastTarget = false;
+  }
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = hit;
-  t->graphic = ring->GetComponent<Image>();
-  t->group = group;
-  t->SetIsOnWithoutNotify(on);
+  t->graphic = ringImg;
+  t->group = group->GetComponent<ToggleGroup>();
   return t;
+}
+
+GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFileControl* control) {
+  GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the table behind
+  shade->AddComponent<CanvasGroup>();
+  GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
+  MakeBoldLabel(panel, "Title", "拼图", {0, Layout::rowTitle}, Layout::titleSize, Layout::titleFont, palette::orange);
+  Ref<PuzzleBoard> ref(board);
+
+  // Where the picture comes from: one's own (the dialog) or the built-in strip.
+  RowTitle(panel, "SourceTitle", "图片", Layout::rowSource);
+  GameObject* sources = Group(panel, "SourceGroup");
+  const std::pair<const char*, const char*> kSources[] = {{"Source_Mine", "我的图片"}, {"Source_BuiltIn", "内置图片"}};
+  for (int i = 0; i < 2; ++i) {
+    float x = Layout::menuFirstX + Layout::chip.x / 2 + i * Layout::chipStep;
+    Toggle* t = GroupToggle(sources, kSources[i].first, kSources[i].second, {x, Layout::rowSource}, Layout::chip,
+                            palette::blue, i + 1);
+    PuzzleSource s = i == 0 ? PuzzleSource::Mine : PuzzleSource::BuiltIn;
+    t->onValueChanged.AddListener([ref, s](bool on) {
+      if (PuzzleBoard* b = ref.Get(); b && on) b->ChooseSource(s);
+    });
+  }
+  GameObject* mine = GameObject::CreateUI("MineThumb", panel, Layout::mineThumbPos, Layout::thumb);
+  auto* mineRaw = mine->AddComponent<RawImage>();
+  mineRaw->color = kEmptySlot;  // until a picture is chosen
+  mineRaw->raycastTarget = false;
+  MakeLabel(mine, "Empty", "还没有选", {0, 0}, Layout::thumb, Layout::mineEmptyFont, kHint);
+  Ref<PuzzleFileControl> loader(control);
+  MakeIconButton(panel, "OpenButton", "ui/icon_folder", Layout::mineOpenPos, Layout::mineOpenDiameter, palette::blue,
+                 [loader] {
+                   if (PuzzleFileControl* c = loader.Get()) c->OpenFileDialog();
+                 });
+
+  GameObject* strip = Group(panel, "PictureGroup");
+  for (int i = 0; i < (int)kBuiltIns.size(); ++i) {
+    float x = ((float)i - (kBuiltIns.size() - 1) / 2.f) * Layout::thumbStep;
+    Toggle* t = BuiltInThumb(strip, i, {x, Layout::rowStrip});
+    t->onValueChanged.AddListener([ref, i](bool on) {
+      if (PuzzleBoard* b = ref.Get(); b && on) b->ChooseBuiltIn(i);
+    });
+  }
+
+  RowTitle(panel, "LevelTitle", "难度", Layout::rowLevel);
+  GameObject* levels = Group(panel, "LevelGroup");
+  for (int lv = 1; lv <= 5; ++lv) {
+    float x = Layout::menuFirstX + Layout::levelChip.x / 2 + (lv - 1) * Layout::levelChipStep;
+    GroupToggle(levels, "Level_" + std::to_string(lv), kPieceCounts[lv - 1], {x, Layout::rowLevel}, Layout::levelChip,
+                palette::purple, lv);
+  }
+
+  RowTitle(panel, "OutlineTitle", "轮廓", Layout::rowOutline);
+  Toggle* outline = MakeToggle(panel, "OutlineToggle", "在框里画出每一块",
+                               {Layout::menuFirstX + Layout::outlineChip.x / 2, Layout::rowOutline}, Layout::outlineChip,
+                               palette::pink, true);
+
+  Button* start = MakeButton(panel, "StartButton", "开始", {0, Layout::rowButtons}, Layout::startSize, palette::green);
+  start->onClick.AddPersistentNoArgs(board, &PuzzleBoard::StartFromMenu);
+  Button* cont = MakeButton(panel, "ContinueButton", "继续", {Layout::buttonsApart, Layout::rowButtons}, Layout::startSize,
+                            palette::blue);
+  cont->onClick.AddPersistentNoArgs(board, &PuzzleBoard::GameContinue);
+  cont->gameObject()->SetActive(false);
+  board->menuButtonsApart = Layout::buttonsApart;
+
+  board->settingsPanel = shade;
+  board->sourceGroup = sources;
+  board->builtInGroup = strip;
+  board->levelGroup = levels;
+  board->outlineToggle = outline->gameObject();
+  board->mineThumb = mineRaw;
+  board->startBtn = start->gameObject();
+  board->continueBtn = cont->gameObject();
+  return shade;
+}
+
+// The completion panel of the frame, with the next picture between replay and home. A puzzle has
+// no wrong answers, so only the time is shown.
+void BuildDonePanel(GameObject* canvas, PuzzleBoard* board, CompleteUI* complete) {
+  Ref<PuzzleBoard> ref(board);
+  GameObject* done = BuildCompletePanel(canvas, [ref] {
+    if (PuzzleBoard* b = ref.Get()) b->GameStart();
+  });
+  GameObject* content = done->Find("Content");
+  if (GameObject* w = content->Find("WrongTimes")) w->SetActive(false);
+  if (GameObject* t = content->Find("TimeBox")) t->SetAnchoredPosition({0, t->anchoredPosition().y});
+  AddCompleteButton(done, "NextButton", "ui/icon_arrow_right", palette::blue, Layout::doneButtonsApart, [ref] {
+    if (PuzzleBoard* b = ref.Get()) b->NextPicture();
+  });
+  complete->completeUI = done;
 }
 
 }  // namespace
 
-void RegisterWriteGame() {
-  SceneManager::RegisterScene("WriteGame", [] {
-    const Layout& l = L();
-    MakeBackground("bg/write");
+void BuildPuzzleScene() {
+  {
+    CreateContentBanks();
+    MakeBackground("bg/puzzle");
+    BuildPuzzleManager();
 
-    // The manager outlives the scene; a second visit's copy removes itself.
-    GameObject* manager = GameObject::Create("PuzzleGameManager");
-    manager->AddComponent<PuzzleGameManager>();
-    manager->AddComponent<PuzzleSetUp>();
+    GameObject* boardObj = GameObject::Create("PuzzleBoard");
+    auto* msg = boardObj->AddComponent<MessageUI>();
+    auto* complete = boardObj->AddComponent<CompleteUI>();
+    auto* board = boardObj->AddComponent<PuzzleBoard>();
+    board->builtIns = kBuiltIns;
+    board->tables = {Layout::tableLeft, Layout::tableRight};
+    board->cutScale = Layout::cutScale;
+    board->snapShare = Layout::snapShare;
+    board->paperColor = kPieceBackdrop;
+    board->rim = Layout::rim;
+    board->rimLight = Layout::rimLight;
+    board->outlineColor = kOutline;
+    board->outlineWidth = Layout::outlineWidth;
+    board->snapClip = AudioClip::Load("audio/sfx/click");
+    board->liftClip = AudioClip::Load("audio/sfx/pop");
 
     GameObject* canvas = Canvas::Create("Canvas");
-    GameObject* titlePlate = MakePanel(canvas, "Title", l.titlePos, l.titleSize, palette::paper);
-    titlePlate->GetComponent<Image>()->raycastTarget = false;
-    GameObject* titleText = MakeLabel(titlePlate, "Text", l.title, {0, 0}, l.titleSize, 58, palette::ink);
-    titleText->GetComponent<Text>()->bold = true;
+    PictureFrame pf = BuildPictureFrame(canvas, Layout::framePos, Layout::frameSide, Layout::frameRim, kRim, kPaper,
+                                        Layout::maxTextureSide);
+    pf.control->keepPixels = true;
+    GameObject* outlines = GameObject::CreateUI("Outlines", pf.frame, {0, 0}, Layout::frameSide);
+    auto* outlineRaw = outlines->AddComponent<RawImage>();
+    outlineRaw->raycastTarget = false;
+    outlines->SetActive(false);
 
-    // The frame: a coloured rim, white paper, the picture clipped to the paper, the drawing layer.
-    Vector2 rimSize{l.frameSide.x + 2 * l.frameRim, l.frameSide.y + 2 * l.frameRim};
-    GameObject* rim = MakePanel(canvas, "FrameRim", l.framePos, rimSize, l.rimColor);
-    rim->GetComponent<Image>()->raycastTarget = false;
-    GameObject* frame = Plain(canvas, "Frame", Sprite{}, l.framePos, l.frameSide, l.paperColor);
-    frame->AddComponent<RectMask2D>();
-    GameObject* hint = GameObject::CreateUI("Hint", frame, {0, 0}, l.frameSide);
-    Plain(hint, "Icon", Sprite::Load("ui/icon_folder"), {0, 90}, {170, 170}, l.hintColor)
-        ->GetComponent<Image>()
-        ->preserveAspect = true;
-    MakeLabel(hint, "Top", l.hintTop, {0, -40}, {1100, 70}, 52, l.hintColor);
-    MakeLabel(hint, "Bottom", l.hintBottom, {0, -112}, {1100, 60}, 40, l.hintColor);
-    GameObject* picture = GameObject::CreateUI("Image", frame, {0, 0}, l.frameSide);
-    auto* raw = picture->AddComponent<RawImage>();
-    raw->color = Color::clear();  // nothing shows until a picture is chosen
-    raw->raycastTarget = false;
+    BuildOpenButton(canvas, pf.control, Layout::openPos, Layout::openDiameter, palette::blue);
+    MakeBoldLabel(canvas, "OpenLabel", "换一张图片", Layout::openLabelPos, Layout::openLabelSize, Layout::openLabelFont,
+                  palette::ink, TextAnchor::MiddleLeft);
 
-    GameObject* strokes = GameObject::Create("Strokes");
-    GameObject* layer = Plain(frame, "TraceLayer", Sprite{}, {0, 0}, l.frameSide, Color::clear());
-    layer->Stretch();
-    layer->GetComponent<Image>()->raycastTarget = true;
-    auto* board = layer->AddComponent<TraceBoard>();
-    board->strokeRoot = strokes;
-    board->inkColor = l.inks[0];
-    board->inkWidth = l.inkWidth;
-    board->minSpacing = l.minSpacing;
-    board->maxPointsPerStroke = l.maxPointsPerStroke;
-    board->maxStrokes = l.maxStrokes;
-    board->sortingOrder = l.strokeOrder;
+    // A mat on each table, so the pieces lie on a surface and not on the background's pictures.
+    const std::pair<const char*, Rect> mats[] = {{"TableLeft", Layout::tableLeft}, {"TableRight", Layout::tableRight}};
+    for (auto& [name, r] : mats)
+      MakePanel(canvas, name, r.center() - Layout::screenCentre, r.size(), kTableMat)->GetComponent<Image>()->raycastTarget =
+          false;
+    // The pieces lie over everything but the panels; the whole picture comes over them at the end.
+    GameObject* pieces = GameObject::CreateUI("Pieces", canvas);
+    pieces->Stretch();
+    GameObject* whole = GameObject::CreateUI("WholePicture", canvas, Layout::framePos, Layout::frameSide);
+    auto* wholeRaw = whole->AddComponent<RawImage>();
+    wholeRaw->color = Color(1, 1, 1, 0);
+    wholeRaw->raycastTarget = false;
 
-    GameObject* controlObj = GameObject::Create("PuzzleFileControl");
-    auto* control = controlObj->AddComponent<PuzzleFileControl>();
-    control->image = raw;
-    control->baseSide = l.frameSide;
-    control->maxTextureSide = l.maxTextureSide;
-    Ref<TraceBoard> boardRef(board);
-    Ref<GameObject> hintRef(hint);
-    // Strokes belong to the picture they trace: a new picture starts on a clean sheet.
-    control->onPictureShown.AddListener([boardRef, hintRef] {
-      if (TraceBoard* b = boardRef.Get()) b->Clear();
-      if (GameObject* h = hintRef.Get()) h->SetActive(false);
-    });
-
-    // Left column: open a picture (touch screens have no space key).
-    MakePanel(canvas, "OpenPanel", l.leftPanelPos, l.leftPanelSize, palette::paper)
-        ->GetComponent<Image>()
-        ->raycastTarget = false;
-    Ref<PuzzleFileControl> controlRef(control);
-    MakeIconButton(canvas, "OpenButton", "ui/icon_folder", l.openPos, l.openDiameter, l.openColor, [controlRef] {
-      if (PuzzleFileControl* c = controlRef.Get()) c->OpenFileDialog();
-    });
-    MakeLabel(canvas, "OpenLabel", l.openLabel, l.openLabelPos, {230, 60}, 42, palette::ink)
-        ->GetComponent<Text>()
-        ->bold = true;
-    MakeLabel(canvas, "KeyHint", l.keyHint, l.keyHintPos, {230, 44}, 28, l.hintColor);
-
-    // Right column: ink colours and the clear button.
-    MakePanel(canvas, "InkPanel", l.rightPanelPos, l.rightPanelSize, palette::paper)
-        ->GetComponent<Image>()
-        ->raycastTarget = false;
-    MakeLabel(canvas, "InkLabel", l.paletteLabel, l.paletteLabelPos, {230, 56}, 40, palette::ink)
-        ->GetComponent<Text>()
-        ->bold = true;
-    GameObject* inks = GameObject::CreateUI("Inks", canvas, {0, 0}, {1920, 1080});
-    auto* group = inks->AddComponent<ToggleGroup>();
-    for (int i = 0; i < (int)l.inks.size(); ++i) {
-      Vector2 pos{l.swatchX[i % 2], l.swatchTopY - l.swatchStepY * (i / 2)};
-      Toggle* t = InkSwatch(inks, i, pos, group, i == 0);
-      Color c = l.inks[i];
-      t->onValueChanged.AddListener([boardRef, c](bool on) {
-        if (TraceBoard* b = boardRef.Get(); b && on) b->SetInkColor(c);
-      });
-    }
-    MakeIconButton(canvas, "ClearButton", "ui/icon_clear", l.clearPos, l.clearDiameter, l.clearColor, [boardRef] {
-      if (TraceBoard* b = boardRef.Get()) b->Clear();
-    });
-    MakeLabel(canvas, "ClearLabel", l.clearLabel, l.clearLabelPos, {230, 56}, 40, palette::ink)
-        ->GetComponent<Text>()
-        ->bold = true;
-
+    msg->messageUI = BuildMessageBar(canvas);
+    // No wrong answers in a puzzle: the bar shows the level and the time.
+    for (const char* n : {"WrongTitle", "Wrong", "WrongUnit"})
+      if (GameObject* g = msg->messageUI->Find(n)) g->SetActive(false);
     MakeHomeButton(canvas);
-  });
+    Button* pause = MakeCornerButton(canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
+                                     palette::blue);
+    pause->onClick.AddPersistentNoArgs(board, &PuzzleBoard::GamePause);
+    pause->gameObject()->SetActive(false);
+
+    board->loader = pf.control;
+    board->message = msg;
+    board->complete = complete;
+    board->frame = pf.frame;
+    board->pieceRoot = pieces;
+    board->outlineImage = outlineRaw;
+    board->wholeImage = wholeRaw;
+    board->pauseBtn = pause->gameObject();
+
+    BuildSettingsPanel(canvas, board, pf.control);
+    // The way home stays in reach above the settings panel's backdrop.
+    if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
+    BuildDonePanel(canvas, board, complete);
+  }
 }
 
 }  // namespace sprout

@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 // The Read game: a strip of flash cards of one content type, moved card by card, with the
 // Chinese and English names shown and spoken, and a pointing finger when the child is idle.
 #include <array>
@@ -9,6 +10,10 @@
 #include "engine/Engine.h"
 
 namespace sprout {
+
+// The "ReadGame" scene's builder, and its registration under that name.
+void BuildReadScene();
+void RegisterReadGame();
 
 // Shows one card: its names, its three pictures and its two clips.
 class CardDisplay : public Behaviour<CardDisplay> {
@@ -111,6 +116,8 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
   float duration = 0;
   AudioClip currentZhAudio, currentEnAudio;
   float gameTime = 0;
+  // The cards this browsing session has shown, for the parents' corner.
+  std::set<int> seenCards;
 
   // Scene controls beyond the game itself: the settings panel, pause screen and the counter.
   Ref<GameObject> setUpPanel;
@@ -122,8 +129,11 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override { RecordSession(); }
 
   void StartGame();
+  // One row for the session that is ending (nothing when no card was shown).
+  void RecordSession();
   void GamePause();
   void GameContinue();
   void ToggleImg();
@@ -152,5 +162,9 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
   void ShowPanel(bool show);
   void RefreshControls();
 };
+
+// The scene's builder and the game's registration record.
+void BuildReadScene();
+extern const GameRecord kReadRecord;
 
 }  // namespace sprout

@@ -124,6 +124,7 @@ void ReadGameManager::StartGame() {
   if (GameObject* g = toggleImgBtn.Get()) g->SetActive(true);
   if (GameObject* g = btnTipsAudio.Get()) g->SetActive(true);
 
+  RecordSession();
   UnitCardGroup();
   if (cards.empty()) {
     Debug::Log("认读游戏: 所选类别没有卡片, 未开始 (类别 \"" + type + "\")");
@@ -161,9 +162,7 @@ Routine ReadGameManager::FollowToggles() {
 }
 
 void ReadGameManager::GamePause() {
-  if (!isGameStart) return;
-  isGameStart = false;
-  Time::SetTimeScale(0);
+  if (!PauseClock(isGameStart)) return;
   if (GameObject* g = btnTipsAudio.Get()) g->SetActive(false);
   if (GameObject* g = pauseUI.Get()) {
     g->SetActive(true);
@@ -172,9 +171,7 @@ void ReadGameManager::GamePause() {
 }
 
 void ReadGameManager::GameContinue() {
-  if (Time::timeScale() != 0) return;
-  isGameStart = true;
-  Time::SetTimeScale(1);
+  if (!ContinueClock(isGameStart)) return;
   if (GameObject* g = btnTipsAudio.Get()) g->SetActive(true);
   if (GameObject* g = pauseUI.Get()) g->SetActive(false);
 }
@@ -311,9 +308,23 @@ void ReadGameManager::MoveFinger(bool up) {
   if (Image* img = f->GetComponent<Image>()) DOFade(img, up ? 1.f : 0.f, kFingerTime);
 }
 
+void ReadGameManager::RecordSession() {
+  if (seenCards.empty()) return;
+  GameResult r;
+  r.game = "ReadGame";
+  r.kind = "browse";
+  r.type = type;
+  r.count = (int)cards.size();
+  r.cardsSeen = (int)seenCards.size();
+  r.seconds = gameTime;
+  seenCards.clear();
+  ReportGameResult(r);
+}
+
 void ReadGameManager::Update() {
   float dt = Time::deltaTime();
   gameTime += dt;
+  if (isGameStart && current >= 0 && current < (int)cards.size()) seenCards.insert(current);
   if (Text* t = ChildText(messageUI.Get(), "Time")) t->text = GetTime(gameTime).timeFormat();
   RefreshControls();
 
@@ -330,7 +341,8 @@ void ReadGameManager::Update() {
     duration = 0;
     Invoke("PlayWhatAudio", kWhatDelay, [this] { PlayWhatAudio(); });
   }
-  if (Input::GetMouseButtonDown(0) || Input::touchCount() > 0) {
+  // A press of the mouse, or any finger on the screen, means the child is busy.
+  if (const PointerRecord& p = Pointer::Current(); p.pressed || p.isTouch()) {
     duration = 0;
     MoveFinger(false);
     StopCoroutine("PlayQuickAudio");

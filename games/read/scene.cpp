@@ -13,60 +13,115 @@ namespace {
 
 // Everything a designer would tune, in one place. Screen pixels, origin bottom left.
 struct Layout {
-  float durationTime = 8;  // idle seconds before the finger and the question
-  std::vector<std::string> backdrops{"bg/read", "bg/find", "bg/write"};
-  std::vector<std::string> cardBacks{"ui/card_front", "ui/panel", "ui/rounded"};
+  static constexpr float durationTime = 8;  // idle seconds before the finger and the question
+  static inline const std::vector<std::string> backdrops{"bg/read", "bg/find", "bg/write"};
+  static inline const std::vector<std::string> cardBacks{"ui/card_front", "ui/panel", "ui/rounded"};
+  static constexpr float cardBorder = 64;  // nine-slice border of the card backs
+  static constexpr float chipBorder = 24, faceBorder = 22;
+  static constexpr float iconShare = 0.56f;  // an icon's size within its round button
 
   // The card template (scale 1 at the centre, 0.75 at the sides).
-  Vector2 cardSize{560, 650};
-  float sideScale = 0.75f;
-  Vector2 picturePos{0, 85}, pictureSize{440, 440};
-  Vector2 textGroupPos{0, -222}, textGroupSize{540, 190};
-  float zhY = 36, enY = -44;
-  int zhFont = 72, enFont = 46;
-  Vector2 enButtonPos{222, 268};
-  float enButtonSize = 88;
-  Color zhColor = palette::ink;
-  Color enColor = Color::Hex(0x2E86DE);
+  static constexpr Vector2 cardSize{560, 650};
+  static constexpr float sideScale = 0.75f;
+  static constexpr Vector2 picturePos{0, 85}, pictureSize{440, 440};
+  static constexpr Vector2 textGroupPos{0, -222}, textGroupSize{540, 190};
+  static constexpr float zhY = 36, enY = -44;
+  static constexpr float zhHeight = 96, enHeight = 70;
+  static constexpr int zhFont = 72, enFont = 46;
+  static constexpr Vector2 enButtonPos{222, 268};
+  static constexpr float enButtonSize = 88;
+  static inline const Color zhColor = palette::ink;
+  static inline const Color enColor = Color::Hex(0x2E86DE);
 
   // The stage behind the centre card, the masks and click areas over the side cards.
-  Vector2 halo{960, 600}, haloSize{640, 700};
-  Color haloColor{1, 1, 1, 0.45f};
-  Rect leftSide{0, 230, 330, 740};
-  Rect rightSide{1590, 230, 330, 740};
-  float arrowInset = 112;  // arrow centre from the screen edge
-  float arrowSize = 140;
-  float arrowY = 600;
+  static constexpr Vector2 screen{1920, 1080};
+  static constexpr Vector2 halo{960, 600}, haloSize{640, 700};
+  static constexpr Color haloColor{1, 1, 1, 0.45f};
+  static constexpr Rect leftSide{0, 230, 330, 740};
+  static constexpr Rect rightSide{1590, 230, 330, 740};
+  static constexpr float arrowInset = 112;  // arrow centre from the screen edge
+  static constexpr float arrowSize = 140;
+  static constexpr float arrowY = 600;
 
   // The bottom row.
-  Vector2 stylePos{560, 112};
-  float styleChip = 118, styleStep = 138;
-  Vector2 tipsPos{1370, 112};
-  float tipsSize = 118;
-  Vector2 counterPos{1610, 112};
-  float fingerX = 960;
-  Vector2 fingerSize{170, 170};
+  static constexpr Vector2 stylePos{560, 112};
+  static constexpr int styles = 3;
+  static constexpr float styleChip = 118, styleStep = 138;
+  static constexpr float styleRing = 7;    // the ring shows this far round the chip
+  static constexpr float styleThumb = 12;  // the thumbnail's inset
+  static constexpr float badgeInset = 12, badgeSide = 40;
+  static constexpr int badgeFont = 26;
+  static constexpr Vector2 tipsPos{1370, 112};
+  static constexpr float tipsSize = 118;
+  static constexpr Vector2 counterPos{1610, 112}, counterSize{220, 70};
+  static constexpr int counterFont = 40;
+  static constexpr float fingerX = 960;
+  static constexpr float fingerBelow = 0.12f;  // at rest this share of the screen's height below it
+  static constexpr Vector2 fingerSize{170, 170};
+
+  // The message bar: wider, with the type, the current card's name and the time.
+  static constexpr Vector2 barSize{1320, 104};
+
+  // The buttons in the top-right corner while reading: pause, and back to the settings.
+  static constexpr Vector2 setUpButtonPos{-220, -74};
 
   // The settings panel, relative to its centre.
-  Vector2 panelSize{1600, 880};
-  float labelX = -670;
-  float firstColumn = -446, columnStep = 268;
-  Vector2 chipSize{250, 84};
-  float titleY = 384, typeY1 = 268, typeY2 = 170, hideY = 58, playY = -54, langY = -166, startY = -336;
-  std::vector<TypeElement> types{TypeElement::Num,     TypeElement::Animal,     TypeElement::Word,
-                                 TypeElement::Vegetable, TypeElement::Transport, TypeElement::Clothes,
-                                 TypeElement::Article,   TypeElement::Appliances, TypeElement::Fruit,
-                                 TypeElement::People};
-  TypeElement startType = TypeElement::Animal;
-  std::vector<int> hideTimes{0, 5, 10, 15, 30};
-  int startHideTag = 1;  // 0 s
-  Color langColor{0.28627452f, 0.6901961f, 1, 1};
+  static constexpr Vector2 panelPos{0, -30};
+  static constexpr Vector2 panelSize{1600, 880};
+  static constexpr Vector2 titleSize{900, 80};
+  static constexpr int titleFont = 56;
+  static constexpr float labelX = -670;
+  static constexpr Vector2 labelSize{200, 80};
+  static constexpr int labelFont = 40;
+  static constexpr float firstColumn = -446, columnStep = 268;
+  static constexpr Vector2 chipSize{250, 84};
+  static constexpr int typesPerRow = 5;
+  static constexpr float groupWidth = 1400, typeGroupHeight = 200, hideGroupHeight = 90;
+  static constexpr float titleY = 384, typeY1 = 268, typeY2 = 170, hideY = 58, playY = -54, langY = -166, startY = -336;
+  static constexpr float ranSeqShift = 20, cardFixShift = -30;  // from their columns
+  static constexpr Vector2 ranSeqSize{290, 84}, cardFixSize{520, 84};
+  static constexpr float langX0 = -400, langStep = 335;
+  static constexpr Vector2 langSize{300, 84};
+  static constexpr float langFaceInset = 4;
+  static constexpr int langFont = 40;
+  static constexpr Vector2 startSize{340, 112};
+  static constexpr float closeX = 420;
+  static constexpr Vector2 closeSize{260, 100};
+  static inline const std::vector<TypeElement> types{TypeElement::Num,     TypeElement::Animal,     TypeElement::Word,
+                                                     TypeElement::Vegetable, TypeElement::Transport, TypeElement::Clothes,
+                                                     TypeElement::Article,   TypeElement::Appliances, TypeElement::Fruit,
+                                                     TypeElement::People};
+  static constexpr TypeElement startType = TypeElement::Animal;
+  static inline const std::vector<int> hideTimes{0, 5, 10, 15, 30};
+  static constexpr int startHideTag = 1;  // 0 s
+  static constexpr Color langColor{0.28627452f, 0.6901961f, 1, 1};
+
+  // The pause screen.
+  static constexpr Vector2 pauseBoxPos{0, 20}, pauseBoxSize{720, 420};
+  static constexpr Vector2 pauseTitlePos{0, 100}, pauseTitleSize{600, 100};
+  static constexpr int pauseTitleFont = 64;
+  static constexpr Vector2 continuePos{0, -70};
+  static constexpr float continueButton = 150;
 };
 
-const Layout& L() {
-  static const Layout l;
-  return l;
-}
+// The message bar's texts placed again: name, text, centre and width.
+struct BarPiece {
+  const char* name;
+  const char* text;
+  float x, w;
+  bool left;  // aligned left (the values), else as the shared bar has it
+};
+const BarPiece kBarPieces[] = {
+    {"LevelTitle", "类别: ", -500, 140, false}, {"Level", "", -290, 260, true},
+    {"WrongTitle", "名称: ", -90, 140, false},  {"Wrong", "", 135, 290, true},
+    {"TimeTitle", "时间: ", 320, 120, false},   {"Time", "00 : 00 : 00", 510, 260, false},
+};
+
+constexpr int kLangs = 4;  // shown Chinese, shown English, spoken Chinese, spoken English
+const char* const kLangNames[kLangs] = {"ShowZh", "ShowEn", "ShowZhAudio", "ShowEnAudio"};
+const char* const kLangLabels[kLangs] = {"显示中文", "显示英文", "中文发音", "英文发音"};
+
+Vector2 Square(float side) { return {side, side}; }
 
 GameObject* ScreenRectUI(GameObject* parent, const std::string& name, Rect r) {
   GameObject* g = GameObject::CreateUI(name, parent, {}, r.size());
@@ -74,6 +129,9 @@ GameObject* ScreenRectUI(GameObject* parent, const std::string& name, Rect r) {
   g->SetAnchoredPosition(r.center());
   return g;
 }
+
+// A rectangle of the given size centred on a screen point.
+Rect Around(Vector2 centre, Vector2 size) { return Rect(centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y); }
 
 Image* AddImage(GameObject* g, const Sprite& s, Color c, bool raycast = false, bool aspect = false) {
   auto* img = g->AddComponent<Image>(s, c);
@@ -91,13 +149,12 @@ Text* Bold(GameObject* label) {
 // ---------------------------------------------------------------- the card template
 
 GameObject* BuildCardTemplate() {
-  const Layout& l = L();
   GameObject* t = MakeTemplate("Card");
   t->MakeRect();
   t->SetAnchors({0, 0}, {0, 0});
-  t->SetSizeDelta(l.cardSize);
-  t->SetLocalScale({l.sideScale, l.sideScale, 1});
-  Image* face = AddImage(t, Sprite::Sliced("ui/card_front", 64), Color::white(), true);
+  t->SetSizeDelta(Layout::cardSize);
+  t->SetLocalScale({Layout::sideScale, Layout::sideScale, 1});
+  Image* face = AddImage(t, Sprite::Sliced("ui/card_front", Layout::cardBorder), Color::white(), true);
   auto* display = t->AddComponent<CardDisplay>();
   auto* control = t->AddComponent<CardControl>();
   auto* button = t->AddComponent<Button>();
@@ -105,18 +162,20 @@ GameObject* BuildCardTemplate() {
   button->disabledColor = Color::white();  // resting after a tap looks the same
   button->onClick.AddPersistent(control, &CardControl::PlayZhAudio);
 
-  GameObject* content = GameObject::CreateUI("Content", t, l.picturePos, l.pictureSize);
+  GameObject* content = GameObject::CreateUI("Content", t, Layout::picturePos, Layout::pictureSize);
   GameObject* img = GameObject::CreateUI("Image", content);
   img->Stretch();
   display->cardImg = AddImage(img, Sprite{}, Color::white(), false, true);
 
-  GameObject* texts = GameObject::CreateUI("TextGroup", t, l.textGroupPos, l.textGroupSize);
-  GameObject* zh = MakeLabel(texts, "Zh", "", {0, l.zhY}, {l.textGroupSize.x, 96}, l.zhFont, l.zhColor);
+  GameObject* texts = GameObject::CreateUI("TextGroup", t, Layout::textGroupPos, Layout::textGroupSize);
+  GameObject* zh = MakeLabel(texts, "Zh", "", {0, Layout::zhY}, {Layout::textGroupSize.x, Layout::zhHeight},
+                             Layout::zhFont, Layout::zhColor);
   display->name = Bold(zh);
-  GameObject* en = MakeLabel(texts, "En", "", {0, l.enY}, {l.textGroupSize.x, 70}, l.enFont, l.enColor);
+  GameObject* en = MakeLabel(texts, "En", "", {0, Layout::enY}, {Layout::textGroupSize.x, Layout::enHeight},
+                             Layout::enFont, Layout::enColor);
   display->nameEn = Bold(en);
 
-  Button* enButton = MakeIconButton(t, "En", "ui/icon_speaker", l.enButtonPos, l.enButtonSize, l.enColor);
+  Button* enButton = MakeIconButton(t, "En", "ui/icon_speaker", Layout::enButtonPos, Layout::enButtonSize, Layout::enColor);
   enButton->onClick.AddPersistent(control, &CardControl::PlayEnTextAudio);
   return t;
 }
@@ -125,14 +184,13 @@ GameObject* BuildCardTemplate() {
 
 // A click area over one side: a transparent strip that takes taps, with an arrow button look.
 GameObject* BuildClickArea(GameObject* stage, const std::string& name, Rect side, bool right) {
-  const Layout& l = L();
   GameObject* area = ScreenRectUI(stage, name, side);
   AddImage(area, Sprite{}, Color::clear(), true);
-  float x = right ? side.width - l.arrowInset : l.arrowInset;
-  GameObject* arrow = GameObject::CreateUI("Arrow", area, {x - side.width / 2, l.arrowY - side.center().y},
-                                           {l.arrowSize, l.arrowSize});
+  float x = right ? side.width - Layout::arrowInset : Layout::arrowInset;
+  GameObject* arrow = GameObject::CreateUI("Arrow", area, {x - side.width / 2, Layout::arrowY - side.center().y},
+                                           Square(Layout::arrowSize));
   Image* disc = AddImage(arrow, Sprite::Load("ui/button_round"), right ? palette::green : palette::orange);
-  GameObject* icon = GameObject::CreateUI("Icon", arrow, {}, {l.arrowSize * 0.56f, l.arrowSize * 0.56f});
+  GameObject* icon = GameObject::CreateUI("Icon", arrow, {}, Square(Layout::arrowSize * Layout::iconShare));
   AddImage(icon, Sprite::Load(right ? "ui/icon_arrow_right" : "ui/icon_arrow_left"), Color::white(), false, true);
   auto* cc = area->AddComponent<CardControl>();
   auto* b = area->AddComponent<Button>();
@@ -152,7 +210,8 @@ GameObject* BuildMask(GameObject* stage, const std::string& name, const std::str
   GameObject* bg = GameObject::CreateUI(bgName, mask);
   bg->Stretch();
   Sprite s = Sprite::Load(backdrop);
-  s.uv = Rect(side.x / 1920.f, side.y / 1080.f, side.width / 1920.f, side.height / 1080.f);
+  const Vector2 sc = Layout::screen;
+  s.uv = Rect(side.x / sc.x, side.y / sc.y, side.width / sc.x, side.height / sc.y);
   AddImage(bg, s, Color::white(), true);  // takes the taps meant for the hidden card
   mask->SetActive(false);
   return mask;
@@ -162,20 +221,23 @@ GameObject* BuildMask(GameObject* stage, const std::string& name, const std::str
 
 Toggle* StyleChip(GameObject* group, int i, Vector2 pos, float size, ToggleGroup* tg) {
   GameObject* g = GameObject::CreateUI("Style_" + std::to_string(i + 1), group, pos, {size, size});
-  Image* chip = AddImage(g, Sprite::Sliced("ui/rounded", 24), Color::white(), true);
+  Image* chip = AddImage(g, Sprite::Sliced("ui/rounded", Layout::chipBorder), Color::white(), true);
   GameObject* ring = GameObject::CreateUI("Checkmark", g);
-  ring->Stretch(-7, -7, -7, -7);
-  Image* ringImg = AddImage(ring, Sprite::Sliced("ui/rounded", 24), palette::blue);
+  const float r = -Layout::styleRing;
+  ring->Stretch(r, r, r, r);
+  Image* ringImg = AddImage(ring, Sprite::Sliced("ui/rounded", Layout::chipBorder), palette::blue);
   ring->SetAsFirstSibling();
   GameObject* face = GameObject::CreateUI("Face", g);
   face->Stretch();
-  AddImage(face, Sprite::Sliced("ui/rounded", 24), Color::white());
+  AddImage(face, Sprite::Sliced("ui/rounded", Layout::chipBorder), Color::white());
   GameObject* thumb = GameObject::CreateUI("Thumb", g);
-  thumb->Stretch(12, 12, 12, 12);
+  const float in = Layout::styleThumb;
+  thumb->Stretch(in, in, in, in);
   AddImage(thumb, Sprite{}, Color::clear(), false, true);
-  GameObject* badge = GameObject::CreateUI("Badge", g, {size / 2 - 12, -size / 2 + 12}, {40, 40});
+  const float corner = size / 2 - Layout::badgeInset;
+  GameObject* badge = GameObject::CreateUI("Badge", g, {corner, -corner}, Square(Layout::badgeSide));
   AddImage(badge, Sprite::Load("ui/circle"), palette::blue);
-  MakeLabel(badge, "Label", std::to_string(i + 1), {}, {40, 40}, 26, Color::white())->GetComponent<Text>()->bold = true;
+  Bold(MakeLabel(badge, "Label", std::to_string(i + 1), {}, Square(Layout::badgeSide), Layout::badgeFont, Color::white()));
   chip->color = Color::clear();
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = chip;
@@ -189,14 +251,15 @@ Toggle* StyleChip(GameObject* group, int i, Vector2 pos, float size, ToggleGroup
 Toggle* LanguageChip(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
                      Color color) {
   GameObject* g = GameObject::CreateUI(name, parent, pos, size);
-  Image* border = AddImage(g, Sprite::Sliced("ui/rounded", 24), color, true);
+  Image* border = AddImage(g, Sprite::Sliced("ui/rounded", Layout::chipBorder), color, true);
   GameObject* face = GameObject::CreateUI("Face", g);
-  face->Stretch(4, 4, 4, 4);
-  AddImage(face, Sprite::Sliced("ui/rounded", 22), Color::white());
+  const float in = Layout::langFaceInset;
+  face->Stretch(in, in, in, in);
+  AddImage(face, Sprite::Sliced("ui/rounded", Layout::faceBorder), Color::white());
   GameObject* fill = GameObject::CreateUI("Checkmark", g);
   fill->Stretch();
-  Image* fillImg = AddImage(fill, Sprite::Sliced("ui/rounded", 24), color);
-  Bold(MakeLabel(g, "Label", label, {}, size, 40, color));
+  Image* fillImg = AddImage(fill, Sprite::Sliced("ui/rounded", Layout::chipBorder), color);
+  Bold(MakeLabel(g, "Label", label, {}, size, Layout::langFont, color));
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = border;
   t->graphic = fillImg;
@@ -204,244 +267,278 @@ Toggle* LanguageChip(GameObject* parent, const std::string& name, const std::str
   return t;
 }
 
+// ---------------------------------------------------------------- settings panel
+
 struct Panel {
   GameObject* root;
   GameObject* typeGroup;
   GameObject* hideTimeGroup;
   GameObject* ranSeq;
   GameObject* cardFix;
-  GameObject* lang[4];
+  GameObject* lang[kLangs];
   Button* start;
   Button* close;
 };
 
-Panel BuildSetUpPanel(GameObject* canvas) {
-  const Layout& l = L();
-  Panel p{};
-  p.root = MakePanel(canvas, "SetUpPanel", {0, -30}, l.panelSize, palette::paper);
-  Bold(MakeLabel(p.root, "Title", "认读卡片", {0, l.titleY}, {900, 80}, 56, palette::orange));
-  auto title = [&](const std::string& name, const std::string& text, float y) {
-    Bold(MakeLabel(p.root, name, text, {l.labelX, y}, {200, 80}, 40, palette::ink));
-  };
-  auto column = [&](int i) { return l.firstColumn + i * l.columnStep; };
+void RowTitle(GameObject* panel, const std::string& name, const std::string& text, float y) {
+  MakeBoldLabel(panel, name, text, {Layout::labelX, y}, Layout::labelSize, Layout::labelFont, palette::ink);
+}
 
-  title("TypeTitle", "类别", l.typeY1);
-  p.typeGroup = GameObject::CreateUI("TypeGroup", p.root, {0, (l.typeY1 + l.typeY2) / 2}, {1400, 200});
-  auto* types = p.typeGroup->AddComponent<ToggleGroup>();
-  for (int i = 0; i < (int)l.types.size(); ++i) {
-    TypeElement te = l.types[i];
-    float y = (i < 5 ? l.typeY1 : l.typeY2) - (l.typeY1 + l.typeY2) / 2;
-    Toggle* t = MakeToggle(p.typeGroup, "Type_" + TypeName(te), ReadGameManager::TypeLabel(TypeName(te)),
-                           {column(i % 5), y}, l.chipSize, palette::orange, te == l.startType);
+float Column(int i) { return Layout::firstColumn + i * Layout::columnStep; }
+
+void BuildTypeRows(Panel& p) {
+  RowTitle(p.root, "TypeTitle", "类别", Layout::typeY1);
+  const float mid = (Layout::typeY1 + Layout::typeY2) / 2;
+  p.typeGroup = MakeToggleGroup(p.root, "TypeGroup", {0, mid}, {Layout::groupWidth, Layout::typeGroupHeight});
+  for (int i = 0; i < (int)Layout::types.size(); ++i) {
+    TypeElement te = Layout::types[i];
+    float y = (i < Layout::typesPerRow ? Layout::typeY1 : Layout::typeY2) - mid;
+    Toggle* t = MakeGroupToggle(p.typeGroup, "Type_" + TypeName(te), ReadGameManager::TypeLabel(TypeName(te)),
+                                {Column(i % Layout::typesPerRow), y}, Layout::chipSize, palette::orange,
+                                te == Layout::startType);
     t->gameObject()->AddComponent<GameTypeElement>(te);
-    t->group = types;
   }
+}
 
-  title("HideTitle", "遮挡时间", l.hideY);
-  p.hideTimeGroup = GameObject::CreateUI("HideTimeGroup", p.root, {0, l.hideY}, {1400, 90});
-  auto* hides = p.hideTimeGroup->AddComponent<ToggleGroup>();
-  for (int i = 0; i < (int)l.hideTimes.size(); ++i) {
+void BuildHideTimeRow(Panel& p) {
+  RowTitle(p.root, "HideTitle", "遮挡时间", Layout::hideY);
+  p.hideTimeGroup =
+      MakeToggleGroup(p.root, "HideTimeGroup", {0, Layout::hideY}, {Layout::groupWidth, Layout::hideGroupHeight});
+  for (int i = 0; i < (int)Layout::hideTimes.size(); ++i) {
     int tag = i + 1;
-    std::string text = l.hideTimes[i] == 0 ? "不遮挡" : std::to_string(l.hideTimes[i]) + " 秒";
-    Toggle* t = MakeToggle(p.hideTimeGroup, "Hide_" + std::to_string(l.hideTimes[i]), text, {column(i), 0},
-                           l.chipSize, palette::purple, tag == l.startHideTag);
+    int seconds = Layout::hideTimes[i];
+    std::string text = seconds == 0 ? "不遮挡" : std::to_string(seconds) + " 秒";
+    Toggle* t = MakeGroupToggle(p.hideTimeGroup, "Hide_" + std::to_string(seconds), text, {Column(i), 0},
+                                Layout::chipSize, palette::purple, tag == Layout::startHideTag);
     t->gameObject()->AddComponent<CountControlElement>(tag);
-    t->group = hides;
   }
+}
 
-  title("PlayTitle", "玩法", l.playY);
-  p.ranSeq = MakeToggle(p.root, "RanSeq", "随机顺序", {column(0) + 20, l.playY}, {290, 84}, palette::green, false)
+void BuildPlayRow(Panel& p) {
+  RowTitle(p.root, "PlayTitle", "玩法", Layout::playY);
+  p.ranSeq = MakeToggle(p.root, "RanSeq", "随机顺序", {Column(0) + Layout::ranSeqShift, Layout::playY}, Layout::ranSeqSize,
+                        palette::green, false)
                  ->gameObject();
-  p.cardFix = MakeToggle(p.root, "CardFix", "换卡后回到第一种画风", {column(2) - 30, l.playY}, {520, 84},
-                         palette::green, false)
+  p.cardFix = MakeToggle(p.root, "CardFix", "换卡后回到第一种画风", {Column(2) + Layout::cardFixShift, Layout::playY},
+                         Layout::cardFixSize, palette::green, false)
                   ->gameObject();
+}
 
-  title("LangTitle", "语言", l.langY);
-  const char* langNames[4] = {"ShowZh", "ShowEn", "ShowZhAudio", "ShowEnAudio"};
-  const char* langLabels[4] = {"显示中文", "显示英文", "中文发音", "英文发音"};
-  for (int i = 0; i < 4; ++i)
-    p.lang[i] = LanguageChip(p.root, langNames[i], langLabels[i], {-400 + i * 335.f, l.langY}, {300, 84}, l.langColor)
+void BuildLanguageRow(Panel& p) {
+  RowTitle(p.root, "LangTitle", "语言", Layout::langY);
+  for (int i = 0; i < kLangs; ++i)
+    p.lang[i] = LanguageChip(p.root, kLangNames[i], kLangLabels[i], {Layout::langX0 + i * Layout::langStep, Layout::langY},
+                             Layout::langSize, Layout::langColor)
                     ->gameObject();
+}
 
-  p.start = MakeButton(p.root, "StartButton", "开始", {0, l.startY}, {340, 112}, palette::green);
-  p.close = MakeButton(p.root, "CloseButton", "继续", {420, l.startY}, {260, 100}, palette::blue);
+Panel BuildSetUpPanel(GameObject* canvas) {
+  Panel p{};
+  p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
+  MakeBoldLabel(p.root, "Title", "认读卡片", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::orange);
+  BuildTypeRows(p);
+  BuildHideTimeRow(p);
+  BuildPlayRow(p);
+  BuildLanguageRow(p);
+  p.start = MakeButton(p.root, "StartButton", "开始", {0, Layout::startY}, Layout::startSize, palette::green);
+  p.close = MakeButton(p.root, "CloseButton", "继续", {Layout::closeX, Layout::startY}, Layout::closeSize, palette::blue);
   p.close->gameObject()->SetActive(false);
   return p;
 }
 
 GameObject* BuildPauseUI(GameObject* canvas) {
-  GameObject* pause = GameObject::CreateUI("PauseUI", canvas);
-  pause->Stretch();
-  pause->AddComponent<Image>(Sprite{}, palette::shade);  // nothing behind reacts while paused
-  GameObject* box = MakePanel(pause, "Box", {0, 20}, {720, 420}, palette::paper);
-  Bold(MakeLabel(box, "Title", "休息一下", {0, 100}, {600, 100}, 64, palette::blue));
-  MakeIconButton(box, "ContinueButton", "ui/icon_continue", {0, -70}, 150, palette::green, [] {
-    if (auto* m = ReadGameManager::instance()) m->GameContinue();
-  });
+  GameObject* pause = MakeBackdrop(canvas, "PauseUI");  // nothing behind reacts while paused
+  GameObject* box = MakePanel(pause, "Box", Layout::pauseBoxPos, Layout::pauseBoxSize, palette::paper);
+  MakeBoldLabel(box, "Title", "休息一下", Layout::pauseTitlePos, Layout::pauseTitleSize, Layout::pauseTitleFont,
+                palette::blue);
+  MakeIconButton(box, "ContinueButton", "ui/icon_continue", Layout::continuePos, Layout::continueButton, palette::green,
+                 [] {
+                   if (auto* m = ReadGameManager::instance()) m->GameContinue();
+                 });
   pause->SetActive(false);
   return pause;
 }
 
+// ---------------------------------------------------------------- the scene's steps
+
+struct ReadScene {
+  ReadGameManager* m = nullptr;
+  SetGameRan* ran = nullptr;
+  SetBtnFun* btnFun = nullptr;
+  GameObject* canvas = nullptr;
+};
+
+// The manager with the panel reader and the look switcher beside it.
+void BuildManager(ReadScene& s, GameObject* backdrop) {
+  GameObject* managerObj = GameObject::Create("ReadGameManager");
+  managerObj->AddComponent<CardData>();
+  ReadGameManager* m = s.m = managerObj->AddComponent<ReadGameManager>();
+  SetGameRan* ran = s.ran = managerObj->AddComponent<SetGameRan>();
+  s.btnFun = managerObj->AddComponent<SetBtnFun>();
+  m->durationTime = Layout::durationTime;
+  m->cardProfab = BuildCardTemplate();
+  for (auto& b : Layout::backdrops) ran->bgs.push_back(Sprite::Load(b));
+  for (auto& c : Layout::cardBacks) ran->bg_cards.push_back(Sprite::Sliced(c, Layout::cardBorder));
+  ran->background = backdrop->Find("Image");
+}
+
+// The stage: a halo behind the centre card, the strip, the masks, the click areas.
+void BuildStage(ReadScene& s) {
+  GameObject* stage = GameObject::CreateUI("Stage", s.canvas);
+  stage->Stretch();
+  GameObject* halo = ScreenRectUI(stage, "CardBg", Around(Layout::halo, Layout::haloSize));
+  AddImage(halo, Sprite::Sliced(Layout::cardBacks[0], Layout::cardBorder), Layout::haloColor);
+  s.ran->card = halo;
+  GameObject* strip = GameObject::CreateUI("CardGroup", stage);
+  strip->Stretch();
+  ReadGameManager* m = s.m;
+  m->parent = strip;
+  m->LiftMask = BuildMask(stage, "LiftMask", "LiftBG", Layout::leftSide, Layout::backdrops[0]);
+  m->RightMask = BuildMask(stage, "RightMask", "RightBG", Layout::rightSide, Layout::backdrops[0]);
+  s.ran->LiftBG = m->LiftMask->Find("LiftBG");
+  s.ran->RightBG = m->RightMask->Find("RightBG");
+  BuildClickArea(stage, "ClickImg_Lift", Layout::leftSide, false);
+  BuildClickArea(stage, "ClickImg_Right", Layout::rightSide, true);
+}
+
+// Picture styles: three chips showing the current card's three drawings.
+void BuildStyleChips(ReadScene& s) {
+  const float width = Layout::styles * Layout::styleStep;
+  GameObject* styles = ScreenRectUI(s.canvas, "ToggleImgBtn", Around(Layout::stylePos, {width, Layout::styleChip}));
+  auto* styleGroup = styles->AddComponent<ToggleGroup>();
+  Ref<ReadGameManager> mgr(s.m);
+  const float mid = (Layout::styles - 1) / 2.f;
+  for (int i = 0; i < Layout::styles; ++i) {
+    Toggle* t = StyleChip(styles, i, {(i - mid) * Layout::styleStep, 0}, Layout::styleChip, styleGroup);
+    t->onValueChanged.AddListener([mgr](bool) {
+      if (ReadGameManager* g = mgr.Get()) g->ToggleImg();
+    });
+  }
+  styles->SetActive(false);
+  s.m->toggleImgBtn = styles;
+}
+
+// The idle-prompt switch: a yellow disc with the tips icon; plain white while off.
+void BuildTipsSwitch(ReadScene& s) {
+  GameObject* tips = ScreenRectUI(s.canvas, "BtnTipsAudio", Around(Layout::tipsPos, Square(Layout::tipsSize)));
+  Image* tipsDisc = AddImage(tips, Sprite::Load("ui/button_round"), palette::yellow, true);
+  GameObject* tipsBg = GameObject::CreateUI("Background", tips, {}, Square(Layout::tipsSize));
+  AddImage(tipsBg, Sprite::Load("ui/button_round"), Color(1, 1, 1, 0));
+  GameObject* tipsIcon = GameObject::CreateUI("Icon", tips, {}, Square(Layout::tipsSize * Layout::iconShare));
+  AddImage(tipsIcon, Sprite::Load("ui/icon_tips"), palette::ink, false, true);
+  auto* tipsToggle = tips->AddComponent<Toggle>();
+  tipsToggle->targetGraphic = tipsDisc;
+  tipsToggle->SetIsOnWithoutNotify(true);
+  Ref<ReadGameManager> mgr(s.m);
+  tipsToggle->onValueChanged.AddListener([mgr](bool) {
+    if (ReadGameManager* g = mgr.Get()) g->OnToggleTipsAudio();
+  });
+  tips->SetActive(false);
+  s.m->btnTipsAudio = tips;
+}
+
+// The card counter and the idle finger, below the strip.
+void BuildCounterAndFinger(ReadScene& s) {
+  GameObject* counter = MakeLabel(s.canvas, "Counter", "", {}, Layout::counterSize, Layout::counterFont, palette::ink);
+  AnchorAt(counter, {0, 0}, Layout::counterPos);
+  s.m->counter = Bold(counter);
+
+  GameObject* finger = GameObject::CreateUI("Figger", s.canvas, {}, Layout::fingerSize);
+  AnchorAt(finger, {0, 0}, {Layout::fingerX, -(Layout::screen.y * Layout::fingerBelow)});
+  AddImage(finger, Sprite::Load("ui/finger"), Color(1, 1, 1, 0), false, true);
+  s.m->Figger = finger;
+}
+
+// The message bar: the type, the current card's name, the time.
+void BuildReadMessageBar(ReadScene& s) {
+  GameObject* bar = BuildMessageBar(s.canvas);
+  bar->SetSizeDelta(Layout::barSize);
+  for (const BarPiece& p : kBarPieces)
+    if (GameObject* g = bar->Find(p.name)) {
+      g->SetAnchoredPosition({p.x, 0});
+      g->SetSizeDelta({p.w, Layout::barSize.y});
+      Text* t = g->GetComponent<Text>();
+      t->text = p.text;
+      if (p.left) t->alignment = TextAnchor::MiddleLeft;
+    }
+  if (GameObject* unit = bar->Find("WrongUnit")) unit->SetActive(false);
+  if (GameObject* g = bar->Find("Wrong")) g->GetComponent<Text>()->color = palette::green;
+  s.m->messageUI = bar;
+}
+
+// Pause and the way back to the settings, top right.
+void BuildHud(ReadScene& s) {
+  GameObject* hud = GameObject::CreateUI("Hud", s.canvas);
+  hud->Stretch();
+  hud->AddComponent<Image>(Sprite{}, Color::clear())->raycastTarget = false;
+  MakeCornerButton(hud, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset, palette::blue, [] {
+    if (auto* g = ReadGameManager::instance()) g->GamePause();
+  });
+  MakeCornerButton(hud, "SetUpButton", "ui/icon_filter", corner::topRight, Layout::setUpButtonPos, palette::purple, [] {
+    if (auto* g = ReadGameManager::instance()) g->ShowSetUp();
+  });
+  hud->SetActive(false);
+  s.m->hud = hud;
+}
+
+// The settings panel over its shade, wired to the reader, the look switcher and the manager.
+void BuildSettingsPanel(ReadScene& s) {
+  GameObject* shade = MakeBackdrop(s.canvas, "PanelShade");
+  shade->SetActive(false);
+  s.m->panelShade = shade;
+  Panel panel = BuildSetUpPanel(s.canvas);
+  panel.root->AddComponent<CanvasGroup>();
+  ReadGameManager* m = s.m;
+  SetGameRan* ran = s.ran;
+  SetBtnFun* btnFun = s.btnFun;
+  m->setUpPanel = panel.root;
+  ran->typeGroup = panel.typeGroup;
+  ran->hideTimeGroup = panel.hideTimeGroup;
+  ran->ranSeq = panel.ranSeq;
+  ran->isShowCardFixGroup = panel.cardFix;
+  ran->showZh = panel.lang[0];
+  ran->showEn = panel.lang[1];
+  ran->showZhAudio = panel.lang[2];
+  ran->showEnAudio = panel.lang[3];
+  m->typeGroup = panel.typeGroup;
+  btnFun->showZhText = panel.lang[0];
+  btnFun->showEnText = panel.lang[1];
+  btnFun->showZhAudio = panel.lang[2];
+  btnFun->showEnAudio = panel.lang[3];
+  Ref<SetBtnFun> fun(btnFun);
+  void (SetBtnFun::*colours[kLangs])(bool) = {&SetBtnFun::SetShowZhTextColor, &SetBtnFun::SetShowEnTextColor,
+                                        &SetBtnFun::SetShowZhAudioColor, &SetBtnFun::SetShowEnAudioColor};
+  for (int i = 0; i < kLangs; ++i) {
+    auto fn = colours[i];
+    panel.lang[i]->GetComponent<Toggle>()->onValueChanged.AddListener([fun, fn](bool on) {
+      if (SetBtnFun* f = fun.Get()) (f->*fn)(on);
+    });
+  }
+  Ref<ReadGameManager> mgr(m);
+  panel.start->onClick.AddListener([mgr] {
+    if (ReadGameManager* g = mgr.Get()) g->StartGame();
+  });
+  panel.close->onClick.AddListener([mgr] {
+    if (ReadGameManager* g = mgr.Get()) g->HideSetUp();
+  });
+}
+
 }  // namespace
 
-void RegisterReadGame() {
-  SceneManager::RegisterScene("ReadGame", [] {
-    const Layout& l = L();
-    CreateContentBanks();
-    GameObject* backdrop = MakeBackground(l.backdrops[0]);
-
-    GameObject* managerObj = GameObject::Create("ReadGameManager");
-    managerObj->AddComponent<CardData>();
-    auto* m = managerObj->AddComponent<ReadGameManager>();
-    auto* ran = managerObj->AddComponent<SetGameRan>();
-    auto* btnFun = managerObj->AddComponent<SetBtnFun>();
-    m->durationTime = l.durationTime;
-    m->cardProfab = BuildCardTemplate();
-    for (auto& b : l.backdrops) ran->bgs.push_back(Sprite::Load(b));
-    for (auto& c : l.cardBacks) ran->bg_cards.push_back(Sprite::Sliced(c, 64));
-    ran->background = backdrop->Find("Image");
-
-    GameObject* canvas = Canvas::Create("Canvas");
-
-    // The stage: a halo behind the centre card, the strip, the masks, the click areas.
-    GameObject* stage = GameObject::CreateUI("Stage", canvas);
-    stage->Stretch();
-    GameObject* halo = ScreenRectUI(stage, "CardBg", Rect(l.halo.x - l.haloSize.x / 2, l.halo.y - l.haloSize.y / 2,
-                                                          l.haloSize.x, l.haloSize.y));
-    AddImage(halo, Sprite::Sliced(l.cardBacks[0], 64), l.haloColor);
-    ran->card = halo;
-    GameObject* strip = GameObject::CreateUI("CardGroup", stage);
-    strip->Stretch();
-    m->parent = strip;
-    m->LiftMask = BuildMask(stage, "LiftMask", "LiftBG", l.leftSide, l.backdrops[0]);
-    m->RightMask = BuildMask(stage, "RightMask", "RightBG", l.rightSide, l.backdrops[0]);
-    ran->LiftBG = m->LiftMask->Find("LiftBG");
-    ran->RightBG = m->RightMask->Find("RightBG");
-    BuildClickArea(stage, "ClickImg_Lift", l.leftSide, false);
-    BuildClickArea(stage, "ClickImg_Right", l.rightSide, true);
-
-    // Picture styles: three chips showing the current card's three drawings.
-    GameObject* styles = ScreenRectUI(canvas, "ToggleImgBtn",
-                                      Rect(l.stylePos.x - 1.5f * l.styleStep, l.stylePos.y - l.styleChip / 2,
-                                           3 * l.styleStep, l.styleChip));
-    auto* styleGroup = styles->AddComponent<ToggleGroup>();
-    Ref<ReadGameManager> mgr(m);
-    for (int i = 0; i < 3; ++i) {
-      Toggle* t = StyleChip(styles, i, {(i - 1) * l.styleStep, 0}, l.styleChip, styleGroup);
-      t->onValueChanged.AddListener([mgr](bool) {
-        if (ReadGameManager* g = mgr.Get()) g->ToggleImg();
-      });
-    }
-    styles->SetActive(false);
-    m->toggleImgBtn = styles;
-
-    // The idle-prompt switch: a yellow disc with the tips icon; plain white while off.
-    GameObject* tips = ScreenRectUI(canvas, "BtnTipsAudio", Rect(l.tipsPos.x - l.tipsSize / 2, l.tipsPos.y - l.tipsSize / 2,
-                                                                l.tipsSize, l.tipsSize));
-    Image* tipsDisc = AddImage(tips, Sprite::Load("ui/button_round"), palette::yellow, true);
-    GameObject* tipsBg = GameObject::CreateUI("Background", tips, {}, {l.tipsSize, l.tipsSize});
-    AddImage(tipsBg, Sprite::Load("ui/button_round"), Color(1, 1, 1, 0));
-    GameObject* tipsIcon = GameObject::CreateUI("Icon", tips, {}, {l.tipsSize * 0.56f, l.tipsSize * 0.56f});
-    AddImage(tipsIcon, Sprite::Load("ui/icon_tips"), palette::ink, false, true);
-    auto* tipsToggle = tips->AddComponent<Toggle>();
-    tipsToggle->targetGraphic = tipsDisc;
-    tipsToggle->SetIsOnWithoutNotify(true);
-    tipsToggle->onValueChanged.AddListener([mgr](bool) {
-      if (ReadGameManager* g = mgr.Get()) g->OnToggleTipsAudio();
-    });
-    tips->SetActive(false);
-    m->btnTipsAudio = tips;
-
-    GameObject* counter = MakeLabel(canvas, "Counter", "", {}, {220, 70}, 40, palette::ink);
-    counter->SetAnchors({0, 0}, {0, 0});
-    counter->SetAnchoredPosition(l.counterPos);
-    m->counter = Bold(counter);
-
-    GameObject* finger = GameObject::CreateUI("Figger", canvas, {}, l.fingerSize);
-    finger->SetAnchors({0, 0}, {0, 0});
-    finger->SetAnchoredPosition({l.fingerX, -(1080 * 0.12f)});
-    AddImage(finger, Sprite::Load("ui/finger"), Color(1, 1, 1, 0), false, true);
-    m->Figger = finger;
-
-    // The message bar: the type, the current card's name, the time.
-    GameObject* bar = BuildMessageBar(canvas);
-    bar->SetSizeDelta({1320, 104});
-    struct Piece {
-      const char* name;
-      const char* text;
-      float x, w;
-    };
-    for (Piece p : {Piece{"LevelTitle", "类别: ", -500, 140}, Piece{"Level", "", -290, 260},
-                    Piece{"WrongTitle", "名称: ", -90, 140}, Piece{"Wrong", "", 135, 290},
-                    Piece{"TimeTitle", "时间: ", 320, 120}, Piece{"Time", "00 : 00 : 00", 510, 260}})
-      if (GameObject* g = bar->Find(p.name)) {
-        g->SetAnchoredPosition({p.x, 0});
-        g->SetSizeDelta({p.w, 104});
-        Text* t = g->GetComponent<Text>();
-        t->text = p.text;
-        if (std::string(p.name) == "Level" || std::string(p.name) == "Wrong") t->alignment = TextAnchor::MiddleLeft;
-      }
-    if (GameObject* unit = bar->Find("WrongUnit")) unit->SetActive(false);
-    if (GameObject* g = bar->Find("Wrong")) g->GetComponent<Text>()->color = palette::green;
-    m->messageUI = bar;
-
-    // Pause and the way back to the settings, top right.
-    GameObject* hud = GameObject::CreateUI("Hud", canvas);
-    hud->Stretch();
-    hud->AddComponent<Image>(Sprite{}, Color::clear())->raycastTarget = false;
-    Button* pause = MakeIconButton(hud, "PauseButton", "ui/icon_pause", {}, 112, palette::blue, [] {
-      if (auto* g = ReadGameManager::instance()) g->GamePause();
-    });
-    Button* setUp = MakeIconButton(hud, "SetUpButton", "ui/icon_filter", {}, 112, palette::purple, [] {
-      if (auto* g = ReadGameManager::instance()) g->ShowSetUp();
-    });
-    for (auto [b, x] : {std::pair{pause, -84.f}, {setUp, -220.f}}) {
-      b->gameObject()->SetAnchors({1, 1}, {1, 1});
-      b->gameObject()->SetAnchoredPosition({x, -74});
-    }
-    hud->SetActive(false);
-    m->hud = hud;
-
-    GameObject* shade = GameObject::CreateUI("PanelShade", canvas);
-    shade->Stretch();
-    shade->AddComponent<Image>(Sprite{}, palette::shade);
-    shade->SetActive(false);
-    m->panelShade = shade;
-    Panel panel = BuildSetUpPanel(canvas);
-    panel.root->AddComponent<CanvasGroup>();
-    m->setUpPanel = panel.root;
-    ran->typeGroup = panel.typeGroup;
-    ran->hideTimeGroup = panel.hideTimeGroup;
-    ran->ranSeq = panel.ranSeq;
-    ran->isShowCardFixGroup = panel.cardFix;
-    ran->showZh = panel.lang[0];
-    ran->showEn = panel.lang[1];
-    ran->showZhAudio = panel.lang[2];
-    ran->showEnAudio = panel.lang[3];
-    m->typeGroup = panel.typeGroup;
-    btnFun->showZhText = panel.lang[0];
-    btnFun->showEnText = panel.lang[1];
-    btnFun->showZhAudio = panel.lang[2];
-    btnFun->showEnAudio = panel.lang[3];
-    Ref<SetBtnFun> fun(btnFun);
-    void (SetBtnFun::*colours[4])(bool) = {&SetBtnFun::SetShowZhTextColor, &SetBtnFun::SetShowEnTextColor,
-                                          &SetBtnFun::SetShowZhAudioColor, &SetBtnFun::SetShowEnAudioColor};
-    for (int i = 0; i < 4; ++i) {
-      auto fn = colours[i];
-      panel.lang[i]->GetComponent<Toggle>()->onValueChanged.AddListener([fun, fn](bool on) {
-        if (SetBtnFun* f = fun.Get()) (f->*fn)(on);
-      });
-    }
-    panel.start->onClick.AddListener([mgr] {
-      if (ReadGameManager* g = mgr.Get()) g->StartGame();
-    });
-    panel.close->onClick.AddListener([mgr] {
-      if (ReadGameManager* g = mgr.Get()) g->HideSetUp();
-    });
-
-    m->pauseUI = BuildPauseUI(canvas);
-    MakeHomeButton(canvas);
-  });
+void BuildReadScene() {
+  CreateContentBanks();
+  ReadScene s;
+  BuildManager(s, MakeBackground(Layout::backdrops[0]));
+  s.canvas = Canvas::Create("Canvas");
+  BuildStage(s);
+  BuildStyleChips(s);
+  BuildTipsSwitch(s);
+  BuildCounterAndFinger(s);
+  BuildReadMessageBar(s);
+  BuildHud(s);
+  BuildSettingsPanel(s);
+  s.m->pauseUI = BuildPauseUI(s.canvas);
+  MakeHomeButton(s.canvas);
 }
 
 }  // namespace sprout

@@ -30,30 +30,9 @@ void TurnCardDisplay::ShowCard(int _num) {
 
 // ---------------------------------------------------------------- cells
 
-void TurnDown::Update() {
+void TurnDown::OnPointerDown(PointerEventData&) {
   TurnGameManager* m = TurnGameManager::instance();
   if (!m || !m->isGameStart) return;
-  // Only the pointer that went down is tested against the widgets: a resting mouse must not
-  // swallow a finger's press, nor a finger the mouse's.
-  Vector2 p;
-  int pointer;
-  if (Input::GetMouseButtonDown(0)) {
-    Vector3 mp = Input::mousePosition();
-    p = {mp.x, mp.y};
-    pointer = -1;
-  } else if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) {
-    Touch t = Input::GetTouch(0);
-    p = t.position;
-    pointer = t.fingerId;
-  } else {
-    return;
-  }
-  if (EventSystem::IsPointerOverGameObject(pointer)) return;
-  Vector3 w = Camera::main()->ScreenToWorldPoint({p.x, p.y, 0});
-  Collider2D* hit = Physics2D::OverlapPoint({w.x, w.y});
-  if (!hit) return;
-  TurnDown* hitCell = hit->GetComponent<TurnDown>();
-  if (!hitCell || hitCell->index != index) return;
 
   GameObject* cover = m->CoverOf(index);
   if (m->isFix) {
@@ -168,12 +147,11 @@ void CountDown::ShowCountDown() {
 // ---------------------------------------------------------------- drag bar
 
 void TurnOnPush::Update() {
-  if (!canMove || Input::touchCount() == 0) return;
-  Touch t = Input::GetTouch(0);
-  if (t.phase != TouchPhase::Moved) return;
+  const PointerRecord& t = Pointer::Current();
+  if (!canMove || !t.isTouch() || !t.moved) return;
   GameObject* bar = gameObject()->parent();
   if (!bar) return;
-  bar->SetAnchoredPosition({bar->anchoredPosition().x, t.position.y});
+  bar->SetAnchoredPosition({bar->anchoredPosition().x, t.screenPosition.y});
 }
 
 // ---------------------------------------------------------------- overlays
@@ -189,30 +167,28 @@ void TurnHideControl::onClock() {
 void TurnHideControl::DeleteSelf() { Destroy(gameObject()); }
 
 void TurnHideMove::Update() {
-  if (!canMove || Input::touchCount() == 0) return;
-  Touch t = Input::GetTouch(0);
-  if (t.phase != TouchPhase::Moved) return;
+  const PointerRecord& t = Pointer::Current();
+  if (!canMove || !t.isTouch() || !t.moved) return;
   GameObject* overlay = gameObject()->parent();
   if (!overlay) return;
   const int hw = Screen::width() / 2, hh = Screen::height() / 2;
-  overlay->SetAnchoredPosition({t.position.x - hw, t.position.y - hh});
+  overlay->SetAnchoredPosition({t.screenPosition.x - hw, t.screenPosition.y - hh});
 }
 
 void TurnHideScale::OnPointerDown(PointerEventData& e) {
   canScale = true;
   startPos = e.position;
-  if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) startPos = Input::GetTouch(0).position;
+  if (const PointerRecord& t = Pointer::Current(); t.isTouch() && t.pressed) startPos = t.screenPosition;
 }
 
 void TurnHideScale::Update() {
-  if (!canScale || Input::touchCount() == 0) return;
-  Touch t = Input::GetTouch(0);
-  if (t.phase != TouchPhase::Moved) return;
+  const PointerRecord& t = Pointer::Current();
+  if (!canScale || !t.isTouch() || !t.moved) return;
   GameObject* overlay = gameObject()->parent();
   if (!overlay) return;
   Vector2 s = overlay->sizeDelta();
-  float w = std::clamp(s.x + (t.position.x - startPos.x) / 60.f, minSize.x, maxSize.x);
-  float h = std::clamp(s.y + (t.position.y - startPos.y) / 60.f, minSize.y, maxSize.y);
+  float w = std::clamp(s.x + (t.screenPosition.x - startPos.x) / 60.f, minSize.x, maxSize.x);
+  float h = std::clamp(s.y + (t.screenPosition.y - startPos.y) / 60.f, minSize.y, maxSize.y);
   overlay->SetSizeDelta({w, h});
 }
 

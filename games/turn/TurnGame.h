@@ -10,6 +10,10 @@
 
 namespace sprout {
 
+// The "TurnGame" scene's builder, and its registration under that name.
+void BuildTurnScene();
+void RegisterTurnGame();
+
 // Reads the settings panel (the last toggle that is on wins).
 class TurnSetUp : public Behaviour<TurnSetUp> {
  public:
@@ -53,12 +57,14 @@ class TurnCardDisplay : public Behaviour<TurnCardDisplay> {
   void ShowCard(int _num);
 };
 
-// A cell: reacts to presses while the game runs.
+// A cell: reacts to presses while the game runs. The engine hands it the presses that land on
+// its collider and on no widget.
 class TurnDown : public Behaviour<TurnDown> {
  public:
   bool isHave = false;
   int index = 0;
-  void Update() override;
+  bool HandlesPointer() const override { return true; }
+  void OnPointerDown(PointerEventData&) override;
   Routine DelayCloseUpper(Ref<GameObject> cover);
   Routine DelayOpenAllUpper();
   void CreateAddOne(Vector3 _cardPos);
@@ -115,7 +121,7 @@ class TurnHideScale : public Behaviour<TurnHideScale> {
   void Update() override;
 };
 
-class TurnGameManager : public Behaviour<TurnGameManager> {
+class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState {
  public:
   inline static Ref<TurnGameManager> instance_;
   static TurnGameManager* instance() { return instance_.Get(); }
@@ -143,10 +149,8 @@ class TurnGameManager : public Behaviour<TurnGameManager> {
   std::string gameType;
   int gridCount = 0;
   int count = 0;
-  int level = 1;
   bool isFix = false;
   float stayTime = 3;
-  bool isGameStart = false;
   std::vector<Vector2> currentPos;
   std::vector<CardPtr> cardData;
   std::vector<int> haveCardCount;
@@ -155,9 +159,7 @@ class TurnGameManager : public Behaviour<TurnGameManager> {
   int findCount = 0;
   int playerIndex = 0;
   int btnCount = 3;
-  float gameTime = 0;
-  int wrong = 0;
-  int starCount = 1;
+  TurnGameManager() { level = 1; }
   std::vector<int> levelDegree{8, 6, 5, 3, 2};
 
   // Shown beside the start: the peek button's count, the pause button, the settings panel.
@@ -216,5 +218,9 @@ class TurnGameManager : public Behaviour<TurnGameManager> {
   // Scale of cells and covers so that a grid with this spacing fits.
   void FitCellScale();
 };
+
+// The scene's builder and the game's registration record.
+void BuildTurnScene();
+extern const GameRecord kTurnRecord;
 
 }  // namespace sprout

@@ -76,11 +76,7 @@ void TurnGameManager::Start() {
   if (GameObject* t = tipsUI.Get()) t->SetActive(false);
 }
 
-void TurnGameManager::Update() {
-  if (!isGameStart) return;
-  gameTime += Time::deltaTime();
-  if (MessageUI* m = GetComponent<MessageUI>()) m->SetMessageThreeContent(gameTime);
-}
+void TurnGameManager::Update() { FrameTick(*this, GetComponent<MessageUI>()); }
 
 void TurnGameManager::SetTipsShown(bool shown) {
   for (GameObject* g : {TipsBtn.Get(), toggleHideEmpty.Get(), addHide.Get()})
@@ -149,14 +145,7 @@ bool TurnGameManager::GameStart() {
     complete->HideCompleteUI();
   }
 
-  // 2. Counters.
-  gameTime = 0;
-  wrong = 0;
-  starCount = 1;
-  isGameStart = false;
-  if (Time::timeScale() == 0) Time::SetTimeScale(1);
-
-  // 3. The panel's values.
+  // 2, 3. The panel's values.
   gameType = type;
   gridCount = cells;
   count = wantCount >= gridCount ? gridCount - 1 : wantCount;
@@ -171,11 +160,8 @@ bool TurnGameManager::GameStart() {
   cardData = std::move(cards);
   currentCardData = Random::Range(0, (int)cardData.size());
 
-  // 5. The message bar.
-  if (MessageUI* m = GetComponent<MessageUI>()) {
-    m->isShowMessageUI(true);
-    m->SetMessageUI("难度: ", std::to_string(level), "错误次数: ", std::to_string(wrong), true, "时间: ", gameTime);
-  }
+  // 5. Counters, the time scale and the message bar; the clock waits for the covers.
+  FrameStart(*this, GetComponent<MessageUI>(), {.runNow = false});
 
   // The helpers of the play phase come back with the covers; the switch starts off.
   SetTipsShown(false);
@@ -370,44 +356,23 @@ void TurnGameManager::HideEmptyGrid() {
   }
 }
 
-void TurnGameManager::SetWrongText() {
-  if (MessageUI* m = GetComponent<MessageUI>()) m->SetMessageTwoContent(std::to_string(wrong));
-}
+void TurnGameManager::SetWrongText() { FrameSetWrong(*this, GetComponent<MessageUI>()); }
 
-void TurnGameManager::GamePause() {
-  if (!isGameStart) return;
-  isGameStart = false;
-  Time::SetTimeScale(0);
-}
+void TurnGameManager::GamePause() { FramePause(*this); }
 
-void TurnGameManager::GameContinue() {
-  if (Time::timeScale() != 0) return;
-  isGameStart = true;
-  Time::SetTimeScale(1);
-}
+void TurnGameManager::GameContinue() { FrameContinue(*this); }
 
 Routine TurnGameManager::GameComplete() {
   co_await WaitForSeconds(kCompleteWait);
-  Debug::Log("结束游戏");
   hasGame = false;
   if (GameObject* t = tipsUI.Get()) t->SetActive(false);
   SetTipsShown(false);
-  CompleteUI* complete = GetComponent<CompleteUI>();
-  if (complete) complete->ShowCompleteUI();
-  const int d = levelDegree[std::clamp(level, 1, (int)levelDegree.size()) - 1];
-  const int timeLimit = d * gridCount * gridCount * 3;
-  const int wrongLimit = d * 2;
-  starCount = 1;
-  if (gameTime < (float)timeLimit) starCount += 1;
-  if (wrong < wrongLimit) starCount += 1;
-  if (complete) {
-    complete->SetCompletTime(gameTime);
-    complete->SetWrongTime(std::to_string(wrong));
-    complete->SetStarCount(starCount);
-  }
-  Debug::Log("星星数量: " + std::to_string(starCount));
-  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioCompletes);
-  if (MessageUI* m = GetComponent<MessageUI>()) m->isShowMessageUI(false);
+  const int d = DegreeAt(levelDegree, level);
+  FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(),
+             StarLimits::TimeAndWrong((float)(d * gridCount * gridCount * 3), (float)(d * 2)),
+             {.type = gameType,
+              .count = count,
+              .switches = "grid=" + std::to_string(gridCount) + ";" + SwitchText({{"fixed", isFix}})});
 }
 
 // ---------------------------------------------------------------- overlays

@@ -12,6 +12,10 @@ namespace {
 
 // Everything a designer would tune, in screen pixels unless named otherwise.
 struct Layout {
+  // Screen pixels to world units: the screen's centre is the world's origin.
+  static constexpr Vector2 screenCentre{960, 540};
+  static constexpr float pixelsPerUnit = 100;
+  static constexpr float screenWidth = 1920;
   // The board: a square left of the target panel, below the message bar.
   static constexpr Vector2 boardCentre{790, 505};
   static constexpr float boardSide = 870;
@@ -27,26 +31,60 @@ struct Layout {
   static constexpr int orderCanvas = 10;
   static constexpr float countDownSide = 1.8f;  // world units; numbers grow to twice this
   static constexpr float countDownStart = 0.5f;
+  static constexpr int countDownFrom = 3;
+  static constexpr int covers = 4;  // cover pictures ui/cover_1 to ui/cover_4
   static constexpr Vector2 addOneSize{1.6f, 1.0f};
 
   // The target panel and its helpers on the right.
   static constexpr float columnX = 730;  // anchored x from the canvas centre
   static constexpr Vector2 tipsPos{columnX, 105}, tipsSize{400, 560};
+  static constexpr Vector2 tipsTitlePos{0, 225}, tipsTitleSize{360, 70};
+  static constexpr int tipsTitleFont = 44;
+  static constexpr Vector2 targetFramePos{0, 55}, targetFrameSize{260, 260}, targetSize{210, 210};
+  static constexpr Vector2 targetNamePos{0, -110}, targetNameSize{360, 70};
+  static constexpr int targetNameFont = 48;
+  // The two counter lines: a title, the number, the unit.
+  static constexpr float hiddenY = -185, foundY = -245;
+  static constexpr float countTitleX = -95, countUnitX = 60;
+  static constexpr float countTitleW = 130, countW = 70, countUnitW = 50, countH = 60;
+  static constexpr int countTextFont = 36, countFont = 44;
   static constexpr Vector2 helperSize{360, 96};
+  static constexpr float helperX = columnX - 30;
   static constexpr float peekY = -220, hideEmptyY = -335, addHideY = -450;
+  static constexpr float peekTextLeft = 12, peekTextRight = 70;  // room for the badge on the right
+  static constexpr float badgeSide = 64, badgeInset = 48;
+  static constexpr int badgeFont = 38;
 
   // The drag bar: a pull-up curtain under the board, its tab peeking from the bottom edge.
-  static constexpr float dragAnchorX = boardCentre.x / 1920.f;
+  static constexpr float dragAnchorX = boardCentre.x / screenWidth;
   static constexpr Vector2 curtainSize{boardSide + 40, 1080};
   static constexpr Vector2 handleSize{260, 100};  // half of it shows at rest
+  static constexpr float handleBorder = 54;
+  static constexpr int grips = 3;
+  static constexpr float gripTop = 34, gripStep = 13;
+  static constexpr Vector2 gripSize{110, 7};
+  static constexpr float gripBorder = 4;
 
   // Overlays.
   static constexpr Vector2 hideSize{480, 400};
   static constexpr float hideButton = 84, hideMoveButton = 110;
+  static constexpr float hideButtonMargin = 14;  // corner buttons' rims from the overlay's corners
+  static constexpr float overlayBorder = 64;  // the overlays' and the curtain's panel border
 
   // Settings panel.
+  static constexpr Vector2 menuPos{0, -20};
   static constexpr Vector2 menuSize{1440, 900};
+  static constexpr Vector2 menuTitlePos{0, 370}, menuTitleSize{800, 100};
+  static constexpr int menuTitleFont = 64;
   static constexpr float menuLabelX = -590, menuFirstX = -450;
+  static constexpr Vector2 menuLabelSize{200, 76};
+  static constexpr int menuLabelFont = 40;
+  static constexpr int typesPerRow = 5;
+  static constexpr int levels = 5;
+  static constexpr int startGrid = 3, startCount = 3, startLevel = 1;
+  static constexpr float fixShift = 230;  // the order switch's centre from the first column
+  static constexpr Vector2 fixSize{460, 76};
+  static constexpr Vector2 menuButtonSize{300, 110};
   static constexpr float rowType1 = 250, rowType2 = 160, rowGrid = 55, rowCount = -50, rowLevel = -155,
                          rowFix = -260, rowButtons = -360;
   static constexpr Vector2 chip{190, 76};
@@ -69,6 +107,24 @@ const TypeElement kTypes[] = {TypeElement::Animal, TypeElement::Fruit,      Type
                               TypeElement::Clothes, TypeElement::Article,   TypeElement::Appliances, TypeElement::People,
                               TypeElement::Num,    TypeElement::Word};
 
+// A screen point in world units.
+Vector2 ToWorld(Vector2 screen) {
+  return {(screen.x - Layout::screenCentre.x) / Layout::pixelsPerUnit,
+          (screen.y - Layout::screenCentre.y) / Layout::pixelsPerUnit};
+}
+
+// Each grid value's columns, rows and pitch, and the positions list it fills.
+struct GridShape {
+  int cols, rows;
+  float pitch;
+  std::vector<Vector2> TurnPosManager::*cells;
+};
+const GridShape kGridShapes[] = {
+    {3, 1, Layout::pitchOne, &TurnPosManager::oneCount},   {3, 3, Layout::pitchThree, &TurnPosManager::threeCount},
+    {4, 4, Layout::pitchFour, &TurnPosManager::fourCount}, {5, 5, Layout::pitchFive, &TurnPosManager::fiveCount},
+    {6, 6, Layout::pitchSix, &TurnPosManager::sixCount},   {8, 8, Layout::pitchEight, &TurnPosManager::eightCount},
+};
+
 // Cell centres in world units, row by row from the top-left.
 std::vector<Vector2> GridPoints(int cols, int rows, float pitch) {
   std::vector<Vector2> out;
@@ -76,7 +132,7 @@ std::vector<Vector2> GridPoints(int cols, int rows, float pitch) {
     for (int c = 0; c < cols; ++c) {
       float x = Layout::boardCentre.x + (c - (cols - 1) / 2.f) * pitch;
       float y = Layout::boardCentre.y + ((rows - 1) / 2.f - r) * pitch;
-      out.push_back({(x - 960) / 100.f, (y - 540) / 100.f});
+      out.push_back(ToWorld({x, y}));
     }
   return out;
 }
@@ -113,7 +169,7 @@ GameObject* BuildCountDownTemplate() {
   auto* cd = t->AddComponent<CountDown>();
   GameObject* numbers = GameObject::Create("Numbers", t);
   cd->parent = numbers;
-  for (int n = 3; n >= 1; --n) {
+  for (int n = Layout::countDownFrom; n >= 1; --n) {
     GameObject* num = MakeTemplate("Num" + std::to_string(n));
     auto* sr = num->AddComponent<SpriteRenderer>(Sprite::Load("ui/countdown_" + std::to_string(n)),
                                                  Vector2{Layout::countDownSide, Layout::countDownSide},
@@ -123,7 +179,8 @@ GameObject* BuildCountDownTemplate() {
     num->SetLocalScale({Layout::countDownStart, Layout::countDownStart, 1});
     cd->numPrefab.push_back(num);
   }
-  t->SetLocalPosition({(Layout::boardCentre.x - 960) / 100.f, (Layout::boardCentre.y - 540) / 100.f, 0});
+  const Vector2 centre = ToWorld(Layout::boardCentre);
+  t->SetLocalPosition({centre.x, centre.y, 0});
   return t;
 }
 
@@ -137,9 +194,7 @@ GameObject* BuildAddOneTemplate() {
 Button* CornerButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 corner, Vector2 inset,
                      float diameter, Color color) {
   Button* b = MakeIconButton(parent, name, icon, {0, 0}, diameter, color);
-  GameObject* g = b->gameObject();
-  g->SetAnchors(corner, corner);
-  g->SetAnchoredPosition(inset);
+  AnchorAt(b->gameObject(), corner, inset);
   return b;
 }
 
@@ -147,11 +202,11 @@ GameObject* BuildHideTemplate() {
   GameObject* t = MakeTemplate("Hide");
   t->MakeRect();
   t->SetSizeDelta(Layout::hideSize);
-  t->AddComponent<Image>(Sprite::Sliced("ui/panel", 64), kOverlay);
+  t->AddComponent<Image>(Sprite::Sliced("ui/panel", Layout::overlayBorder), kOverlay);
   auto* control = t->AddComponent<TurnHideControl>();
   control->clockImg = Sprite::Load("ui/icon_lock");
   control->unclockImg = Sprite::Load("ui/icon_unlock");
-  const float in = Layout::hideButton / 2 + 14;
+  const float in = Layout::hideButton / 2 + Layout::hideButtonMargin;
 
   Button* lock = CornerButton(t, "BtnClock", "ui/icon_unlock", {0, 1}, {in, -in}, Layout::hideButton, palette::ink);
   lock->onClick.AddPersistent(control, &TurnHideControl::onClock);
@@ -172,37 +227,30 @@ GameObject* BuildHideTemplate() {
   return t;
 }
 
-// A row of toggles in one group; returns the group object.
-GameObject* ToggleRow(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  MakeLabel(panel, name + "Title", title, {Layout::menuLabelX, y}, {200, 76}, 40, palette::ink, TextAnchor::MiddleRight)
-      ->GetComponent<Text>()
-      ->bold = true;
-  GameObject* group = GameObject::CreateUI(name, panel, {0, 0}, Layout::menuSize);
-  group->AddComponent<ToggleGroup>();
-  return group;
+GameObject* RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
+  return MakeBoldLabel(panel, name, title, {Layout::menuLabelX, y}, Layout::menuLabelSize, Layout::menuLabelFont,
+                       palette::ink, TextAnchor::MiddleRight);
 }
 
-Toggle* GroupToggle(GameObject* group, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
-                    Color color, bool on) {
-  Toggle* t = MakeToggle(group, name, label, pos, size, color, on);
-  t->group = group->GetComponent<ToggleGroup>();
-  return t;
+// A row of toggles in one group under its title; returns the group object.
+GameObject* ToggleRow(GameObject* panel, const std::string& name, const std::string& title, float y) {
+  RowTitle(panel, name + "Title", title, y);
+  return MakeToggleGroup(panel, name, {0, 0}, Layout::menuSize);
 }
 
 // The settings panel with its groups, wired to the reader and the manager.
 GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameManager* m) {
-  GameObject* shade = GameObject::CreateUI("Panel", canvas);
-  shade->Stretch();
-  shade->AddComponent<Image>(Sprite{}, palette::shade);  // blocks the board behind
+  GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the board behind
   shade->AddComponent<CanvasGroup>();
-  GameObject* panel = MakePanel(shade, "Content", {0, -20}, Layout::menuSize, palette::paper);
-  MakeLabel(panel, "Title", "翻一翻", {0, 370}, {800, 100}, 64, palette::orange)->GetComponent<Text>()->bold = true;
+  GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
+  MakeBoldLabel(panel, "Title", "翻一翻", Layout::menuTitlePos, Layout::menuTitleSize, Layout::menuTitleFont,
+                palette::orange);
 
   GameObject* types = ToggleRow(panel, "TypeGroup", "内容", Layout::rowType1);
   for (int i = 0; i < (int)std::size(kTypes); ++i) {
-    float y = i < 5 ? Layout::rowType1 : Layout::rowType2;
-    float x = Layout::menuFirstX + Layout::chip.x / 2 + (i % 5) * Layout::chipStep;
-    Toggle* t = GroupToggle(types, "Type_" + TypeName(kTypes[i]), TypeDisplayName(kTypes[i]), {x, y}, Layout::chip,
+    float y = i < Layout::typesPerRow ? Layout::rowType1 : Layout::rowType2;
+    float x = Layout::menuFirstX + Layout::chip.x / 2 + (i % Layout::typesPerRow) * Layout::chipStep;
+    Toggle* t = MakeGroupToggle(types, "Type_" + TypeName(kTypes[i]), TypeDisplayName(kTypes[i]), {x, y}, Layout::chip,
                             palette::green, i == 0);
     t->gameObject()->AddComponent<GameTypeElement>(kTypes[i]);
   }
@@ -210,38 +258,36 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   GameObject* grids = ToggleRow(panel, "GridGroup", "格子", Layout::rowGrid);
   for (int i = 0; i < (int)std::size(kGrids); ++i) {
     float x = Layout::menuFirstX + Layout::gridChip.x / 2 + i * Layout::gridChipStep;
-    Toggle* t = GroupToggle(grids, "Grid_" + std::to_string(kGrids[i].first), kGrids[i].second, {x, Layout::rowGrid},
-                            Layout::gridChip, palette::blue, kGrids[i].first == 3);
+    Toggle* t = MakeGroupToggle(grids, "Grid_" + std::to_string(kGrids[i].first), kGrids[i].second, {x, Layout::rowGrid},
+                            Layout::gridChip, palette::blue, kGrids[i].first == Layout::startGrid);
     t->gameObject()->AddComponent<CountControlElement>(kGrids[i].first);
   }
 
   GameObject* counts = ToggleRow(panel, "CountGroup", "藏几个", Layout::rowCount);
   for (int i = 0; i < (int)std::size(kCounts); ++i) {
     float x = Layout::menuFirstX + Layout::smallChip.x / 2 + i * Layout::smallChipStep;
-    Toggle* t = GroupToggle(counts, "Count_" + std::to_string(kCounts[i]), std::to_string(kCounts[i]),
-                            {x, Layout::rowCount}, Layout::smallChip, palette::orange, kCounts[i] == 3);
+    Toggle* t = MakeGroupToggle(counts, "Count_" + std::to_string(kCounts[i]), std::to_string(kCounts[i]),
+                            {x, Layout::rowCount}, Layout::smallChip, palette::orange, kCounts[i] == Layout::startCount);
     t->gameObject()->AddComponent<CountControlElement>(kCounts[i]);
   }
 
   GameObject* levels = ToggleRow(panel, "LevelGroup", "难度", Layout::rowLevel);
-  for (int lv = 1; lv <= 5; ++lv) {
+  for (int lv = 1; lv <= Layout::levels; ++lv) {
     float x = Layout::menuFirstX + Layout::smallChip.x / 2 + (lv - 1) * Layout::smallChipStep;
-    Toggle* t = GroupToggle(levels, "Level_" + std::to_string(lv), std::to_string(lv), {x, Layout::rowLevel},
-                            Layout::smallChip, palette::purple, lv == 1);
+    Toggle* t = MakeGroupToggle(levels, "Level_" + std::to_string(lv), std::to_string(lv), {x, Layout::rowLevel},
+                            Layout::smallChip, palette::purple, lv == Layout::startLevel);
     t->gameObject()->AddComponent<CountControlElement>(lv);
   }
 
-  MakeLabel(panel, "FixSeqTitle", "顺序", {Layout::menuLabelX, Layout::rowFix}, {200, 76}, 40, palette::ink,
-            TextAnchor::MiddleRight)
-      ->GetComponent<Text>()
-      ->bold = true;
-  Toggle* fix = MakeToggle(panel, "FixSeq", "按顺序一个一个翻", {Layout::menuFirstX + 230, Layout::rowFix}, {460, 76},
-                           palette::pink, false);
+  RowTitle(panel, "FixSeqTitle", "顺序", Layout::rowFix);
+  Toggle* fix = MakeToggle(panel, "FixSeq", "按顺序一个一个翻", {Layout::menuFirstX + Layout::fixShift, Layout::rowFix},
+                           Layout::fixSize, palette::pink, false);
 
-  Button* start = MakeButton(panel, "StartButton", "开始", {0, Layout::rowButtons}, {300, 110}, palette::green);
+  Button* start =
+      MakeButton(panel, "StartButton", "开始", {0, Layout::rowButtons}, Layout::menuButtonSize, palette::green);
   start->onClick.AddPersistentNoArgs(m, &TurnGameManager::StartFromMenu);
-  Button* cont = MakeButton(panel, "ContinueButton", "继续", {Layout::buttonsApart, Layout::rowButtons}, {300, 110},
-                            palette::blue);
+  Button* cont = MakeButton(panel, "ContinueButton", "继续", {Layout::buttonsApart, Layout::rowButtons},
+                            Layout::menuButtonSize, palette::blue);
   cont->onClick.AddPersistentNoArgs(m, &TurnGameManager::ContinueFromMenu);
   cont->gameObject()->SetActive(false);
 
@@ -257,28 +303,32 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   return shade;
 }
 
+// One counter line of the target panel: "<prefix>Title", the bold number, "<unit>Unit".
+GameObject* BuildCountLine(GameObject* tips, const std::string& prefix, const std::string& title,
+                           const std::string& countName, const std::string& unit, float y, Color color) {
+  MakeLabel(tips, prefix + "Title", title, {Layout::countTitleX, y}, {Layout::countTitleW, Layout::countH},
+            Layout::countTextFont, palette::ink, TextAnchor::MiddleRight);
+  GameObject* cnt = MakeBoldLabel(tips, countName, "0", {0, y}, {Layout::countW, Layout::countH}, Layout::countFont, color);
+  MakeLabel(tips, unit + "Unit", "个", {Layout::countUnitX, y}, {Layout::countUnitW, Layout::countH},
+            Layout::countTextFont, palette::ink, TextAnchor::MiddleLeft);
+  return cnt;
+}
+
 // The target panel: the picture to find, its name, how many are hidden and found.
 GameObject* BuildTipsPanel(GameObject* canvas, TurnGameManager* m) {
   GameObject* tips = MakePanel(canvas, "TipsUI", Layout::tipsPos, Layout::tipsSize, palette::paper);
-  MakeLabel(tips, "Title", "找到它", {0, 225}, {360, 70}, 44, palette::orange)->GetComponent<Text>()->bold = true;
-  GameObject* frame = GameObject::CreateUI("CardFrame", tips, {0, 55}, {260, 260});
+  MakeBoldLabel(tips, "Title", "找到它", Layout::tipsTitlePos, Layout::tipsTitleSize, Layout::tipsTitleFont,
+                palette::orange);
+  GameObject* frame = GameObject::CreateUI("CardFrame", tips, Layout::targetFramePos, Layout::targetFrameSize);
   frame->AddComponent<Image>(Sprite::Load("ui/card_front"), Color::white())->raycastTarget = false;
-  GameObject* img = GameObject::CreateUI("CardImg", frame, {0, 0}, {210, 210});
+  GameObject* img = GameObject::CreateUI("CardImg", frame, {0, 0}, Layout::targetSize);
   auto* i = img->AddComponent<Image>(Sprite{}, Color::clear());
   i->preserveAspect = true;
   img->AddComponent<Button>()->onClick.AddPersistentNoArgs(m, &TurnGameManager::SayTarget);
-  GameObject* name = MakeLabel(tips, "CardName", "", {0, -110}, {360, 70}, 48, palette::ink);
-  name->GetComponent<Text>()->bold = true;
-
-  MakeLabel(tips, "CountTitle", "藏了", {-95, -185}, {130, 60}, 36, palette::ink, TextAnchor::MiddleRight);
-  GameObject* cnt = MakeLabel(tips, "CardCount", "0", {0, -185}, {70, 60}, 44, palette::blue);
-  cnt->GetComponent<Text>()->bold = true;
-  MakeLabel(tips, "CountUnit", "个", {60, -185}, {50, 60}, 36, palette::ink, TextAnchor::MiddleLeft);
-
-  MakeLabel(tips, "FindTitle", "找到", {-95, -245}, {130, 60}, 36, palette::ink, TextAnchor::MiddleRight);
-  GameObject* found = MakeLabel(tips, "FindCount", "0", {0, -245}, {70, 60}, 44, palette::green);
-  found->GetComponent<Text>()->bold = true;
-  MakeLabel(tips, "FindUnit", "个", {60, -245}, {50, 60}, 36, palette::ink, TextAnchor::MiddleLeft);
+  GameObject* name = MakeBoldLabel(tips, "CardName", "", Layout::targetNamePos, Layout::targetNameSize,
+                                   Layout::targetNameFont, palette::ink);
+  GameObject* cnt = BuildCountLine(tips, "Count", "藏了", "CardCount", "Count", Layout::hiddenY, palette::blue);
+  GameObject* found = BuildCountLine(tips, "Find", "找到", "FindCount", "Find", Layout::foundY, palette::green);
 
   m->tipsUI = tips;
   m->cardTipsImg = img;
@@ -291,23 +341,24 @@ GameObject* BuildTipsPanel(GameObject* canvas, TurnGameManager* m) {
 
 // Peek, hide-empty and add-overlay under the target panel.
 void BuildHelpers(GameObject* canvas, TurnGameManager* m) {
-  const float x = Layout::columnX;
-  Button* peek = MakeButton(canvas, "TipsBtn", "偷看一下", {x - 30, Layout::peekY}, Layout::helperSize, palette::purple);
+  const float x = Layout::helperX;
+  Button* peek = MakeButton(canvas, "TipsBtn", "偷看一下", {x, Layout::peekY}, Layout::helperSize, palette::purple);
   peek->onClick.AddPersistentNoArgs(m, &TurnGameManager::TipsBtnClick);
-  if (GameObject* label = peek->gameObject()->Find("Text")) label->Stretch(12, 0, 70, 0);
-  GameObject* badge = GameObject::CreateUI("CountBadge", peek->gameObject(), {Layout::helperSize.x / 2 - 48, 0}, {64, 64});
+  if (GameObject* label = peek->gameObject()->Find("Text")) label->Stretch(Layout::peekTextLeft, 0, Layout::peekTextRight, 0);
+  const Vector2 badgeSize{Layout::badgeSide, Layout::badgeSide};
+  GameObject* badge = GameObject::CreateUI("CountBadge", peek->gameObject(),
+                                           {Layout::helperSize.x / 2 - Layout::badgeInset, 0}, badgeSize);
   badge->AddComponent<Image>(Sprite::Load("ui/circle"), Color::white())->raycastTarget = false;
-  GameObject* n = MakeLabel(badge, "Count", "3", {0, 0}, {64, 64}, 38, palette::purple);
-  n->GetComponent<Text>()->bold = true;
+  GameObject* n = MakeBoldLabel(badge, "Count", "3", {0, 0}, badgeSize, Layout::badgeFont, palette::purple);
   m->TipsBtn = peek->gameObject();
   m->tipsBtnCount = n->GetComponent<Text>();
 
-  Toggle* hideEmpty = MakeToggle(canvas, "ToggleHideEmpty", "藏起空格子", {x - 30, Layout::hideEmptyY}, Layout::helperSize,
+  Toggle* hideEmpty = MakeToggle(canvas, "ToggleHideEmpty", "藏起空格子", {x, Layout::hideEmptyY}, Layout::helperSize,
                                  palette::green, false);
   hideEmpty->onValueChanged.AddPersistentNoArgs(m, &TurnGameManager::HideEmptyGrid);
   m->toggleHideEmpty = hideEmpty->gameObject();
 
-  Button* add = MakeButton(canvas, "AddHide", "加一块遮挡", {x - 30, Layout::addHideY}, Layout::helperSize, palette::orange);
+  Button* add = MakeButton(canvas, "AddHide", "加一块遮挡", {x, Layout::addHideY}, Layout::helperSize, palette::orange);
   add->onClick.AddPersistentNoArgs(m, &TurnGameManager::CreateHide);
   m->addHide = add->gameObject();
 }
@@ -317,74 +368,83 @@ GameObject* BuildDragBar(GameObject* canvas) {
   GameObject* bar = GameObject::CreateUI("OnPush", canvas, {0, 0}, {Layout::curtainSize.x, Layout::handleSize.y});
   bar->SetAnchors({Layout::dragAnchorX, 0}, {Layout::dragAnchorX, 0});
   GameObject* curtain = GameObject::CreateUI("Curtain", bar, {0, -Layout::curtainSize.y / 2}, Layout::curtainSize);
-  curtain->AddComponent<Image>(Sprite::Sliced("ui/panel", 64), kCurtain);
+  curtain->AddComponent<Image>(Sprite::Sliced("ui/panel", Layout::overlayBorder), kCurtain);
   GameObject* handle = GameObject::CreateUI("Handle", bar, {0, 0}, Layout::handleSize);
-  handle->AddComponent<Image>(Sprite::Sliced("ui/button", 54), palette::orange);
-  for (int i = 0; i < 3; ++i) {
-    GameObject* grip = GameObject::CreateUI("Grip" + std::to_string(i), handle, {0, 34.f - i * 13}, {110, 7});
-    grip->AddComponent<Image>(Sprite::Sliced("ui/rounded", 4), Color::white())->raycastTarget = false;
+  handle->AddComponent<Image>(Sprite::Sliced("ui/button", Layout::handleBorder), palette::orange);
+  for (int i = 0; i < Layout::grips; ++i) {
+    GameObject* grip = GameObject::CreateUI("Grip" + std::to_string(i), handle,
+                                            {0, Layout::gripTop - i * Layout::gripStep}, Layout::gripSize);
+    grip->AddComponent<Image>(Sprite::Sliced("ui/rounded", Layout::gripBorder), Color::white())->raycastTarget = false;
   }
   handle->AddComponent<TurnOnPush>();
   return bar;
 }
 
+// The cell positions of every grid value.
+void BuildPositions(TurnPosManager* posManager) {
+  for (const GridShape& g : kGridShapes) posManager->*g.cells = GridPoints(g.cols, g.rows, g.pitch);
+  posManager->pos = posManager->threeCount;
+}
+
+// The board's parents and the templates the manager copies.
+void BuildBoard(TurnGameManager* m) {
+  m->downParent = GameObject::Create("DownParent");
+  m->upperParent = GameObject::Create("UpperParent");
+  m->downPrefab = BuildCellTemplate();
+  m->upperPrefab = BuildCoverTemplate();
+  m->countDownPrefab = BuildCountDownTemplate();
+  m->addOne = BuildAddOneTemplate();
+  m->hidePrefab = BuildHideTemplate();
+  for (int i = 1; i <= Layout::covers; ++i) m->upperImgs.push_back(Sprite::Load("ui/cover_" + std::to_string(i)));
+  m->stayTime = Layout::stayTime;
+}
+
+// The pause button in the top-right corner, shown once a game runs.
+void BuildPauseButton(GameObject* canvas, TurnGameManager* m) {
+  Button* pause = MakeCornerButton(canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
+                                   palette::blue);
+  pause->onClick.AddPersistentNoArgs(m, &TurnGameManager::OpenMenu);
+  pause->gameObject()->SetActive(false);
+  m->pauseBtn = pause->gameObject();
+}
+
+// The layer the overlays go on.
+void BuildHideGroup(GameObject* canvas, TurnGameManager* m) {
+  GameObject* hideGroup = GameObject::CreateUI("HideGroup", canvas);
+  hideGroup->Stretch();
+  m->hideGroup = hideGroup;
+}
+
 }  // namespace
 
-void RegisterTurnGame() {
-  SceneManager::RegisterScene("TurnGame", [] {
-    CreateContentBanks();
-    MakeBackground("bg/turn");
+void BuildTurnScene() {
+  CreateContentBanks();
+  MakeBackground("bg/turn");
 
-    GameObject* managerObj = GameObject::Create("TurnGameManager");
-    managerObj->AddComponent<CardData>();
-    auto* msg = managerObj->AddComponent<MessageUI>();
-    auto* complete = managerObj->AddComponent<CompleteUI>();
-    auto* setUp = managerObj->AddComponent<TurnSetUp>();
-    auto* posManager = managerObj->AddComponent<TurnPosManager>();
-    auto* m = managerObj->AddComponent<TurnGameManager>();
+  GameObject* managerObj = GameObject::Create("TurnGameManager");
+  managerObj->AddComponent<CardData>();
+  auto* msg = managerObj->AddComponent<MessageUI>();
+  auto* complete = managerObj->AddComponent<CompleteUI>();
+  auto* setUp = managerObj->AddComponent<TurnSetUp>();
+  auto* posManager = managerObj->AddComponent<TurnPosManager>();
+  auto* m = managerObj->AddComponent<TurnGameManager>();
+  BuildPositions(posManager);
+  BuildBoard(m);
 
-    posManager->oneCount = GridPoints(3, 1, Layout::pitchOne);
-    posManager->threeCount = GridPoints(3, 3, Layout::pitchThree);
-    posManager->fourCount = GridPoints(4, 4, Layout::pitchFour);
-    posManager->fiveCount = GridPoints(5, 5, Layout::pitchFive);
-    posManager->sixCount = GridPoints(6, 6, Layout::pitchSix);
-    posManager->eightCount = GridPoints(8, 8, Layout::pitchEight);
-    posManager->pos = posManager->threeCount;
-
-    m->downParent = GameObject::Create("DownParent");
-    m->upperParent = GameObject::Create("UpperParent");
-    m->downPrefab = BuildCellTemplate();
-    m->upperPrefab = BuildCoverTemplate();
-    m->countDownPrefab = BuildCountDownTemplate();
-    m->addOne = BuildAddOneTemplate();
-    m->hidePrefab = BuildHideTemplate();
-    for (int i = 1; i <= 4; ++i) m->upperImgs.push_back(Sprite::Load("ui/cover_" + std::to_string(i)));
-    m->stayTime = Layout::stayTime;
-
-    GameObject* canvas = Canvas::Create("Canvas", Layout::orderCanvas);
-    msg->messageUI = BuildMessageBar(canvas);
-    MakeHomeButton(canvas);
-    Button* pause = MakeIconButton(canvas, "PauseButton", "ui/icon_pause", {0, 0}, 112, palette::blue);
-    pause->gameObject()->SetAnchors({1, 1}, {1, 1});
-    pause->gameObject()->SetAnchoredPosition({-84, -74});
-    pause->onClick.AddPersistentNoArgs(m, &TurnGameManager::OpenMenu);
-    pause->gameObject()->SetActive(false);
-    m->pauseBtn = pause->gameObject();
-
-    BuildTipsPanel(canvas, m);
-    BuildHelpers(canvas, m);
-    m->onPush = BuildDragBar(canvas);
-    GameObject* hideGroup = GameObject::CreateUI("HideGroup", canvas);
-    hideGroup->Stretch();
-    m->hideGroup = hideGroup;
-
-    BuildSettingsPanel(canvas, setUp, m);
-    // The way home stays in reach above the settings panel's backdrop.
-    if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
-    Ref<TurnGameManager> mgr(m);
-    complete->completeUI = BuildCompletePanel(canvas, [mgr] {
-      if (TurnGameManager* gm = mgr.Get()) gm->GameStart();
-    });
+  GameObject* canvas = Canvas::Create("Canvas", Layout::orderCanvas);
+  msg->messageUI = BuildMessageBar(canvas);
+  MakeHomeButton(canvas);
+  BuildPauseButton(canvas, m);
+  BuildTipsPanel(canvas, m);
+  BuildHelpers(canvas, m);
+  m->onPush = BuildDragBar(canvas);
+  BuildHideGroup(canvas, m);
+  BuildSettingsPanel(canvas, setUp, m);
+  // The way home stays in reach above the settings panel's backdrop.
+  if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
+  Ref<TurnGameManager> mgr(m);
+  complete->completeUI = BuildCompletePanel(canvas, [mgr] {
+    if (TurnGameManager* gm = mgr.Get()) gm->GameStart();
   });
 }
 

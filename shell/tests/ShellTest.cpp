@@ -31,19 +31,28 @@ class Home : public ::testing::Test {
 };
 
 TEST_F(Home, OneTilePerGameWithItsAbility) {
-  ASSERT_EQ(Group()->childCount(), 8);
+  ASSERT_EQ(Group()->childCount(), 9);
   struct {
     const char* tile;
-    GameType type;
+    std::vector<GameType> types;
     const char* name;
-  } want[] = {{"PairTile", GameType::Cognition, "配对"}, {"MazeTile", GameType::Logic, "迷宫"},
-              {"FindTile", GameType::Attentive, "找一找"}, {"LinkTile", GameType::Logic, "连一连"},
-              {"ColorTile", GameType::Cognition, "颜色"}, {"ReadTile", GameType::Language, "读一读"},
-              {"TurnTile", GameType::Memory, "翻一翻"}, {"WriteTile", GameType::Language, "写一写"}};
-  for (int i = 0; i < 8; ++i) {
+  } want[] = {{"PairTile", {GameType::Cognition}, "配对"},
+              {"MazeTile", {GameType::Logic}, "迷宫"},
+              {"FindTile", {GameType::Attentive}, "找一找"},
+              {"LinkTile", {GameType::Logic}, "连一连"},
+              {"ColorTile", {GameType::Cognition}, "颜色"},
+              {"ReadTile", {GameType::Language}, "读一读"},
+              {"TurnTile", {GameType::Memory}, "翻一翻"},
+              {"WriteTile", {GameType::Language}, "写一写"},
+              {"PuzzleTile", {GameType::Cognition, GameType::Logic}, "拼图"}};
+  for (int i = 0; i < 9; ++i) {
     GameObject* t = Group()->GetChild(i);
     EXPECT_EQ(t->name, want[i].tile);
-    EXPECT_EQ(t->GetComponent<GameContentTypeElement>()->gameType, want[i].type) << t->name;
+    std::vector<GameType> types;
+    for (auto* tag : t->GetComponents<GameContentTypeElement>()) types.push_back(tag->gameType);
+    EXPECT_EQ(types, want[i].types) << t->name;
+    // One chip an ability.
+    EXPECT_EQ(t->Find("Ability_2") != nullptr, want[i].types.size() == 2) << t->name;
     EXPECT_EQ(t->Find("Name")->GetComponent<Text>()->text, want[i].name);
     EXPECT_FALSE(t->Find("NameEn")->GetComponent<Text>()->text.empty());
   }
@@ -60,10 +69,11 @@ TEST_F(Home, FilterValues) {
     std::vector<std::string> shown;
     const char* label;
   } cases[] = {
-      {"Logic", {"MazeTile", "LinkTile"}, "逻辑"},
+      {"Logic", {"MazeTile", "LinkTile", "PuzzleTile"}, "逻辑"},
+      {"Cognition", {"PairTile", "ColorTile", "PuzzleTile"}, "认知"},  // a tile of two abilities shows under both
       {"Emotion", {}, "情绪"},  // no tile trains it
       {"Memory", {"TurnTile"}, "记忆"},
-      {"All", {"PairTile", "MazeTile", "FindTile", "LinkTile", "ColorTile", "ReadTile", "TurnTile", "WriteTile", "AnyTile"}, "全部"},
+      {"All", {"PairTile", "MazeTile", "FindTile", "LinkTile", "ColorTile", "ReadTile", "TurnTile", "WriteTile", "PuzzleTile", "AnyTile"}, "全部"},
       {"Language", {"ReadTile", "WriteTile"}, "语言"},
   };
   for (auto& c : cases) {
@@ -114,7 +124,7 @@ TEST_F(Home, InstructionsShowAndHide) {
   EXPECT_FALSE(panel->activeSelf());
   ASSERT_TRUE(h.Click("Canvas/InstructionButton"));
   EXPECT_TRUE(panel->activeSelf());
-  for (int i = 1; i <= 8; ++i) EXPECT_NE(panel->Find("Content/Line_" + std::to_string(i)), nullptr);
+  for (int i = 1; i <= 9; ++i) EXPECT_NE(panel->Find("Content/Line_" + std::to_string(i)), nullptr);
   ASSERT_TRUE(h.Click("Canvas/InstructionUI/Content/CloseButton"));
   EXPECT_FALSE(panel->activeSelf());
 }
@@ -217,7 +227,8 @@ void ReachableHomeButtons(GameObject* g, std::vector<GameObject*>& out) {
 TEST(Driver, EveryTileOpensAGameWithAWayHome) {
   const char* tiles[][2] = {{"PairTile", "PairGame"}, {"MazeTile", "MazeGame"}, {"FindTile", "FindGame"},
                             {"LinkTile", "LinkGame"}, {"ColorTile", "ColorGame"}, {"ReadTile", "ReadGame"},
-                            {"TurnTile", "TurnGame"}, {"WriteTile", "WriteGame"}};
+                            {"TurnTile", "TurnGame"}, {"WriteTile", "WriteGame"},
+                            {"PuzzleTile", "PuzzleGame"}};
   for (auto& t : tiles) {
     Harness h;
     RegisterAllScenes();

@@ -385,6 +385,35 @@ std::map<std::string, ShapeArt> Shapes() {
     return m;
 }
 
+// Makes a shape's drawing read on every fill colour, black and white included: inside the
+// shape, dark lines get a light rim (seen on black) and light marks a dark rim (seen on white).
+Image Contrasting(const Image& details, const Sdf& inside, float rim) {
+    const int W = details.w, H = details.h;
+    Image dark(W, H), light(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const float* p = details.at(x, y);
+            if (p[3] < 0.3f) continue;  // faint shading needs no rim
+            float l = (p[0] + p[1] + p[2]) / (3 * p[3]);
+            if (l < 0.5f && p[3] > 0.5f) dark.at(x, y)[3] = 1;
+            else if (l >= 0.5f) light.at(x, y)[3] = 1;
+        }
+    std::vector<float> dd = DistanceField(dark), dl = DistanceField(light);
+    auto at = [&](const std::vector<float>& d, float x, float y) {
+        int ix = std::clamp(int(x), 0, W - 1), iy = std::clamp(int(y), 0, H - 1);
+        return d[size_t(iy) * W + ix];
+    };
+    Image out(W, H);
+    Fill(out, [&](float x, float y) { return std::max(at(dd, x, y) - rim, inside(x, y)); }, Rgb(0.97f, 0.97f, 1, 0.92f));
+    // only around the light marks, not under them: a translucent highlight stays light
+    Fill(out, [&](float x, float y) {
+        float d = at(dl, x, y);
+        return std::max({d - rim * 0.7f, -d, inside(x, y)});
+    }, Rgb(kInk.r, kInk.g, kInk.b, 0.55f));
+    Blit(out, details, 0, 0, float(W), float(H));
+    return out;
+}
+
 void AddShapes(Context& ctx, Jobs& jobs) {
     for (auto& [name, art] : Shapes()) {
         ShapeArt a = art;
@@ -395,8 +424,9 @@ void AddShapes(Context& ctx, Jobs& jobs) {
             Image fill(S, S);
             Fill(fill, Scaled(a.fill, k), kWhite);
             ctx.Save(fill, "shapes/" + n + "_fill.png");
-            Image draw(S, S);
-            a.details(draw, k);
+            Image details(S, S);
+            a.details(details, k);
+            Image draw = Contrasting(details, Scaled(a.fill, k), 1.6f * k);
             Fill(draw, Scaled(Stroke(a.fill, 3.2f), k), kInk);
             ctx.Save(draw, "shapes/" + n + ".png");
         });
@@ -415,6 +445,7 @@ const std::vector<TileDef> kTiles = {
     {"find", 0xFFE29A, 0xFFB627, {0x1F50D}},   {"link", 0xA0D8FF, 0x4A9BF0, {0x1F517}},
     {"color", 0xD7B8FF, 0x9A6AF0, {0x1F3A8}},  {"read", 0xFFCBA4, 0xFF8A5C, {0x1F4D6}},
     {"turn", 0x9EEBE0, 0x2BB8A8, {0x1F648}},   {"write", 0xF9B4E4, 0xE06CC4, {0x270F, 0xFE0F}},
+    {"puzzle", 0xFFD49A, 0xF7963A, {0x1F5BC, 0xFE0F}},
 };
 
 void AddTiles(Context& ctx, Jobs& jobs) {
@@ -456,6 +487,7 @@ const std::vector<BgDef> kBgs = {
     {"read", 0xFFE2CC, 0xFFF8F0, 0xFFD0AD, 0xFFBA8A, {{0x1F4DA}, {0x1F34E}}},
     {"turn", 0xC8F5EE, 0xF2FFFC, 0xA6E8DD, 0x7FD9CA, {{0x1F31F}, {0x1F319}}},
     {"write", 0xFFD9F2, 0xFFF7FC, 0xFAC2E6, 0xF3A6D8, {{0x270F, 0xFE0F}, {0x1F4DD}}},
+    {"puzzle", 0xFFE9C9, 0xFFF9EE, 0xFFD9A6, 0xF7C687, {{0x1F338}, {0x2B50}}},
 };
 
 void AddBackgrounds(Context& ctx, Jobs& jobs) {

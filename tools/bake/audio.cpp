@@ -9,12 +9,15 @@
 #include <sstream>
 
 #include "bake.hpp"
+#include "loudness.hpp"
 
 namespace bake {
 
 namespace {
 
 constexpr int kRate = 22050;
+constexpr float kCeiling = 0.891f;  // -1 dBFS
+constexpr float kSilenceMs = 8, kFadeInMs = 6, kFadeOutMs = 12;
 constexpr float PI = float(M_PI);
 using Clip = std::vector<float>;
 
@@ -50,37 +53,43 @@ Clip Trim(const Clip& in, float threshold = 0.01f) {
     size_t pre = kRate * 20 / 1000, post = kRate * 60 / 1000;
     a = a > pre ? a - pre : 0;
     b = std::min(in.size(), b + post);
-    Clip out(in.begin() + long(a), in.begin() + long(b));
-    size_t fade = std::min(out.size() / 2, size_t(kRate * 5 / 1000));
-    for (size_t i = 0; i < fade; ++i) {
-        out[i] *= float(i) / fade;
-        out[out.size() - 1 - i] *= float(i) / fade;
-    }
-    return out;
+    return Clip(in.begin() + long(a), in.begin() + long(b));
 }
 
-// Scales the clip so that its voiced part has the same loudness (RMS of frames above a gate)
-// as every other clip, with the peak kept below -1 dBFS.
-void MatchLoudness(Clip& c, float targetRms = 0.14f) {
-    const size_t frame = kRate / 50;
-    double sum = 0;
-    size_t count = 0;
-    for (size_t i = 0; i + frame <= c.size(); i += frame) {
-        double e = 0;
-        for (size_t j = i; j < i + frame; ++j) e += double(c[j]) * c[j];
-        e /= frame;
-        if (e > 1e-4) sum += e, count += frame;
+// Every clip starts with a few milliseconds of digital silence and fades in and out, so that
+// starting or cutting one never clicks.
+void Edges(Clip& c) {
+    size_t in = std::min(c.size() / 3, size_t(kFadeInMs * kRate / 1000));
+    size_t out = std::min(c.size() / 3, size_t(kFadeOutMs * kRate / 1000));
+    for (size_t i = 0; i < in; ++i) c[i] *= 0.5f - 0.5f * std::cos(PI * float(i) / float(in));
+    for (size_t i = 0; i < out; ++i) c[c.size() - 1 - i] *= 0.5f - 0.5f * std::cos(PI * float(i) / float(out));
+    c.insert(c.begin(), size_t(kSilenceMs * kRate / 1000), 0.f);
+}
+
+// Brings peaks above the ceiling down with a smooth gain (a few milliseconds to close, 60 ms to
+// open again), so that loud syllables stay unclipped without lowering the whole clip.
+void Limit(Clip& c, float ceiling) {
+    std::vector<float> need(c.size());
+    for (size_t i = 0; i < c.size(); ++i) need[i] = std::min(1.f, ceiling / std::max(std::abs(c[i]), 1e-9f));
+    const float open = 1 - std::exp(-1.f / (0.060f * kRate)), close = 1 - std::exp(-1.f / (0.003f * kRate));
+    std::vector<float> g(need);
+    for (size_t i = 1; i < g.size(); ++i) g[i] = std::min(need[i], g[i - 1] + (1 - g[i - 1]) * open);
+    for (size_t i = g.size() - 1; i-- > 0;) g[i] = std::min(g[i], g[i + 1] + (1 - g[i + 1]) * close);
+    for (size_t i = 0; i < c.size(); ++i) c[i] *= g[i];
+}
+
+// Gain to the target loudness (EBU R128), peaks kept under -1 dBFS.
+void Normalise(Clip& c, double targetLufs) {
+    // Limiting takes a little loudness away: measure again until the gain is settled.
+    for (int pass = 0; pass < 4; ++pass) {
+        double l = Loudness(c, kRate);
+        if (!std::isfinite(l)) break;
+        float gain = float(std::pow(10.0, (targetLufs - l) / 20));
+        for (float& s : c) s *= gain;
+        Limit(c, kCeiling);
+        if (std::abs(gain - 1) < 0.01f) break;
     }
-    if (count == 0) {
-        for (float s : c) sum += double(s) * s;
-        count = std::max<size_t>(1, c.size());
-    }
-    float rms = float(std::sqrt(sum / count));
-    float peak = 0;
-    for (float s : c) peak = std::max(peak, std::abs(s));
-    if (rms <= 0 || peak <= 0) return;
-    float gain = std::min(targetRms / rms, 0.89f / peak);
-    for (float& s : c) s *= gain;
+    Limit(c, kCeiling);  // a clip too quiet to measure is still never clipped
 }
 
 // A bell-like note: a few harmonics with an exponential decay.
@@ -150,13 +159,14 @@ struct Speaker {
 };
 
 // A clip that could not be made still exists, as a soft blip, so every path the games play is there.
-void SaveClip(Context& ctx, const std::string& rel, Clip c) {
+void SaveClip(Context& ctx, const std::string& rel, Clip c, double targetLufs) {
     if (c.empty()) {
         ctx.Log(rel + ": no sound came out; wrote a short tone instead");
         ++ctx.placeholders;
         Note(c, 0, 660, 0.2f, 0.3f);
     }
-    MatchLoudness(c);
+    Edges(c);
+    Normalise(c, targetLufs);
     if (!WriteWav(ctx.Out(rel), c)) ctx.Log(rel + ": cannot write the clip");
     ++ctx.files;
 }
@@ -178,17 +188,10 @@ void BakeVoices(Context& ctx) {
     for (const CardRow& c : ctx.cards) {
         std::string base = "voice/" + c.type + "/";
         std::string file = "/" + std::to_string(c.id) + ".wav";
-        Clip zh, eng;
-        if (c.type == "Word") {
-            // Children here learn letters by their English names; one clip serves both languages.
-            eng = sp.Say(en, c.sayEn.empty() ? c.nameEn : c.sayEn, 140, 60);
-            zh = eng;
-        } else {
-            zh = sp.Say(cn, c.sayCn.empty() ? c.name : c.sayCn, 135, 55);
-            eng = sp.Say(en, c.sayEn.empty() ? c.nameEn : c.sayEn, 140, 60);
-        }
-        SaveClip(ctx, base + "cn" + file, zh);
-        SaveClip(ctx, base + "en" + file, eng);
+        SaveClip(ctx, base + "cn" + file, sp.Say(cn, c.sayCn.empty() ? c.name : c.sayCn, 135, 55), kNameLufs);
+        // A letter has one clip, its Mandarin reading, for both languages.
+        if (HasEnglishClip(c.type))
+            SaveClip(ctx, base + "en" + file, sp.Say(en, c.sayEn.empty() ? c.nameEn : c.sayEn, 140, 60), kNameLufs);
     }
     std::ifstream in(ctx.contentDir + "/common_audio.tsv");
     std::string line;
@@ -201,7 +204,7 @@ void BakeVoices(Context& ctx) {
             continue;
         }
         Clip voice = sp.Say(cn, f[3], 150, 70);
-        SaveClip(ctx, "audio/common/" + f[0] + "_" + f[1] + ".wav", Concat(Chime(f[2]), voice, 0.02f));
+        SaveClip(ctx, "audio/common/" + f[0] + "_" + f[1] + ".wav", Concat(Chime(f[2]), voice, 0.02f), kPhraseLufs);
         ++n;
     }
     if (n == 0) ctx.Log("common_audio.tsv: no clips (is content/common_audio.tsv there?)");
@@ -218,35 +221,35 @@ void BakeSfx(Context& ctx) {
     float lp = 0;
     SaveClip(ctx, "audio/sfx/click.wav", make(0.05f, [&](float t) {
                  return std::exp(-t * 120) * (0.6f * std::sin(2 * PI * 1800 * t) + 0.3f * U(rng));
-             }));
+             }), kSfxLufs);
     SaveClip(ctx, "audio/sfx/pop.wav", make(0.12f, [&](float t) {
                  float f = 700 - 3500 * t;
                  return std::exp(-t * 30) * std::sin(2 * PI * f * t);
-             }));
+             }), kSfxLufs);
     SaveClip(ctx, "audio/sfx/whoosh.wav", make(0.4f, [&](float t) {
                  float env = std::sin(PI * t / 0.4f);
                  float k = 0.05f + 0.25f * env;  // a one-pole low-pass that opens and closes
                  lp += k * (U(rng) - lp);
                  return env * env * lp * 2.5f;
-             }));
+             }), kSfxLufs);
     SaveClip(ctx, "audio/sfx/flip.wav", make(0.16f, [&](float t) {
                  float a = std::exp(-t * 90) * U(rng);
                  float b = t > 0.07f ? std::exp(-(t - 0.07f) * 80) * (0.5f * U(rng) + 0.5f * std::sin(2 * PI * 900 * t)) : 0;
                  return 0.6f * a + b;
-             }));
+             }), kSfxLufs);
     SaveClip(ctx, "audio/sfx/tick.wav", make(0.06f, [&](float t) {
                  return std::exp(-t * 90) * (std::sin(2 * PI * 1250 * t) + 0.4f * std::sin(2 * PI * 2600 * t));
-             }));
+             }), kSfxLufs);
     Clip star;
     for (int i = 0; i < 5; ++i) Note(star, 0.06f * i, 1047.f * std::pow(2.f, i * 4 / 12.f), 0.35f, 0.25f);
-    SaveClip(ctx, "audio/sfx/star.wav", star);
+    SaveClip(ctx, "audio/sfx/star.wav", star, kSfxLufs);
     Clip cheer;
     const float seq[] = {523, 659, 784, 1047};
     for (int i = 0; i < 4; ++i) Note(cheer, 0.1f * i, seq[i], 0.4f, 0.25f);
     Note(cheer, 0.42f, 523, 0.9f, 0.18f), Note(cheer, 0.42f, 659, 0.9f, 0.18f), Note(cheer, 0.42f, 784, 0.9f, 0.18f),
         Note(cheer, 0.42f, 1047, 0.9f, 0.22f);
     for (int i = 0; i < 8; ++i) Note(cheer, 0.45f + 0.07f * i, 1568.f + 220 * (i % 3), 0.25f, 0.08f);
-    SaveClip(ctx, "audio/sfx/cheer.wav", cheer);
+    SaveClip(ctx, "audio/sfx/cheer.wav", cheer, kSfxLufs);
 }
 
 }  // namespace bake

@@ -1,6 +1,7 @@
 // The content bake: shared context and the steps it runs.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -11,13 +12,38 @@
 
 namespace bake {
 
+// Emoji artwork by source.
+enum class Style { Twemoji, OpenMoji, OpenMojiLine, Noto };
+
+// What one picture group of an emoji card is drawn from.
+struct Art {
+    Style style = Style::Twemoji;
+    std::vector<unsigned> cps;  // code points, fully qualified
+    float scale = 1;            // share of the full picture size (children drawn smaller than adults)
+};
+
 struct CardRow {
     std::string type;
     int id = 0;
     std::string name, nameEn;
     std::vector<unsigned> emoji;  // code points, fully qualified
+    std::array<Art, 3> art;       // per picture group: the emoji, or the override of cards.tsv
     std::string sayCn, sayEn;     // what the voices read, when it differs from the names
 };
+
+// Which source draws each picture group of the emoji-drawn banks, unless a card overrides it.
+inline constexpr Style kGroupStyle[3] = {Style::Twemoji, Style::OpenMoji, Style::Noto};
+// Picture groups a type's bank holds (Num 6, every other type 3).
+inline int CardGroups(const std::string& type) { return type == "Num" ? 6 : 3; }
+// Word letters have one clip that serves both languages; every other type has an English one.
+inline bool HasEnglishClip(const std::string& type) { return type != "Word"; }
+std::string GroupTitle(const std::string& type, int group);
+// The counting face of a number card: the digit in style `group` with that many things to count.
+inline std::string CountPicture(int group, int id) {
+    return "cards/Num/count/" + std::to_string(group) + "/" + std::to_string(id) + ".png";
+}
+// Parses the style overrides of cards.tsv ("2=openmoji:1F40F; 3=@0.8"); false and err on a bad entry.
+bool ParseArt(const std::string& field, std::array<Art, 3>& art, std::string* err);
 
 struct Fonts {
     std::string cjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
@@ -61,8 +87,8 @@ std::string Utf8(const std::vector<unsigned>& cps);
 void MakeDirs(const std::string& path);  // mkdir -p of the folder that holds path
 
 // Emoji artwork by source; each returns an empty image and sets err when it cannot.
-enum class Style { Twemoji, OpenMoji, OpenMojiLine, Noto };
-Image EmojiArt(const Context& ctx, Style style, const std::vector<unsigned>& cps, int size, std::string* err);
+Image EmojiArt(const Context& ctx, Style style, const std::vector<unsigned>& cps, int size, std::string* err,
+               float scale = 1);
 std::string TwemojiFile(const Context& ctx, const std::vector<unsigned>& cps);
 std::string OpenMojiFile(const Context& ctx, const std::vector<unsigned>& cps, bool line);
 Image Placeholder(int size);
@@ -72,7 +98,10 @@ void AddArtJobs(Context& ctx, Jobs& jobs);   // ui, shapes, tiles, backgrounds
 void BakeVoices(Context& ctx);               // card names and CommonAudio (one thread: espeak is not re-entrant)
 void BakeSfx(Context& ctx);
 bool BakeVideo(Context& ctx, std::string* err);
-void ContactSheet(Context& ctx, const std::string& path);
+// Sheets of the baked cards (one PNG per type, and the counting faces) into dir; the number written.
+int CardSheets(Context& ctx, const std::string& dir);
+// Candidate emoji sequences in every source, side by side.
+void PreviewSheet(Context& ctx, const std::string& path, const std::vector<std::vector<unsigned>>& candidates);
 
 // Runs a program by argument vector (no shell). stdinData, when given, is written to its input.
 int Run(const std::vector<std::string>& argv, const std::vector<unsigned char>* stdinData = nullptr,

@@ -28,5 +28,27 @@ printf 'Animal,0,小狗,dog\n' > "$tmp/src/catalogue.csv"
 "$bake" --content "$tmp/src" --node "$node" --out "$tmp/out3" --only cards 2> "$tmp/err3"; rc=$?
 check "a catalogue that ends with a line feed is refused" '[ $rc -ne 0 ] && grep -q "line feed" "$tmp/err3"'
 
+# A wrong line in cards.tsv stops the bake with its line number and what is wrong with it.
+printf 'Animal,0,小狗,dog' > "$tmp/src/catalogue.csv"
+while IFS='|' read -r line why; do
+  printf '# header\n%b\n' "$line" > "$tmp/src/cards.tsv"
+  "$bake" --content "$tmp/src" --node "$node" --out "$tmp/out4" --only cards 2> "$tmp/err4"; rc=$?
+  check "cards.tsv refused: $why" '[ $rc -ne 0 ] && grep -q "cards.tsv line 2: .*$why" "$tmp/err4"'
+done <<'CASES'
+Animal\t0\tdog\t1F415\t\t\t4=noto:1F415|the group is 1, 2, 3 or \*
+Animal\t0\tdog\t1F415\t\t\t2=emojione:1F415|the source is twemoji, openmoji or noto
+Animal\t0\tdog\t1F415\t\t\t*=@3|the scale is a number from 0.2 to 1
+Animal\t0\tdog\t1F415\t\t\t2=1F4G5|is not a code point
+Animal\t0\tdog\t1F4Z5\t\t|is not a code point
+Animal\tx\tdog\t1F415\t\t|the id is not a number
+CASES
+
+# An override draws that group from its own source; the others keep the card's emoji.
+printf '# header\nAnimal\t0\tdog\t1F415\t\t\t2=noto:1F408; 3=@0.5\n' > "$tmp/src/cards.tsv"
+"$bake" --content "$tmp/src" --node "$node" --out "$tmp/out5" --only cards 2> "$tmp/err5"; rc=$?
+check "a card with style overrides bakes" '[ $rc -eq 0 ] && grep -q " 0 placeholders" "$tmp/out5/stamp"'
+check "the overridden group differs from the plain bake" '! cmp -s "$tmp/out5/cards/Animal/2/0.png" "$tmp/out2/cards/Animal/2/0.png"'
+check "the group without an override is the plain bake" 'cmp -s "$tmp/out5/cards/Animal/1/0.png" "$tmp/out2/cards/Animal/1/0.png"'
+
 echo "$pass passed, $fail failed"
 [ $fail -eq 0 ]

@@ -2,7 +2,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <optional>
+#include <sstream>
 
 #include "bake.hpp"
 
@@ -49,7 +52,8 @@ std::string OpenMojiFile(const Context& ctx, const std::vector<unsigned>& cps, b
     return Exists(bare) ? bare : exact;
 }
 
-Image EmojiArt(const Context& ctx, Style style, const std::vector<unsigned>& cps, int size, std::string* err) {
+Image EmojiArt(const Context& ctx, Style style, const std::vector<unsigned>& cps, int size, std::string* err,
+               float scale) {
     Image raw;
     if (cps.empty()) {
         if (err) *err = "no emoji in content/cards.tsv";
@@ -68,10 +72,11 @@ Image EmojiArt(const Context& ctx, Style style, const std::vector<unsigned>& cps
         }
     }
     if (raw.empty()) return raw;
-    // Every style fills the same share of the card, whatever margin its drawings carry.
+    // Every style fills the same share of the card, whatever margin its drawings carry; a smaller
+    // scale stands on the same ground line (a child beside an adult).
     Image out(size, size);
-    float m = size * 0.06f;
-    BlitFit(out, raw, m, m, size - 2 * m, size - 2 * m);
+    float m = size * 0.06f, full = size - 2 * m, side = full * std::clamp(scale, 0.2f, 1.f);
+    BlitFit(out, raw, (size - side) / 2, m + full - side, side, side);
     if (style == Style::Noto) {
         // The font's bitmaps are about 136 px: after enlarging, a light unsharp mask brings the
         // edges back.
@@ -87,8 +92,74 @@ Image EmojiArt(const Context& ctx, Style style, const std::vector<unsigned>& cps
     return out;
 }
 
-// Which emoji source draws each picture group of the emoji-drawn banks.
-static const Style kGroupStyle[3] = {Style::Twemoji, Style::OpenMoji, Style::Noto};
+std::string GroupTitle(const std::string& type, int group) {
+    static const char* num[] = {"sans", "serif", "outline", "dots", "inline", "stripes"};
+    static const char* word[] = {"white letter", "block", "bubble"};
+    static const char* emoji[] = {"Twemoji", "OpenMoji", "Noto"};
+    int i = std::clamp(group, 1, 6) - 1;
+    if (type == "Num") return num[i];
+    if (type == "Word") return word[std::min(i, 2)];
+    return emoji[std::min(i, 2)];
+}
+
+bool ParseArt(const std::string& field, std::array<Art, 3>& art, std::string* err) {
+    static const std::map<std::string, Style> sources = {
+        {"twemoji", Style::Twemoji}, {"openmoji", Style::OpenMoji}, {"noto", Style::Noto}};
+    size_t pos = 0;
+    while (pos < field.size()) {
+        size_t end = field.find(';', pos);
+        if (end == std::string::npos) end = field.size();
+        std::string e = field.substr(pos, end - pos);
+        pos = end + 1;
+        e.erase(0, e.find_first_not_of(' '));
+        e.erase(e.find_last_not_of(' ') + 1);
+        if (e.empty()) continue;
+        auto bad = [&](const std::string& why) {
+            if (err) *err = "\"" + e + "\": " + why;
+            return false;
+        };
+        // GROUPS=[source:][code points][@scale], GROUPS one digit or several ("23") or "*"
+        size_t eq = e.find('=');
+        if (eq == std::string::npos || eq == 0) return bad("expected GROUP=...");
+        std::vector<int> groups;
+        for (char g : e.substr(0, eq)) {
+            if (g == '*') groups.insert(groups.end(), {0, 1, 2});
+            else if (g >= '1' && g <= '3') groups.push_back(g - '1');
+            else return bad("the group is 1, 2, 3 or *");
+        }
+        std::string v = e.substr(eq + 1);
+        std::optional<Style> style;
+        if (size_t colon = v.find(':'); colon != std::string::npos) {
+            auto it = sources.find(v.substr(0, colon));
+            if (it == sources.end()) return bad("the source is twemoji, openmoji or noto");
+            style = it->second;
+            v = v.substr(colon + 1);
+        }
+        std::optional<float> scale;
+        if (size_t at = v.find('@'); at != std::string::npos) {
+            char* stop = nullptr;
+            std::string num = v.substr(at + 1);
+            float k = std::strtof(num.c_str(), &stop);
+            if (num.empty() || *stop || !(k >= 0.2f && k <= 1.f)) return bad("the scale is a number from 0.2 to 1");
+            scale = k;
+            v = v.substr(0, at);
+        }
+        std::vector<unsigned> cps;
+        std::stringstream ss(v);
+        for (std::string hex; ss >> hex;) {
+            char* stop = nullptr;
+            unsigned long c = std::strtoul(hex.c_str(), &stop, 16);
+            if (*stop || c == 0 || c > 0x10FFFF) return bad("\"" + hex + "\" is not a code point");
+            cps.push_back(unsigned(c));
+        }
+        for (int g : groups) {
+            if (style) art[size_t(g)].style = *style;
+            if (!cps.empty()) art[size_t(g)].cps = cps;
+            if (scale) art[size_t(g)].scale = *scale;
+        }
+    }
+    return true;
+}
 
 // ----- glyph pictures -----------------------------------------------------------------------
 
@@ -122,7 +193,8 @@ static Image NumberStyle(const Context& ctx, int style, const std::string& text)
     if (style == 3) {  // hollow outline
         Fill(out, [&](float x, float y) { return std::abs(D(x, y) + 2) - 9; }, white);
     } else if (style == 4) {  // dots on a grid inside the glyph
-        const float step = 26, r = 10;
+        // two digits are drawn narrower: a finer grid keeps their strokes whole
+        const float step = text.size() > 1 ? 19.f : 26.f, r = step * 0.38f;
         for (float y = step / 2; y < S; y += step)
             for (float x = step / 2; x < S; x += step)
                 if (D(x, y) < -4) FillBox(out, Circle(x, y, r), [&](float, float) { return white; },
@@ -140,6 +212,52 @@ static Image NumberStyle(const Context& ctx, int style, const std::string& text)
     return out;
 }
 
+// One thing to count, in the look of number style `style` (all white: the games tint them).
+static Sdf CountMark(int style, float cx, float cy, float r) {
+    switch (style) {
+        case 2: return Grow(Star(cx, cy + r * 0.08f, r * 0.98f, r * 0.45f, 5), 2);
+        case 3: return Ring(cx, cy, r * 0.8f, r * 0.34f);
+        case 4: {  // a flower of small dots, like the dotted digits
+            Sdf f = Circle(cx, cy, r * 0.3f);
+            for (int k = 0; k < 6; ++k) {
+                float a = k * float(M_PI) / 3;
+                f = Union(f, Circle(cx + r * 0.62f * std::cos(a), cy + r * 0.62f * std::sin(a), r * 0.3f));
+            }
+            return f;
+        }
+        case 5: return Subtract(RoundBox(cx, cy, r * 0.86f, r * 0.86f, r * 0.3f), Ring(cx, cy, r * 0.42f, r * 0.16f));
+        case 6: {  // a heart: two lobes and a point
+            float lr = r * 0.5f;
+            Sdf lobes = Union(Circle(cx - lr * 0.95f, cy - r * 0.22f, lr), Circle(cx + lr * 0.95f, cy - r * 0.22f, lr));
+            Sdf point = Polygon({{cx - r * 0.93f, cy - r * 0.05f}, {cx + r * 0.93f, cy - r * 0.05f}, {cx, cy + r * 0.92f}});
+            return Union(lobes, point);
+        }
+        default: return Circle(cx, cy, r * 0.85f);
+    }
+}
+
+// The counting face of a number card: the digit above, that many marks below in a ten-frame
+// (rows of five, the second row filled from the left), so a child can count what the digit says.
+static Image CountFace(const Context& ctx, int style, int n) {
+    const int S = 512;
+    Image out(S, S);
+    Image digit = NumberStyle(ctx, style, std::to_string(n));
+    // a margin all round: some games show the picture to the edge of the card
+    BlitFit(out, digit, 126, 34, S - 252.f, 232);
+    // few marks are drawn big; five to a row at most
+    const float cell = n <= 3 ? 132 : 92, r = cell * 0.42f, top = n > 5 ? 334 : 384;
+    RGBA white{1, 1, 1, 1};
+    for (int i = 0; i < n; ++i) {
+        int row = i / 5, col = i % 5, inRow = row == 0 ? std::min(n, 5) : n - 5;
+        // a single row is centred; the rows of a ten-frame line up on the left
+        float x0 = n > 5 ? S / 2.f - 2 * cell : S / 2.f - (inRow - 1) * cell / 2;
+        float cx = x0 + col * cell, cy = top + row * (cell + 6);
+        FillBox(out, CountMark(style, cx, cy, r), [&](float, float) { return white; }, int(cx - r - 4), int(cy - r - 4),
+                int(cx + r + 4), int(cy + r + 4));
+    }
+    return out;
+}
+
 // Colour letters: alphabet blocks and bubble letters.
 static Image LetterBlock(const Context& ctx, int i) {
     const int S = 512;
@@ -153,6 +271,12 @@ static Image LetterBlock(const Context& ctx, int i) {
     Image g = GlyphMask(ctx.fonts.cjkBold, ctx.fonts.cjkIndex, L, S);
     Image sh = Shadow(g, 6, Rgb(0, 0, 0, 0.35f));
     Blit(out, sh, 0, 8, S, S);
+    // A rim in the block's dark shade keeps the white letter readable on the light yellows.
+    std::vector<float> d = DistanceField(g);
+    Fill(out, [&](float x, float y) {
+        int ix = std::clamp(int(x), 0, S - 1), iy = std::clamp(int(y), 0, S - 1);
+        return d[size_t(iy) * S + ix] - 13;
+    }, Hsv(i / 26.f * 0.92f, 0.8f, 0.58f));
     Blit(out, g, 0, 0, S, S);
     return out;
 }
@@ -185,6 +309,7 @@ void AddCardJobs(Context& ctx, Jobs& jobs) {
             for (int g = 1; g <= 6; ++g)
                 jobs.push_back([&ctx, card, g, base, file] {
                     ctx.Save(NumberStyle(ctx, g, std::to_string(card->id + 1)), base + std::to_string(g) + file);
+                    ctx.Save(CountFace(ctx, g, card->id + 1), CountPicture(g, card->id));
                 });
         } else if (c.type == "Word") {
             jobs.push_back([&ctx, card, base, file] {
@@ -195,11 +320,11 @@ void AddCardJobs(Context& ctx, Jobs& jobs) {
                 ctx.Save(LetterBubble(ctx, i), base + "3" + file);
             });
         } else {
-            int groups = c.type == "People" ? 1 : 3;
-            for (int g = 1; g <= groups; ++g)
+            for (int g = 1; g <= 3; ++g)
                 jobs.push_back([&ctx, card, g, base, file] {
                     std::string err;
-                    Image img = EmojiArt(ctx, kGroupStyle[g - 1], card->emoji, 512, &err);
+                    const Art& a = card->art[size_t(g - 1)];
+                    Image img = EmojiArt(ctx, a.style, a.cps, 512, &err, a.scale);
                     if (img.empty()) {
                         ctx.Log(base + std::to_string(g) + file + " (" + card->nameEn + "): " + err +
                                 "; wrote a placeholder");
@@ -210,31 +335,6 @@ void AddCardJobs(Context& ctx, Jobs& jobs) {
                 });
         }
     }
-}
-
-// A sheet of every emoji card in all four candidate styles, to choose the three that read best.
-void ContactSheet(Context& ctx, const std::string& path) {
-    const int cell = 112, cols = 16;
-    std::vector<const CardRow*> rows;
-    for (auto& c : ctx.cards)
-        if (!c.emoji.empty() && c.type != "Word") rows.push_back(&c);
-    int perRow = cols / 4;
-    int nrows = int((rows.size() + perRow - 1) / perRow);
-    Image sheet(cols * cell, nrows * cell);
-    Fill(sheet, [](float, float) { return -1.f; }, Rgb(1, 1, 1));
-    const Style styles[4] = {Style::Twemoji, Style::OpenMoji, Style::OpenMojiLine, Style::Noto};
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (int s = 0; s < 4; ++s) {
-            std::string err;
-            Image a = EmojiArt(ctx, styles[s], rows[i]->emoji, 512, &err);
-            if (a.empty()) {
-                ctx.Log(rows[i]->nameEn + ": " + err);
-                a = Placeholder(512);
-            }
-            int col = int(i % perRow) * 4 + s, row = int(i / perRow);
-            Blit(sheet, a, float(col * cell + 4), float(row * cell + 4), cell - 8.f, cell - 8.f);
-        }
-    SavePng(sheet, path);
 }
 
 }  // namespace bake

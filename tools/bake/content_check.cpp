@@ -4,15 +4,25 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "loudness.hpp"
+
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Dir() {
     const char* env = std::getenv("SPROUT_CONTENT_DIR");
@@ -52,16 +62,15 @@ std::vector<Card> Cards(std::vector<std::string>* lines = nullptr) {
     return cards;
 }
 
-int GroupsOf(const std::string& type) {
-    if (type == "Num") return 6;
-    if (type == "People") return 1;
-    return 3;
-}
+// Every type has at least three drawing styles; numbers have six.
+int GroupsOf(const std::string& type) { return type == "Num" ? 6 : 3; }
+bool HasEnglish(const std::string& type) { return type != "Word"; }  // a letter's one clip serves both
 
 struct Png {
     bool ok = false;
     int w = 0, h = 0;
     bool transparent = false, opaque = false, whiteOnly = true;
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a of the decoded pixels
     std::string error;
 };
 Png LoadPng(const std::string& path) {
@@ -79,6 +88,7 @@ Png LoadPng(const std::string& path) {
         auto* row = static_cast<const Uint8*>(r->pixels) + size_t(y) * r->pitch;
         for (int x = 0; x < r->w; ++x) {
             const Uint8* px = row + x * 4;
+            for (int k = 0; k < 4; ++k) p.hash = (p.hash ^ px[k]) * 1099511628211ull;
             if (px[3] < 250) p.transparent = true;
             if (px[3] > 200) {
                 p.opaque = true;
@@ -95,6 +105,7 @@ struct Wav {
     int rate = 0, channels = 0;
     SDL_AudioFormat format = 0;
     double seconds = 0;
+    std::vector<float> samples;  // when 16-bit mono
     std::string error;
 };
 Wav LoadWav(const std::string& path) {
@@ -108,6 +119,8 @@ Wav LoadWav(const std::string& path) {
     }
     w.ok = true, w.rate = spec.freq, w.channels = spec.channels, w.format = spec.format;
     w.seconds = double(len) / (spec.freq * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8));
+    if (spec.format == AUDIO_S16LSB && spec.channels == 1)
+        for (Uint32 i = 0; i + 1 < len; i += 2) w.samples.push_back(int16_t(buf[i] | (buf[i + 1] << 8)) / 32768.f);
     SDL_FreeWAV(buf);
     return w;
 }
@@ -190,8 +203,14 @@ TEST_F(Content, EveryCardHasItsPicturesAndClips) {
             ExpectPicture("cards/" + c.type + "/" + std::to_string(g) + "/" + std::to_string(c.id) + ".png", 400, 640,
                           white);
         }
-        for (const char* lang : {"cn", "en"})
-            ExpectClip("voice/" + c.type + "/" + lang + "/" + std::to_string(c.id) + ".wav", 0.15, 3.0);
+        std::string clip = "/" + std::to_string(c.id) + ".wav";
+        ExpectClip("voice/" + c.type + "/cn" + clip, 0.15, 3.0);
+        if (HasEnglish(c.type)) ExpectClip("voice/" + c.type + "/en" + clip, 0.15, 3.0);
+        else EXPECT_FALSE(fs::exists(Dir() + "/voice/" + c.type + "/en" + clip)) << c.type << ": a clip no game plays";
+        if (c.type == "Num")
+            for (int g = 1; g <= 6; ++g)  // the counting faces, white like the digits
+                ExpectPicture("cards/Num/count/" + std::to_string(g) + "/" + std::to_string(c.id) + ".png", 400, 640,
+                              true);
     }
 }
 
@@ -216,14 +235,14 @@ TEST_F(Content, CommonAudioAndSounds) {
 }
 
 TEST_F(Content, ScenePicturesAndInterface) {
-    for (const char* s : {"intro", "home", "pair", "maze", "find", "link", "color", "read", "turn", "write"}) {
+    for (const char* s : {"intro", "home", "pair", "maze", "find", "link", "color", "read", "turn", "write", "puzzle"}) {
         Png p = LoadPng(Dir() + "/bg/" + s + ".png");
         ASSERT_TRUE(p.ok) << s << ": " << p.error;
         EXPECT_EQ(p.w, 1920);
         EXPECT_EQ(p.h, 1080);
         EXPECT_FALSE(p.transparent) << "background " << s << " must cover the screen";
     }
-    for (const char* t : {"pair", "maze", "find", "link", "color", "read", "turn", "write"})
+    for (const char* t : {"pair", "maze", "find", "link", "color", "read", "turn", "write", "puzzle"})
         ExpectPicture(std::string("tiles/") + t + ".png", 300, 512);
     const char* white[] = {"panel", "button", "button_round", "circle", "rounded", "check", "icon_home", "icon_start",
                            "icon_pause", "icon_continue", "icon_replay", "icon_tips", "icon_lock", "icon_unlock",
@@ -270,6 +289,197 @@ TEST_F(Content, ColoursAreBrightAndTheLastGameColourIsBlack) {
     EXPECT_GE(count["numContentColor"], 3);
     ASSERT_EQ(game.size(), 9u);
     EXPECT_LT(std::max({game[8][0], game[8][1], game[8][2]}), 0.15f);
+}
+
+
+// The measurement the loudness check relies on: a 1 kHz sine of amplitude A reads
+// -3.01 + 20 log10(A) LUFS at any rate; blocks of silence are gated out (the three that
+// straddle the end of a sound count with the share of it they hold); a clip shorter than one
+// block is measured in short blocks, one shorter than those as a whole.
+TEST(Loudness, MeasuresTonesAsTheStandardSays) {
+    struct Case {
+        const char* what;
+        int rate;
+        float amp, seconds, silenceAfter;
+        double lufs;
+    };
+    const Case cases[] = {
+        {"a tone at 48 kHz", 48000, 0.1f, 2, 0, -23.01},
+        {"the same tone at 22050 Hz", 22050, 0.1f, 2, 0, -23.01},
+        {"a full-scale tone", 22050, 1.0f, 1, 0, -3.01},
+        {"a tone followed by silence", 22050, 0.1f, 1, 3, -23.01 + 10 * std::log10(0.85)},
+        {"a tone shorter than one block", 22050, 0.1f, 0.2f, 0, -23.01},
+        // 100 ms blocks for a short clip: eight hold some of the tone, five of them all of it
+        {"a short tone with silence after it", 22050, 0.1f, 0.2f, 0.1f, -23.01 + 10 * std::log10(6.5 / 8)},
+        {"a click shorter than 100 ms", 22050, 0.1f, 0.05f, 0, -23.01},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> clip(size_t(c.rate * c.seconds));
+        for (size_t i = 0; i < clip.size(); ++i) clip[i] = c.amp * std::sin(2 * 3.14159265f * 1000 * float(i) / c.rate);
+        clip.resize(clip.size() + size_t(c.rate * c.silenceAfter), 0.f);
+        EXPECT_NEAR(bake::Loudness(clip, c.rate), c.lufs, 0.1) << c.what;
+    }
+    EXPECT_FALSE(std::isfinite(bake::Loudness(std::vector<float>(22050, 0.f), 22050))) << "silence has no loudness";
+}
+
+std::vector<std::string> FilesIn(const std::string& rel, const std::string& ext) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(Dir() + "/" + rel, ec); !ec && it != fs::end(it); it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ext)
+            out.push_back(fs::relative(it->path(), Dir()).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Speech at one loudness for names and one for phrases, the effects below it; every clip starts
+// in silence and fades out, and no sample reaches the -1 dBFS ceiling.
+TEST_F(Content, ClipsAreLoudnessMatchedAndStartSilent) {
+    struct Set {
+        const char* folder;
+        double target;
+    };
+    const Set sets[] = {{"voice", bake::kNameLufs}, {"audio/common", bake::kPhraseLufs}, {"audio/sfx", bake::kSfxLufs}};
+    for (const Set& set : sets) {
+        auto files = FilesIn(set.folder, ".wav");
+        EXPECT_FALSE(files.empty()) << set.folder;
+        for (auto& rel : files) {
+            Wav w = LoadWav(Dir() + "/" + rel);
+            ASSERT_TRUE(w.ok && w.samples.size() > 1000) << rel << ": " << w.error;
+            EXPECT_NEAR(bake::Loudness(w.samples, w.rate), set.target, bake::kLoudnessToleranceLu) << rel;
+            float peak = 0, start = 0, end = 0;
+            size_t ms = size_t(w.rate) / 1000;
+            for (size_t i = 0; i < w.samples.size(); ++i) {
+                float a = std::abs(w.samples[i]);
+                peak = std::max(peak, a);
+                if (i < 4 * ms) start = std::max(start, a);
+                if (i + 2 * ms >= w.samples.size()) end = std::max(end, a);
+            }
+            EXPECT_LE(peak, 0.892f) << rel << " peaks above -1 dBFS";
+            EXPECT_LE(start, 0.001f) << rel << ": the first 4 ms must be silent";
+            EXPECT_LE(end, 0.02f) << rel << ": the last 2 ms must have faded out";
+        }
+    }
+}
+
+// Two cards of one type that look the same in one style cannot be told apart by a child.
+TEST_F(Content, NoTwoCardsOfATypeShareAPictureInOneStyle) {
+    std::map<std::string, std::vector<std::string>> folders;  // cards/<Type>/<style>, count faces too
+    for (auto& rel : FilesIn("cards", ".png")) folders[fs::path(rel).parent_path().string()].push_back(rel);
+    ASSERT_FALSE(folders.empty());
+    for (auto& [folder, files] : folders) {
+        std::map<uint64_t, std::string> seen;
+        for (auto& rel : files) {
+            Png p = LoadPng(Dir() + "/" + rel);
+            ASSERT_TRUE(p.ok) << rel;
+            auto [it, fresh] = seen.emplace(p.hash, rel);
+            EXPECT_TRUE(fresh) << rel << " is the same picture as " << it->second;
+        }
+    }
+}
+
+
+struct Rgba {
+    int w = 0, h = 0;
+    std::vector<Uint8> px;  // straight RGBA
+    const Uint8* at(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }
+};
+bool LoadRgba(const std::string& path, Rgba& out) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return false;
+    SDL_Surface* r = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!r) return false;
+    out.w = r->w, out.h = r->h, out.px.resize(size_t(r->w) * r->h * 4);
+    for (int y = 0; y < r->h; ++y)
+        std::copy_n(static_cast<const Uint8*>(r->pixels) + size_t(y) * r->pitch, size_t(r->w) * 4, &out.px[size_t(y) * r->w * 4]);
+    SDL_FreeSurface(r);
+    return true;
+}
+
+// The Color game tints a shape's white fill and draws the shape's picture over it: its inner
+// drawing (seams, panels, highlights) must still show when the fill is black and when it is white.
+TEST_F(Content, ShapeDrawingsShowOnBlackAndWhiteFills) {
+    auto files = FilesIn("shapes", ".png");
+    ASSERT_FALSE(files.empty());
+    int shapes = 0;
+    for (auto& rel : files) {
+        if (rel.size() > 9 && rel.substr(rel.size() - 9) == "_fill.png") continue;
+        ++shapes;
+        std::string fillRel = rel.substr(0, rel.size() - 4) + "_fill.png";
+        Rgba draw, fill;
+        ASSERT_TRUE(LoadRgba(Dir() + "/" + rel, draw) && LoadRgba(Dir() + "/" + fillRel, fill)) << rel;
+        ASSERT_TRUE(draw.w == fill.w && draw.h == fill.h) << rel;
+        const int edge = draw.w / 24;  // leaves out the outline round the edge of the fill
+        auto deepInside = [&](int x, int y) {
+            for (int dy : {-edge, 0, edge})
+                for (int dx : {-edge, 0, edge}) {
+                    int u = x + dx, v = y + dy;
+                    if (u < 0 || v < 0 || u >= fill.w || v >= fill.h || fill.at(u, v)[3] < 250) return false;
+                }
+            return true;
+        };
+        for (float ground : {0.09f, 1.f}) {  // the game's black, and white
+            int inside = 0, seen = 0;
+            for (int y = 0; y < draw.h; ++y)
+                for (int x = 0; x < draw.w; ++x) {
+                    if (!deepInside(x, y)) continue;
+                    ++inside;
+                    const Uint8* d = draw.at(x, y);
+                    float a = d[3] / 255.f, lum = (0.2126f * d[0] + 0.7152f * d[1] + 0.0722f * d[2]) / 255.f;
+                    float over = lum * a + ground * (1 - a);
+                    if (std::abs(over - ground) > 0.3f) ++seen;
+                }
+            ASSERT_GT(inside, 0) << rel;
+            EXPECT_GT(seen, inside / 100) << rel << ": its drawing vanishes on a " << (ground > 0.5f ? "white" : "black")
+                                          << " fill (" << seen << " of " << inside << " pixels stand out)";
+        }
+    }
+    EXPECT_GE(shapes, 8);
+}
+
+
+// A counting face shows its digit above and that many marks below: count the marks. Parts of one
+// mark (the petals of a dot flower, the inline cut of a square) lie closer than 10 px; marks lie
+// 16 px apart at least.
+TEST_F(Content, CountingFacesShowAsManyMarksAsTheirNumber) {
+    auto cards = Cards();
+    int faces = 0;
+    for (auto& c : cards) {
+        if (c.type != "Num") continue;
+        for (int g = 1; g <= 6; ++g) {
+            std::string rel = "cards/Num/count/" + std::to_string(g) + "/" + std::to_string(c.id) + ".png";
+            Rgba img;
+            ASSERT_TRUE(LoadRgba(Dir() + "/" + rel, img)) << rel;
+            // the marks' band (below the digit), at half size
+            const int top = img.h * 280 / 512, W = img.w / 2, H = (img.h - top) / 2, near = 6;
+            std::vector<char> on(size_t(W) * H), seen(size_t(W) * H);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) on[size_t(y) * W + x] = img.at(2 * x, top + 2 * y)[3] > 127;
+            int marks = 0;
+            for (size_t start = 0; start < on.size(); ++start) {
+                if (!on[start] || seen[start]) continue;
+                ++marks;
+                std::vector<size_t> stack{start};
+                seen[start] = 1;
+                while (!stack.empty()) {
+                    size_t i = stack.back();
+                    stack.pop_back();
+                    int x = int(i % W), y = int(i / W);
+                    for (int dy = -near; dy <= near; ++dy)
+                        for (int dx = -near; dx <= near; ++dx) {
+                            int u = x + dx, v = y + dy;
+                            if (u < 0 || v < 0 || u >= W || v >= H) continue;
+                            size_t j = size_t(v) * W + u;
+                            if (on[j] && !seen[j]) seen[j] = 1, stack.push_back(j);
+                        }
+                }
+            }
+            EXPECT_EQ(marks, c.id + 1) << rel;
+            ++faces;
+        }
+    }
+    EXPECT_EQ(faces, 60);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // sprout_bake: turns content/ sources into the baked content folder.
-//   sprout_bake --content DIR --node DIR --out DIR [--only cards] [--sheet FILE.png]
+//   sprout_bake --content DIR --node DIR --out DIR [--only cards]
+//   sprout_bake ... --sheets DIR        contact sheets of the baked cards (run after a bake)
+//   sprout_bake ... --preview FILE.png [--emoji "1F411,1F40F"]   candidate emoji in every source
 // Missing tools or packages stop the bake with a message naming the package; a single broken
 // source file is logged and replaced by a placeholder so the game always finds its files.
 #include <SDL.h>
@@ -264,12 +266,21 @@ static bool LoadCards(Context& ctx, std::string& err) {
         auto f = SplitBy(line, '\t');
         if (f.size() < 4) return err = "cards.tsv line " + std::to_string(lineNo) + " has too few fields", false;
         CardRow r;
-        r.type = f[0], r.id = std::stoi(f[1]), r.nameEn = f[2];
+        std::string where = "cards.tsv line " + std::to_string(lineNo) + ": ";
+        char* stop = nullptr;
+        r.type = f[0], r.id = int(std::strtol(f[1].c_str(), &stop, 10)), r.nameEn = f[2];
+        if (f[1].empty() || *stop) return err = where + "the id is not a number", false;
         std::stringstream cps(f[3]);
-        std::string hex;
-        while (cps >> hex) r.emoji.push_back(unsigned(std::stoul(hex, nullptr, 16)));
+        for (std::string hex; cps >> hex;) {
+            unsigned long c = std::strtoul(hex.c_str(), &stop, 16);
+            if (*stop || c == 0 || c > 0x10FFFF) return err = where + "\"" + hex + "\" is not a code point", false;
+            r.emoji.push_back(unsigned(c));
+        }
+        for (int g = 0; g < 3; ++g) r.art[size_t(g)] = {kGroupStyle[g], r.emoji, 1};
         if (f.size() > 4) r.sayCn = f[4];
         if (f.size() > 5) r.sayEn = f[5];
+        std::string artErr;
+        if (f.size() > 6 && !ParseArt(f[6], r.art, &artErr)) return err = where + artErr, false;
         rows[{r.type, r.id}] = r;
     }
     for (auto& c : ctx.cards) {
@@ -284,7 +295,7 @@ static bool LoadCards(Context& ctx, std::string& err) {
             return err = "cards.tsv line for " + c.type + " " + std::to_string(c.id) + " says \"" +
                          it->second.nameEn + "\" but the catalogue says \"" + c.nameEn + "\"",
                    false;
-        c.emoji = it->second.emoji, c.sayCn = it->second.sayCn, c.sayEn = it->second.sayEn;
+        c.emoji = it->second.emoji, c.art = it->second.art, c.sayCn = it->second.sayCn, c.sayEn = it->second.sayEn;
     }
     return true;
 }
@@ -312,14 +323,16 @@ static bool CheckSources(Context& ctx, std::string& err) {
 int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     Context ctx;
-    std::string sheet;
+    std::string sheets, preview, candidates;
     bool cardsOnly = false;  // --only cards: card pictures and voices (quick runs and tests)
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
         if (k == "--content") ctx.contentDir = v;
         else if (k == "--node") ctx.nodeDir = v;
         else if (k == "--out") ctx.outDir = v;
-        else if (k == "--sheet") sheet = v;
+        else if (k == "--sheets") sheets = v;
+        else if (k == "--preview") preview = v;
+        else if (k == "--emoji") candidates = v;
         else if (k == "--only" && v == "cards") cardsOnly = true;
         else {
             std::cerr << "bake: unknown option " << k << "\n";
@@ -327,7 +340,8 @@ int main(int argc, char** argv) {
         }
     }
     if (ctx.contentDir.empty() || ctx.nodeDir.empty() || ctx.outDir.empty()) {
-        std::cerr << "usage: sprout_bake --content DIR --node DIR --out DIR [--only cards] [--sheet FILE.png]\n";
+        std::cerr << "usage: sprout_bake --content DIR --node DIR --out DIR [--only cards] [--sheets DIR]"
+                     " [--preview FILE.png [--emoji LIST]]\n";
         return 2;
     }
     std::string err;
@@ -341,12 +355,35 @@ int main(int argc, char** argv) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
-    if (!sheet.empty()) {
-        ContactSheet(ctx, sheet);
+    if (!sheets.empty()) {
+        if (access(ctx.Out("stamp").c_str(), R_OK) != 0) {
+            std::cerr << "bake: no baked content in " << ctx.outDir << ": bake first\n";
+            return 1;
+        }
+        int n = CardSheets(ctx, sheets);
+        std::cerr << "bake: " << n << " contact sheets in " << sheets << "\n";
+        return n > 0 ? 0 : 1;
+    }
+    if (!preview.empty()) {
+        // Comma-separated sequences; without a list, every emoji card of the catalogue.
+        std::vector<std::vector<unsigned>> list;
+        for (auto& seq : SplitBy(candidates, ',')) {
+            std::vector<unsigned> cps;
+            std::stringstream ss(seq);
+            for (std::string hex; ss >> hex;) cps.push_back(unsigned(std::strtoul(hex.c_str(), nullptr, 16)));
+            if (!cps.empty()) list.push_back(cps);
+        }
+        if (candidates.empty())
+            for (auto& c : ctx.cards)
+                if (!c.emoji.empty() && c.type != "Word") list.push_back(c.emoji);
+        PreviewSheet(ctx, preview, list);
         return 0;
     }
     std::error_code ec;
     fs::remove(ctx.Out("stamp"), ec);
+    // Each folder is baked whole: a file an earlier bake made and no source makes any more goes.
+    for (const char* dir : {"cards", "voice", "audio", "bg", "tiles", "ui", "shapes", "video"})
+        if (!cardsOnly || dir == std::string("cards") || dir == std::string("voice")) fs::remove_all(ctx.Out(dir), ec);
     fs::create_directories(ctx.outDir, ec);
 
     Jobs jobs;

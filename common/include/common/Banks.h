@@ -13,6 +13,28 @@ namespace sprout {
   void Awake() override { instance_ = this; }          \
   inline static Ref<Class> instance_;
 
+// Group 1 below level 3, one of groups 1 and 2 at level 3, one of the three at levels 4 and 5.
+std::vector<Sprite> ByLevelGroup(int level, const std::vector<Sprite>& g1, const std::vector<Sprite>& g2,
+                                 const std::vector<Sprite>& g3);
+
+// The bank of a content type with three drawings per item, Chinese and English names, and the
+// drawing chosen by level. One class per type (the tag), so each has its own shared instance.
+template <class Tag>
+class LevelBank : public Behaviour<LevelBank<Tag>> {
+ public:
+  SPROUT_BANK_INSTANCE(LevelBank)
+  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
+  std::vector<AudioClip> audiosGroup, audioEnGroup;
+  std::vector<Sprite> GroupsSprites(int level) const {
+    return ByLevelGroup(level, spritesGroup_1, spritesGroup_2, spritesGroup_3);
+  }
+};
+using AppliancesManager = LevelBank<struct AppliancesBank>;
+using ArticleManager = LevelBank<struct ArticleBank>;
+using ClothesManager = LevelBank<struct ClothesBank>;
+using TransportManager = LevelBank<struct TransportBank>;
+using VegetableManager = LevelBank<struct VegetableBank>;
+
 class AnimalManager : public Behaviour<AnimalManager> {
  public:
   SPROUT_BANK_INSTANCE(AnimalManager)
@@ -21,32 +43,11 @@ class AnimalManager : public Behaviour<AnimalManager> {
   int spriteGroupNum = 3;
   std::vector<Sprite> GroupsSprites() const;
 };
-class AppliancesManager : public Behaviour<AppliancesManager> {
- public:
-  SPROUT_BANK_INSTANCE(AppliancesManager)
-  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
-  std::vector<AudioClip> audiosGroup, audioEnGroup;
-  std::vector<Sprite> GroupsSprites(int level) const;
-};
-class ArticleManager : public Behaviour<ArticleManager> {
- public:
-  SPROUT_BANK_INSTANCE(ArticleManager)
-  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
-  std::vector<AudioClip> audiosGroup, audioEnGroup;
-  std::vector<Sprite> GroupsSprites(int level) const;
-};
-class ClothesManager : public Behaviour<ClothesManager> {
- public:
-  SPROUT_BANK_INSTANCE(ClothesManager)
-  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
-  std::vector<AudioClip> audiosGroup, audioEnGroup;
-  std::vector<Sprite> GroupsSprites(int level) const;
-};
 class FruitManager : public Behaviour<FruitManager> {
  public:
   SPROUT_BANK_INSTANCE(FruitManager)
   std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
-  std::vector<AudioClip> audiosGroup;
+  std::vector<AudioClip> audiosGroup, audioEnGroup;
   std::vector<Sprite> GroupsSprites() const;
  private:
   int spriteGroupNum = 3;
@@ -58,6 +59,8 @@ class NumManager : public Behaviour<NumManager> {
   std::vector<AudioClip> audiosGroup, audioEnGroup;
   int spriteGroupNum = 6;
   std::vector<Color> numColor, numContentColor;
+  // Counting faces: countImgs[g][id] is the digit of group g+1 with that many marks to count.
+  std::array<std::vector<Sprite>, 6> countImgs;
   std::vector<Sprite> GroupsSprites() const;
   Color RanColor() const;
   Color RanContentColor() const;
@@ -65,23 +68,9 @@ class NumManager : public Behaviour<NumManager> {
 class PeopleManager : public Behaviour<PeopleManager> {
  public:
   SPROUT_BANK_INSTANCE(PeopleManager)
-  std::vector<Sprite> spritesGroup_1;
-  std::vector<AudioClip> audiosGroup;
+  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
+  std::vector<AudioClip> audiosGroup, audioEnGroup;
   std::vector<Sprite> GroupsSprites() const;
-};
-class TransportManager : public Behaviour<TransportManager> {
- public:
-  SPROUT_BANK_INSTANCE(TransportManager)
-  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
-  std::vector<AudioClip> audiosGroup, audioEnGroup;
-  std::vector<Sprite> GroupsSprites(int level) const;
-};
-class VegetableManager : public Behaviour<VegetableManager> {
- public:
-  SPROUT_BANK_INSTANCE(VegetableManager)
-  std::vector<Sprite> spritesGroup_1, spritesGroup_2, spritesGroup_3;
-  std::vector<AudioClip> audiosGroup, audioEnGroup;
-  std::vector<Sprite> GroupsSprites(int level) const;
 };
 class WordManager : public Behaviour<WordManager> {
  public:

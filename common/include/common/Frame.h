@@ -1,10 +1,13 @@
 #pragma once
 // The game frame: message bar, completion panel with stars, time formatting, the star rule.
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "common/Banks.h"
+#include "common/Results.h"
 
 namespace sprout {
 
@@ -36,31 +39,106 @@ class CompleteUI : public Behaviour<CompleteUI> {
   void SetStarCount(int _num);
   void SetCompletTime(float _time);
   void SetWrongTime(const std::string& _wrong);
+  // "Content/NextLevel": shown with the level to try next, hidden for 0.
+  void ShowNextLevelHint(int nextLevel);
 };
+// Every frame game offers five levels.
+inline constexpr int kTopLevel = 5;
 
-// The frame fields every frame game's manager has, and the shared steps on them.
+// The frame fields every frame game's manager has. A manager derives from this, so the fields
+// keep their names on the manager (m->isGameStart, m->gameTime, ...).
 struct GameFrameState {
   bool isGameStart = false;
   float gameTime = 0;
   int wrong = 0;
   int starCount = 1;
-  int level = 1;
+  int level = 0;  // 0 until the settings panel is read
   int total = 0;
 };
-// Steps 3 to 5 of a game start: counters reset, time scale back to 1, message bar shown.
-void FrameStart(GameFrameState& s, MessageUI* msg, bool showWrong = true);
+
+// The entry of a per-level table for a level, clamped into the table (1 when it is empty), so
+// a level outside the panel's range still gives a limit.
+template <class T>
+T DegreeAt(const std::vector<T>& levelDegree, int level) {
+  if (levelDegree.empty()) return T(1);
+  int i = level - 1;
+  if (i < 0) i = 0;
+  if (i >= (int)levelDegree.size()) i = (int)levelDegree.size() - 1;
+  return levelDegree[i];
+}
+
+// The limits of one game's star rule. A star for a time strictly below `time`; a second one for
+// a wrong count strictly below `wrong`, or, in a game without wrong answers, for a time strictly
+// below `tighterTime`.
+struct StarLimits {
+  float time = 0;
+  float wrong = 0;
+  std::optional<float> tighterTime;
+  static StarLimits TimeAndWrong(float time, float wrong) { return {time, wrong, std::nullopt}; }
+  static StarLimits TwoTimes(float time, float tighterTime) { return {time, 0, tighterTime}; }
+  bool countsWrong() const { return !tighterTime; }
+};
+// Which of the two tests a finished game passed.
+struct StarTests {
+  bool time = false, second = false;
+  int stars() const { return 1 + (time ? 1 : 0) + (second ? 1 : 0); }
+};
+StarTests TestStars(float gameTime, int wrong, const StarLimits& limits);
+
+// Each finished game's GameResult (Results.h) goes to whoever listens: the app connects the
+// results store, tests listen themselves.
+using FrameResultHook = std::function<void(const GameResult&)>;
+// Every finished game of every scene goes to each hook, in the order they were added.
+int AddFrameResultHook(FrameResultHook hook);  // an id for RemoveFrameResultHook
+void RemoveFrameResultHook(int id);
+void ReportGameResult(const GameResult& result);
+// A hook for the life of a scope.
+class FrameResultListener {
+ public:
+  explicit FrameResultListener(FrameResultHook hook) : id_(AddFrameResultHook(std::move(hook))) {}
+  ~FrameResultListener() { RemoveFrameResultHook(id_); }
+  FrameResultListener(const FrameResultListener&) = delete;
+  FrameResultListener& operator=(const FrameResultListener&) = delete;
+
+ private:
+  int id_;
+};
+
+// The clock's pause and continue on a running flag, for games with panels of their own: pause
+// only a running game, continue only a paused time scale. True when it did something.
+bool PauseClock(bool& isGameStart);
+bool ContinueClock(bool& isGameStart);
+
+// How a game starts its frame.
+struct FrameOpen {
+  bool showWrong = true;  // false: the bar's wrong value stays empty and the panel's is not set
+  bool runNow = true;     // false: the clock waits until the game sets isGameStart itself
+};
+// The counters reset, the time scale back to 1, the message bar shown with the level. Set
+// `level` first.
+void FrameStart(GameFrameState& s, MessageUI* msg, FrameOpen open = {});
 // Every frame while running: the clock and the bar.
 void FrameTick(GameFrameState& s, MessageUI* msg);
 void FramePause(GameFrameState& s);
 void FrameContinue(GameFrameState& s);
-// Closing steps 3 to 9 with the given limits: stars by strictly-less tests, panel, log, clip.
-void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, float timeLimit, float wrongLimit,
-                bool showWrong = true);
+void FrameSetWrong(const GameFrameState& s, MessageUI* msg);
+// The closing steps after the game's wait and its own steps: clock stopped, panel shown, stars by
+// the strictly-less tests, time and wrong count on the panel, log lines, the clip, the bar
+// hidden, then the result to the hooks. The game fills its settings in `result` (type, count,
+// switches); the frame adds the scene, level, stars, seconds and wrong count.
+void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const StarLimits& limits,
+                GameResult result = {});
+// A game's switches as the results store keeps them: "sequence=1;shape=0".
+std::string SwitchText(const std::vector<std::pair<std::string, bool>>& switches);
 
 // Layouts of the shared panels, with the exact child names the frame reads.
 // The message bar across the top of the canvas.
 GameObject* BuildMessageBar(GameObject* canvas, const std::string& name = "MessageUI");
 // The completion panel (hidden) with three stars, time, wrong count, replay and home buttons.
 GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onReplay, const std::string& name = "CompleteUI");
+// A third round button in the middle of the completion panel's row, replay and home moved apart
+// to either side of it (choose the settings again); null when the panel has no content.
+Button* AddCompleteButton(GameObject* complete, const std::string& name, const std::string& icon, Color color,
+                          float apart, std::function<void()> onClick);
 
 }  // namespace sprout

@@ -21,23 +21,44 @@ inline const Color paper = Color::Hex(0xFFFDF6);
 inline const Color shade = Color(0, 0, 0, 0.35f);
 }  // namespace palette
 
+// The round buttons in the screen's corners: their size and their centres' offsets from the corner.
+namespace corner {
+inline constexpr float button = 112;
+inline constexpr Vector2 topLeft{0, 1}, topRight{1, 1};
+inline constexpr Vector2 topLeftInset{84, -74}, topRightInset{-84, -74};
+}  // namespace corner
+
 // A full-screen background picture ("bg/pair") on its own canvas behind everything.
 GameObject* MakeBackground(const std::string& picture, int sortingOrder = -100);
 // A rounded panel (nine-slice "ui/panel").
 GameObject* MakePanel(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color color = palette::paper);
 GameObject* MakeLabel(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
                       int fontSize = 40, Color color = palette::ink, TextAnchor align = TextAnchor::MiddleCenter);
+// A label in bold: titles, row names, counters.
+GameObject* MakeBoldLabel(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
+                          int fontSize = 40, Color color = palette::ink, TextAnchor align = TextAnchor::MiddleCenter);
+// Pins a widget to a point of its parent's rectangle ({1, 1} the top-right corner) at an offset from it.
+void AnchorAt(GameObject* widget, Vector2 anchor, Vector2 offset);
+// A full-screen layer that dims and blocks everything behind it (a panel's backdrop).
+GameObject* MakeBackdrop(GameObject* parent, const std::string& name, Color color = palette::shade);
 // A pill button with a text label; onClick may be empty (bind later).
 Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
                    Color color, std::function<void()> onClick = {});
 // A round button with an icon ("ui/icon_home").
 Button* MakeIconButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 pos, float diameter,
                        Color color, std::function<void()> onClick = {});
+// A round icon button pinned to a corner of the canvas (corner::topRight) at an offset from it.
+Button* MakeCornerButton(GameObject* canvas, const std::string& name, const std::string& icon, Vector2 anchor,
+                         Vector2 offset, Color color, std::function<void()> onClick = {});
 // A toggle: a rounded chip whose box fills with colour and shows a check while on, and a label
 // child named "Label" (and "Label_Active", the same text drawn only while on, when activeLabel is
 // true). The toggle is the named object; its Image is the chip, its graphic the check box.
 Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
                    Color onColor = palette::green, bool isOn = false, bool activeLabel = false);
+// An object holding a ToggleGroup, for a row of choices of which one is on; and a toggle in it.
+GameObject* MakeToggleGroup(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size);
+Toggle* MakeGroupToggle(GameObject* group, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
+                        Color onColor, bool isOn, bool activeLabel = false);
 
 // Keeps a toggle's chip and label colours in step with its state (copied with templates).
 class ToggleLook : public Behaviour<ToggleLook> {

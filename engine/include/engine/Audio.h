@@ -17,6 +17,13 @@ struct AudioClip {
   bool operator==(const AudioClip& o) const { return path == o.path; }
 };
 
+// The volume every sound is played at, from 0 (silent) to 1; a parent's setting.
+class AudioListener {
+ public:
+  static float volume();
+  static void SetVolume(float v);  // clamped to 0..1
+};
+
 class AudioSource : public Behaviour<AudioSource> {
  public:
   AudioClip clip;

@@ -13,10 +13,11 @@
 namespace sprout {
 
 struct RawInputEvent {
-  enum Kind { MouseDown, MouseUp, MouseMove, TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp, Quit } kind;
+  enum Kind { MouseDown, MouseUp, MouseMove, TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp, Text, Quit } kind;
   Vector2 position{};
   int finger = 0;
   int key = 0;  // KeyCode value
+  std::string text;  // UTF-8, for Text
 };
 
 struct QuadCmd {
@@ -92,6 +93,10 @@ class Backend {
   // The open-file dialog; the result is delivered through PollResults on the main loop.
   virtual void OpenFileDialog(const FileDialogRequest& r, std::function<void(std::optional<std::string>)> done) = 0;
   virtual void Update(float dt) { (void)dt; }
+  // Shows or hides the platform's keyboard for typed text (a tablet's on-screen keyboard).
+  virtual void SetTextInput(bool on) { (void)on; }
+  // Hands a written file to the user where the platform keeps it elsewhere (a browser's download).
+  virtual void OfferDownload(const std::string& path) { (void)path; }
   // The old scene is gone: pictures it loaded may be released (they load again when drawn).
   virtual void SceneChanged() {}
   // A data file was written; a backend whose lasting storage is not this file system copies it.

@@ -225,7 +225,8 @@ class Component {
 
   // Pointer hooks. Press, release and click go to every component of the first object at or
   // above the hit widget that has a component answering HandlesPointer(); drags likewise
-  // with HandlesDrag().
+  // with HandlesDrag(). A world object gets them the same way through its collider when no
+  // widget is under the press (engine/Pointer.h).
   virtual bool HandlesPointer() const { return false; }
   virtual bool HandlesDrag() const { return false; }
   virtual void OnPointerDown(PointerEventData&) {}
@@ -481,6 +482,7 @@ class SceneManager {
   static void LoadScene(std::string name);
   static const std::string& ActiveSceneName();
   static GameObject* SceneRoot();  // roots of the running scene are its children
+  static GameObject* TemplateRoot();  // the running scene's templates are its children
 };
 
 class Time {

@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Physics.h"
+#include "engine/Pointer.h"
 #include "engine/Render.h"
 #include "engine/Services.h"
 #include "engine/Tween.h"

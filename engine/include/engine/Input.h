@@ -1,6 +1,8 @@
 #pragma once
+#include <string>
 // Input state of the current frame: mouse button 0, touches, the space key, the screen size.
 // Mouse and touch are kept apart: a touch never shows up as a mouse press.
+// Game code reads the pointer through Pointer (engine/Pointer.h), not through these calls.
 #include <vector>
 
 #include "engine/Math.h"
@@ -8,7 +10,7 @@
 namespace sprout {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
-enum class KeyCode { Space, Escape, Return };
+enum class KeyCode { Space, Escape, Return, Backspace };
 
 struct Touch {
   int fingerId = 0;
@@ -29,6 +31,10 @@ class Input {
   static void SetMultiTouchEnabled(bool on);
   static bool GetKeyDown(KeyCode k);
   static bool GetKey(KeyCode k);
+  // Text typed this frame (UTF-8), while text input is on; on a tablet turning it on shows the keyboard.
+  static const std::string& inputString();
+  static void SetTextInput(bool on);
+  static bool textInput();
 };
 
 class Screen {

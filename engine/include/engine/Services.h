@@ -27,6 +27,11 @@ struct Guid {
   auto operator<=>(const Guid&) const = default;
 };
 
+// A place in the debug log: the lines written after it can be read without the ones before.
+struct LogMark {
+  uint64_t line = 0;  // lines written before the mark, counting cleared ones
+};
+
 class Debug {
  public:
   static void Log(std::string_view line);
@@ -35,6 +40,9 @@ class Debug {
   static const std::vector<std::string>& Lines();
   static bool Contains(std::string_view text);
   static void Clear();
+  static LogMark Mark();
+  static std::vector<std::string> LogSince(LogMark mark);
+  static bool ContainsSince(LogMark mark, std::string_view text);
   static void SetEcho(bool toStderr);
 };
 
@@ -60,6 +68,8 @@ class Files {
   // target is always either the old or the new content. Returns false with a log line on failure.
   static bool WriteAtomic(const std::string& path, std::string_view data);
   static std::string ContentFile(std::string_view relative);  // absolute path in the content folder
+  // Offers a written file to the user where the platform needs it (a browser's download).
+  static void OfferDownload(const std::string& path);
 };
 
 struct FileFilter {
@@ -75,8 +85,22 @@ class FileDialog {
                        std::function<void(std::optional<std::string>)> callback);
 };
 
+// Decoded pixels: RGBA, 8 bits a channel, rows top to bottom.
+struct PixelImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  std::string source;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
 class Images {
  public:
+  // Decodes a PNG or JPEG file into pixels, with the limits and log lines of LoadTexture.
+  static std::optional<PixelImage> Decode(const std::string& path, int maxSide = 4096, long long maxPixels = 60'000'000);
+  // A runtime texture from pixels (null with a log line when the backend cannot make one).
+  static TexturePtr CreateTexture(const PixelImage& pixels);
+  // The pixels as a JPEG file's bytes (alpha laid on white), or nothing with a log line.
+  static std::optional<std::string> EncodeJpeg(const PixelImage& pixels, int quality = 90);
   // Decodes a PNG or JPEG file into a texture, scaled down to fit maxSide. Null with a log line
   // naming the file and the reason when it cannot be read or decoded, or when its header claims
   // more than maxPixels (a picture that would not fit in a tablet's memory).

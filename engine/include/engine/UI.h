@@ -18,6 +18,9 @@ struct PointerEventData {
   GameObject* pointerPress = nullptr;  // the object that took the press
   GameObject* pointerCurrentRaycast = nullptr;
   bool dragging = false;
+  // Hooks of world objects only: the point through the main camera and the collider under it.
+  Vector3 worldPosition{};
+  Collider2D* collider = nullptr;
 };
 
 class Canvas : public Behaviour<Canvas> {

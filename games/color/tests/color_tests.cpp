@@ -9,7 +9,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterColorGame();
 
 namespace {
 
@@ -22,7 +21,7 @@ class ColorGameTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterColorGame();
+    RegisterGame(kColorRecord);
     h.Load("ColorGame");
     h.Frame();
     ASSERT_NE(m(), nullptr);

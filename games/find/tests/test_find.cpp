@@ -9,7 +9,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterFindGame();
 }
 
 using namespace sprout;
@@ -22,7 +21,7 @@ class FindTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterFindGame();
+    RegisterGame(kFindRecord);
     h.Load("FindGame");
   }
   FindGameManager* M() { return FindGameManager::instance(); }
@@ -443,10 +442,11 @@ TEST_F(FindTest, StarsByTimeAndWrongDropsAtLevelFive) {
     M()->gameTime = c.time;
     M()->wrong = c.wrong;
     ASSERT_EQ(M()->total, 10);
+    LogMark mark = Debug::Mark();  // an earlier case's line must not answer for this one
     M()->StartCoroutine("GameComplete", M()->GameComplete());
     h.Run(0.6f);
     EXPECT_EQ(M()->starCount, c.stars) << c.time << " s, " << c.wrong << " wrong";
-    EXPECT_TRUE(Debug::Contains("星星数量: " + std::to_string(c.stars)));
+    EXPECT_TRUE(Debug::ContainsSince(mark, "星星数量: " + std::to_string(c.stars)));
   }
 }
 

@@ -9,7 +9,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterLinkGame();
 
 namespace {
 
@@ -18,7 +17,7 @@ using CardPos = CardLinkControl::CardPos;
 struct LinkFixture : ::testing::Test {
   Harness h;
   void SetUp() override {
-    RegisterLinkGame();
+    RegisterGame(kLinkRecord);
     h.Load("LinkGame");
     h.Frame();
   }
@@ -198,6 +197,26 @@ TEST_F(LinkFixture, LevelOneShowsOnePictureStyleHigherLevelsOneStylePerColumn) {
       }
       EXPECT_EQ(styles.size(), level == 1 ? 1u : 3u);
     }
+  }
+}
+
+// From level 2 a number is linked to its quantity: the first column shows digits, the later ones
+// the counting face of the same number (in that column's style).
+TEST_F(LinkFixture, NumbersFromLevelTwoShowThingsToCountInTheLaterColumns) {
+  for (int level : {1, 2, 4}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Start("Num", 3, 1, level);
+    auto grid = Grid();
+    ASSERT_FALSE(grid.empty());
+    for (auto& row : grid)
+      for (int c = 0; c < 3; ++c) {
+        const std::string path = Face(row[c])->cardImg.Get()->sprite.path;
+        const std::string id = std::to_string(Face(row[c])->id);
+        bool counted = level >= 2 && c > 0;
+        EXPECT_EQ(path.rfind(counted ? "cards/Num/count/" : "cards/Num/", 0), 0u) << path;
+        EXPECT_EQ(path.find("/count/") != std::string::npos, counted) << path;
+        EXPECT_EQ(path.substr(path.rfind('/') + 1), id + ".png") << "the face of the card's own number";
+      }
   }
 }
 

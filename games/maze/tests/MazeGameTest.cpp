@@ -12,7 +12,7 @@ class MazeGameTest : public ::testing::Test {
   MazeGameManager* manager = nullptr;
   MazeMap* map = nullptr;
   void SetUp() override {
-    RegisterMazeGame();
+    RegisterGame(kMazeRecord);
     h.Load("MazeGame");
     manager = MazeGameManager::instance();
     map = MazeMap::instance();

@@ -11,7 +11,7 @@ class MazeMapTest : public ::testing::Test {
   MazeMap* map = nullptr;
   MazeGameManager* manager = nullptr;
   void SetUp() override {
-    RegisterMazeGame();
+    RegisterGame(kMazeRecord);
     h.Load("MazeGame");
     map = MazeMap::instance();
     manager = MazeGameManager::instance();
@@ -274,6 +274,41 @@ TEST_F(MazeMapTest, RoadSearchRestartsFromTheStartCellWhenStuck) {
       for (int j = 0; j < 10; ++j) EXPECT_EQ(map->Cube(i, j)->CantMove, onRoad.count({i, j}) == 1);
   }
   EXPECT_GT(restarts, 0);
+}
+
+}  // namespace
+}  // namespace sprout
+
+namespace sprout {
+namespace {
+using namespace mazetest;
+
+// The mazes a seed gives are pinned: the road search may get faster, never different.
+TEST_F(MazeMapTest, ASeedGivesTheSameMazeAsBefore) {
+  struct Case {
+    uint64_t seed;
+    int cols, rows, level;
+    uint64_t fingerprint;
+  };
+  const Case cases[] = {
+      {1, 6, 6, 1, 13734283434004313261ull},
+      {5, 8, 8, 3, 423486217234765858ull},
+      {9, 18, 10, 5, 10936446734280646274ull},
+      {21, 32, 32, 2, 14148695442265781097ull},
+  };
+  for (const Case& c : cases) {
+    Random::InitState(c.seed);
+    Build(c.cols, c.rows, c.level);
+    // FNV-1a over the road and every wall that still stands.
+    uint64_t f = 1469598103934665603ull;
+    auto mix = [&f](uint64_t v) { f = (f ^ v) * 1099511628211ull; };
+    for (Vector2 v : map->road) mix((uint64_t)v.x * 1000 + (uint64_t)v.y);
+    for (auto* ws : {&map->walls1, &map->walls2})
+      for (auto& col : *ws)
+        for (auto& w : col) mix(MazeMap::Standing(w) != nullptr);
+    EXPECT_EQ(f, c.fingerprint) << c.cols << "x" << c.rows << " seed " << c.seed;
+    h.Frame();
+  }
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterMazeGame();
 
 namespace mazetest {
 

@@ -24,7 +24,7 @@ struct PairTest : ::testing::Test {
   PublicManager* pm = nullptr;
 
   void Load() {
-    RegisterPairGame();
+    RegisterGame(kPairRecord);
     h.Load("PairGame");
     h.Frame();
     pm = PublicManager::instance();
@@ -152,7 +152,7 @@ TEST_F(PairTest, PanelRestoresFromTheSettingsFileAndStopsAtTheFirstBadField) {
       }
       ASSERT_TRUE(Files::CreateDirectories(Application::dataPath() + "/XmlFile"));
       ASSERT_TRUE(Files::WriteAtomic(XMLFileLoad::SettingsPath(), xml));
-      RegisterPairGame();
+      RegisterGame(kPairRecord);
       fresh.Load("PairGame");
       fresh.Frame();
       auto on = [](const std::string& rel) {
@@ -186,7 +186,7 @@ TEST_F(PairTest, SaveThenReloadGivesThePanelBack) {
   EXPECT_EQ(pm->gameType, TypeElement::All);
   EXPECT_EQ(pm->level, 5);
 
-  RegisterPairGame();
+  RegisterGame(kPairRecord);
   h.Load("PairGame");
   h.Frame();
   EXPECT_TRUE(ToggleAt(std::string(kMenu) + "TypeScroll/Content/TypeToggle_Appliances")->isOn());

@@ -9,7 +9,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterWriteGame();
 
 namespace {
 
@@ -93,7 +92,7 @@ class PuzzleTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterWriteGame();
+    RegisterGame(kWriteRecord);
     SceneManager::RegisterScene("HomePage", [] { GameObject::Create("Home"); });
     h.Load("WriteGame");
     h.Frame();

@@ -10,7 +10,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterReadGame();
 
 namespace {
 
@@ -25,7 +24,7 @@ class ReadGameTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterReadGame();
+    RegisterGame(kReadRecord);
     h.Load("ReadGame");
     h.Frame();
     ASSERT_NE(m(), nullptr);
@@ -235,7 +234,7 @@ TEST_F(ReadGameTest, ASwipeSpeaksTheNewCardAfterOneAndTwoSeconds) {
   }
 }
 
-TEST_F(ReadGameTest, WordCardsUseOneClipForBothLanguagesAndFruitHasNoEnglish) {
+TEST_F(ReadGameTest, WordCardsUseOneClipForBothLanguagesAndFruitSpeaksEnglishToo) {
   ChooseType("Word");
   Start();
   h.Run(2.5f);
@@ -247,9 +246,10 @@ TEST_F(ReadGameTest, WordCardsUseOneClipForBothLanguagesAndFruitHasNoEnglish) {
   Start();
   h.Run(2.5f);
   heard = HeardSinceMark();
-  ASSERT_EQ(heard.size(), 1u);
+  ASSERT_EQ(heard.size(), 2u);
   EXPECT_EQ(heard[0].clip, Voice(m()->typeCards[0], "cn"));
-  EXPECT_FALSE(m()->cards[0]->Find("En")->activeSelf());  // no English to speak
+  EXPECT_EQ(heard[1].clip, Voice(m()->typeCards[0], "en"));
+  EXPECT_TRUE(m()->cards[0]->Find("En")->activeSelf());  // its English can be heard again
 }
 
 // ---------------------------------------------------------------- idle prompt

@@ -8,7 +8,6 @@
 #include "headless/TestHarness.h"
 
 namespace sprout {
-void RegisterTurnGame();
 
 namespace {
 
@@ -37,7 +36,7 @@ class TurnTest : public ::testing::Test {
   TurnGameManager* m = nullptr;
 
   void SetUp() override {
-    RegisterTurnGame();
+    RegisterGame(kTurnRecord);
     h.Load("TurnGame");
     h.Frame();
     m = TurnGameManager::instance();
@@ -567,10 +566,11 @@ TEST_F(TurnTest, StarsByTimeAndWrongLimits) {
     RunToPlay();
     m->gameTime = c.time;
     m->wrong = c.wrong;
+    LogMark mark = h.Mark();  // an earlier case's line must not answer for this one
     h.Tap(CellScreen(m->haveCardCount[0]));
     h.Run(5.1f);
     EXPECT_EQ(m->starCount, c.stars);
-    EXPECT_TRUE(h.Logged("星星数量: " + std::to_string(c.stars)));
+    EXPECT_TRUE(h.LoggedSince(mark, "星星数量: " + std::to_string(c.stars)));
     ASSERT_TRUE(h.Click("Canvas/CompleteUI/Content/ReplayButton"));
   }
 }

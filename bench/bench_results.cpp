@@ -1,0 +1,79 @@
+// The results store: one row recorded as a finished game records it (with its sync), and the
+// parents' corner reading a year of daily play of nine games.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/Results.h"
+#include "engine/Engine.h"
+
+using namespace sprout;
+
+namespace {
+
+const char* const kGames[] = {"PairGame", "MazeGame", "FindGame", "LinkGame", "ColorGame",
+                              "ReadGame", "TurnGame", "PuzzleGame", "WriteGame"};
+
+std::string TempFolder() {
+  char tmpl[] = "/tmp/sprout-bench-XXXXXX";
+  const char* d = mkdtemp(tmpl);
+  return d ? d : "/tmp";
+}
+
+GameResult Sample(int i) {
+  GameResult r;
+  r.game = kGames[i % 9];
+  r.type = "Animal";
+  r.count = 6;
+  r.level = 1 + i % 5;
+  r.stars = 1 + i % 3;
+  r.seconds = 20.f + (float)(i % 40);
+  r.wrong = i % 4;
+  return r;
+}
+
+void BM_RecordRow(benchmark::State& state) {
+  std::string dir = TempFolder();
+  ResultStore store;
+  store.Open(dir + "/results.db");
+  int i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(store.Record(Sample(i++)));
+  store.Close();
+  std::filesystem::remove_all(dir);
+}
+
+// A year of play, every game every day; the corner's page asks for the days, the last ten
+// games and the level suggestion of every game.
+void BM_CornerYear(benchmark::State& state) {
+  std::string dir = TempFolder();
+  ResultStore store;
+  store.Open(dir + "/results.db");
+  int64_t t = 1767225600;  // 2026-01-01
+  store.SetClock([&t] { return t; });
+  int64_t child = store.CurrentChild();
+  for (int d = 0; d < 365; ++d) {
+    for (int g = 0; g < 9; ++g) {
+      t = 1767225600 + d * 86400 + g * 600;
+      store.Record(Sample(d * 9 + g));
+    }
+  }
+  for (auto _ : state) {
+    for (const char* g : kGames) {
+      benchmark::DoNotOptimize(store.Days(child, g, "2026-01-01", "2026-12-31"));
+      benchmark::DoNotOptimize(store.SuggestNextLevel(child, g, 3));
+    }
+    benchmark::DoNotOptimize(store.Days(child, "", "2026-01-01", "2026-12-31"));
+    benchmark::DoNotOptimize(store.Rows(child, "", 10));
+  }
+  state.counters["rows"] = 365 * 9;
+  store.Close();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RecordRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CornerYear)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,38 @@
+#pragma once
+// One record per game: its scene, its tile on the home page, the ability it trains and its
+// builder. The tile opens the scene by its name. The app registers every record of the game list; the home page shows them in order.
+#include <vector>
+
+#include "common/HomeManager.h"
+#include "engine/Engine.h"
+
+namespace sprout {
+
+// The ability a game trains (on tiles) or a filter item selects (on the drop-down's items).
+class GameContentTypeElement : public Behaviour<GameContentTypeElement> {
+ public:
+  enum class GameType { All = 0, Cognition, Attentive, Memory, Logic, Emotion, Language };
+  GameType gameType = GameType::All;
+  GameContentTypeElement() = default;
+  explicit GameContentTypeElement(GameType t) : gameType(t) {}
+};
+using GameType = GameContentTypeElement::GameType;
+
+struct GameRecord {
+  const char* scene;             // "PairGame", the name --scene and the driver use
+  const char* tile;              // tiles/<tile>.png, and the tile object "<Tile>Tile"
+  const char* name;              // the tile's Chinese name
+  const char* nameEn;            // the tile's English name
+  GameType ability;              // the home filter's tag
+  const char* trains;            // the line for parents
+  void (*build)();               // lays out the scene
+  GameType also = GameType::All; // a second ability it trains, tagged and shown on the tile too
+};
+
+// Registers the game's scene and puts it on the home page, after the ones before; registering a
+// scene name again replaces its record in place.
+void RegisterGame(const GameRecord& game);
+// The registered games in registration order (the tile order).
+const std::vector<const GameRecord*>& RegisteredGames();
+
+}  // namespace sprout

@@ -1,0 +1,144 @@
+// The panels every game shares: the message bar and the completion panel, with the exact child
+// names the frame reads.
+#include "common/Frame.h"
+#include "common/HomeManager.h"
+#include "common/Widgets.h"
+
+namespace sprout {
+
+namespace {
+
+struct BarLayout {
+  static constexpr Vector2 size{1180, 104};
+  static constexpr float top = 18;  // gap above the bar
+  static constexpr Vector2 anchor{0.5f, 1};
+  static constexpr int fontSize = 40;
+};
+
+// Left to right: level, wrong count with its unit, time; x is the centre of each text.
+struct BarPiece {
+  const char* name;
+  const char* text;
+  float x, w;
+  Color color;
+  TextAnchor align;
+};
+const BarPiece kBarPieces[] = {
+    {"LevelTitle", "难度: ", -470, 160, palette::ink, TextAnchor::MiddleRight},
+    {"Level", "1", -360, 60, palette::orange, TextAnchor::MiddleLeft},
+    {"WrongTitle", "错误次数: ", -170, 220, palette::ink, TextAnchor::MiddleRight},
+    {"Wrong", "0", -20, 80, palette::red, TextAnchor::MiddleCenter},
+    {"WrongUnit", "次", 45, 50, palette::ink, TextAnchor::MiddleLeft},
+    {"TimeTitle", "时间: ", 190, 140, palette::ink, TextAnchor::MiddleRight},
+    {"Time", "00 : 00 : 00", 390, 260, palette::blue, TextAnchor::MiddleLeft},
+};
+
+struct CompleteLayout {
+  static constexpr Vector2 contentSize{860, 660};
+  static constexpr Vector2 titlePos{0, 245}, titleSize{700, 100};
+  static constexpr int titleFont = 64;
+  static constexpr Vector2 starsPos{0, 110}, starsSize{600, 170};
+  // Three stars, the middle one higher and larger; a lit star starts at twice its size.
+  static constexpr float starX[3] = {-190, 0, 190};
+  static constexpr float starY[3] = {-10, 15, -10};
+  static constexpr float starSize[3] = {150, 180, 150};
+  static constexpr Vector3 litStartScale{2, 2, 0};
+  static constexpr Color litStartColor{1, 1, 1, 0};
+  // The time and wrong-count boxes side by side.
+  static constexpr float boxX = 190, boxY = -65;
+  static constexpr Vector2 boxSize{360, 120};
+  static constexpr Vector2 boxTitlePos{0, 30}, boxTitleSize{320, 50};
+  static constexpr Vector2 boxValuePos{0, -18}, boxValueSize{340, 60};
+  static constexpr int boxTitleFont = 30, timeFont = 40, wrongFont = 44;
+  // Replay and home at the bottom.
+  static constexpr float buttonsX = 110, buttonsY = -225, button = 130;
+  // The next-level hint, a pill over the panel's top edge.
+  static constexpr Vector2 hintPos{0, 385}, hintSize{820, 90};
+  static constexpr int hintFont = 36;
+};
+const Color kTimeBox = Color::Hex(0xE8F4FD);
+const Color kWrongBox = Color::Hex(0xFDECEE);
+
+void BuildStars(GameObject* content) {
+  using L = CompleteLayout;
+  GameObject* stars = GameObject::CreateUI("Star", content, L::starsPos, L::starsSize);
+  const int count = (int)std::size(L::starX);
+  for (int i = 0; i < count; ++i) {
+    GameObject* slot = GameObject::CreateUI("Star_" + std::to_string(i + 1), stars, {L::starX[i], L::starY[i]},
+                                            {L::starSize[i], L::starSize[i]});
+    auto* img = slot->AddComponent<Image>(Sprite::Load("ui/star_empty"));
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+  }
+  for (int i = 0; i < count; ++i) {
+    GameObject* s = GameObject::CreateUI("Star_" + std::to_string(i + 1) + "_Active", stars, {L::starX[i], L::starY[i]},
+                                         {L::starSize[i], L::starSize[i]});
+    auto* img = s->AddComponent<Image>(Sprite::Load("ui/star"), L::litStartColor);
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    s->SetLocalScale(L::litStartScale);
+    s->SetActive(false);
+  }
+}
+
+// A box with a small title over a bold value.
+void BuildResultBox(GameObject* content, const std::string& name, float x, Color tint, const std::string& titleName,
+                    const std::string& title, const std::string& valueName, const std::string& value, int valueFont,
+                    Color valueColor) {
+  using L = CompleteLayout;
+  GameObject* box = MakePanel(content, name, {x, L::boxY}, L::boxSize, tint);
+  MakeLabel(box, titleName, title, L::boxTitlePos, L::boxTitleSize, L::boxTitleFont, palette::ink);
+  MakeBoldLabel(box, valueName, value, L::boxValuePos, L::boxValueSize, valueFont, valueColor);
+}
+
+}  // namespace
+
+GameObject* BuildMessageBar(GameObject* canvas, const std::string& name) {
+  GameObject* bar = MakePanel(canvas, name, {0, 0}, BarLayout::size, palette::paper);
+  bar->SetAnchors(BarLayout::anchor, BarLayout::anchor);
+  bar->SetPivot(BarLayout::anchor);
+  bar->SetAnchoredPosition({0, -BarLayout::top});
+  if (Image* img = bar->GetComponent<Image>()) img->raycastTarget = false;
+  for (const BarPiece& p : kBarPieces)
+    MakeBoldLabel(bar, p.name, p.text, {p.x, 0}, {p.w, BarLayout::size.y}, BarLayout::fontSize, p.color, p.align);
+  bar->SetActive(false);  // shown by the game's start
+  return bar;
+}
+
+GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onReplay, const std::string& name) {
+  using L = CompleteLayout;
+  GameObject* panel = MakeBackdrop(canvas, name);  // dims and blocks the game behind
+  GameObject* content = MakePanel(panel, "Content", {0, 0}, L::contentSize, palette::paper);
+  MakeBoldLabel(content, "Title", "太棒了!", L::titlePos, L::titleSize, L::titleFont, palette::orange);
+  BuildStars(content);
+  BuildResultBox(content, "TimeBox", -L::boxX, kTimeBox, "TimeTitle", "用时", "TimeText", "00 : 00 : 00", L::timeFont,
+                 palette::blue);
+  BuildResultBox(content, "WrongTimes", L::boxX, kWrongBox, "WrongTitle", "错误次数", "Times", "0", L::wrongFont,
+                 palette::red);
+
+  Button* replay =
+      MakeIconButton(content, "ReplayButton", "ui/icon_replay", {-L::buttonsX, L::buttonsY}, L::button, palette::green);
+  if (onReplay) replay->onClick.AddListener(std::move(onReplay));
+  Button* home = MakeIconButton(content, "HomeButton", "ui/icon_home", {L::buttonsX, L::buttonsY}, L::button, palette::orange);
+  auto* hm = home->gameObject()->AddComponent<HomeManager>();
+  home->onClick.AddPersistentNoArgs(hm, &HomeManager::GoToHome);
+
+  GameObject* hint = MakePanel(content, "NextLevel", L::hintPos, L::hintSize, palette::yellow);
+  MakeBoldLabel(hint, "Text", "", {0, 0}, L::hintSize, L::hintFont, palette::ink);
+  hint->SetActive(false);
+
+  panel->SetActive(false);
+  return panel;
+}
+
+Button* AddCompleteButton(GameObject* complete, const std::string& name, const std::string& icon, Color color,
+                          float apart, std::function<void()> onClick) {
+  using L = CompleteLayout;
+  GameObject* content = complete ? complete->Find("Content") : nullptr;
+  if (!content) return nullptr;
+  if (GameObject* replay = content->Find("ReplayButton")) replay->SetAnchoredPosition({-apart, L::buttonsY});
+  if (GameObject* home = content->Find("HomeButton")) home->SetAnchoredPosition({apart, L::buttonsY});
+  return MakeIconButton(content, name, icon, {0, L::buttonsY}, L::button, color, std::move(onClick));
+}
+
+}  // namespace sprout

@@ -1,0 +1,672 @@
+// The parents' corner: the gate, the whose-turn badge and the "ParentsCorner" scene.
+#include "Corner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <map>
+
+namespace sprout {
+
+namespace {
+
+// Everything tunable about the gate, the badge and the corner's pages, in screen pixels.
+struct Layout {
+  // The gate.
+  static constexpr Vector2 gatePanel{900, 640};
+  static constexpr float lockSide = 220;
+  static constexpr float ringSide = 300;
+  static constexpr Vector2 questionPos{0, 120};
+  static constexpr float answerSide = 170, answerStep = 230, answerY = -120;
+  static constexpr float closeInset = 60, closeSide = 100;
+  static constexpr int sumMax = 9;  // the two numbers of the sum are 2..sumMax
+
+  // The badge.
+  static constexpr float badgeSide = 112;
+  static constexpr Vector2 badgeNameOffset{0, -78};
+
+  // The corner: the title row with the parents' settings, a column of children on the left, the
+  // game tabs, totals and four panels on the right.
+  static constexpr Vector2 titlePos{-360, 480};
+  static constexpr Vector2 titleSize{760, 90};
+  static constexpr float childX = -850, childTop = 300, childStep = 118, childSide = 100;
+  static constexpr Vector2 childNameOffset{160, 0}, childNameSize{190, 50};
+  static constexpr float pagesX = 170;  // centre of the right-hand pages
+  static constexpr Vector2 tabsPos{pagesX, 392};
+  static constexpr Vector2 tabSize{140, 88};
+  static constexpr float tabStep = 150;
+  static constexpr Vector2 totalsPos{pagesX, 290};
+  static constexpr float totalStep = 375;
+  static constexpr Vector2 totalSize{355, 96};
+  static constexpr Vector2 chartSize{730, 330};
+  static constexpr Vector2 weekPos{-215, 55}, levelPos{555, 55};
+  static constexpr Vector2 calendarPos{-215, -310};
+  static constexpr float dayCell = 32, dayGap = 6;
+  static constexpr Vector2 lastPos{555, -310};
+  static constexpr Vector2 lastSize{730, 370};
+  static constexpr float lastRow = 30;
+  static constexpr Vector2 gentlePos{320, 480}, gentleSize{270, 90};
+  static constexpr Vector2 volumePos{575, 480}, volumeSize{200, 90};
+  static constexpr Vector2 exportPos{835, 480}, exportSize{190, 90};
+  static constexpr Vector2 statusPos{pagesX, -520};
+  static constexpr Vector2 namePanel{1000, 420};
+  static constexpr int labelFont = 30, smallFont = 24, titleFont = 56;
+};
+
+const Color kBar = palette::orange, kSeconds = palette::blue, kWrong = palette::red;
+const Color kGrid = Color::Hex(0xE4E0D4), kDayOff = Color::Hex(0xEFEBE0), kDayOn = palette::green;
+const Color kMuted = Color::Hex(0x5C5C78);
+
+// Avatars a parent can give a child: friendly animal cards.
+const char* const kAvatars[] = {"cards/Animal/1/0", "cards/Animal/1/1", "cards/Animal/1/2", "cards/Animal/1/3",
+                                "cards/Animal/1/4", "cards/Animal/1/5", "cards/Animal/1/6", "cards/Animal/1/7"};
+
+int64_t Now() { return (int64_t)std::time(nullptr); }
+
+std::string Fmt(const char* f, double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, f, v);
+  return buf;
+}
+
+std::string GameName(const std::string& scene) {
+  for (const CornerGame& g : CornerGames())
+    if (scene == g.scene) return g.name;
+  return scene;
+}
+
+void ClearChildren(GameObject* parent) {
+  if (!parent) return;
+  for (int i = parent->childCount() - 1; i >= 0; --i) Destroy(parent->GetChild(i));
+}
+
+// A filled rectangle in a chart, anchored by its bottom-left corner.
+GameObject* Box(GameObject* parent, const std::string& name, Vector2 bottomLeft, Vector2 size, Color c) {
+  GameObject* g = GameObject::CreateUI(name, parent, bottomLeft + size * 0.5f, size);
+  g->AddComponent<Image>(Sprite{}, c)->raycastTarget = false;
+  return g;
+}
+
+// A straight segment between two points of a chart, drawn as a thin rotated box.
+void Segment(GameObject* parent, const std::string& name, Vector2 a, Vector2 b, float width, Color c) {
+  Vector2 d = b - a;
+  float len = std::sqrt(d.x * d.x + d.y * d.y);
+  GameObject* g = GameObject::CreateUI(name, parent, (a + b) * 0.5f, {len, width});
+  g->AddComponent<Image>(Sprite{}, c)->raycastTarget = false;
+  g->SetLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * Mathf::Rad2Deg});
+}
+
+}  // namespace
+
+std::vector<CornerGame> CornerGames() {
+  std::vector<CornerGame> games;
+  for (const GameRecord* g : RegisteredGames()) games.push_back({g->scene, g->name});
+  return games;
+}
+
+// ---------------------------------------------------------------- gate
+
+void ParentGate::ShowGate() {
+  held = 0;
+  if (GameObject* g = gateUI.Get()) g->SetActive(true);
+  if (GameObject* s = holdStep.Get()) s->SetActive(true);
+  if (GameObject* s = questionStep.Get()) s->SetActive(false);
+  if (Image* f = holdFill.Get()) f->fillAmount = 0;
+}
+
+void ParentGate::HideGate() {
+  held = 0;
+  if (GameObject* g = gateUI.Get()) g->SetActive(false);
+}
+
+void ParentGate::Update() {
+  GameObject* step = holdStep.Get();
+  if (!step || !step->activeInHierarchy()) return;
+  HoldButton* b = holdButton.Get();
+  // Real seconds: a game left paused leaves the time scale at 0.
+  held = b && b->held() ? held + Time::unscaledDeltaTime() : 0;
+  if (Image* f = holdFill.Get()) f->fillAmount = std::min(1.f, held / kHoldSeconds);
+  if (held >= kHoldSeconds) {
+    step->SetActive(false);
+    Ask();
+  }
+}
+
+void ParentGate::Ask() {
+  int a = Random::Range(2, Layout::sumMax + 1), b = Random::Range(2, Layout::sumMax + 1);
+  int sum = a + b;
+  right = Random::Range(0, 3);
+  // Two wrong answers near the right one, all different and above zero.
+  int offsets[2] = {Random::Range(1, 4), -Random::Range(1, 4)};
+  int k = 0;
+  for (int i = 0; i < 3; ++i) answers[i] = i == right ? sum : sum + offsets[k++];
+  if (Text* q = question.Get()) q->text = std::to_string(a) + " + " + std::to_string(b) + " = ?";
+  for (int i = 0; i < 3; ++i)
+    if (Text* t = answerTexts[i].Get()) t->text = std::to_string(answers[i]);
+  if (GameObject* s = questionStep.Get()) s->SetActive(true);
+}
+
+void ParentGate::Answer(int index) {
+  if (index == right) {
+    Debug::Log("家长验证通过");
+    HideGate();
+    SceneManager::LoadScene(target);
+  } else {
+    Debug::Log("家长验证没有通过");
+    HideGate();
+  }
+}
+
+void BuildParentGate(GameObject* canvas, Vector2 buttonPos, float buttonSize) {
+  auto* gate = canvas->AddComponent<ParentGate>();
+  Button* open = MakeIconButton(canvas, "ParentsButton", "ui/icon_lock", buttonPos, buttonSize, palette::ink);
+  open->onClick.AddPersistentNoArgs(gate, &ParentGate::ShowGate);
+
+  GameObject* ui = GameObject::CreateUI("ParentGate", canvas);
+  ui->Stretch();
+  ui->AddComponent<Image>(Sprite{}, palette::shade);
+  GameObject* box = MakePanel(ui, "Content", {0, 0}, Layout::gatePanel, palette::paper);
+  Button* close = MakeIconButton(box, "CloseButton", "ui/icon_close",
+                                 {Layout::gatePanel.x / 2 - Layout::closeInset, Layout::gatePanel.y / 2 - Layout::closeInset},
+                                 Layout::closeSide, palette::red);
+  close->onClick.AddPersistentNoArgs(gate, &ParentGate::HideGate);
+
+  GameObject* hold = GameObject::CreateUI("Hold", box, {0, 0}, Layout::gatePanel);
+  GameObject* ring = GameObject::CreateUI("Ring", hold, {0, 0}, {Layout::ringSide, Layout::ringSide});
+  ring->AddComponent<Image>(Sprite::Load("ui/circle"), kGrid)->raycastTarget = false;
+  GameObject* fill = GameObject::CreateUI("Fill", hold, {0, 0}, {Layout::ringSide, Layout::ringSide});
+  auto* fillImg = fill->AddComponent<Image>(Sprite::Load("ui/circle"), palette::green);
+  fillImg->raycastTarget = false;
+  fillImg->fillAmount = 0;
+  GameObject* lock = GameObject::CreateUI("Lock", hold, {0, 0}, {Layout::lockSide, Layout::lockSide});
+  auto* lockImg = lock->AddComponent<Image>(Sprite::Load("ui/button_round"), palette::ink);
+  auto* holdBtn = lock->AddComponent<HoldButton>();
+  holdBtn->targetGraphic = lockImg;
+  GameObject* icon = GameObject::CreateUI("Icon", lock, {0, 0}, {Layout::lockSide * 0.6f, Layout::lockSide * 0.6f});
+  icon->AddComponent<Image>(Sprite::Load("ui/icon_lock"))->raycastTarget = false;
+
+  GameObject* ask = GameObject::CreateUI("Question", box, {0, 0}, Layout::gatePanel);
+  GameObject* sum = MakeLabel(ask, "Sum", "", Layout::questionPos, {700, 140}, 96, palette::ink);
+  sum->GetComponent<Text>()->bold = true;
+  for (int i = 0; i < 3; ++i) {
+    Vector2 pos{(i - 1) * Layout::answerStep, Layout::answerY};
+    Button* b = MakeButton(ask, "Answer_" + std::to_string(i + 1), "", pos, {Layout::answerSide, Layout::answerSide},
+                           palette::blue);
+    Ref<ParentGate> g = gate;
+    b->onClick.AddListener([g, i] {
+      if (ParentGate* p = g.Get()) p->Answer(i);
+    });
+    Text* t = b->gameObject()->Find("Text")->GetComponent<Text>();
+    t->fontSize = 80;
+    t->bold = true;
+    gate->answerTexts[i] = t;
+  }
+  ask->SetActive(false);
+
+  gate->gateUI = ui;
+  gate->holdStep = hold;
+  gate->questionStep = ask;
+  gate->holdButton = holdBtn;
+  gate->holdFill = fillImg;
+  gate->question = sum->GetComponent<Text>();
+  ui->SetActive(false);
+}
+
+// ---------------------------------------------------------------- badge
+
+void ChildBadge::Start() {
+  ParentSettings::Apply();
+  Show();
+}
+
+void ChildBadge::Show() {
+  ResultStore& store = ResultStore::Get();
+  auto c = store.Child(store.CurrentChild());
+  if (Text* t = name.Get()) t->text = c ? c->name : "";
+  if (Image* p = picture.Get()) p->sprite = Sprite::Load(c && !c->picture.empty() ? c->picture : kAvatars[0]);
+}
+
+void ChildBadge::NextChild() {
+  ResultStore& store = ResultStore::Get();
+  auto all = store.Children();
+  if (all.size() < 2) return;
+  int64_t now = store.CurrentChild();
+  size_t i = 0;
+  while (i < all.size() && all[i].id != now) ++i;
+  store.SetCurrentChild(all[(i + 1) % all.size()].id);
+  Debug::Log("轮到: " + store.Child(store.CurrentChild())->name);
+  Show();
+}
+
+void BuildChildBadge(GameObject* canvas, Vector2 pos) {
+  Button* b = MakeIconButton(canvas, "ChildBadge", "ui/button_round", pos, Layout::badgeSide, palette::paper);
+  GameObject* go = b->gameObject();
+  auto* badge = go->AddComponent<ChildBadge>();
+  GameObject* pic = go->Find("Icon");
+  if (pic) badge->picture = pic->GetComponent<Image>();
+  GameObject* name = MakeLabel(go, "Name", "", Layout::badgeNameOffset, {260, 44}, Layout::smallFont, palette::ink);
+  name->GetComponent<Text>()->bold = true;
+  badge->name = name->GetComponent<Text>();
+  b->onClick.AddPersistentNoArgs(badge, &ChildBadge::NextChild);
+}
+
+// ---------------------------------------------------------------- corner
+
+void CornerManager::Start() {
+  ResultStore& store = ResultStore::Get();
+  child = store.CurrentChild();
+  if (Toggle* g = gentle.Get()) g->SetIsOnWithoutNotify(ParentSettings::GentleMode());
+  if (Slider* v = volume.Get()) v->SetValueWithoutNotify(ParentSettings::Volume());
+  Refresh();
+}
+
+void CornerManager::SelectChild(int64_t id) {
+  if (!ResultStore::Get().Child(id)) return;
+  child = id;
+  ResultStore::Get().SetCurrentChild(id);
+  Refresh();
+}
+
+void CornerManager::SelectGame(const std::string& scene) {
+  game = scene;
+  Refresh();
+}
+
+void CornerManager::Refresh() {
+  ResultStore& store = ResultStore::Get();
+  auto rows = store.Rows(child, game);
+  BuildChildren();
+  if (GameObject* tabs = gameTabs.Get())
+    for (int i = 0; i < tabs->childCount(); ++i) {
+      GameObject* t = tabs->GetChild(i);
+      bool chosen = t->name == "Tab_" + (game.empty() ? std::string("All") : game);
+      if (auto* img = t->GetComponent<Image>()) img->color = chosen ? palette::purple : palette::paper;
+      if (GameObject* label = t->Find("Text")) label->GetComponent<Text>()->color = chosen ? Color::white() : palette::ink;
+    }
+  BuildTotals(rows);
+  BuildWeeks();
+  BuildLevels(rows);
+  BuildCalendar();
+  BuildLastGames(rows);
+}
+
+void CornerManager::BuildChildren() {
+  GameObject* list = childList.Get();
+  if (!list) return;
+  ClearChildren(list);
+  auto all = ResultStore::Get().Children();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const ChildProfile& c = all[i];
+    Vector2 pos{0, -Layout::childStep * (float)i};
+    Button* b = MakeIconButton(list, "Child_" + std::to_string(i + 1), "ui/button_round", pos, Layout::childSide,
+                               c.id == child ? palette::yellow : palette::paper);
+    GameObject* go = b->gameObject();
+    if (GameObject* icon = go->Find("Icon"))
+      icon->GetComponent<Image>()->sprite = Sprite::Load(c.picture.empty() ? kAvatars[0] : c.picture);
+    MakeLabel(go, "Name", c.name, Layout::childNameOffset, Layout::childNameSize, Layout::labelFont, palette::ink,
+              TextAnchor::MiddleLeft);
+    Ref<CornerManager> self = this;
+    int64_t id = c.id;
+    b->onClick.AddListener([self, id] {
+      CornerManager* m = self.Get();
+      if (!m) return;
+      if (m->child == id) {
+        // A second tap on the chosen child gives it the next picture.
+        ResultStore& store = ResultStore::Get();
+        auto ch = store.Child(id);
+        size_t k = 0;
+        while (k < std::size(kAvatars) && ch && ch->picture != kAvatars[k]) ++k;
+        if (ch) store.UpdateChild(id, ch->name, kAvatars[(k + 1) % std::size(kAvatars)]);
+      }
+      m->SelectChild(id);
+    });
+  }
+  if ((int)all.size() < ResultStore::kMaxChildren) {
+    Button* add = MakeIconButton(list, "AddChild", "ui/icon_plus", {0, -Layout::childStep * (float)all.size()},
+                                 Layout::childSide, palette::green);
+    add->onClick.AddPersistentNoArgs(this, &CornerManager::ShowNameUI);
+  }
+}
+
+void CornerManager::BuildTotals(const std::vector<ResultRow>& rows) {
+  GameObject* box = totals.Get();
+  if (!box) return;
+  ClearChildren(box);
+  int games = 0, stars = 0;
+  float seconds = 0;
+  std::map<std::string, int> days;
+  for (const ResultRow& r : rows) {
+    games += r.kind == "game";
+    stars += r.stars;
+    seconds += r.seconds;
+    days[r.day]++;
+  }
+  const std::pair<const char*, std::string> items[] = {
+      {"玩了几次 Games", std::to_string(games)},
+      {"星星 Stars", std::to_string(stars)},
+      {"分钟 Minutes", Fmt("%.0f", seconds / 60.f)},
+      {"天数 Days", std::to_string(days.size())},
+  };
+  for (size_t i = 0; i < std::size(items); ++i) {
+    Vector2 pos{(i - 1.5f) * Layout::totalStep, 0};
+    GameObject* cell = MakePanel(box, "Total_" + std::to_string(i + 1), pos, Layout::totalSize);
+    GameObject* v = MakeLabel(cell, "Value", items[i].second, {-100, 0}, {140, 80}, 52, palette::green);
+    v->GetComponent<Text>()->bold = true;
+    MakeLabel(cell, "Label", items[i].first, {70, 0}, {210, 80}, Layout::smallFont, kMuted, TextAnchor::MiddleLeft);
+  }
+}
+
+void CornerManager::BuildWeeks() {
+  GameObject* chart = weekChart.Get();
+  if (!chart) return;
+  ClearChildren(chart);
+  // Stars of each of the last weeks, oldest on the left.
+  const int64_t week = 7 * 86400, now = Now();
+  std::vector<int> stars(weeks, 0);
+  auto days = ResultStore::Get().Days(child, game, ResultStore::DayOf(now - weeks * week + 86400), ResultStore::DayOf(now));
+  for (int w = 0; w < weeks; ++w) {
+    std::string from = ResultStore::DayOf(now - (weeks - w) * week + 86400), to = ResultStore::DayOf(now - (weeks - 1 - w) * week);
+    for (const DayTotal& d : days)
+      if (d.day >= from && d.day <= to) stars[w] += d.stars;
+  }
+  int top = std::max(3, *std::max_element(stars.begin(), stars.end()));
+  Vector2 size = Layout::chartSize;
+  Vector2 origin{-size.x / 2 + 40, -size.y / 2 + 40};
+  float plotH = size.y - 90, slot = (size.x - 60) / weeks;
+  MakeLabel(chart, "Title", "每周的星星 Stars a week", {0, size.y / 2 - 20}, {size.x, 40}, Layout::labelFont, palette::ink)
+      ->GetComponent<Text>()->bold = true;
+  Box(chart, "Axis", origin, {size.x - 60, 3}, kMuted);
+  for (int w = 0; w < weeks; ++w) {
+    float h = plotH * stars[w] / (float)top;
+    Vector2 at{origin.x + slot * w + slot * 0.15f, origin.y + 3};
+    if (stars[w] > 0) Box(chart, "Bar_" + std::to_string(w + 1), at, {slot * 0.7f, h}, kBar);
+    if (stars[w] > 0)
+      MakeLabel(chart, "Value_" + std::to_string(w + 1), std::to_string(stars[w]), {at.x + slot * 0.35f, at.y + h + 14},
+                {slot, 28}, Layout::smallFont - 4, kMuted);
+  }
+  MakeLabel(chart, "Old", Fmt("%.0f 周前", weeks), {origin.x + 40, origin.y - 22}, {140, 30}, Layout::smallFont - 4, kMuted);
+  MakeLabel(chart, "Now", "本周", {size.x / 2 - 60, origin.y - 22}, {140, 30}, Layout::smallFont - 4, kMuted);
+}
+
+void CornerManager::BuildLevels(const std::vector<ResultRow>& rows) {
+  GameObject* chart = levelChart.Get();
+  if (!chart) return;
+  ClearChildren(chart);
+  Vector2 size = Layout::chartSize;
+  MakeLabel(chart, "Title", "每一关 Per level: 秒 seconds, 错 wrong", {0, size.y / 2 - 20}, {size.x, 40},
+            Layout::labelFont, palette::ink)
+      ->GetComponent<Text>()->bold = true;
+  // Average seconds and wrong answers at each level 1..5.
+  float secs[5] = {}, wrong[5] = {};
+  int n[5] = {};
+  for (const ResultRow& r : rows)
+    if (r.kind == "game" && r.level >= 1 && r.level <= 5) {
+      secs[r.level - 1] += r.seconds;
+      wrong[r.level - 1] += (float)r.wrong;
+      n[r.level - 1]++;
+    }
+  float topS = 30, topW = 3;
+  for (int i = 0; i < 5; ++i)
+    if (n[i]) {
+      secs[i] /= n[i];
+      wrong[i] /= n[i];
+      topS = std::max(topS, secs[i]);
+      topW = std::max(topW, wrong[i]);
+    }
+  Vector2 origin{-size.x / 2 + 60, -size.y / 2 + 40};
+  float plotW = size.x - 120, plotH = size.y - 100;
+  Box(chart, "Axis", origin, {plotW, 3}, kMuted);
+  auto point = [&](int i, float v, float top) { return Vector2{origin.x + plotW * (i + 0.5f) / 5, origin.y + plotH * v / top}; };
+  for (int i = 0; i < 5; ++i)
+    MakeLabel(chart, "Level_" + std::to_string(i + 1), std::to_string(i + 1), {point(i, 0, 1).x, origin.y - 22}, {60, 30},
+              Layout::smallFont - 4, kMuted);
+  struct Series {
+    const char* name;
+    float* v;
+    float top;
+    Color c;
+    float labelDy;  // seconds above their dots, wrong counts below, so the two never overlap
+  } series[] = {{"Seconds", secs, topS, kSeconds, 24}, {"Wrong", wrong, topW, kWrong, -24}};
+  for (const Series& s : series) {
+    int last = -1;
+    for (int i = 0; i < 5; ++i) {
+      if (!n[i]) continue;
+      Vector2 p = point(i, s.v[i], s.top);
+      if (last >= 0) Segment(chart, std::string(s.name) + "Line_" + std::to_string(i), point(last, s.v[last], s.top), p, 6, s.c);
+      GameObject* dot = GameObject::CreateUI(std::string(s.name) + "_" + std::to_string(i + 1), chart, p, {20, 20});
+      dot->AddComponent<Image>(Sprite::Load("ui/circle"), s.c)->raycastTarget = false;
+      MakeLabel(chart, std::string(s.name) + "Value_" + std::to_string(i + 1), Fmt(s.v == secs ? "%.0f" : "%.1f", s.v[i]),
+                p + Vector2{0, s.labelDy}, {90, 28}, Layout::smallFont - 4, s.c);
+      last = i;
+    }
+  }
+}
+
+void CornerManager::BuildCalendar() {
+  GameObject* cal = calendar.Get();
+  if (!cal) return;
+  ClearChildren(cal);
+  const int64_t now = Now(), day = 86400;
+  std::tm tm{};
+  std::time_t tt = (std::time_t)now;
+  localtime_r(&tt, &tm);
+  int weekday = (tm.tm_wday + 6) % 7;  // Monday first
+  int total = calendarWeeks * 7 - (6 - weekday);
+  auto days = ResultStore::Get().Days(child, game, ResultStore::DayOf(now - (total - 1) * day), ResultStore::DayOf(now));
+  std::map<std::string, int> played;
+  for (const DayTotal& d : days) played[d.day] = d.games;
+  MakeLabel(cal, "Title", "玩过的日子 Days played", {0, Layout::chartSize.y / 2 - 20}, {700, 40}, Layout::labelFont, palette::ink)
+      ->GetComponent<Text>()->bold = true;
+  float pitch = Layout::dayCell + Layout::dayGap;
+  Vector2 topLeft{-pitch * calendarWeeks / 2 + pitch / 2, pitch * 3 - 20};
+  for (int k = 0; k < total; ++k) {
+    int64_t t = now - (int64_t)(total - 1 - k) * day;
+    int col = (k + 0) / 7, row = k % 7;
+    std::string d = ResultStore::DayOf(t);
+    auto it = played.find(d);
+    Color c = kDayOff;
+    if (it != played.end()) {
+      c = kDayOn;
+      c.a = std::min(1.f, 0.45f + 0.18f * (float)it->second);
+    }
+    GameObject* cell = GameObject::CreateUI("Day_" + d, cal, topLeft + Vector2{col * pitch, -row * pitch},
+                                            {Layout::dayCell, Layout::dayCell});
+    cell->AddComponent<Image>(Sprite{}, c)->raycastTarget = false;
+  }
+}
+
+void CornerManager::BuildLastGames(const std::vector<ResultRow>& rows) {
+  GameObject* box = lastGames.Get();
+  if (!box) return;
+  ClearChildren(box);
+  MakeLabel(box, "Title", "最近十次 Last ten", {0, Layout::lastSize.y / 2 - 20}, {Layout::lastSize.x, 40}, Layout::labelFont,
+            palette::ink)
+      ->GetComponent<Text>()->bold = true;
+  if (rows.empty()) {
+    MakeLabel(box, "Empty", "还没有玩过 No games yet", {0, 0}, {Layout::lastSize.x, 50}, Layout::labelFont, kMuted);
+    return;
+  }
+  for (size_t i = 0; i < rows.size() && i < 10; ++i) {
+    const ResultRow& r = rows[i];
+    std::string line = r.day.substr(5) + "  " + GameName(r.game);
+    if (r.kind == "browse")
+      line += "  看了 " + std::to_string(r.cardsSeen) + " 张";
+    else
+      line += "  第" + std::to_string(r.level) + "关  " + std::string(r.stars, '*') + "  " + Fmt("%.0f 秒", r.seconds) +
+              "  错 " + std::to_string(r.wrong);
+    // Stars as the star glyph the font has.
+    std::string shown;
+    for (char ch : line) shown += ch == '*' ? "★" : std::string(1, ch);
+    MakeLabel(box, "Row_" + std::to_string(i + 1), shown, {0, Layout::lastSize.y / 2 - 60 - Layout::lastRow * (float)i},
+              {Layout::lastSize.x - 40, Layout::lastRow}, Layout::smallFont, palette::ink, TextAnchor::MiddleLeft);
+  }
+}
+
+void CornerManager::ShowNameUI() {
+  typedName.clear();
+  if (Text* t = nameText.Get()) t->text = "";
+  if (GameObject* p = nameUI.Get()) p->SetActive(true);
+  Input::SetTextInput(true);
+}
+
+void CornerManager::HideNameUI() {
+  if (GameObject* p = nameUI.Get()) p->SetActive(false);
+  Input::SetTextInput(false);
+}
+
+void CornerManager::Update() {
+  GameObject* p = nameUI.Get();
+  if (!p || !p->activeInHierarchy()) return;
+  bool changed = false;
+  if (!Input::inputString().empty()) {
+    typedName += Input::inputString();
+    changed = true;
+  }
+  if (Input::GetKeyDown(KeyCode::Backspace) && !typedName.empty()) {
+    size_t cut = typedName.size() - 1;
+    while (cut > 0 && ((unsigned char)typedName[cut] & 0xC0) == 0x80) --cut;
+    typedName.resize(cut);
+    changed = true;
+  }
+  if (typedName.size() > ResultStore::kMaxNameBytes) {
+    size_t cut = ResultStore::kMaxNameBytes;
+    while (cut > 0 && ((unsigned char)typedName[cut] & 0xC0) == 0x80) --cut;
+    typedName.resize(cut);
+  }
+  if (changed)
+    if (Text* t = nameText.Get()) t->text = typedName;
+  if (Input::GetKeyDown(KeyCode::Return)) AddTypedChild();
+}
+
+void CornerManager::AddTypedChild() {
+  ResultStore& store = ResultStore::Get();
+  int64_t id = store.AddChild(typedName, kAvatars[store.Children().size() % std::size(kAvatars)]);
+  if (Text* s = status.Get()) s->text = id ? "加好了: " + store.Child(id)->name : "请先输入名字 Type a name first";
+  if (!id) return;
+  Debug::Log("新的孩子: " + store.Child(id)->name);
+  HideNameUI();
+  SelectChild(id);
+}
+
+void CornerManager::Export() {
+  std::string path = Application::dataPath() + "/sprout-results.csv";
+  bool ok = Files::CreateDirectories(Application::dataPath()) && ResultStore::Get().ExportCsv(path);
+  if (ok) {
+    Debug::Log("成绩已导出: " + path);
+    Files::OfferDownload(path);
+  }
+  if (Text* s = status.Get()) s->text = ok ? "已导出 Saved: " + path : "导出失败 Export failed";
+}
+
+void CornerManager::OnGentle(bool on) {
+  ParentSettings::SetGentleMode(on);
+  Debug::Log(on ? "温和模式: 开" : "温和模式: 关");
+}
+
+void CornerManager::OnVolume(float v) { ParentSettings::SetVolume(v); }
+
+// ---------------------------------------------------------------- scene
+
+namespace {
+
+GameObject* BuildCornerFrame(GameObject* canvas) {
+  MakeHomeButton(canvas);
+  GameObject* title = MakeLabel(canvas, "Title", "家长园地  Parents' corner", Layout::titlePos, Layout::titleSize,
+                                Layout::titleFont, palette::green);
+  title->GetComponent<Text>()->bold = true;
+  GameObject* managerObj = GameObject::Create("CornerManager");
+  (void)managerObj;
+  return title;
+}
+
+void BuildChildColumn(GameObject* canvas, CornerManager* m) {
+  GameObject* list = GameObject::CreateUI("Children", canvas, {Layout::childX, Layout::childTop}, {Layout::childSide, Layout::childSide});
+  m->childList = list;
+}
+
+void BuildGameTabs(GameObject* canvas, CornerManager* m) {
+  GameObject* tabs = GameObject::CreateUI("GameTabs", canvas, Layout::tabsPos, {10 * Layout::tabStep, Layout::tabSize.y});
+  std::vector<CornerGame> all = {{"", "全部"}};
+  for (const CornerGame& g : CornerGames()) all.push_back(g);
+  for (size_t i = 0; i < all.size(); ++i) {
+    std::string scene = all[i].scene;
+    Vector2 pos{(i - (all.size() - 1) / 2.f) * Layout::tabStep, 0};
+    Ref<CornerManager> self = m;
+    MakeButton(tabs, "Tab_" + (scene.empty() ? std::string("All") : scene), all[i].name, pos, Layout::tabSize,
+               palette::paper, [self, scene] {
+                 if (CornerManager* c = self.Get()) c->SelectGame(scene);
+               });
+  }
+  m->gameTabs = tabs;
+}
+
+void BuildCharts(GameObject* canvas, CornerManager* m) {
+  m->totals = GameObject::CreateUI("Totals", canvas, Layout::totalsPos, {4 * Layout::totalStep, Layout::totalSize.y});
+  m->weekChart = MakePanel(canvas, "WeekChart", Layout::weekPos, Layout::chartSize);
+  m->levelChart = MakePanel(canvas, "LevelChart", Layout::levelPos, Layout::chartSize);
+  m->calendar = MakePanel(canvas, "Calendar", Layout::calendarPos, {Layout::chartSize.x, Layout::lastSize.y});
+  m->lastGames = MakePanel(canvas, "LastGames", Layout::lastPos, Layout::lastSize);
+}
+
+void BuildSettings(GameObject* canvas, CornerManager* m) {
+  Toggle* g = MakeToggle(canvas, "GentleMode", "温和模式", Layout::gentlePos, Layout::gentleSize, palette::green);
+  g->onValueChanged.AddPersistent(m, &CornerManager::OnGentle);
+  m->gentle = g;
+  // The volume: a speaker over a slider whose knob is big enough for a finger.
+  GameObject* sl = GameObject::CreateUI("Volume", canvas, Layout::volumePos, Layout::volumeSize);
+  sl->AddComponent<Image>(Sprite{}, Color::clear());  // the whole height takes the press
+  auto* slider = sl->AddComponent<Slider>();
+  GameObject* track = GameObject::CreateUI("Track", sl, {0, 0}, {Layout::volumeSize.x, 20});
+  track->AddComponent<Image>(Sprite::Sliced("ui/slider_track", 10), Color::white())->raycastTarget = false;
+  GameObject* area = GameObject::CreateUI("FillArea", sl, {0, 0}, {Layout::volumeSize.x, 20});
+  GameObject* fill = GameObject::CreateUI("Fill", area, {0, 0}, {Layout::volumeSize.x, 20});
+  fill->AddComponent<Image>(Sprite::Sliced("ui/rounded", 10), palette::blue)->raycastTarget = false;
+  GameObject* knob = GameObject::CreateUI("Handle", sl, {0, 0}, {Layout::volumeSize.y, Layout::volumeSize.y});
+  knob->AddComponent<Image>(Sprite::Load("ui/slider_knob"))->raycastTarget = false;
+  GameObject* icon = GameObject::CreateUI("Icon", knob, {0, 0}, {Layout::volumeSize.y * 0.5f, Layout::volumeSize.y * 0.5f});
+  icon->AddComponent<Image>(Sprite::Load("ui/icon_speaker"), palette::blue)->raycastTarget = false;
+  slider->fillRect = fill;
+  slider->handleRect = knob;
+  slider->SetValueWithoutNotify(1);
+  slider->onValueChanged.AddPersistent(m, &CornerManager::OnVolume);
+  m->volume = slider;
+  MakeButton(canvas, "ExportButton", "导出 CSV", Layout::exportPos, Layout::exportSize, palette::orange)
+      ->onClick.AddPersistentNoArgs(m, &CornerManager::Export);
+  GameObject* status = MakeLabel(canvas, "Status", "", Layout::statusPos, {1500, 40}, Layout::smallFont, kMuted);
+  m->status = status->GetComponent<Text>();
+}
+
+void BuildNamePanel(GameObject* canvas, CornerManager* m) {
+  GameObject* ui = GameObject::CreateUI("NameUI", canvas);
+  ui->Stretch();
+  ui->AddComponent<Image>(Sprite{}, palette::shade);
+  GameObject* box = MakePanel(ui, "Content", {0, 0}, Layout::namePanel);
+  MakeLabel(box, "Prompt", "孩子的名字 The child's name", {0, 130}, {900, 60}, 40, palette::ink);
+  GameObject* field = MakePanel(box, "Field", {0, 20}, {800, 110}, Color::white());
+  GameObject* text = MakeLabel(field, "Text", "", {0, 0}, {760, 100}, 52, palette::ink);
+  m->nameText = text->GetComponent<Text>();
+  MakeButton(box, "OkButton", "好 OK", {-150, -130}, {240, 100}, palette::green)
+      ->onClick.AddPersistentNoArgs(m, &CornerManager::AddTypedChild);
+  MakeButton(box, "CancelButton", "取消 Cancel", {150, -130}, {240, 100}, palette::red)
+      ->onClick.AddPersistentNoArgs(m, &CornerManager::HideNameUI);
+  ui->SetActive(false);
+  m->nameUI = ui;
+}
+
+}  // namespace
+
+void BuildParentsCorner() {
+  MakeBackground("bg/home");
+  GameObject* canvas = Canvas::Create("Canvas");
+  GameObject::Create("HomeManager")->AddComponent<HomeManager>();
+  BuildCornerFrame(canvas);
+  auto* m = canvas->AddComponent<CornerManager>();
+  BuildChildColumn(canvas, m);
+  BuildGameTabs(canvas, m);
+  BuildCharts(canvas, m);
+  BuildSettings(canvas, m);
+  BuildNamePanel(canvas, m);
+}
+
+}  // namespace sprout

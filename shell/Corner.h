@@ -1,0 +1,114 @@
+#pragma once
+// The parents' corner: the gate on the home page, whose-turn badge, and the corner's pages of every
+// child's results.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/Common.h"
+#include "common/Results.h"
+
+namespace sprout {
+
+// A button that reports how long it has been held down (the gate's first step).
+class HoldButton : public Selectable {
+ public:
+  bool held() const { return pressed_ && IsInteractable(); }
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<HoldButton>(*this); }
+  const char* TypeName() const override { return "HoldButton"; }
+};
+
+// The adults' gate: hold the lock for three seconds, then tap the answer of a small sum. A wrong
+// answer closes it; the close button needs no reading.
+class ParentGate : public Behaviour<ParentGate> {
+ public:
+  static constexpr float kHoldSeconds = 3;
+  Ref<GameObject> gateUI;        // the whole overlay
+  Ref<GameObject> holdStep;      // the lock to hold, with its filling ring
+  Ref<GameObject> questionStep;  // the sum and three answers
+  Ref<HoldButton> holdButton;
+  Ref<Image> holdFill;
+  Ref<Text> question;
+  std::array<Ref<Text>, 3> answerTexts;
+  std::string target = "ParentsCorner";
+
+  float held = 0;
+  int right = 0;                   // the index of the right answer
+  std::array<int, 3> answers{};
+
+  void ShowGate();
+  void HideGate();
+  void Answer(int index);
+  void Update() override;
+
+ private:
+  void Ask();
+};
+
+// Whose turn it is: the current child's picture and name on the home page; a tap passes the turn
+// to the next child.
+class ChildBadge : public Behaviour<ChildBadge> {
+ public:
+  Ref<Image> picture;
+  Ref<Text> name;
+  void Start() override;
+  void NextChild();
+  void Show();
+};
+
+// The corner's pages: one child, one game (or all), their plots, totals and last games.
+class CornerManager : public Behaviour<CornerManager> {
+ public:
+  Ref<GameObject> childList;   // the children's buttons
+  Ref<GameObject> gameTabs;    // "All" and every game
+  Ref<GameObject> totals;      // the four totals
+  Ref<GameObject> weekChart;   // stars per week as bars
+  Ref<GameObject> levelChart;  // seconds and wrong answers per level as lines
+  Ref<GameObject> calendar;    // days played
+  Ref<GameObject> lastGames;   // the last ten games
+  Ref<Text> status;            // what the last action did (export, a new child)
+  Ref<Toggle> gentle;
+  Ref<Slider> volume;
+  Ref<GameObject> nameUI;      // the panel that takes a new child's name
+  Ref<Text> nameText;
+
+  int64_t child = 0;
+  std::string game;  // "" for every game
+  std::string typedName;
+  int weeks = 12;
+  int calendarWeeks = 15;
+
+  void Start() override;
+  void Update() override;
+  void SelectChild(int64_t id);
+  void SelectGame(const std::string& scene);
+  void Refresh();
+  void ShowNameUI();
+  void HideNameUI();
+  void AddTypedChild();
+  void Export();
+  void OnGentle(bool on);
+  void OnVolume(float v);
+
+ private:
+  void BuildChildren();
+  void BuildTotals(const std::vector<ResultRow>& rows);
+  void BuildWeeks();
+  void BuildLevels(const std::vector<ResultRow>& rows);
+  void BuildCalendar();
+  void BuildLastGames(const std::vector<ResultRow>& rows);
+};
+
+// The games the corner shows, from the games' registration records.
+struct CornerGame {
+  const char* scene;
+  const char* name;
+};
+std::vector<CornerGame> CornerGames();
+
+// Builders used by the home page.
+void BuildParentGate(GameObject* canvas, Vector2 buttonPos, float buttonSize);
+void BuildChildBadge(GameObject* canvas, Vector2 pos);
+void BuildParentsCorner();
+
+}  // namespace sprout

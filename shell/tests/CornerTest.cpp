@@ -1,0 +1,215 @@
+// The parents' gate, whose turn it is, and the corner's pages.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Corner.h"
+#include "Scenes.h"
+#include "headless/TestHarness.h"
+
+using namespace sprout;
+
+namespace {
+
+class Gate : public ::testing::Test {
+ protected:
+  Harness h;
+  ParentGate* gate = nullptr;
+  void SetUp() override {
+    ResultStore::Reset();
+    RegisterAllScenes();
+    h.Load("HomePage");
+    h.Frame();
+    gate = GameObject::FindPath("Canvas")->GetComponent<ParentGate>();
+    ASSERT_NE(gate, nullptr);
+  }
+  void TearDown() override { ResultStore::Reset(); }
+  bool Shown(const char* path) {
+    GameObject* g = GameObject::FindPath(path);
+    return g && g->activeInHierarchy();
+  }
+  // Holds the lock for the given seconds, then lets go.
+  void Hold(float seconds) {
+    Vector2 lock = Harness::ScreenOf(GameObject::FindPath("Canvas/ParentGate/Content/Hold/Lock"));
+    h.Press(lock);
+    h.Run(seconds);
+    h.Release(lock);
+  }
+  std::string Scene() { return SceneManager::ActiveSceneName(); }
+};
+
+TEST_F(Gate, HoldingThreeSecondsThenTheRightSumOpensTheCorner) {
+  ASSERT_TRUE(h.Click("Canvas/ParentsButton"));
+  EXPECT_TRUE(Shown("Canvas/ParentGate/Content/Hold"));
+  EXPECT_FALSE(Shown("Canvas/ParentGate/Content/Question"));
+  Hold(3.2f);
+  ASSERT_TRUE(Shown("Canvas/ParentGate/Content/Question"));
+  // The sum on the panel is the one the right answer solves, and the other two differ.
+  std::string sum = GameObject::FindPath("Canvas/ParentGate/Content/Question/Sum")->GetComponent<Text>()->text;
+  int a = 0, b = 0;
+  ASSERT_EQ(std::sscanf(sum.c_str(), "%d + %d", &a, &b), 2) << sum;
+  EXPECT_EQ(gate->answers[gate->right], a + b);
+  for (int i = 0; i < 3; ++i)
+    if (i != gate->right) EXPECT_NE(gate->answers[i], a + b);
+  ASSERT_TRUE(h.Click("Canvas/ParentGate/Content/Question/Answer_" + std::to_string(gate->right + 1)));
+  h.Frame();
+  EXPECT_EQ(Scene(), "ParentsCorner");
+  EXPECT_TRUE(h.Logged("家长验证通过"));
+}
+
+TEST_F(Gate, WhatAChildDoesKeepsItShut) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool gateStaysUp;  // still asking to hold the lock, or closed
+  } cases[] = {
+      {"a short hold", [&] { Hold(1.5f); }, true},
+      {"two short holds add up to nothing", [&] { Hold(1.6f), Hold(1.6f); }, true},
+      {"a wrong answer",
+       [&] {
+         Hold(3.2f);
+         h.Click("Canvas/ParentGate/Content/Question/Answer_" + std::to_string((gate->right + 1) % 3 + 1));
+       },
+       false},
+      {"the close button", [&] { h.Click("Canvas/ParentGate/Content/CloseButton"); }, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(h.Click("Canvas/ParentsButton")) << c.what;
+    c.act();
+    h.Frame();
+    EXPECT_EQ(Scene(), "HomePage") << c.what;
+    EXPECT_FALSE(Shown("Canvas/ParentGate/Content/Question")) << c.what;
+    EXPECT_EQ(Shown("Canvas/ParentGate"), c.gateStaysUp) << c.what;
+    if (Shown("Canvas/ParentGate")) h.Click("Canvas/ParentGate/Content/CloseButton");
+  }
+}
+
+TEST_F(Gate, OpensWhileAGameLeftTheTimeStopped) {
+  Time::SetTimeScale(0);
+  ASSERT_TRUE(h.Click("Canvas/ParentsButton"));
+  Hold(3.2f);
+  EXPECT_TRUE(Shown("Canvas/ParentGate/Content/Question"));
+}
+
+TEST_F(Gate, ATapOnTheBadgePassesTheTurn) {
+  ResultStore& store = ResultStore::Get();
+  int64_t first = store.CurrentChild();
+  ASSERT_TRUE(h.Click("Canvas/ChildBadge"));  // alone: nothing to pass to
+  EXPECT_EQ(store.CurrentChild(), first);
+  int64_t second = store.AddChild("小明", "cards/Animal/1/3");
+  ASSERT_TRUE(h.Click("Canvas/ChildBadge"));
+  EXPECT_EQ(store.CurrentChild(), second);
+  EXPECT_EQ(GameObject::FindPath("Canvas/ChildBadge/Name")->GetComponent<Text>()->text, "小明");
+  ASSERT_TRUE(h.Click("Canvas/ChildBadge"));
+  EXPECT_EQ(store.CurrentChild(), first);
+}
+
+class Corner : public ::testing::Test {
+ protected:
+  Harness h;
+  int64_t a = 0, b = 0;
+  void SetUp() override {
+    ResultStore::Reset();
+    RegisterAllScenes();
+    ResultStore& store = ResultStore::Get();
+    a = store.CurrentChild();
+    b = store.AddChild("小明", "cards/Animal/1/3");
+    Record("PairGame", 2, 3, 40);
+    Record("MazeGame", 1, 2, 65);
+    store.SetCurrentChild(b);
+    Record("PairGame", 4, 1, 120, 5);
+    store.SetCurrentChild(a);
+    h.Load("ParentsCorner");
+    h.Frame();
+  }
+  void TearDown() override { ResultStore::Reset(); }
+  static void Record(const char* game, int level, int stars, float seconds, int wrong = 0) {
+    GameResult r;
+    r.game = game;
+    r.level = level;
+    r.stars = stars;
+    r.seconds = seconds;
+    r.wrong = wrong;
+    ASSERT_NE(RecordResult(r), 0);
+  }
+  static std::string TextAt(const std::string& path) {
+    GameObject* g = GameObject::FindPath(path);
+    return g ? g->GetComponent<Text>()->text : "<missing " + path + ">";
+  }
+  static int ActiveChildren(const std::string& path, const std::string& prefix) {
+    GameObject* g = GameObject::FindPath(path);
+    int n = 0;
+    for (int i = 0; g && i < g->childCount(); ++i)
+      n += g->GetChild(i)->activeSelf() && !g->GetChild(i)->destroyed() && g->GetChild(i)->name.rfind(prefix, 0) == 0;
+    return n;
+  }
+};
+
+TEST_F(Corner, ShowsTheChosenChildsGamesPerGame) {
+  struct Case {
+    const char* child;  // button to press, or ""
+    const char* tab;
+    const char* games;
+    const char* stars;
+    int lastRows;
+  } cases[] = {
+      {"", "Tab_All", "2", "5", 2},
+      {"", "Tab_PairGame", "1", "3", 1},
+      {"", "Tab_ReadGame", "0", "0", 0},
+      {"Child_2", "Tab_All", "1", "1", 1},
+      {"Child_1", "Tab_MazeGame", "1", "2", 1},
+  };
+  for (const Case& c : cases) {
+    if (*c.child) ASSERT_TRUE(h.Click(std::string("Canvas/Children/") + c.child)) << c.child;
+    ASSERT_TRUE(h.Click(std::string("Canvas/GameTabs/") + c.tab)) << c.tab;
+    h.Frame();
+    std::string label = std::string(c.child) + " " + c.tab;
+    EXPECT_EQ(TextAt("Canvas/Totals/Total_1/Value"), c.games) << label;
+    EXPECT_EQ(TextAt("Canvas/Totals/Total_2/Value"), c.stars) << label;
+    EXPECT_EQ(ActiveChildren("Canvas/LastGames", "Row_"), c.lastRows) << label;
+  }
+  // This week's bar holds the stars of the shown games; the calendar marks today.
+  ASSERT_TRUE(h.Click("Canvas/GameTabs/Tab_All"));
+  ASSERT_TRUE(h.Click("Canvas/Children/Child_1"));
+  h.Frame();
+  EXPECT_EQ(TextAt("Canvas/WeekChart/Value_12"), "5");
+  EXPECT_NE(GameObject::FindPath("Canvas/Calendar/Day_" + ResultStore::DayOf(std::time(nullptr))), nullptr);
+  EXPECT_NE(GameObject::FindPath("Canvas/LevelChart/Seconds_2"), nullptr);
+  EXPECT_EQ(TextAt("Canvas/LevelChart/SecondsValue_2"), "40");
+}
+
+TEST_F(Corner, ANewChildIsTypedAndChosen) {
+  ASSERT_TRUE(h.Click("Canvas/Children/AddChild"));
+  EXPECT_TRUE(Input::textInput());
+  std::string out;
+  ASSERT_EQ(h.Script("type 小红x\nkey backspace\nwait 0.1\n", &out), 0) << out;
+  EXPECT_EQ(TextAt("Canvas/NameUI/Content/Field/Text"), "小红");
+  ASSERT_TRUE(h.Click("Canvas/NameUI/Content/OkButton"));
+  h.Frame();
+  EXPECT_FALSE(Input::textInput());
+  EXPECT_EQ(ResultStore::Get().Children().size(), 3u);
+  EXPECT_EQ(ResultStore::Get().Child(ResultStore::Get().CurrentChild())->name, "小红");
+  EXPECT_EQ(TextAt("Canvas/Children/Child_3/Name"), "小红");
+  EXPECT_EQ(TextAt("Canvas/Totals/Total_1/Value"), "0");
+  // An empty name is refused and the panel stays for another try.
+  ASSERT_TRUE(h.Click("Canvas/Children/AddChild"));
+  ASSERT_TRUE(h.Click("Canvas/NameUI/Content/OkButton"));
+  EXPECT_EQ(ResultStore::Get().Children().size(), 3u);
+  EXPECT_TRUE(GameObject::FindPath("Canvas/NameUI")->activeSelf());
+}
+
+TEST_F(Corner, ExportWritesEveryRowAndSettingsAreKept) {
+  ASSERT_TRUE(h.Click("Canvas/ExportButton"));
+  std::ifstream in(Application::dataPath() + "/sprout-results.csv");
+  std::string csv((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4) << csv;  // header and three rows
+  EXPECT_NE(csv.find("小明"), std::string::npos);
+
+  ASSERT_FALSE(ParentSettings::GentleMode());
+  ASSERT_TRUE(h.Click("Canvas/GentleMode"));
+  EXPECT_TRUE(ParentSettings::GentleMode());
+  ResultStore::Reset();  // as after a restart
+  EXPECT_TRUE(ParentSettings::GentleMode());
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Screenshots of the real window, one driver script a game: tools/screens/NAME.txt.
+#   bash tools/screens.sh            every script in tools/screens/
+#   bash tools/screens.sh puzzle     only those named
+# In a script, @OUT@ stands for the output folder (docs/screens, or $SCREENS_OUT). Each script runs
+# under Xvfb at 1920 x 1080 with a fixed seed, muted, in a fresh data folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${SCREENS_OUT:-docs/screens}"
+bin="${SPROUT_BIN:-build/sprout}"
+[ -x "$bin" ] || { echo "no $bin: build first (bash tools/test.sh)" >&2; exit 1; }
+command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: bash tools/setup.sh installs it" >&2; exit 1; }
+mkdir -p "$out"
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for f in tools/screens/*.txt; do names+=("$(basename "$f" .txt)"); done
+fi
+status=0
+for name in "${names[@]}"; do
+  script="tools/screens/$name.txt"
+  [ -f "$script" ] || { echo "no script $script" >&2; status=1; continue; }
+  data="$(mktemp -d)"
+  sed "s|@OUT@|$(realpath "$out")|g" "$script" > "$data/script.txt"
+  if xvfb-run -a -s "-screen 0 1920x1080x24" "$bin" --window 1920x1080 --mute --seed 1 \
+      --data-dir "$data" --script "$data/script.txt" > "$data/log.txt" 2>&1; then
+    grep '^screenshot ' "$data/log.txt" || true
+  else
+    echo "$name: the script failed:" >&2
+    grep -v '^ALSA' "$data/log.txt" | tail -5 >&2
+    status=1
+  fi
+  rm -rf "$data"
+done
+exit $status
