@@ -28,6 +28,9 @@ sprout_web_lib(SDL2_ttf::SDL2_ttf FILES libSDL2_ttf.a libfreetype.a INCLUDES inc
 sprout_web_lib(SDL2_mixer::SDL2_mixer FILES libSDL2_mixer.a INCLUDES include/SDL2 DEPS SDL2::SDL2)
 sprout_web_lib(box2d::box2d FILES libbox2d.a INCLUDES include)
 sprout_web_lib(pugixml::pugixml FILES libpugixml.a INCLUDES include)
+# FindSQLite3 takes these as found.
+set(SQLite3_INCLUDE_DIR "${SPROUT_WEB_LIBS}/include" CACHE PATH "")
+set(SQLite3_LIBRARY "${SPROUT_WEB_LIBS}/lib/libsqlite3.a" CACHE FILEPATH "")
 # No libav in the browser (the page plays videos); the test libraries are not built here.
 add_library(PkgConfig::LIBAV INTERFACE IMPORTED GLOBAL)
 add_library(GTest::gtest_main INTERFACE IMPORTED GLOBAL)

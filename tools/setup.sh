@@ -20,7 +20,7 @@ APT_PACKAGES=(
 # The browser build (tools/web.sh): the compiler, Debian's source packages of the libraries,
 # font subsets, picture and sound packing, the test browser.
 WEB_PACKAGES=(
-  emscripten dpkg-dev fonttools pngquant chromium python3
+  emscripten dpkg-dev tcl fonttools pngquant chromium python3
 )
 web=0
 if [ "${1:-}" = --web ]; then

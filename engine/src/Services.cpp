@@ -173,8 +173,11 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
     LogLine("warning", "cannot write " + path);
     return false;
   }
-  if (Backend* b = W().backend) b->FileWritten(path);
+  Changed(path);
   return true;
+}
+void Files::Changed(const std::string& path) {
+  if (Backend* b = W().backend) b->FileWritten(path);
 }
 std::string Files::ContentFile(std::string_view rel) {
   const std::string& base = Application::contentPath();

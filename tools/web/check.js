@@ -261,6 +261,8 @@ async function main() {
     check(marks.some((m) => m.name === 'Checkmark'), 'the panel shows the saved card count after the reload');
 
     if (screensDir) await everyScene(page, screensDir);
+    const unusable = logs.filter((l) => l.includes('成绩库无法使用') || l.startsWith('page error'));
+    check(unusable.length === 0, 'the results store opens and the page throws nothing' + (unusable.length ? ': ' + unusable.join('; ') : ''));
   } catch (e) {
     check(false, e.message);
   } finally {

@@ -70,8 +70,25 @@ build() {
   echo "web libs: $name in $((SECONDS - started)) s"
 }
 
+# SQLite builds its one-file form (the amalgamation) natively with tclsh, then that file for the
+# browser: one thread, no loadable extensions.
+build_sqlite() {
+  [ -f "$PREFIX/stamp.sqlite" ] && return 0
+  local dir b=$ROOT/libbuild/sqlite started=$SECONDS
+  dir=$(source_of sqlite3)
+  echo "web libs: building sqlite from $(basename "$dir")"
+  rm -rf "$b" && mkdir -p "$b" "$PREFIX/lib" "$PREFIX/include"
+  (cd "$b" && "$dir/configure" --disable-tcl --disable-readline >"$b.log" 2>&1 && make sqlite3.c >>"$b.log" 2>&1 &&
+    emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o >>"$b.log" 2>&1 &&
+    emar rcs "$PREFIX/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h "$dir/src/sqlite3ext.h" "$PREFIX/include/") ||
+    { tail -n 30 "$b.log"; echo "web libs: sqlite failed (log: $b.log)"; exit 1; }
+  touch "$PREFIX/stamp.sqlite"
+  echo "web libs: sqlite in $((SECONDS - started)) s"
+}
+
 lib() {
   case $1 in
+    sqlite) build_sqlite ;;
     sdl2) build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF ;;
     freetype) build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
       -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON ;;
@@ -103,7 +120,7 @@ apt_setup
 if [ $# -gt 0 ]; then
   together "$@"
 else
-  together sdl2 freetype box2d pugixml
+  together sdl2 freetype box2d pugixml sqlite
   together sdl2_ttf sdl2_image sdl2_mixer
 fi
 echo "web libs: ready in $PREFIX"

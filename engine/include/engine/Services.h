@@ -64,6 +64,9 @@ class Files {
   static bool IsDirectory(const std::string& path);
   static bool CreateDirectories(const std::string& path);
   static std::optional<std::string> ReadAll(const std::string& path);
+  // A data file was changed other than through WriteAtomic (a database): the backend may keep
+  // it in lasting storage.
+  static void Changed(const std::string& path);
   // Writes to a temporary file beside the target and renames it over the target, so the
   // target is always either the old or the new content. Returns false with a log line on failure.
   static bool WriteAtomic(const std::string& path, std::string_view data);
