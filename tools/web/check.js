@@ -249,8 +249,11 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     await waitFor(page, () => window.sproutStats && window.sproutStats.firstFrame > 0, null, 30000, 'the first frame after the reload');
     const reloaded = await persistentFiles(page);
-    const same = Object.keys(saved).length > 0 && Object.keys(saved).every((k) => reloaded[k] === saved[k]);
-    check(same, 'the settings files are the same after a reload');
+    // The settings files byte for byte; the results database (rewritten as it opens) is there.
+    const settings = Object.keys(saved).filter((k) => k.includes('/XmlFile/'));
+    const same = settings.length > 0 && settings.every((k) => reloaded[k] === saved[k]);
+    check(same, 'the settings files are the same after a reload: ' + settings.join(', '));
+    check(Object.keys(reloaded).some((k) => k.endsWith('/results.db')), 'the results database is kept');
     await waitScene(page, 'HomePage', 30000);
     await restLoaded(page);
     await tapNamed(page, 'PairTile');
@@ -260,6 +263,17 @@ async function main() {
     const marks = await query(page, 'sprout_children', count4.path);
     check(marks.some((m) => m.name === 'Checkmark'), 'the panel shows the saved card count after the reload');
 
+    // Turned to portrait: the canvas follows the page at the screen's pixel density, the 16:9
+    // screen letterboxed inside, and a tap still lands on its widget.
+    await page.setViewport({ width: 800, height: 1280, deviceScaleFactor: 2, hasTouch: true, isMobile: false });
+    await sleep(800);
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(size[0] === 1600 && size[1] === 2560, 'turned to portrait, the canvas is 1600x2560 pixels: ' + size.join('x'));
+    if (screensDir) await screenshot(page, path.join(screensDir, 'portrait.png'));
+    await goHome(page);
+    check((await scene(page)) === 'HomePage', 'in portrait a tap on the home button goes home');
+    await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 2, hasTouch: true, isMobile: false, isLandscape: true });
+    await sleep(800);
     if (screensDir) await everyScene(page, screensDir);
     const unusable = logs.filter((l) => l.includes('成绩库无法使用') || l.startsWith('page error'));
     check(unusable.length === 0, 'the results store opens and the page throws nothing' + (unusable.length ? ': ' + unusable.join('; ') : ''));

@@ -77,7 +77,9 @@ cp $WEB/page/* "$SITE/"
 icon_src="$CONTENT/tiles/pair.png"
 for s in 192 512; do
   convert -size ${s}x${s} xc:'#fff6e0' \( "$icon_src" -resize $((s * 80 / 100))x$((s * 80 / 100)) \) \
-    -gravity center -composite "$SITE/icon-$s.png"
+    -gravity center -composite "$WORK/icon-$s.png"
+  pngquant --quality 70-95 --strip -f -o "$SITE/icon-$s.png" "$WORK/icon-$s.png" 2>/dev/null ||
+    cp "$WORK/icon-$s.png" "$SITE/icon-$s.png"
 done
 
 # The offline worker caches every file of this build, under a name that changes with them.
