@@ -426,8 +426,8 @@ void CornerManager::BuildLevels(const std::vector<ResultRow>& rows) {
     float* v;
     float top;
     Color c;
-    float labelDy;  // seconds above their dots, wrong counts below, so the two never overlap
-  } series[] = {{"Seconds", secs, topS, kSeconds, 24}, {"Wrong", wrong, topW, kWrong, -24}};
+    Vector2 label;  // seconds above their dots, wrong counts to the right, so the two never overlap
+  } series[] = {{"Seconds", secs, topS, kSeconds, {0, 24}}, {"Wrong", wrong, topW, kWrong, {44, 6}}};
   for (const Series& s : series) {
     int last = -1;
     for (int i = 0; i < 5; ++i) {
@@ -437,7 +437,7 @@ void CornerManager::BuildLevels(const std::vector<ResultRow>& rows) {
       GameObject* dot = GameObject::CreateUI(std::string(s.name) + "_" + std::to_string(i + 1), chart, p, {20, 20});
       dot->AddComponent<Image>(Sprite::Load("ui/circle"), s.c)->raycastTarget = false;
       MakeLabel(chart, std::string(s.name) + "Value_" + std::to_string(i + 1), Fmt(s.v == secs ? "%.0f" : "%.1f", s.v[i]),
-                p + Vector2{0, s.labelDy}, {90, 28}, Layout::smallFont - 4, s.c);
+                p + s.label, {90, 28}, Layout::smallFont - 4, s.c);
       last = i;
     }
   }

@@ -57,6 +57,12 @@ class Recorder final : public Backend {
   bool Screenshot(const std::string& f) override { return b_->Screenshot(f); }
   Vector2 TextureSize(const std::string& p) override { return b_->TextureSize(p); }
   float MeasureText(const std::string& t, float s, bool b) override { return b_->MeasureText(t, s, b); }
+  DecodedPicture DecodePicture(std::string_view bytes, int maxSide, long long maxPixels) override {
+    return b_->DecodePicture(bytes, maxSide, maxPixels);
+  }
+  bool EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) override {
+    return b_->EncodeJpeg(w, h, rgba, quality, out);
+  }
   int CreateTexture(int w, int h, const std::vector<uint8_t>& px) override { return b_->CreateTexture(w, h, px); }
   void DestroyTexture(int id) override { b_->DestroyTexture(id); }
   int PlayClip(const std::string& p, float v, bool l) override { return b_->PlayClip(p, v, l); }

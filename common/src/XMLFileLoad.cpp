@@ -25,6 +25,10 @@ bool SafeName(const std::string& name) {
 }
 
 bool Save(const pugi::xml_document& doc, const std::string& path) {
+  if (Application::dataPath().empty() || Application::persistentDataPath().empty()) {
+    Debug::Log("没有数据文件夹, 不保存 " + path);
+    return false;
+  }
   std::filesystem::path p(path);
   if (p.has_parent_path() && !Files::IsDirectory(p.parent_path().string()) &&
       !Files::CreateDirectories(p.parent_path().string())) {

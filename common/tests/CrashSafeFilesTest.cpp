@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <pugixml.hpp>
 #include <random>
 
@@ -58,4 +59,8 @@ TEST(CrashSafeFiles, KilledWritersLeaveOldOrNewContent) {
     ASSERT_TRUE(HistoryOk(XMLFileLoad::HistoryPath())) << "round " << round;
   }
   EXPECT_EQ(kills, 500);
+  // The next start clears the temporaries that kills inside a save left.
+  Application::SetPaths(Application::dataPath(), Application::persistentDataPath(), Application::contentPath());
+  for (auto& e : std::filesystem::recursive_directory_iterator(h.dataDir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }

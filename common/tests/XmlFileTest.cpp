@@ -1,5 +1,8 @@
 // The settings and history files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <pugixml.hpp>
 
@@ -90,6 +93,25 @@ TEST(Settings, ReadingOddFiles) {
     size_t before = Debug::Lines().size();
     EXPECT_EQ(XMLFileLoad::ReadXMLFile(), c.value) << c.what;
     EXPECT_EQ(Debug::Lines().size() - before, c.logs ? 1u : 0u) << c.what;
+  }
+}
+
+TEST(Settings, APipeOrADeviceAtTheSettingsPathIsNotWaitedOn) {
+  for (const char* kind : {"pipe", "zero"}) {
+    Harness h;
+    std::string path = XMLFileLoad::SettingsPath();
+    Files::CreateDirectories(Application::dataPath() + "/XmlFile");
+    if (std::string(kind) == "pipe")
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    else
+      std::filesystem::create_symlink("/dev/zero", path);
+    EXPECT_FALSE(XMLFileLoad::ReadXMLFile().has_value()) << kind;
+    int lines = 0;
+    for (auto& l : Debug::Lines()) lines += l.find("not a regular file") != std::string::npos && l.find(path) != std::string::npos;
+    EXPECT_EQ(lines, 1) << kind;
+    // The next save puts a plain file in its place.
+    XMLFileLoad::WriteXMLFile("/XmlFile/Config.xml", TypeElement::Num, false, false, false, 4, 2);
+    EXPECT_EQ(XMLFileLoad::ReadXMLFile(), std::optional<std::string>("Num|False|False|False|4|2")) << kind;
   }
 }
 

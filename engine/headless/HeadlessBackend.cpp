@@ -1,6 +1,7 @@
 #include "HeadlessBackend.h"
 
 #include "engine/Engine.h"
+#include "picture/ForBackend.h"
 
 namespace sprout {
 
@@ -26,6 +27,14 @@ float HeadlessBackend::MeasureText(const std::string& text, float fontSize, bool
     i += len;
   }
   return w;
+}
+
+DecodedPicture HeadlessBackend::DecodePicture(std::string_view bytes, int maxSide, long long maxPixels) {
+  return picture::DecodeForBackend(bytes, maxSide, maxPixels);
+}
+
+bool HeadlessBackend::EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) {
+  return picture::EncodeJpegForBackend(w, h, rgba, quality, out);
 }
 
 int HeadlessBackend::CreateTexture(int w, int h, const std::vector<uint8_t>&) {

@@ -40,6 +40,8 @@ class HeadlessBackend : public Backend {
   bool Screenshot(const std::string& file) override;
   Vector2 TextureSize(const std::string&) override { return {0, 0}; }
   float MeasureText(const std::string& text, float fontSize, bool bold) override;
+  DecodedPicture DecodePicture(std::string_view bytes, int maxSide, long long maxPixels) override;
+  bool EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) override;
   int CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
   void DestroyTexture(int id) override;
   int PlayClip(const std::string& path, float volume, bool loop) override;

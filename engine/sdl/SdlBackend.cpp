@@ -1,11 +1,10 @@
 // The window, the frame's draw list, pictures, lines, clipping, input and screenshots.
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Input.h"
 #include "engine/Services.h"
+#include "picture/ForBackend.h"
 #include "sdl/SdlInternal.h"
 #include "sdl/SdlPlatform.h"
 
@@ -30,6 +29,9 @@ SDL_Rect View::Clip(Rect r) const {
 
 namespace {
 
+// Content pictures larger than this are scaled down: no texture of a tablet is bigger.
+constexpr int kContentPictureSide = 4096;
+
 Uint8 U8(float v) { return (Uint8)std::lround(std::clamp(v, 0.f, 1.f) * 255); }
 SDL_Color Col(Color c) { return {U8(c.r), U8(c.g), U8(c.b), U8(c.a)}; }
 
@@ -37,6 +39,91 @@ SDL_Rect Intersect(SDL_Rect a, SDL_Rect b) {
   SDL_Rect o;
   if (!SDL_IntersectRect(&a, &b, &o)) return {a.x, a.y, 0, 0};
   return o;
+}
+
+// How far past the clip a draw call may reach before it is cut to the clip first. Beyond this
+// the software renderer pays for (or allocates) the whole destination, which for a picture of
+// extreme shape fitted to cover a frame is millions of pixels wide.
+constexpr float kOverhang = 256;
+
+struct FBox {
+  float x0, y0, x1, y1;
+};
+FBox Grown(const SDL_Rect& r, float by) { return {r.x - by, r.y - by, r.x + r.w + by, r.y + r.h + by}; }
+bool Inside(const FBox& a, const FBox& b) { return a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1; }
+
+// One axis of a copy: dst [d0, d0 + dlen] shows src [s0, s0 + slen], mirrored when flipped.
+// Cut to the visible [v0, v1], in whole source pixels (SDL takes whole ones), as pieces: one
+// piece whose destination reaches a little past the visible span, or, when one source pixel
+// covers more than the overhang, one piece a source pixel, each cut to the visible span.
+struct Piece {
+  int src, srcLen;
+  float dst, dstLen;
+};
+int CutAxis(float d0, float dlen, float s0, float slen, bool flip, float v0, float v1, int texLen, Piece* out, int cap) {
+  if (dlen <= 0 || slen <= 0 || v1 <= v0) return 0;
+  auto toSrc = [&](float X) { float f = (X - d0) / dlen; return flip ? s0 + slen * (1 - f) : s0 + slen * f; };
+  auto toDst = [&](float u) { float f = (u - s0) / slen; return flip ? d0 + dlen * (1 - f) : d0 + dlen * f; };
+  float ua = toSrc(v0), ub = toSrc(v1);
+  int i0 = std::max(0, (int)std::floor(std::min(ua, ub) + 1e-4f));
+  int i1 = std::min(texLen, (int)std::ceil(std::max(ua, ub) - 1e-4f));
+  if (i1 <= i0) i1 = std::min(texLen, i0 + 1), i0 = std::max(0, i1 - 1);
+  float perPixel = dlen / slen;
+  if (perPixel <= kOverhang) {
+    float a = toDst((float)i0), b = toDst((float)i1);
+    out[0] = {i0, i1 - i0, std::min(a, b), std::fabs(b - a)};
+    return 1;
+  }
+  int n = 0;
+  for (int i = i0; i < i1 && n < cap; ++i) {
+    float a = toDst((float)i), b = toDst((float)i + 1);
+    float lo = std::max(std::min(a, b), v0), hi = std::min(std::max(a, b), v1);
+    if (hi > lo) out[n++] = {i, 1, lo, hi - lo};
+  }
+  return n;
+}
+
+// Triangles cut to a box (Sutherland-Hodgman), positions, colours and texture coordinates
+// interpolated along the cut edges.
+void ClipTriangles(const SDL_Vertex* v, const int* idx, int nIdx, const FBox& box, std::vector<SDL_Vertex>& outV,
+                   std::vector<int>& outI) {
+  auto lerp = [](const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    SDL_Vertex r;
+    r.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
+    r.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
+    auto mix = [t](Uint8 x, Uint8 y) { return (Uint8)std::lround(x + (y - x) * t); };
+    r.color = {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)};
+    return r;
+  };
+  SDL_Vertex bufA[12], bufB[12];
+  for (int t = 0; t + 2 < nIdx; t += 3) {
+    int n = 3;
+    for (int k = 0; k < 3; ++k) bufA[k] = v[idx[t + k]];
+    SDL_Vertex *in = bufA, *out = bufB;
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+      auto dist = [&](const SDL_Vertex& p) {
+        switch (edge) {
+          case 0: return p.position.x - box.x0;
+          case 1: return box.x1 - p.position.x;
+          case 2: return p.position.y - box.y0;
+          default: return box.y1 - p.position.y;
+        }
+      };
+      int m = 0;
+      for (int k = 0; k < n; ++k) {
+        const SDL_Vertex &a = in[k], &b = in[(k + 1) % n];
+        float da = dist(a), db = dist(b);
+        if (da >= 0) out[m++] = a;
+        if ((da >= 0) != (db >= 0)) out[m++] = lerp(a, b, da / (da - db));
+      }
+      n = m;
+      std::swap(in, out);
+    }
+    if (n < 3) continue;
+    int base = (int)outV.size();
+    outV.insert(outV.end(), in, in + n);
+    for (int k = 1; k + 1 < n; ++k) outI.insert(outI.end(), {base, base + k, base + k + 1});
+  }
 }
 
 class SdlBackend final : public SdlBackendApi {
@@ -62,6 +149,12 @@ class SdlBackend final : public SdlBackendApi {
   float MeasureText(const std::string& text, float fontSize, bool bold) override {
     if (!text_ || !text_->ok()) return text.size() * fontSize * 0.5f;
     return text_->Measure(text, fontSize, bold);
+  }
+  DecodedPicture DecodePicture(std::string_view bytes, int maxSide, long long maxPixels) override {
+    return picture::DecodeForBackend(bytes, maxSide, maxPixels);
+  }
+  bool EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) override {
+    return picture::EncodeJpegForBackend(w, h, rgba, quality, out);
   }
   int CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
   void DestroyTexture(int id) override;
@@ -111,6 +204,10 @@ class SdlBackend final : public SdlBackendApi {
   void RenderQuad(const QuadCmd& q, const View& v);
   void RenderSliced(const QuadCmd& q, const View& v, const Tex& t);
   void RenderLine(const LineCmd& l, const View& v);
+  // Geometry cut to the current clip first when it reaches far past it.
+  void Geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
+  // A copy without rotation, cut to the current clip when it reaches far past it.
+  void Copy(const Tex& t, float sx, float sy, float sw, float sh, const SDL_FRect& dst, int flip);
   const Tex* Picture(const std::string& path);
   Vector2 Logical(float wx, float wy) const;
   int FingerSlot(SDL_FingerID id, bool begin);
@@ -136,8 +233,8 @@ class SdlBackend final : public SdlBackendApi {
   std::vector<Rect> clips_;
   size_t nQuads_ = 0, nTexts_ = 0, nLines_ = 0, nClips_ = 0;
   std::vector<SDL_Rect> clipStack_;
-  std::vector<SDL_Vertex> verts_;
-  std::vector<int> idx_;
+  std::vector<SDL_Vertex> verts_, clipV_;
+  std::vector<int> idx_, clipI_;
 
   std::vector<uint8_t> frame_;
   int frameW_ = 0, frameH_ = 0;
@@ -158,7 +255,6 @@ SdlBackend::~SdlBackend() {
   if (ren_) SDL_DestroyRenderer(ren_);
   if (win_) SDL_DestroyWindow(win_);
   TTF_Quit();
-  IMG_Quit();
   SDL_Quit();
 }
 
@@ -199,7 +295,6 @@ bool SdlBackend::Init() {
   }
   SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
   SDL_ShowCursor(SDL_ENABLE);
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (TTF_Init() != 0) Debug::LogError(std::string("text cannot be drawn: ") + TTF_GetError());
   text_ = std::make_unique<TextCache>(ren_, opts_);
   sound_ = std::make_unique<Sound>(opts_.mute);
@@ -435,17 +530,26 @@ bool SdlBackend::Screenshot(const std::string& file) {
     SDL_SetRenderTarget(ren_, nullptr);
     SDL_DestroyTexture(target);
   }
-  if (ok) {
-    // Opaque, as the screen is.
-    for (int y = 0; y < s->h; ++y) {
-      Uint8* row = (Uint8*)s->pixels + (size_t)y * s->pitch;
-      for (int x = 0; x < s->w; ++x) row[x * 4 + 3] = 255;
-    }
-    ok = IMG_SavePNG(s, file.c_str()) == 0;
+  if (!ok) {
+    Debug::LogWarning("screenshot " + file + " could not be taken: " + SDL_GetError());
+    if (s) SDL_FreeSurface(s);
+    return false;
   }
-  if (!ok) Debug::LogWarning("screenshot " + file + " could not be written: " + SDL_GetError());
-  if (s) SDL_FreeSurface(s);
-  return ok;
+  // Opaque, as the screen is.
+  for (int y = 0; y < s->h; ++y) {
+    Uint8* row = (Uint8*)s->pixels + (size_t)y * s->pitch;
+    for (int x = 0; x < s->w; ++x) row[x * 4 + 3] = 255;
+  }
+  // Encoded in memory and written as the settings are, so that a full disk is a failure and
+  // never an empty or half-written picture.
+  std::string png;
+  ok = picture::EncodePng(s->w, s->h, (const uint8_t*)s->pixels, (size_t)s->pitch, png);
+  SDL_FreeSurface(s);
+  if (!ok) {
+    Debug::LogWarning("screenshot " + file + " could not be encoded");
+    return false;
+  }
+  return Files::WriteAtomic(file, png);
 }
 
 // ---------------------------------------------------------------- pictures
@@ -454,15 +558,20 @@ const SdlBackend::Tex* SdlBackend::Picture(const std::string& path) {
   auto it = pictures_.find(path);
   if (it != pictures_.end()) return it->second.tex ? &it->second : nullptr;
   Tex t;
-  std::string file = Files::ContentFile(path);
-  SDL_Surface* s = IMG_Load(file.c_str());
-  if (!s) {
-    Debug::LogWarning("picture " + path + " cannot be loaded: " + IMG_GetError());
+  std::string file = Files::ContentFile(path), why;
+  auto data = Files::ReadAll(file, Files::kPictureBytes, why);
+  DecodedPicture pic;
+  if (data) pic = DecodePicture(*data, kContentPictureSide, 64'000'000);
+  if (!data || !pic.error.empty()) {
+    Debug::LogWarning("picture " + path + " cannot be loaded: " + (data ? pic.error : why));
   } else {
-    t.tex = SDL_CreateTextureFromSurface(ren_, s);
-    t.w = s->w;
-    t.h = s->h;
-    SDL_FreeSurface(s);
+    t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, pic.width, pic.height);
+    if (t.tex && SDL_UpdateTexture(t.tex, nullptr, pic.rgba.data(), pic.width * 4) != 0) {
+      SDL_DestroyTexture(t.tex);
+      t.tex = nullptr;
+    }
+    t.w = pic.width;
+    t.h = pic.height;
     if (!t.tex)
       Debug::LogWarning("picture " + path + " cannot be made a texture: " + SDL_GetError());
     else
@@ -567,6 +676,13 @@ void SdlBackend::RenderQuad(const QuadCmd& q, const View& v) {
     SDL_SetRenderDrawColor(ren_, col.r, col.g, col.b, col.a);
     if (!rotated) {
       SDL_FRect d{c.x - W / 2, c.y - H / 2, W, H};
+      const SDL_Rect& clip = clipStack_.back();
+      if (!Inside({d.x, d.y, d.x + d.w, d.y + d.h}, Grown(clip, kOverhang))) {
+        float x0 = std::max(d.x, (float)clip.x), y0 = std::max(d.y, (float)clip.y);
+        float x1 = std::min(d.x + d.w, (float)(clip.x + clip.w)), y1 = std::min(d.y + d.h, (float)(clip.y + clip.h));
+        if (x1 <= x0 || y1 <= y0) return;
+        d = {x0, y0, x1 - x0, y1 - y0};
+      }
       SDL_RenderFillRectF(ren_, &d);
       return;
     }
@@ -580,7 +696,7 @@ void SdlBackend::RenderQuad(const QuadCmd& q, const View& v) {
       vx[i].tex_coord = {0, 0};
     }
     const int ix[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(ren_, nullptr, vx, 4, ix, 6);
+    Geometry(nullptr, vx, 4, ix, 6);
     return;
   }
   SDL_SetTextureColorMod(t.tex, col.r, col.g, col.b);
@@ -588,10 +704,69 @@ void SdlBackend::RenderQuad(const QuadCmd& q, const View& v) {
   SDL_Rect src{(int)std::lround(sx), (int)std::lround(sy), std::max(1, (int)std::lround(sw)),
                std::max(1, (int)std::lround(sh))};
   SDL_FRect dst{c.x - W / 2, c.y - H / 2, W, H};
-  if (!rotated && !flip)
-    SDL_RenderCopyF(ren_, t.tex, &src, &dst);
-  else
-    SDL_RenderCopyExF(ren_, t.tex, &src, &dst, rotated ? -q.angle : 0.0, nullptr, (SDL_RendererFlip)flip);
+  if (!rotated) return Copy(t, sx, sy, sw, sh, dst, flip);
+  // Rotated: as it is when it stays near the clip, else as geometry cut to the clip.
+  float cs = std::cos(rad), sn = std::sin(rad);
+  float ex = (std::fabs(W * cs) + std::fabs(H * sn)) / 2, ey = (std::fabs(W * sn) + std::fabs(H * cs)) / 2;
+  if (Inside({c.x - ex, c.y - ey, c.x + ex, c.y + ey}, Grown(clipStack_.back(), kOverhang))) {
+    SDL_RenderCopyExF(ren_, t.tex, &src, &dst, -q.angle, nullptr, (SDL_RendererFlip)flip);
+    return;
+  }
+  float u0 = sx / t.w, u1 = (sx + sw) / t.w, v0 = sy / t.h, v1 = (sy + sh) / t.h;
+  if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+  if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+  SDL_Vertex vx[4];
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};  // y up: bottom left first
+  const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+  for (int i = 0; i < 4; ++i) {
+    float lx = corners[i][0] * W / 2, ly = corners[i][1] * H / 2;
+    vx[i].position = {c.x + lx * cs - ly * sn, c.y - (lx * sn + ly * cs)};
+    vx[i].color = col;
+    vx[i].tex_coord = {uv[i][0], uv[i][1]};
+  }
+  const int ix[6] = {0, 1, 2, 0, 2, 3};
+  Geometry(t.tex, vx, 4, ix, 6);
+}
+
+void SdlBackend::Copy(const Tex& t, float sx, float sy, float sw, float sh, const SDL_FRect& dst, int flip) {
+  const SDL_Rect& clip = clipStack_.back();
+  if (Inside({dst.x, dst.y, dst.x + dst.w, dst.y + dst.h}, Grown(clip, kOverhang))) {
+    SDL_Rect src{(int)std::lround(sx), (int)std::lround(sy), std::max(1, (int)std::lround(sw)),
+                 std::max(1, (int)std::lround(sh))};
+    if (!flip)
+      SDL_RenderCopyF(ren_, t.tex, &src, &dst);
+    else
+      SDL_RenderCopyExF(ren_, t.tex, &src, &dst, 0.0, nullptr, (SDL_RendererFlip)flip);
+    return;
+  }
+  constexpr int kCap = 64;
+  Piece xs[kCap], ys[kCap];
+  int nx = CutAxis(dst.x, dst.w, sx, sw, flip & SDL_FLIP_HORIZONTAL, (float)clip.x, (float)(clip.x + clip.w), t.w, xs, kCap);
+  int ny = CutAxis(dst.y, dst.h, sy, sh, flip & SDL_FLIP_VERTICAL, (float)clip.y, (float)(clip.y + clip.h), t.h, ys, kCap);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      SDL_Rect src{xs[i].src, ys[j].src, xs[i].srcLen, ys[j].srcLen};
+      SDL_FRect d{xs[i].dst, ys[j].dst, xs[i].dstLen, ys[j].dstLen};
+      if (!flip)
+        SDL_RenderCopyF(ren_, t.tex, &src, &d);
+      else
+        SDL_RenderCopyExF(ren_, t.tex, &src, &d, 0.0, nullptr, (SDL_RendererFlip)flip);
+    }
+}
+
+void SdlBackend::Geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+  FBox box = Grown(clipStack_.back(), kOverhang);
+  bool near = true;
+  for (int i = 0; i < nv && near; ++i)
+    near = v[i].position.x >= box.x0 && v[i].position.x <= box.x1 && v[i].position.y >= box.y0 && v[i].position.y <= box.y1;
+  if (near) {
+    SDL_RenderGeometry(ren_, tex, v, nv, idx, ni);
+    return;
+  }
+  clipV_.clear();
+  clipI_.clear();
+  ClipTriangles(v, idx, ni, Grown(clipStack_.back(), 1), clipV_, clipI_);
+  if (!clipI_.empty()) SDL_RenderGeometry(ren_, tex, clipV_.data(), (int)clipV_.size(), clipI_.data(), (int)clipI_.size());
 }
 
 void SdlBackend::RenderSliced(const QuadCmd& q, const View& v, const Tex& t) {
@@ -638,7 +813,7 @@ void SdlBackend::RenderSliced(const QuadCmd& q, const View& v, const Tex& t) {
     }
   SDL_SetTextureColorMod(t.tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(t.tex, 255);
-  SDL_RenderGeometry(ren_, t.tex, vx, 16, ix, n);
+  Geometry(t.tex, vx, 16, ix, n);
 }
 
 // ---------------------------------------------------------------- lines
@@ -686,7 +861,7 @@ void SdlBackend::RenderLine(const LineCmd& l, const View& v) {
       idx_.push_back(b + 1 + (k + 1) % seg);
     }
   }
-  if (!idx_.empty()) SDL_RenderGeometry(ren_, nullptr, verts_.data(), (int)verts_.size(), idx_.data(), (int)idx_.size());
+  if (!idx_.empty()) Geometry(nullptr, verts_.data(), (int)verts_.size(), idx_.data(), (int)idx_.size());
 }
 
 }  // namespace

@@ -54,13 +54,12 @@ int Sound::Play(const std::string& path, float volume, bool loop) {
     auto it = silentKnown_.find(path);
     if (it == silentKnown_.end()) {
       // Without a device nothing decodes; the file's signature tells a sound from junk.
-      char magic[4] = {};
-      FILE* f = std::fopen(Files::ContentFile(path).c_str(), "rb");
-      bool ok = f && std::fread(magic, 1, 4, f) == 4 &&
-                (std::memcmp(magic, "RIFF", 4) == 0 || std::memcmp(magic, "OggS", 4) == 0 ||
-                 std::memcmp(magic, "ID3", 3) == 0 || ((unsigned char)magic[0] == 0xFF && (magic[1] & 0xE0) == 0xE0));
-      if (f) std::fclose(f);
-      if (!ok) Debug::LogWarning("sound " + path + " cannot be played: " + (f ? "not a sound file" : "no such file"));
+      auto head = Files::ReadHead(Files::ContentFile(path), 4);
+      const char* magic = head && head->size() >= 4 ? head->data() : nullptr;
+      bool ok = magic && (std::memcmp(magic, "RIFF", 4) == 0 || std::memcmp(magic, "OggS", 4) == 0 ||
+                          std::memcmp(magic, "ID3", 3) == 0 ||
+                          ((unsigned char)magic[0] == 0xFF && (magic[1] & 0xE0) == 0xE0));
+      if (!ok) Debug::LogWarning("sound " + path + " cannot be played: " + (head ? "not a sound file" : "no such file"));
       it = silentKnown_.emplace(path, ok).first;
     }
     return it->second ? fakeChannel_++ : -1;

@@ -1,6 +1,7 @@
 // Text: laid out and rendered at the window's own pixel size, white, tinted when drawn.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Services.h"
 #include "sdl/SdlInternal.h"
@@ -46,19 +47,35 @@ int Width(TTF_Font* f, const std::string& s) {
   return w;
 }
 
+// Fonts stay open for the whole run: opened close-on-exec, so that the file dialog and any other
+// child never inherits them (SDL's own file opening does not ask for that).
+TTF_Font* OpenFont(const std::string& path, int px, int face) {
+  FILE* f = std::fopen(path.c_str(), "rbe");
+  if (!f) {
+    TTF_SetError("cannot open %s", path.c_str());
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+  if (!rw) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return TTF_OpenFontIndexRW(rw, 1, px, face);
+}
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* r, const SdlOptions& o) : r_(r), face_(o.fontFace) {
   paths_[0] = o.fontRegular;
   paths_[1] = o.fontBold;
   if (!TTF_WasInit()) return;
-  TTF_Font* f = TTF_OpenFontIndex(paths_[0].c_str(), 20, face_);
+  TTF_Font* f = OpenFont(paths_[0], 20, face_);
   if (!f) {
     Debug::LogError("font " + paths_[0] + " cannot be opened: " + TTF_GetError() + "; text will not show");
     return;
   }
   TTF_CloseFont(f);
-  f = TTF_OpenFontIndex(paths_[1].c_str(), 20, face_);
+  f = OpenFont(paths_[1], 20, face_);
   if (!f) {
     Debug::LogWarning("font " + paths_[1] + " cannot be opened; bold text uses the regular weight");
     paths_[1] = paths_[0];
@@ -84,7 +101,7 @@ TTF_Font* TextCache::Font(int px, bool bold, int outline) {
   auto key = std::make_tuple(0, bold, outline > 0 ? 1 : 0);
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
-    TTF_Font* f = TTF_OpenFontIndex(paths_[bold ? 1 : 0].c_str(), px, face_);
+    TTF_Font* f = OpenFont(paths_[bold ? 1 : 0], px, face_);
     if (!f) return nullptr;
     it = fonts_.emplace(key, f).first;
     fontPx_[f] = px;

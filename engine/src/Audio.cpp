@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <unordered_map>
 
 #include "Internal.h"
@@ -10,25 +9,27 @@ namespace sprout {
 
 // Length of a RIFF WAVE file from its header, 0 when it is not one.
 static float WavLength(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return 0;
-  char hdr[12];
-  if (!in.read(hdr, 12) || std::memcmp(hdr, "RIFF", 4) != 0 || std::memcmp(hdr + 8, "WAVE", 4) != 0) return 0;
+  // The chunks before the samples are small; the header says how long the samples are.
+  auto head = Files::ReadHead(file, 64 * 1024);
+  if (!head) return 0;
+  const std::string& d = *head;
+  auto u32 = [&](size_t i) {
+    uint32_t v = 0;
+    std::memcpy(&v, d.data() + i, 4);
+    return v;
+  };
+  if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) return 0;
   uint32_t byteRate = 0;
-  while (in) {
-    char id[4];
-    uint32_t size = 0;
-    if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(&size), 4)) break;
-    if (std::memcmp(id, "fmt ", 4) == 0) {
-      char fmt[16];
-      if (size < 16 || !in.read(fmt, 16)) return 0;
-      std::memcpy(&byteRate, fmt + 8, 4);
-      in.seekg(size - 16 + (size & 1), std::ios::cur);
-    } else if (std::memcmp(id, "data", 4) == 0) {
+  size_t pos = 12;
+  while (pos + 8 <= d.size()) {
+    uint32_t size = u32(pos + 4);
+    if (d.compare(pos, 4, "fmt ") == 0) {
+      if (size < 16 || pos + 8 + 16 > d.size()) return 0;
+      byteRate = u32(pos + 8 + 8);
+    } else if (d.compare(pos, 4, "data") == 0) {
       return byteRate ? (float)size / byteRate : 0;
-    } else {
-      in.seekg(size + (size & 1), std::ios::cur);
     }
+    pos += 8 + (size_t)size + (size & 1);
   }
   return 0;
 }

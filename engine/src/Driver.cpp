@@ -275,8 +275,12 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     std::string file = w[1];
     // Drawn first, so the picture shows the state after every command so far.
     steps_.push_back({{}, 1, nullptr});
-    steps_.push_back({{}, 0, [this, file] {
-                        if (engine_.backend() && engine_.backend()->Screenshot(file)) out_ << "screenshot " << file << "\n";
+    // A picture that could not be written stops the run as a failed check does.
+    steps_.push_back({{}, 0, [this, file, lineNo] {
+                        if (engine_.backend() && engine_.backend()->Screenshot(file))
+                          out_ << "screenshot " << file << "\n";
+                        else
+                          Fail(lineNo, "screenshot " + file + " could not be written", 1);
                       }});
   } else if (cmd == "quit") {
     done_ = true;

@@ -1,15 +1,16 @@
-#include <SDL_image.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
-#include <unistd.h>
 
 #include "Internal.h"
 
@@ -110,21 +111,38 @@ static AppState& App() {
   static AppState a;
   return a;
 }
-static std::string DefaultBase() {
+std::string Application::DefaultFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/sprout";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : "/tmp") + "/.local/share/sprout";
+  if (xdg && *xdg == '/') return std::string(xdg) + "/sprout";
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && *h == '/') {
+    home = h;
+  } else {
+    // Without HOME (a service, a stripped environment) the user's own home still holds the
+    // data, never a folder everybody can write to.
+    struct passwd pw, *found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+      home = found->pw_dir;
+  }
+  if (home.empty()) return "";
+  return home + "/.local/share/sprout";
 }
 void Application::SetPaths(std::string data, std::string persistent, std::string content) {
   AppState& a = App();
-  std::string base = DefaultBase();
-  a.data = data.empty() ? base + "/data" : data;
-  a.persistent = persistent.empty() ? base + "/persistent" : persistent;
+  std::string base = (data.empty() || persistent.empty()) ? DefaultFolder() : "";
+  if ((data.empty() || persistent.empty()) && base.empty())
+    LogLine("warning", "no home folder for the data (HOME is not set and the user has none): nothing will be saved");
+  a.data = data.empty() ? (base.empty() ? "" : base + "/data") : data;
+  a.persistent = persistent.empty() ? (base.empty() ? "" : base + "/persistent") : persistent;
   a.content = content;
   std::error_code ec;
-  fs::create_directories(a.data, ec);
-  fs::create_directories(a.persistent, ec);
+  for (const std::string* d : {&a.data, &a.persistent}) {
+    if (d->empty()) continue;
+    fs::create_directories(*d, ec);
+    Files::RemoveStaleTemporaries(*d);
+  }
 }
 const std::string& Application::dataPath() { return App().data; }
 const std::string& Application::persistentDataPath() { return App().persistent; }
@@ -149,35 +167,162 @@ bool Files::CreateDirectories(const std::string& p) {
   fs::create_directories(p, ec);
   return fs::is_directory(p, ec);
 }
-std::optional<std::string> Files::ReadAll(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+namespace {
+
+std::string Megabytes(size_t n) {
+  if (n >= (1u << 20)) return std::to_string(n >> 20) + " MB";
+  return std::to_string(n >> 10) + " KB";
 }
-bool Files::WriteAtomic(const std::string& path, std::string_view data) {
-  std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    LogLine("warning", "cannot write " + path);
-    return false;
+
+// The one way outside files are read: the kind and the size are checked before the file is
+// opened, and opening never blocks (a named pipe or a device would hang the frame loop).
+std::optional<std::string> ReadBounded(const std::string& path, size_t maxBytes, bool headOnly, std::string& why) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    why = errno == ENOENT || errno == ENOTDIR ? "no such file" : std::string("it cannot be opened (") + std::strerror(errno) + ")";
+    return std::nullopt;
   }
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (::fsync(::fileno(f)) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    LogLine("warning", "cannot write " + path);
+  auto checkKind = [&](const struct stat& s) {
+    if (S_ISDIR(s.st_mode)) {
+      why = "it is a folder, not a file";
+      return false;
+    }
+    if (!S_ISREG(s.st_mode)) {
+      why = "it is not a regular file";
+      return false;
+    }
+    if (!headOnly && (uint64_t)s.st_size > maxBytes) {
+      why = "it is larger than " + Megabytes(maxBytes);
+      return false;
+    }
+    return true;
+  };
+  if (!checkKind(st)) return std::nullopt;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    why = errno == EACCES ? "it is not readable" : std::string("it cannot be opened (") + std::strerror(errno) + ")";
+    return std::nullopt;
+  }
+  // The path may have changed between the look and the open: the open file itself decides.
+  if (::fstat(fd, &st) != 0 || !checkKind(st)) {
+    if (why.empty()) why = "it cannot be examined";
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string out;
+  size_t want = headOnly ? maxBytes : std::min<size_t>(maxBytes, (size_t)st.st_size);
+  out.resize(want + (headOnly ? 0 : 1));  // one byte more shows a file that grew past its bound
+  size_t got = 0;
+  while (got < out.size()) {
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::string("it cannot be read (") + std::strerror(errno) + ")";
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += (size_t)n;
+    if (!headOnly && got > maxBytes) {
+      why = "it is larger than " + Megabytes(maxBytes);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (!headOnly && got == out.size()) out.resize(std::min(maxBytes + 1, out.size() * 2));
+  }
+  ::close(fd);
+  out.resize(got);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> Files::ReadAll(const std::string& p, size_t maxBytes, std::string& why) {
+  why.clear();
+  return ReadBounded(p, maxBytes, false, why);
+}
+std::optional<std::string> Files::ReadAll(const std::string& p, size_t maxBytes) {
+  std::string why;
+  auto r = ReadBounded(p, maxBytes, false, why);
+  if (!r && why != "no such file") LogLine("warning", "file " + p + " is not read: " + why);
+  return r;
+}
+std::optional<std::string> Files::ReadHead(const std::string& p, size_t bytes) {
+  std::string why;
+  auto r = ReadBounded(p, bytes, true, why);
+  if (!r && why != "no such file") LogLine("warning", "file " + p + " is not read: " + why);
+  return r;
+}
+
+namespace {
+// Temporaries are "<name>.tmp" followed by six characters that mkstemp chose.
+constexpr std::string_view kTempInfix = ".tmp";
+bool IsTemporaryName(const std::string& name) {
+  size_t at = name.rfind(kTempInfix);
+  return at != std::string::npos && at > 0 && name.size() == at + kTempInfix.size() + 6;
+}
+}  // namespace
+
+bool Files::WriteAtomic(const std::string& path, std::string_view data) {
+  auto fail = [&](const std::string& why) {
+    LogLine("warning", "cannot write " + path + ": " + why);
     return false;
+  };
+  // A new file with a name nobody could guess, created exclusively: a link planted beside the
+  // target cannot send the write elsewhere.
+  std::string tmp = path + std::string(kTempInfix) + "XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  std::string why;
+  size_t done = 0;
+  while (done < data.size() && why.empty()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) why = n < 0 ? std::strerror(errno) : "nothing written";
+    else done += (size_t)n;
+  }
+  if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
+  // mkstemp makes the file 0600; give it the mode a plain new file would get.
+  if (why.empty()) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  if (why.empty() && std::rename(tmp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+  if (!why.empty()) {
+    ::unlink(tmp.c_str());
+    return fail(why);
+  }
+  // The rename itself lasts once the folder is synced.
+  std::string dir = fs::path(path).parent_path().string();
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
   }
   Changed(path);
   return true;
 }
 void Files::Changed(const std::string& path) {
   if (Backend* b = W().backend) b->FileWritten(path);
+}
+
+void Files::RemoveStaleTemporaries(const std::string& folder) {
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (it.depth() > 2) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    std::error_code e2;
+    if (!it->is_regular_file(e2) || it->is_symlink(e2)) continue;
+    std::string name = it->path().filename().string();
+    if (!IsTemporaryName(name)) continue;
+    fs::remove(it->path(), e2);
+    if (!e2) LogLine("info", "removed the temporary " + it->path().string() + " of a write that was cut off");
+  }
 }
 std::string Files::ContentFile(std::string_view rel) {
   const std::string& base = Application::contentPath();
@@ -202,132 +347,31 @@ void FileDialog::OpenFile(std::string title, std::string startFolder, std::vecto
   b->OpenFileDialog({std::move(title), std::move(startFolder), std::move(filters)}, std::move(callback));
 }
 
-// ---------------------------------------------------------------- image decoding
-
-// A PNG whose chunks do not add up (lengths past the end, bad checksums) is refused before the
-// decoder sees it: some damaged files send the decoder round in circles.
-static bool PngChunksSound(const std::string& d) {
-  static uint32_t table[256];
-  static bool made = [] {
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[n] = c;
-    }
-    return true;
-  }();
-  (void)made;
-  auto be32 = [&](size_t i) {
-    return ((uint32_t)(unsigned char)d[i] << 24) | ((uint32_t)(unsigned char)d[i + 1] << 16) |
-           ((uint32_t)(unsigned char)d[i + 2] << 8) | (uint32_t)(unsigned char)d[i + 3];
-  };
-  size_t pos = 8;
-  while (pos + 12 <= d.size()) {
-    uint32_t len = be32(pos);
-    if (len > d.size() - pos - 12) return false;
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = pos + 4; i < pos + 8 + len; ++i) c = table[(c ^ (unsigned char)d[i]) & 0xFF] ^ (c >> 8);
-    if ((c ^ 0xFFFFFFFFu) != be32(pos + 8 + len)) return false;
-    if (d.compare(pos + 4, 4, "IEND") == 0) return true;
-    pos += 12 + len;
-  }
-  return false;
-}
-
-// Width and height from a PNG or JPEG header, so that a picture whose decoded size would not fit
-// in memory is refused before it is decoded. False for any other kind of file.
-static bool PictureSize(const std::string& data, int& w, int& h) {
-  auto u8 = [&](size_t i) { return i < data.size() ? (unsigned)(unsigned char)data[i] : 0u; };
-  auto be16 = [&](size_t i) { return (u8(i) << 8) | u8(i + 1); };
-  auto be32 = [&](size_t i) { return (be16(i) << 16) | be16(i + 2); };
-  if (data.size() >= 24 && data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
-    w = (int)std::min(be32(16), 1u << 30);
-    h = (int)std::min(be32(20), 1u << 30);
-    return true;
-  }
-  if (data.size() >= 4 && u8(0) == 0xFF && u8(1) == 0xD8) {
-    size_t i = 2;
-    while (i + 9 < data.size()) {
-      if (u8(i) != 0xFF) return false;
-      unsigned marker = u8(i + 1);
-      if (marker == 0xFF) {
-        ++i;
-        continue;
-      }
-      if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-        i += 2;
-        continue;
-      }
-      unsigned len = be16(i + 2);
-      bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-      if (sof) {
-        h = (int)be16(i + 5);
-        w = (int)be16(i + 7);
-        return true;
-      }
-      if (len < 2) return false;
-      i += 2 + len;
-    }
-  }
-  return false;
-}
+// ---------------------------------------------------------------- pictures
 
 std::optional<PixelImage> Images::Decode(const std::string& path, int maxSide, long long maxPixels) {
-  auto data = Files::ReadAll(path);
+  std::string why;
+  auto data = Files::ReadAll(path, Files::kPictureBytes, why);
   if (!data) {
-    LogLine("warning", "picture " + path + " cannot be read: " + (Files::Exists(path) ? "it is not readable" : "no such file"));
+    LogLine("warning", "picture " + path + " cannot be read: " + why);
     return std::nullopt;
   }
-  int fw = 0, fh = 0;
-  if (!PictureSize(*data, fw, fh)) {
-    LogLine("warning", "picture " + path + " cannot be decoded: it is not a PNG or JPEG picture");
+  Backend* b = W().backend;
+  if (!b) {
+    LogLine("warning", "picture " + path + " cannot be decoded: no backend");
     return std::nullopt;
   }
-  if (data->compare(0, 4, "\x89PNG") == 0 && !PngChunksSound(*data)) {
-    LogLine("warning", "picture " + path + " cannot be decoded: the PNG file is damaged");
+  DecodedPicture pic = b->DecodePicture(*data, maxSide, maxPixels);
+  data.reset();
+  if (!pic.error.empty()) {
+    LogLine("warning", "picture " + path + (pic.error.rfind("cannot", 0) == 0 ? " " : " cannot be decoded: ") + pic.error);
     return std::nullopt;
-  }
-  if (fw <= 0 || fh <= 0 || (long long)fw * fh > maxPixels) {
-    LogLine("warning", "picture " + path + " cannot be decoded: " + std::to_string(fw) + " x " + std::to_string(fh) +
-                           " pixels is too large");
-    return std::nullopt;
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(data->data(), (int)data->size());
-  SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!raw) {
-    LogLine("warning", "picture " + path + " cannot be decoded: " + IMG_GetError());
-    return std::nullopt;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(raw);
-  if (!rgba) {
-    LogLine("warning", "picture " + path + " cannot be converted: " + SDL_GetError());
-    return std::nullopt;
-  }
-  int w = rgba->w, h = rgba->h;
-  int side = std::max(w, h);
-  if (maxSide > 0 && side > maxSide) {
-    // Too large for a tablet's textures: scale down keeping the proportions.
-    float s = (float)maxSide / side;
-    int nw = std::max(1, (int)(w * s)), nh = std::max(1, (int)(h * s));
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (scaled) {
-      SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
-      SDL_BlitScaled(rgba, nullptr, scaled, nullptr);
-      SDL_FreeSurface(rgba);
-      rgba = scaled;
-      w = nw;
-      h = nh;
-    }
   }
   PixelImage out;
-  out.width = w;
-  out.height = h;
+  out.width = pic.width;
+  out.height = pic.height;
   out.source = path;
-  out.rgba.resize((size_t)w * h * 4);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(out.rgba.data() + (size_t)y * w * 4, (uint8_t*)rgba->pixels + (size_t)y * rgba->pitch, (size_t)w * 4);
-  SDL_FreeSurface(rgba);
+  out.rgba = std::move(pic.rgba);
   return out;
 }
 
@@ -363,55 +407,10 @@ std::optional<std::string> Images::EncodeJpeg(const PixelImage& pixels, int qual
     LogLine("warning", "picture " + pixels.source + " has no pixels to encode");
     return std::nullopt;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 24, SDL_PIXELFORMAT_RGB24);
-  if (!s) {
-    LogLine("warning", std::string("picture cannot be encoded: ") + SDL_GetError());
-    return std::nullopt;
-  }
-  for (int y = 0; y < pixels.height; ++y) {
-    const uint8_t* src = pixels.rgba.data() + (size_t)y * pixels.width * 4;
-    uint8_t* dst = (uint8_t*)s->pixels + (size_t)y * s->pitch;
-    for (int x = 0; x < pixels.width; ++x, src += 4, dst += 3) {
-      unsigned a = src[3];
-      for (int k = 0; k < 3; ++k) dst[k] = (uint8_t)((src[k] * a + 255 * (255 - a) + 127) / 255);
-    }
-  }
-  // Written into memory that grows as the encoder writes.
+  Backend* b = W().backend;
   std::string bytes;
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) {
-    SDL_FreeSurface(s);
-    LogLine("warning", std::string("picture cannot be encoded: ") + SDL_GetError());
-    return std::nullopt;
-  }
-  rw->hidden.unknown.data1 = &bytes;
-  rw->hidden.unknown.data2 = nullptr;
-  rw->size = [](SDL_RWops* c) -> Sint64 { return (Sint64)((std::string*)c->hidden.unknown.data1)->size(); };
-  rw->seek = [](SDL_RWops* c, Sint64 off, int whence) -> Sint64 {
-    auto* b = (std::string*)c->hidden.unknown.data1;
-    Sint64 pos = (Sint64)(intptr_t)c->hidden.unknown.data2;
-    Sint64 n = whence == RW_SEEK_SET ? off : whence == RW_SEEK_CUR ? pos + off : (Sint64)b->size() + off;
-    if (n < 0) return -1;
-    c->hidden.unknown.data2 = (void*)(intptr_t)n;
-    return n;
-  };
-  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
-    auto* b = (std::string*)c->hidden.unknown.data1;
-    size_t pos = (size_t)(intptr_t)c->hidden.unknown.data2, n = size * num;
-    if (b->size() < pos + n) b->resize(pos + n);
-    std::memcpy(b->data() + pos, p, n);
-    c->hidden.unknown.data2 = (void*)(intptr_t)(pos + n);
-    return num;
-  };
-  rw->close = [](SDL_RWops* c) -> int {
-    SDL_FreeRW(c);
-    return 0;
-  };
-  int rc = IMG_SaveJPG_RW(s, rw, 1, quality);
-  SDL_FreeSurface(s);
-  if (rc != 0 || bytes.empty()) {
-    LogLine("warning", std::string("picture cannot be encoded: ") + IMG_GetError());
+  if (!b || !b->EncodeJpeg(pixels.width, pixels.height, pixels.rgba, quality, bytes) || bytes.empty()) {
+    LogLine("warning", "picture " + pixels.source + " cannot be encoded" + (b ? "" : ": no backend"));
     return std::nullopt;
   }
   return bytes;

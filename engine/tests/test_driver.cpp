@@ -64,6 +64,7 @@ TEST(Driver, BadLinesStopWithTheirLineNumber) {
       {"scene Nowhere\n", 2, "unknown scene"},
       {"wait 1e30\n", 2, "test:1: wait is longer than a day"},
       {"wait nan\n", 2, "test:1: bad number"},
+      {"wait 0.1\nscreenshot /tmp/none.png\nwait 1\n", 1, "test:2: screenshot /tmp/none.png could not be written"},
   };
   for (const Case& c : cases) {
     Harness h;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -51,6 +52,13 @@ struct LineCmd {
   std::vector<Color> colors;
 };
 
+// A picture decoded from the bytes of a file: RGBA8, rows top to bottom, or the reason why not.
+struct DecodedPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  std::string error;  // empty when decoded
+};
+
 struct FileDialogRequest {
   std::string title, startFolder;
   std::vector<FileFilter> filters;
@@ -71,10 +79,26 @@ class Backend {
   virtual void PushClip(Rect r) = 0;
   virtual void PopClip() = 0;
   virtual void EndFrame() = 0;
+  // The logical screen as a PNG, written atomically; false (with a log line) when it cannot be
+  // taken or written, a full disk included.
   virtual bool Screenshot(const std::string& file) = 0;
   // Pixel size of a content picture, (0, 0) when unknown.
   virtual Vector2 TextureSize(const std::string& path) = 0;
   virtual float MeasureText(const std::string& text, float fontSize, bool bold) = 0;
+  // A PNG or JPEG from memory, scaled down while it is read so that its long side is at most
+  // maxSide; a header claiming more than maxPixels is refused undecoded.
+  // (engine/picture does it for the desktop and test backends.)
+  virtual DecodedPicture DecodePicture(std::string_view bytes, int maxSide, long long maxPixels) {
+    (void)bytes, (void)maxSide, (void)maxPixels;
+    DecodedPicture d;
+    d.error = std::string("cannot be decoded: the ") + Name() + " backend decodes no pictures";
+    return d;
+  }
+  // RGBA8 pixels as JPEG bytes, alpha laid on white; false when it cannot.
+  virtual bool EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) {
+    (void)w, (void)h, (void)rgba, (void)quality, (void)out;
+    return false;
+  }
   // Runtime textures from decoded pixels (RGBA8, rows top to bottom).
   virtual int CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) = 0;
   virtual void DestroyTexture(int id) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Random numbers and GUIDs, the debug log, data folders, files, the file dialog, the platform.
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -53,23 +54,41 @@ class Application {
   static const std::string& contentPath();
   static bool isAndroid();
   static void SetAndroid(bool android);  // tests pretend to be a tablet
+  // Empty paths take the default folder below; stale temporaries in both are removed.
   static void SetPaths(std::string data, std::string persistent, std::string content);
+  // $XDG_DATA_HOME/sprout, else the home folder's .local/share/sprout (HOME, else the user's
+  // home from the password database); empty when there is no home at all.
+  static std::string DefaultFolder();
   static void Quit();
   static bool quitRequested();
 };
 
 class Files {
  public:
+  // What each kind of file can need at most; anything larger is refused before it is read.
+  static constexpr size_t kSettingsBytes = 1u << 20;  // settings, XML, the catalogue, tables
+  static constexpr size_t kPictureBytes = 64u << 20;  // far above a real 50-megapixel photo
+
   static bool Exists(const std::string& path);
   static bool IsDirectory(const std::string& path);
   static bool CreateDirectories(const std::string& path);
-  static std::optional<std::string> ReadAll(const std::string& path);
   // A data file was changed other than through WriteAtomic (a database): the backend may keep
   // it in lasting storage.
   static void Changed(const std::string& path);
-  // Writes to a temporary file beside the target and renames it over the target, so the
-  // target is always either the old or the new content. Returns false with a log line on failure.
+  // The whole of a regular file of at most maxBytes. Anything else (a folder, a named pipe, a
+  // device, a larger file) is refused without blocking and without reading it, with one log line
+  // naming it; a missing file gives nothing and no line.
+  static std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes = kSettingsBytes);
+  // The same without the log line: `why` says in a few words why nothing came back.
+  static std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes, std::string& why);
+  // The first bytes of a regular file of any size (headers), refused as ReadAll refuses.
+  static std::optional<std::string> ReadHead(const std::string& path, size_t bytes);
+  // Writes to a new temporary file beside the target (created exclusively, never through a
+  // link), syncs it and renames it over the target, so the target is always either the old or
+  // the new content. Returns false with a log line on failure and leaves no temporary behind.
   static bool WriteAtomic(const std::string& path, std::string_view data);
+  // Removes temporaries that a write killed half-way left in folder and its subfolders.
+  static void RemoveStaleTemporaries(const std::string& folder);
   static std::string ContentFile(std::string_view relative);  // absolute path in the content folder
   // Offers a written file to the user where the platform needs it (a browser's download).
   static void OfferDownload(const std::string& path);
@@ -98,16 +117,17 @@ struct PixelImage {
 
 class Images {
  public:
-  // Decodes a PNG or JPEG file into pixels, with the limits and log lines of LoadTexture.
-  static std::optional<PixelImage> Decode(const std::string& path, int maxSide = 4096, long long maxPixels = 60'000'000);
+  // Decodes a PNG or JPEG file of at most Files::kPictureBytes into pixels, scaled down while
+  // it is read so that its long side is at most maxSide (memory stays near the size of the
+  // result). Nothing, with a log line naming the file and the reason, when it cannot be read or
+  // decoded, or when its header claims more than maxPixels.
+  static std::optional<PixelImage> Decode(const std::string& path, int maxSide = 4096, long long maxPixels = 256'000'000);
   // A runtime texture from pixels (null with a log line when the backend cannot make one).
   static TexturePtr CreateTexture(const PixelImage& pixels);
   // The pixels as a JPEG file's bytes (alpha laid on white), or nothing with a log line.
   static std::optional<std::string> EncodeJpeg(const PixelImage& pixels, int quality = 90);
-  // Decodes a PNG or JPEG file into a texture, scaled down to fit maxSide. Null with a log line
-  // naming the file and the reason when it cannot be read or decoded, or when its header claims
-  // more than maxPixels (a picture that would not fit in a tablet's memory).
-  static TexturePtr LoadTexture(const std::string& path, int maxSide = 4096, long long maxPixels = 60'000'000);
+  // Decode, then CreateTexture.
+  static TexturePtr LoadTexture(const std::string& path, int maxSide = 4096, long long maxPixels = 256'000'000);
 };
 
 }  // namespace sprout

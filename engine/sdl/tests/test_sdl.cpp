@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <cstdlib>
@@ -286,6 +289,69 @@ TEST_F(SdlTest, OutlinedTextThroughManySizesKeepsItsFonts) {
   EXPECT_GT(dark, 50) << "the text is still drawn";
 }
 
+// Quads far larger than the screen, as a picture of extreme shape fitted to cover a frame makes
+// them: each is cut to its clip before SDL sees it, and still shows the right source pixels.
+TEST_F(SdlTest, HugeQuadsAreCutToTheirClipAndKeepTheirPixels) {
+  // Two colours a texture, split in the middle of its long side (or in quadrants).
+  auto texture = [&](int w, int h, RGB a, RGB b, RGB c, RGB d) {
+    std::vector<uint8_t> px((size_t)w * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        RGB k = y < (h + 1) / 2 ? (x < (w + 1) / 2 ? a : b) : (x < (w + 1) / 2 ? c : d);
+        if (h == 1) k = x < w / 2 ? a : b;
+        if (w == 1) k = y < h / 2 ? a : c;
+        uint8_t* p = &px[((size_t)y * w + x) * 4];
+        p[0] = (uint8_t)k.r, p[1] = (uint8_t)k.g, p[2] = (uint8_t)k.b, p[3] = 255;
+      }
+    return backend->CreateTexture(w, h, px);
+  };
+  const RGB red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, yellow{255, 255, 0};
+  int wide = texture(2048, 1, red, green, red, green);      // a 60000 x 1 picture, loaded
+  int tall = texture(1, 2048, blue, blue, yellow, yellow);  // a 1 x 60000 picture, loaded
+  int quads = texture(2, 2, red, green, blue, yellow);
+  int halves = texture(20, 10, yellow, blue, yellow, blue);
+  struct Probe {
+    Vector2 at;
+    RGB want;
+  };
+  struct Case {
+    const char* name;
+    int tex;
+    Vector2 size;
+    float angle;
+    std::vector<Probe> probes;
+    Vector2 center{960, 540};
+  };
+  const Rect frame{320, 140, 1280, 800};  // the picture loader's frame, a mask
+  const Case cases[] = {
+      // Cover-fit of 2048 x 1 into 1280 x 800: one source pixel is 800 pixels wide.
+      {"wide", wide, {1638400, 800}, 0, {{{700, 540}, red}, {{1200, 540}, green}, {{100, 540}, kCream}}},
+      {"wide mirrored", wide, {-1638400, 800}, 0, {{{700, 540}, green}, {{1200, 540}, red}}},
+      {"tall", tall, {1280, 2621440}, 0, {{{960, 800}, blue}, {{960, 300}, yellow}, {{960, 1000}, kCream}}},
+      // Four source pixels, each millions of screen pixels: cut pixel by pixel.
+      {"magnified", quads, {4e6f, 4e6f}, 0, {{{800, 700}, red}, {{1100, 700}, green}, {{800, 300}, blue}, {{1100, 300}, yellow}}},
+      // Half off the frame's left edge: what shows is the right half of the picture.
+      {"ordinary", halves, {3000, 400}, 0, {{{400, 540}, blue}, {{200, 540}, kCream}, {{1500, 540}, blue}}, {320, 540}},
+      {"rotated", wide, {1638400, 800}, 90, {{{960, 540}, red}, {{200, 540}, kCream}}},
+  };
+  for (const Case& c : cases) {
+    backend->BeginFrame(Color(1, 248 / 255.f, 231 / 255.f));
+    backend->PushClip(frame);
+    QuadCmd q;
+    q.runtimeTexture = c.tex;
+    q.center = c.center;
+    q.size = c.size;
+    q.angle = c.angle;
+    q.color = Color::white();
+    backend->DrawQuad(q);
+    backend->PopClip();
+    backend->EndFrame();
+    ASSERT_TRUE(backend->LastFrame(px_, pw_, ph_));
+    for (const Probe& p : c.probes) EXPECT_TRUE(Near(At(p.at.x, p.at.y), p.want)) << c.name << " at " << p.at.x << "," << p.at.y << ": " << At(p.at.x, p.at.y);
+    EXPECT_TRUE(Near(Window(5, 5), kBlack)) << c.name << ": the bar above the screen";
+  }
+}
+
 TEST_F(SdlTest, ScreenshotIsTheLogicalScreen) {
   Sprite2("Red", {-3, 0}, Color(1, 0, 0), 0);
   Frame();
@@ -305,7 +371,22 @@ TEST_F(SdlTest, ScreenshotIsTheLogicalScreen) {
   SDL_FreeSurface(c);
   SDL_FreeSurface(s);
   EXPECT_FALSE(backend->Screenshot(data + "/no/such/folder/shot.png"));
-  EXPECT_EQ(Count("could not be written"), 1);
+  // A full disk: writes past 4 KB fail. The screenshot says so and leaves no file behind.
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool written = backend->Screenshot(data + "/full.png");
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(fs::exists(data + "/full.png"));
+  EXPECT_EQ(Count("cannot write " + data + "/full.png"), 1);
+  for (auto& e : fs::directory_iterator(data))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  EXPECT_EQ(Count("cannot write " + data + "/no/such/folder/shot.png"), 1);
 }
 
 TEST_F(SdlTest, InputThroughTheLetterbox) {
@@ -521,6 +602,25 @@ TEST_F(DialogTest, AnswersCancelsArgumentsAndNoProgram) {
   ASSERT_TRUE(got.has_value());
   EXPECT_FALSE(got->has_value());
   EXPECT_EQ(Count("no file dialog program"), 1);
+
+  // The dialog gets the three standard streams and nothing else of the game: not its open
+  // fonts (opened by the measure below), not SDL's devices.
+  backend->MeasureText("字 and text", 40, false);
+  backend->MeasureText("粗体", 40, true);
+  FakeZenity("ls -l /proc/self/fd > " + data + "/fds; echo /tmp/b.jpg");
+  got = Run(r);
+  ASSERT_TRUE(got.has_value());
+  std::ifstream fds(data + "/fds");
+  std::vector<std::string> inherited;
+  for (std::string l; std::getline(fds, l);) {
+    auto arrow = l.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    std::string fd = l.substr(l.rfind(' ', arrow - 1) + 1, arrow - l.rfind(' ', arrow - 1) - 1);
+    std::string target = l.substr(arrow + 4);
+    if (fd == "0" || fd == "1" || fd == "2" || target.find("/fd") != std::string::npos) continue;  // ls's own listing
+    inherited.push_back(fd + " -> " + target);
+  }
+  EXPECT_EQ(inherited, std::vector<std::string>{});
 
   // Scripted answers stand in for the dialog.
   backend->QueueDialogAnswer("/tmp/a.jpg");

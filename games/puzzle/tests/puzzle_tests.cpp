@@ -1,7 +1,10 @@
 // The picture loader: cover fitting, the dialog, bad files, the surviving manager, tracing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -230,16 +233,21 @@ TEST_F(PuzzleTest, BadFilesKeepTheLastPicture) {
   size_t sof = sofOnly.find("\xFF\xC0");
   ASSERT_NE(sof, std::string::npos);
   sofOnly.resize(sof + 12);  // the size is known, the picture is not there
+  enum Kind { File, None, Pipe, Zero, Folder };
   struct Bad {
     std::string name, bytes;
-    bool create;
+    Kind kind;
   };
   const Bad cases[] = {
-      {"corrupt.jpg", corrupt, true},
-      {"header-only.jpg", sofOnly, true},
-      {"notes.jpg", "these are words, not a picture", true},
-      {"empty.jpg", "", true},
-      {"missing.jpg", "", false},
+      {"corrupt.jpg", corrupt, File},
+      {"header-only.jpg", sofOnly, File},
+      {"notes.jpg", "these are words, not a picture", File},
+      {"empty.jpg", "", File},
+      {"missing.jpg", "", None},
+      // Not plain files: refused at once, never waited on or read without end.
+      {"pipe.jpg", "", Pipe},
+      {"zero.jpg", "", Zero},
+      {"folder.jpg", "", Folder},
   };
   Pick(kSquare);
   ASSERT_NE(picture()->texture, nullptr);
@@ -250,7 +258,10 @@ TEST_F(PuzzleTest, BadFilesKeepTheLastPicture) {
   for (const Bad& b : cases) {
     SCOPED_TRACE(b.name);
     std::string path = h.dataDir + "/" + b.name;
-    if (b.create) ASSERT_TRUE(Files::WriteAtomic(path, b.bytes));
+    if (b.kind == File) ASSERT_TRUE(Files::WriteAtomic(path, b.bytes));
+    if (b.kind == Pipe) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    if (b.kind == Zero) std::filesystem::create_symlink("/dev/zero", path);
+    if (b.kind == Folder) std::filesystem::create_directory(path);
     Pick(path);
     EXPECT_EQ(picture()->texture, shown);
     EXPECT_EQ(picture()->gameObject()->sizeDelta(), size);
