@@ -24,10 +24,14 @@ endfunction()
 
 sprout_web_lib(SDL2::SDL2 FILES libSDL2.a INCLUDES include/SDL2 include)
 sprout_web_lib(SDL2_image::SDL2_image FILES libSDL2_image.a INCLUDES include/SDL2 DEPS SDL2::SDL2)
-sprout_web_lib(SDL2_ttf::SDL2_ttf FILES libSDL2_ttf.a libfreetype.a INCLUDES include/SDL2 include/freetype2 DEPS SDL2::SDL2)
+sprout_web_lib(SDL2_ttf::SDL2_ttf FILES libSDL2_ttf.a libfreetype.a INCLUDES include/SDL2 include/freetype2
+  DEPS SDL2::SDL2 ZLIB::ZLIB)
 sprout_web_lib(SDL2_mixer::SDL2_mixer FILES libSDL2_mixer.a INCLUDES include/SDL2 DEPS SDL2::SDL2)
 sprout_web_lib(box2d::box2d FILES libbox2d.a INCLUDES include)
 sprout_web_lib(pugixml::pugixml FILES libpugixml.a INCLUDES include)
+sprout_web_lib(ZLIB::ZLIB FILES libz.a INCLUDES include)
+sprout_web_lib(PNG::PNG FILES libpng16.a INCLUDES include DEPS ZLIB::ZLIB)
+sprout_web_lib(JPEG::JPEG FILES libjpeg.a INCLUDES include)
 # FindSQLite3 takes these as found.
 set(SQLite3_INCLUDE_DIR "${SPROUT_WEB_LIBS}/include" CACHE PATH "")
 set(SQLite3_LIBRARY "${SPROUT_WEB_LIBS}/lib/libsqlite3.a" CACHE FILEPATH "")

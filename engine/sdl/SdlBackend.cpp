@@ -146,6 +146,7 @@ class SdlBackend final : public SdlBackendApi {
   Vector2 TextureSize(const std::string& path) override;
   void SceneChanged() override;
   void FileWritten(const std::string&) override { PersistentFilesChanged(); }
+  void OfferDownload(const std::string& path) override { OfferFileDownload(path); }
   float MeasureText(const std::string& text, float fontSize, bool bold) override {
     if (!text_ || !text_->ok()) return text.size() * fontSize * 0.5f;
     return text_->Measure(text, fontSize, bold);

@@ -3,6 +3,7 @@
 // own source file (SdlPlatform_desktop.cpp, SdlPlatform_web.cpp), picked by the build; nothing above
 // the backend knows which one it runs on.
 #include <functional>
+#include <string>
 
 #include "sdl/SdlBackend.h"
 
@@ -18,5 +19,9 @@ void AdjustSdlOptions(SdlOptions& opts);
 
 // Files under the persistent folder changed: the browser copies them to its storage.
 void PersistentFilesChanged();
+
+// A written file for the user to keep: on the desktop it is on the disk already; the browser
+// offers it as a download.
+void OfferFileDownload(const std::string& path);
 
 }  // namespace sprout

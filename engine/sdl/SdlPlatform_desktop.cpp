@@ -13,4 +13,6 @@ void AdjustSdlOptions(SdlOptions&) {}
 
 void PersistentFilesChanged() {}
 
+void OfferFileDownload(const std::string&) {}
+
 }  // namespace sprout

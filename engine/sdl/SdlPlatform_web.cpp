@@ -68,6 +68,25 @@ void PersistentFilesChanged() {
   EM_ASM({ if (Module.sproutSave) Module.sproutSave(); });
 }
 
+// clang-format off
+EM_JS(void, sprout_offer_download, (const char* file), {
+  var path = UTF8ToString(file);
+  try {
+    var blob = new Blob([FS.readFile(path)], { type: 'application/octet-stream' });
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = path.split('/').pop();
+    document.body.appendChild(a);
+    a.click();
+    setTimeout(function() { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
+  } catch (e) {
+    console.warn('sprout: ' + path + ' cannot be offered as a download: ' + e);
+  }
+});
+// clang-format on
+
+void OfferFileDownload(const std::string& path) { sprout_offer_download(path.c_str()); }
+
 }  // namespace sprout
 
 // Read-only questions the page's test asks, answered as JSON that stays valid until the next

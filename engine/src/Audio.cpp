@@ -37,27 +37,22 @@ static float WavLength(const std::string& file) {
 // Length of an Ogg Vorbis file: the last page's granule position (samples) over the sample rate
 // of the identification header; 0 when it is not one.
 static float OggLength(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return 0;
+  std::string why;
+  auto bytes = Files::ReadAll(file, 32u << 20, why);  // a clip, never this large
+  if (!bytes) return 0;
+  const std::string& d = *bytes;
   // First page: 27 bytes of page header, the segment table, then "\x01vorbis", version, channels, rate.
-  unsigned char page[27];
-  if (!in.read(reinterpret_cast<char*>(page), 27) || std::memcmp(page, "OggS", 4) != 0) return 0;
-  in.seekg(page[26], std::ios::cur);
-  unsigned char id[16];
-  if (!in.read(reinterpret_cast<char*>(id), 16) || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) return 0;
-  uint32_t rate = id[12] | id[13] << 8 | id[14] << 16 | (uint32_t)id[15] << 24;
+  if (d.size() < 27 || d.compare(0, 4, "OggS") != 0) return 0;
+  size_t id = 27 + (unsigned char)d[26];
+  if (d.size() < id + 16 || d[id] != 1 || d.compare(id + 1, 6, "vorbis") != 0) return 0;
+  auto byte = [&](size_t i) { return (uint32_t)(unsigned char)d[i]; };
+  uint32_t rate = byte(id + 12) | byte(id + 13) << 8 | byte(id + 14) << 16 | byte(id + 15) << 24;
   if (rate == 0) return 0;
-  // The last page starts within its largest possible size of the end.
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  std::streamoff from = std::max<std::streamoff>(0, size - 65307);
-  std::string tail((size_t)(size - from), '\0');
-  in.seekg(from);
-  if (!in.read(tail.data(), (std::streamsize)tail.size())) return 0;
-  for (size_t at = tail.rfind("OggS"); at != std::string::npos; at = at ? tail.rfind("OggS", at - 1) : std::string::npos) {
-    if (at + 14 > tail.size()) continue;
+  // The last page that carries a position.
+  for (size_t at = d.rfind("OggS"); at != std::string::npos && at > 0; at = d.rfind("OggS", at - 1)) {
+    if (at + 14 > d.size()) continue;
     uint64_t granule = 0;
-    for (int i = 7; i >= 0; --i) granule = granule << 8 | (unsigned char)tail[at + 6 + i];
+    for (int k = 7; k >= 0; --k) granule = granule << 8 | byte(at + 6 + k);
     if (granule != ~0ull) return (float)((double)granule / rate);
   }
   return 0;

@@ -45,7 +45,11 @@ source_of() {
   if [ -z "$dir" ]; then
     [ -n "${APT_CONFIG:-}" ] || apt_setup
     rm -rf "$ROOT/src/$pkg" && mkdir -p "$ROOT/src/$pkg"
-    (cd "$ROOT/src/$pkg" && apt-get source -q "$pkg" >fetch.log 2>&1) || { cat "$ROOT/src/$pkg/fetch.log"; exit 1; }
+    # The newest version first; where a mirror lacks an update's sources, the release's own.
+    (cd "$ROOT/src/$pkg" && { apt-get source -q "$pkg" >fetch.log 2>&1 ||
+      { find . -mindepth 1 -maxdepth 1 ! -name fetch.log -exec rm -rf {} + &&
+        apt-get source -q "$pkg/$(. /etc/os-release && echo "$VERSION_CODENAME")" >>fetch.log 2>&1; }; }) ||
+      { cat "$ROOT/src/$pkg/fetch.log"; exit 1; }
     dir=$(find "$ROOT/src/$pkg" -mindepth 1 -maxdepth 1 -type d | head -n1)
   fi
   echo "$dir"
@@ -86,11 +90,30 @@ build_sqlite() {
   echo "web libs: sqlite in $((SECONDS - started)) s"
 }
 
+# zlib: Debian's source lacks what its CMake file wants (win32/); its few files build directly.
+build_zlib() {
+  [ -f "$PREFIX/stamp.zlib" ] && return 0
+  local dir b=$ROOT/libbuild/zlib f
+  dir=$(source_of zlib)
+  echo "web libs: building zlib from $(basename "$dir")"
+  rm -rf "$b" && mkdir -p "$b" "$PREFIX/lib" "$PREFIX/include"
+  cp "$dir/zconf.h.in" "$b/zconf.h"
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees \
+    uncompr zutil; do
+    emcc -O2 -DHAVE_UNISTD_H -I"$b" -c "$dir/$f.c" -o "$b/$f.o" || { echo "web libs: zlib failed"; exit 1; }
+  done
+  emar rcs "$PREFIX/lib/libz.a" "$b"/*.o && cp "$dir/zlib.h" "$b/zconf.h" "$PREFIX/include/"
+  touch "$PREFIX/stamp.zlib"
+}
+
 lib() {
   case $1 in
+    zlib) build_zlib ;;
     sqlite) build_sqlite ;;
     sdl2) build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF ;;
-    freetype) build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    # FreeType on the same zlib as libpng: its own copy would clash with it at the link.
+    freetype) build freetype freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR="$PREFIX/include" \
+      -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
       -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON ;;
     sdl2_ttf) build sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF ;;
     sdl2_image) build sdl2_image libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
@@ -101,6 +124,10 @@ lib() {
       -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF ;;
     box2d) build box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF ;;
     pugixml) build pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF ;;
+    libjpeg) build libjpeg libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=0 -DWITH_TURBOJPEG=OFF \
+      -DHAVE_SIZE_T=TRUE -DSIZE_T=4 ;;  # CMake's size probe misreads wasm objects
+    libpng) build libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+      -DZLIB_INCLUDE_DIR="$PREFIX/include" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" ;;
     *) echo "web libs: no library $1"; exit 2 ;;
   esac
 }
@@ -120,7 +147,8 @@ apt_setup
 if [ $# -gt 0 ]; then
   together "$@"
 else
-  together sdl2 freetype box2d pugixml sqlite
+  lib zlib
+  together sdl2 freetype box2d pugixml sqlite libjpeg libpng
   together sdl2_ttf sdl2_image sdl2_mixer
 fi
 echo "web libs: ready in $PREFIX"
