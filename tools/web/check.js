@@ -147,8 +147,12 @@ async function persistentFiles(page) {
       for (const n of Module.FS.readdir(dir)) {
         if (n === '.' || n === '..') continue;
         const p = dir + '/' + n;
-        if (Module.FS.isDir(Module.FS.stat(p).mode)) walk(p);
-        else out[p] = Module.FS.readFile(p, { encoding: 'utf8' });
+        try {
+          if (Module.FS.isDir(Module.FS.stat(p).mode)) walk(p);
+          else out[p] = Module.FS.readFile(p, { encoding: 'utf8' });
+        } catch (e) {
+          out[p] = '<unreadable: errno ' + e.errno + '>';
+        }
       }
     };
     walk('/sprout');
