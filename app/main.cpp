@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Scenes.h"
+#include "common/Feedback.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
 #include "headless/HeadlessBackend.h"
@@ -190,6 +191,7 @@ int main(int argc, char** argv) {
   Application::SetAndroid(o.android);
   RegisterAllScenes();
   RecordEveryGameResult();
+  UseTouchSounds();
   if (!SceneManager::HasScene(o.scene)) {
     std::cerr << "sprout: unknown scene \"" << o.scene << "\"\n";
     return 2;

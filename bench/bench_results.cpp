@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "Corner.h"
 #include "common/Results.h"
 #include "engine/Engine.h"
+#include "headless/TestHarness.h"
+#include "scenarios/Scenario.h"
 
 using namespace sprout;
 
@@ -72,8 +75,35 @@ void BM_CornerYear(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 
+// The corner's page as a parent sees it: a year of every game, every day, for the shown child;
+// one Refresh (the queries and the page's widgets) and the frame that draws it.
+void BM_CornerPage(benchmark::State& state) {
+  Harness h(1, true);
+  sprout::bench::RegisterScenesOnce();
+  ResultStore::Reset();
+  ResultStore& store = ResultStore::Get();
+  const int64_t now = (int64_t)std::time(nullptr);
+  int64_t t = now;
+  store.SetClock([&t] { return t; });
+  for (int d = 364; d >= 0; --d)
+    for (int g = 0; g < 9; ++g) {
+      t = now - (int64_t)d * 86400 + g * 60;
+      store.Record(Sample(d * 9 + g));
+    }
+  h.Load("ParentsCorner");
+  h.Frame();
+  CornerManager* corner = GameObject::FindPath("Canvas")->GetComponent<CornerManager>();
+  for (auto _ : state) {
+    corner->Refresh();
+    h.Frame();
+  }
+  state.counters["rows"] = 365 * 9;
+  ResultStore::Reset();
+}
+
 }  // namespace
 
 BENCHMARK(BM_RecordRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CornerYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CornerPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

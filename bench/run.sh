@@ -14,7 +14,7 @@ mkdir -p "$OUT"
 export SDL_AUDIODRIVER=dummy
 cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 # Only what is measured, so that a game folder being edited elsewhere cannot stop the run.
-cmake --build "$B" -j"$(nproc)" --target content sprout bench_engine bench_scenes bench_draw_scenes bench_memory bare_start bench_maze bench_draw
+cmake --build "$B" -j"$(nproc)" --target content sprout bench_engine bench_scenes bench_draw_scenes bench_memory bare_start bench_maze bench_draw bench_results
 export SPROUT_CONTENT_DIR="$ROOT/$B/content"
 
 {
@@ -29,6 +29,9 @@ FRAMES=400
 
 echo "== engine frame per scene, headless (bench_scenes)"
 "$B/bench/bench_scenes" --benchmark_out="$OUT/scenes.json" --benchmark_out_format=json | tee "$OUT/scenes.txt"
+
+echo "== results store: a row, a year of play for the parents' corner (bench_results)"
+"$B/bench/bench_results" | tee "$OUT/results.txt"
 
 echo "== engine alone, synthetic (bench_engine)"
 "$B/bench/bench_engine" --benchmark_min_time=0.5 | tee "$OUT/engine.txt"

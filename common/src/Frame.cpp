@@ -1,4 +1,5 @@
 // Message bar, completion panel, time formatting and the shared frame steps.
+#include "common/Feedback.h"
 #include "common/Frame.h"
 
 #include <cmath>
@@ -198,6 +199,7 @@ void FrameStart(GameFrameState& s, MessageUI* msg, FrameOpen open) {
     msg->SetMessageUI("难度: ", std::to_string(s.level), "错误次数: ", open.showWrong ? std::to_string(s.wrong) : "",
                       true, "时间: ", s.gameTime);
   }
+  if (open.say) SayInstruction();
 }
 
 void FrameTick(GameFrameState& s, MessageUI* msg) {

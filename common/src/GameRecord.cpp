@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "common/Feedback.h"
+
 namespace sprout {
 
 namespace {
@@ -13,7 +15,11 @@ std::vector<const GameRecord*>& Games() {
 }  // namespace
 
 void RegisterGame(const GameRecord& game) {
-  SceneManager::RegisterScene(game.scene, game.build);
+  // Every game says what to do as its first screen (its settings panel) comes up.
+  SceneManager::RegisterScene(game.scene, [build = game.build] {
+    build();
+    if (InstructionVoice* v = SceneInstructionVoice()) v->sayOnStart = true;
+  });
   for (const GameRecord*& g : Games())
     if (std::string_view(g->scene) == game.scene) {
       g = &game;

@@ -1,5 +1,6 @@
 // The panels every game shares: the message bar and the completion panel, with the exact child
 // names the frame reads.
+#include "common/Feedback.h"
 #include "common/Frame.h"
 #include "common/HomeManager.h"
 #include "common/Widgets.h"
@@ -13,6 +14,9 @@ struct BarLayout {
   static constexpr float top = 18;  // gap above the bar
   static constexpr Vector2 anchor{0.5f, 1};
   static constexpr int fontSize = 40;
+  // The speaker that says the game's instruction again, just left of the bar.
+  static constexpr float speaker = 96, speakerGap = 14;
+  static constexpr float speakerX = -size.x / 2 - speakerGap - speaker / 2;
 };
 
 // Left to right: level, wrong count with its unit, time; x is the centre of each text.
@@ -101,6 +105,8 @@ GameObject* BuildMessageBar(GameObject* canvas, const std::string& name) {
   if (Image* img = bar->GetComponent<Image>()) img->raycastTarget = false;
   for (const BarPiece& p : kBarPieces)
     MakeBoldLabel(bar, p.name, p.text, {p.x, 0}, {p.w, BarLayout::size.y}, BarLayout::fontSize, p.color, p.align);
+  MakeIconButton(bar, "SpeakerButton", "ui/icon_speaker", {BarLayout::speakerX, 0}, BarLayout::speaker, palette::blue,
+                 [] { SayInstruction(); });
   bar->SetActive(false);  // shown by the game's start
   return bar;
 }

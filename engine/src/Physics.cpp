@@ -1,4 +1,5 @@
 #include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
 
 #include <algorithm>
 #include <cmath>
@@ -367,6 +368,109 @@ void Rigidbody2D::MovePosition(Vector2 p) {
   Vector3 pos = gameObject()->position();
   gameObject()->SetPosition({p.x, p.y, pos.z});
 }
+
+namespace {
+// The distance between the cores of two shapes (their outlines without the skin radius) and
+// the distance at which they touch.
+struct CoreGap {
+  float core = 0, touch = 0;
+};
+CoreGap GapOf(const b2Shape* a, const b2Transform& ta, const b2Shape* b, const b2Transform& tb) {
+  b2DistanceInput in;
+  in.proxyA.Set(a, 0);
+  in.proxyB.Set(b, 0);
+  in.transformA = ta;
+  in.transformB = tb;
+  in.useRadii = false;
+  b2SimplexCache cache;
+  cache.count = 0;
+  b2DistanceOutput out;
+  b2Distance(&out, &cache, &in);
+  return {out.distance, in.proxyA.m_radius + in.proxyB.m_radius};
+}
+}  // namespace
+
+float Rigidbody2D::FreeDistance(Vector2 from, Vector2 direction, float distance) {
+  if (distance <= 0 || direction.sqrMagnitude() < 1e-12f || !gameObject()) return std::max(0.f, distance);
+  if (!SyncCurrent()) PhysicsSync();
+  auto& p = P();
+  auto it = p.bodies.find(gameObject());
+  if (it == p.bodies.end()) return distance;
+  b2Body* self = it->second.body;
+  const Vector2 d = direction / direction.magnitude();
+  const float angle = self->GetAngle();
+  auto at = [&](float s) {
+    b2Transform t;
+    t.Set(b2Vec2(from.x + d.x * s, from.y + d.y * s), angle);
+    return t;
+  };
+
+  // The body's solid shapes and the solid shapes of others within reach of the whole move.
+  std::vector<b2Fixture*> mine;
+  float smallest = distance;
+  b2AABB reach;
+  bool any = false;
+  for (b2Fixture* f = self->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor()) continue;
+    mine.push_back(f);
+    b2AABB a, b;
+    f->GetShape()->ComputeAABB(&a, at(0), 0);
+    f->GetShape()->ComputeAABB(&b, at(distance), 0);
+    a.Combine(b);
+    if (any) reach.Combine(a); else reach = a;
+    any = true;
+    b2AABB own;
+    f->GetShape()->ComputeAABB(&own, b2Transform(b2Vec2(0, 0), b2Rot(0)), 0);
+    b2Vec2 ext = own.GetExtents();
+    smallest = std::min({smallest, ext.x, ext.y});
+  }
+  if (mine.empty()) return distance;
+  struct Query : b2QueryCallback {
+    b2Body* self;
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody() != self && !f->IsSensor()) found.push_back(f);
+      return true;
+    }
+  } q;
+  q.self = self;
+  World2D().QueryAABB(&q, reach);
+  if (q.found.empty()) return distance;
+
+  // Blocked where a shape overlaps another deeper than it did at the start.
+  std::vector<float> startCore;
+  for (b2Fixture* m : mine)
+    for (b2Fixture* o : q.found) startCore.push_back(GapOf(m->GetShape(), at(0), o->GetShape(), o->GetBody()->GetTransform()).core);
+  auto blocked = [&](float s) {
+    size_t k = 0;
+    for (b2Fixture* m : mine)
+      for (b2Fixture* o : q.found) {
+        CoreGap g = GapOf(m->GetShape(), at(s), o->GetShape(), o->GetBody()->GetTransform());
+        if (g.core < g.touch && g.core < startCore[k] - 1e-5f) return true;
+        ++k;
+      }
+    return false;
+  };
+  // Steps of at most the smallest half extent cannot pass through anything, then halving finds
+  // the contact to a hundredth of a step.
+  const int steps = std::max(1, (int)std::ceil(distance / std::max(smallest, 1e-3f)));
+  float free = 0;
+  for (int k = 1; k <= steps; ++k) {
+    float s = distance * k / steps;
+    if (!blocked(s)) {
+      free = s;
+      continue;
+    }
+    float lo = free, hi = s;
+    for (int i = 0; i < 8; ++i) {
+      float mid = (lo + hi) / 2;
+      (blocked(mid) ? hi : lo) = mid;
+    }
+    return lo;
+  }
+  return distance;
+}
+
 void Rigidbody2D::Awake() {}
 void Rigidbody2D::OnDestroy() {
   // The object's colliders fall back to a static body without trigger reports.

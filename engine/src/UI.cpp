@@ -41,8 +41,21 @@ void Selectable::Update() {
     g->tint = normalColor;
 }
 
+namespace {
+AudioClip& PressClip() {
+  static AudioClip c;
+  return c;
+}
+}  // namespace
+void PressFeedback::SetClip(AudioClip clip) { PressClip() = std::move(clip); }
+const AudioClip& PressFeedback::clip() { return PressClip(); }
+void PressFeedback::Play() {
+  if (!PressClip().empty()) AudioSource::PlayClipAtPoint(PressClip(), {});
+}
+
 void Button::OnPointerClick(PointerEventData&) {
   if (!IsInteractable() || !isActiveAndEnabled()) return;
+  PressFeedback::Play();
   onClick.Invoke();
 }
 
@@ -76,6 +89,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 
 void Toggle::OnPointerClick(PointerEventData&) {
   if (!IsInteractable() || !isActiveAndEnabled()) return;
+  PressFeedback::Play();
   SetIsOn(!isOn_);
 }
 

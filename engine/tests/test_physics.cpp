@@ -99,3 +99,34 @@ TEST_F(PhysicsTest, ColliderAtAPointFollowsMovesAndScale) {
   a->SetActive(false);
   EXPECT_EQ(Physics2D::OverlapPoint({5, 5}), nullptr);
 }
+
+TEST_F(PhysicsTest, FreeDistanceStopsAtSolidsAndLetsATouchingBodySlideOrLeave) {
+  Box("Wall", {2, 0}, {0.2f, 4}, false);
+  Box("Thin", {-2, 0}, {0.02f, 4}, false);
+  Box("Zone", {0, 2}, {4, 0.5f}, true);
+  GameObject* ball = GameObject::Create("Ball");
+  ball->AddComponent<CircleCollider2D>(0.25f);
+  auto* rb = ball->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+  const float contact = 2 - 0.1f - 0.25f;  // the ball's centre when it touches the wall
+  struct Case {
+    const char* what;
+    Vector2 from, direction;
+    float distance, expect;
+  } cases[] = {
+      {"into the wall", {0, 0}, {1, 0}, 5, contact},
+      {"short of the wall", {0, 0}, {1, 0}, 1, 1},
+      {"through a thin wall at one go", {0, 0}, {-1, 0}, 10, 2 - 0.01f - 0.25f},
+      {"a trigger is no obstacle", {0, 0}, {0, 1}, 3, 3},
+      {"along the wall while touching it", {contact, 0}, {0, 1}, 1, 1},
+      {"away from the wall while touching it", {contact, 0}, {-1, 0}, 1, 1},
+      {"deeper into the wall it touches", {contact, 0}, {1, 0}, 1, 0},
+      {"no move", {0, 0}, {1, 0}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(rb->FreeDistance(c.from, c.direction, c.distance), c.expect, 0.015f);
+  }
+  // The body's own place does not matter, only where it is asked to stand.
+  ball->SetPosition({1.6f, 0});
+  EXPECT_NEAR(rb->FreeDistance({0, 0}, {1, 0}, 5), contact, 0.015f);
+}

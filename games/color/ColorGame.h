@@ -99,6 +99,7 @@ class ColorGameManager : public Behaviour<ColorGameManager>, public GameFrameSta
   Ref<GameObject> hud;
   Ref<GameObject> pauseButton;
   Ref<GameObject> continueButton;
+  Ref<GameObject> pauseDim;  // over the board while the game is paused
 
   void Awake() override;
   void Update() override;
@@ -135,6 +136,8 @@ class ColorControl : public Behaviour<ColorControl> {
  public:
   Vector2 zoom{1.2f, 1.2f};
   void Update() override;
+  // Picked up and not yet let go: only then is a barrel it meets judged.
+  bool IsHeld() const { return picked_; }
 
  private:
   bool picked_ = false;

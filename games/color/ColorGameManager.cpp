@@ -41,6 +41,7 @@ void ColorGameManager::ShowPanel(GameObject* panel, bool show) {
 void ColorGameManager::ShowPauseState(bool paused) {
   if (GameObject* p = pauseButton.Get()) p->SetActive(!paused);
   if (GameObject* c = continueButton.Get()) c->SetActive(paused);
+  if (GameObject* d = pauseDim.Get()) d->SetActive(paused);
 }
 
 void ColorGameManager::GameStart() {
@@ -275,6 +276,7 @@ void ColorControl::Update() {
     DOTween::Kill(gameObject());
     transform()->SetLocalScale({1.2f, 1.2f, 0});
     picked_ = true;
+    PlayPickUp();
     if (m) m->DestroyShader();
   }
   if (drag && near) transform()->SetPosition({p.x, p.y, 0});
@@ -283,6 +285,7 @@ void ColorControl::Update() {
     if (rest) DOMove(gameObject(), rest->position(), 0.3f);
     // Only a real let-go leaves a new marker; a tap elsewhere would pile them up.
     if (picked_ && m) m->CreateShader();
+    if (picked_) PlayDrop();
     picked_ = false;
   }
 }
@@ -296,7 +299,9 @@ void BarrelControl::OnTriggerEnter2D(Collider2D* other) {
   ColorElement* mine = GetComponent<ColorElement>();
   ColorElement* theirs = item ? item->GetComponent<ColorElement>() : nullptr;
   ColorControl* control = item ? item->GetComponent<ColorControl>() : nullptr;
-  if (!mine || !theirs || !control || !control->enabled()) return;
+  // A shape dropping in, flying home after a let-go or travelling into a barrel touches barrels
+  // on its way; only the child's own touch counts.
+  if (!mine || !theirs || !control || !control->enabled() || !control->IsHeld()) return;
 
   if (theirs->colorElement != mine->colorElement || theirs->shapeElement != mine->shapeElement) {
     m->wrong += 1;
@@ -307,6 +312,7 @@ void BarrelControl::OnTriggerEnter2D(Collider2D* other) {
   }
 
   if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioGreats);
+  PlayCheer();
   control->SetEnabled(false);
   if (auto* body = item->GetComponent<Rigidbody2D>()) Destroy(body);
   // Whatever return or scale tween the let-go started gives way to the trip into the barrel.

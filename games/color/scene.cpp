@@ -358,6 +358,7 @@ void BuildCountAndLevel(Panel& p) {
 Panel BuildSetUpPanel(GameObject* canvas, const ColorSetUp& look) {
   Panel p{};
   p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
+  SayWhenShown(p.root);
   MakeBoldLabel(p.root, "Title", "颜色和形状", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::purple);
   BuildTypeRow(p);
   BuildColorSection(p);
@@ -435,6 +436,10 @@ void BuildWorld(ColorGameManager* m) {
 void BuildHud(ColorScene& s) {
   GameObject* hud = GameObject::CreateUI("Hud", s.canvas);
   hud->Stretch();
+  // First in the corner layer: it dims the board, the corner buttons stay bright above it.
+  GameObject* dim = MakeBackdrop(hud, "PauseDim");
+  dim->SetActive(false);
+  s.m->pauseDim = dim;
   Button* pause = MakeCornerButton(hud, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                    palette::blue, [] {
                                      if (auto* g = ColorGameManager::instance.Get()) g->GamePause();

@@ -92,6 +92,7 @@ void FindCardControl::PickUp() {
   FindGameManager* m = FindGameManager::instance();
   if (!m) return;
   m->isTouch = true;
+  PlayPickUp();
   // A card caught while it still flies back must follow the pointer, not its old tween.
   DOTween::Kill(gameObject());
   gameObject()->SetLocalScale({kHeldScale, kHeldScale, 1});
@@ -103,6 +104,7 @@ void FindCardControl::PickUp() {
 void FindCardControl::Drop() {
   FindGameManager* m = FindGameManager::instance();
   if (!m) return;
+  if (m->isTouch) PlayDrop();  // every card drops on a release; the sound is the held one's
   m->isTouch = false;
   DOScale(gameObject(), Vector3{1, 1, 1}, 0.2f);
   Vector2 home{};
@@ -161,6 +163,7 @@ void FindFingerControl::Celebrate(GameObject* card) {
   if (GameObject* tips = m->btnTips.Get()) tips->SetActive(false);
   m->isPlay = false;
   PlayRandom(&CommonAudio::audioGreats);
+  PlayCheer();
 
   if (FindCardControl* control = card->GetComponent<FindCardControl>()) {
     control->SetEnabled(false);

@@ -37,6 +37,10 @@ class FindGameManager : public Behaviour<FindGameManager>, public GameFrameState
   Ref<GameObject> cardGroup;
   Ref<GameObject> playerGroup;
   Ref<GameObject> btnTips;
+  // The target's small picture beside the speaker, shown once its name has been said; from
+  // this level on the child finds the card by listening alone.
+  Ref<GameObject> targetPicture;
+  static constexpr int listenOnlyFrom = 4;
   std::vector<Vector2> cardPos;
   Vector2 zoom{1.2f, 1.2f};
   Ref<GameObject> fingerStart, fingerEnd;
@@ -81,6 +85,8 @@ class FindGameManager : public Behaviour<FindGameManager>, public GameFrameState
 
   // Says the current target's name (its Chinese clip); nothing when no target is up.
   void PlayTargetName();
+  // Shows the picture the target card wears beside the speaker (below listenOnlyFrom), or hides it.
+  void ShowTargetPicture(GameObject* targetCard);
   // The current target record, or null outside a game.
   CardPtr CurrentTarget() const;
   // The level value for the current level (clamped into the table).

@@ -118,7 +118,7 @@ bool FindGameManager::GameStart() {
   level = lv;
   isPlay = level != 1;
   // 5. Counters, the time scale and the message bar.
-  FrameStart(*this, GetComponent<MessageUI>());
+  FrameStart(*this, GetComponent<MessageUI>(), {.say = false});  // the target's name follows at once
   // 6, 7. The targets.
   total = targets;
   cardData = std::move(list);
@@ -143,6 +143,7 @@ void FindGameManager::SetCurrentCardPos() {
 }
 
 void FindGameManager::CreateCardGroup() {
+  ShowTargetPicture(nullptr);  // a new target: its picture waits for its name
   CardPtr target = CurrentTarget();
   CardData* data = GetComponent<CardData>();
   if (!target || !data || count < 2 || (int)cardCurrentPos.size() < count) {
@@ -208,8 +209,25 @@ void FindGameManager::PlayTargetName() {
     GameObject* child = g->GetChild(i);
     if (!child || child->destroyed()) continue;
     if (FindCardDisplay* d = child->GetComponent<FindCardDisplay>()) PlayOnce(d->cnAudio);
+    ShowTargetPicture(child);
     return;
   }
+}
+
+void FindGameManager::ShowTargetPicture(GameObject* targetCard) {
+  GameObject* box = targetPicture.Get();
+  if (!box) return;
+  GameObject* face = targetCard ? targetCard->Find("Image") : nullptr;
+  SpriteRenderer* sr = face ? face->GetComponent<SpriteRenderer>() : nullptr;
+  GameObject* inner = box->Find("Image");
+  Image* img = inner ? inner->GetComponent<Image>() : nullptr;
+  if (!sr || !img || level >= listenOnlyFrom) {
+    box->SetActive(false);
+    return;
+  }
+  img->sprite = sr->sprite;
+  img->color = sr->color;
+  box->SetActive(true);
 }
 
 Routine FindGameManager::DelayPlayAudio(float _time) {

@@ -56,6 +56,8 @@ struct Layout {
   static constexpr Vector2 tipsAnchor{0, 0};
   static constexpr Vector2 tipsPos{130, 130};  // from the lower-left corner
   static constexpr float tipsSize = 150;
+  // The target's small picture, left of the bar's speaker once its name has been said.
+  static constexpr Vector2 targetPicturePos{-760, 0}, targetPictureSize{96, 96}, targetPictureInner{80, 80};
   // The pause panel.
   static constexpr Vector2 pauseBoxSize{720, 460};
   static constexpr Vector2 pauseTitlePos{0, 130}, pauseTitleSize{600, 100};
@@ -228,8 +230,18 @@ GameObject* BuildNumberRow(GameObject* panel, const std::string& name, const std
 }
 
 // Settings panel: content, count, level and the three switches.
+void BuildTargetPicture(FindScene& s) {
+  GameObject* box = MakePanel(s.messageUI->messageUI, "TargetPicture", Layout::targetPicturePos, Layout::targetPictureSize,
+                              Color::white());
+  GameObject* img = GameObject::CreateUI("Image", box, {0, 0}, Layout::targetPictureInner);
+  img->AddComponent<Image>()->preserveAspect = true;
+  box->SetActive(false);
+  s.manager->targetPicture = box;
+}
+
 void BuildSettingsPanel(FindScene& s) {
   s.setPanel = MakeBackdrop(s.canvas, "SetPanel", Layout::setPanelBackdrop);
+  SayWhenShown(s.setPanel);
   GameObject* panel = s.panel = MakePanel(s.setPanel, "Panel", Layout::panelPos, Layout::panelSize);
   MakeBoldLabel(panel, "Title", "找一找", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::orange);
 
@@ -343,6 +355,7 @@ void BuildFindScene() {
   // The canvas: message bar, buttons, panels (later children draw on top).
   s.canvas = Canvas::Create("Canvas", Layout::canvasOrder);
   s.messageUI->messageUI = BuildMessageBar(s.canvas);
+  BuildTargetPicture(s);
   s.home = MakeHomeButton(s.canvas);
   BuildGameButtons(s);
   BuildPausePanel(s);

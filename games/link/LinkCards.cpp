@@ -38,6 +38,7 @@ void CardLinkControl::OnPointerDown(PointerEventData& e) {
   pressAccepted_ = true;
   canPress = false;
   time = 0;
+  PlayPickUp();  // the line starts here
   if (!display->cnAudio.empty()) PlayClip(display->cnAudio);
 
   // No other tween of the card is stopped: a red flash still running must end white.
@@ -62,9 +63,10 @@ void CardLinkControl::OnPointerUp(PointerEventData& e) {
   if (!display || display->isPair) return;
   auto* linkLine = LinkLine::instance();
   if (!linkLine) return;
-  if (GameObject* picked = LinkPointer::PickCard(e.pointerId))
+  if (GameObject* picked = LinkPointer::PickCard(e.pointerId)) {
+    if (picked != linkLine->startCard.Get()) PlayDrop();  // the line ends on a card, right or wrong
     linkLine->IsLink(picked);
-  else
+  } else
     linkLine->DestoryLine();
 }
 
@@ -122,6 +124,7 @@ void LinkLine::IsLink(GameObject* _endObj) {
     else
       PlayRandomClip(audio->audioGreats);
   }
+  PlayCheer();
   for (auto [display, control] : {std::pair{a, ca}, std::pair{b, cb}}) {
     if (manager->everyCount == 3 && control->cardPosition == CardPos::Two) {
       display->TwoLinkNum++;

@@ -223,6 +223,7 @@ GameObject* BuildNumberRow(GameObject* panel, const NumberRow& row) {
 // Settings panel: full-screen shade with the choices on a box.
 void BuildSettingsPanel(LinkScene& s) {
   GameObject* panel = s.panel = MakeBackdrop(s.canvas, "Panel");
+  SayWhenShown(panel);
   panel->AddComponent<CanvasGroup>();
   s.panelView = panel->AddComponent<LinkPanel>();
   MakePanel(panel, "Box", Layout::boxPos, Layout::boxSize, palette::paper);

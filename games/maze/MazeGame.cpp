@@ -49,9 +49,14 @@ bool MazeGameManager::GameStart() {
     return false;
   }
 
-  // The previous game's figure and goal.
-  for (GameObject* g : GameObject::FindGameObjectsWithTag("Player")) Destroy(g);
-  for (GameObject* g : GameObject::FindGameObjectsWithTag("Finish")) Destroy(g);
+  // The previous game's figure and goal leave the world at once: destroyed only at the end of
+  // the frame, the old figure resting on its goal would still meet the new goal in this frame's
+  // physics step when the new goal falls on that cell.
+  for (const char* tag : {"Player", "Finish"})
+    for (GameObject* g : GameObject::FindGameObjectsWithTag(tag)) {
+      g->SetActive(false);
+      Destroy(g);
+    }
   StopTips();
   StopCoroutine("GameComplete");
 
@@ -194,6 +199,19 @@ void MazeGameManager::PlaceFence() {
 
 void MazePlayerControl::Awake() { rigidbody = GetComponent<Rigidbody2D>(); }
 
+// On the pointer in this very frame (a move left to the next physics step would lag one frame
+// behind it, and the pointer would soon run out of reach), as far as the walls let it go: the
+// straight way when it is free, else along each axis, so that it slides along a wall.
+Vector3 MazePlayerControl::FollowTo(Rigidbody2D& body, Vector2 from, Vector2 to) {
+  Vector2 d = to - from;
+  float len = d.magnitude();
+  if (len <= 0 || body.FreeDistance(from, d, len) >= len) return {to.x, to.y, 0};
+  Vector2 at = from;
+  if (float dx = to.x - at.x; dx != 0) at.x += std::copysign(body.FreeDistance(at, {dx, 0}, std::fabs(dx)), dx);
+  if (float dy = to.y - at.y; dy != 0) at.y += std::copysign(body.FreeDistance(at, {0, dy}, std::fabs(dy)), dy);
+  return {at.x, at.y, 0};
+}
+
 void MazePlayerControl::Update() {
   Rigidbody2D* body = rigidbody.Get();
   if (!body) return;
@@ -203,14 +221,9 @@ void MazePlayerControl::Update() {
       if (pointer.held) {
         Vector3 p = pointer.worldPosition;
         Vector3 pos = transform()->position();
-        if (std::fabs(pos.x - p.x) < followRange && std::fabs(pos.y - p.y) < followRange) {
-          // Reach the pointer within one physics step, as a move of the body, so that the walls
-          // stop it (a jump of the transform would carry it through a wall).
-          float dt = std::max(Time::fixedDeltaTime, Time::deltaTime());
-          body->SetVelocity(Vector2{p.x - pos.x, p.y - pos.y} / dt);
-        } else {
-          body->SetVelocity({0, 0});
-        }
+        body->SetVelocity({0, 0});
+        if (std::fabs(pos.x - p.x) < followRange && std::fabs(pos.y - p.y) < followRange)
+          transform()->SetPosition(FollowTo(*body, {pos.x, pos.y}, {p.x, p.y}));
       } else if (pointer.released) {
         body->SetVelocity({0, 0});
       }

@@ -78,6 +78,9 @@ class MazePlayerControl : public Behaviour<MazePlayerControl> {
   float followRange = 0.12f;   // the mouse pulls the figure only this close to its centre
   void Awake() override;
   void Update() override;
+
+ private:
+  static Vector3 FollowTo(Rigidbody2D& body, Vector2 from, Vector2 to);
 };
 
 class MazeFinal : public Behaviour<MazeFinal> {

@@ -180,6 +180,7 @@ GameObject* ToggleRowGroup(GameObject* panel, const std::string& name, float y, 
 // Settings panel: size, level, tips and start.
 void BuildSettingsPanel(MazeScene& s) {
   GameObject* panel = s.panel = MakePanel(s.canvas, "Panel", Layout::panelPos, Layout::panelSize, palette::paper);
+  SayWhenShown(panel);
   MakeBoldLabel(panel, "Title", "迷宫  Maze", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::green);
   MakeLabel(panel, "GridTitle", "大小  Size", {0, Layout::gridTitleY}, Layout::rowTitleSize, Layout::rowTitleFont,
             palette::ink);

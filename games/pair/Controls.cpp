@@ -96,6 +96,27 @@ void CardSliderToggle::OnToggleClick(bool _isOn) {
   }
 }
 
+// ---------------------------------------------------------------- the quarters' rims
+
+void QuarterOutline::Update() {
+  GameObject* corner = gameObject()->parent();
+  GameObject* q = corner ? corner->Find("ShapeContent") : nullptr;
+  SpriteRenderer* from = q ? q->GetComponent<SpriteRenderer>() : nullptr;
+  SpriteRenderer* to = GetComponent<SpriteRenderer>();
+  if (!from || !to) return;
+  Color c = from->color;
+  bool black = c.r < 0.01f && c.g < 0.01f && c.b < 0.01f;
+  to->sprite = from->sprite;
+  to->size = from->size;
+  to->preserveAspect = from->preserveAspect;
+  // Under every quarter of the card, over its fill: a rim never crosses a neighbouring quarter.
+  to->sortingOrder = from->sortingOrder - 1;
+  to->SetEnabled(from->enabled() && q->activeSelf() && !black && !from->sprite.empty());
+  to->color = {rim.r, rim.g, rim.b, rim.a * c.a};  // a near-black tint makes any picture its silhouette
+  gameObject()->SetLocalScale(q->localScale());
+  gameObject()->SetLocalPosition(q->localPosition() + offset);
+}
+
 // ---------------------------------------------------------------- dragging
 
 namespace {
@@ -117,8 +138,10 @@ void PlayerCard::Update() {
     if (p.pressed && Under(card, at)) {
       card->SetLocalScale({1.2f, 1.2f, 0});
       m->isTouch = true;
+      PlayPickUp();
     }
     if (p.released) {
+      if (m->isTouch) PlayDrop();
       card->SetLocalScale({1, 1, 0});
       m->isTouch = false;
     }
@@ -209,6 +232,7 @@ void PlayerControl::Match(GameObject* other) {
 
   int k = std::atoi(self->name.c_str());
   m->PlayItemName(k);
+  PlayCheer();  // under the name: the child hears that it was right
   Vector3 op = other->position();
   Destroy(other);
   m->cardsGroupPos.push_back({op.x, op.y});

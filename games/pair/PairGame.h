@@ -202,6 +202,18 @@ class CardSliderToggle : public Behaviour<CardSliderToggle> {
   void ColourLabels(bool setDirection);
 };
 
+// A rim around one quarter of a card's picture, so a half stands out on a fill of its own hue
+// (a pale digit on its card colour, an orange animal on orange). It copies its sibling
+// "ShapeContent" every frame and fades with it: a faded half keeps its rim as faint as itself.
+// The rim is dark (a tint that dark turns any picture into its silhouette); a black glyph needs none.
+class QuarterOutline : public Behaviour<QuarterOutline> {
+ public:
+  Vector3 offset{};  // this copy's step out from the quarter, in world units
+  static constexpr float width = 0.04f;
+  static constexpr Color rim{0.1f, 0.1f, 0.14f, 0.9f};
+  void Update() override;
+};
+
 // Dragging: follows the mouse or the first touch while the pointer stays over the card.
 class PlayerCard : public Behaviour<PlayerCard> {
  public:

@@ -327,6 +327,7 @@ void PublicManager::GameStart() {
   isTouch = false;
   ShowMessageUI();
   if (GameObject* s = setCardOperate.Get()) s->SetActive(true);
+  SayInstruction();
 }
 
 void PublicManager::InitCardShape(bool isShape) {

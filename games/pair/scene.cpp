@@ -192,6 +192,13 @@ GameObject* BuildCardTemplate(const std::string& name, int order, Color rim, Col
   f->color = fill;
   for (const Quarter& quarter : kQuarters) {
     GameObject* corner = GameObject::Create(quarter.name, t);
+    // Eight copies a rim's width out, drawn between the fill and the quarters.
+    for (int k = 0; k < 8; ++k) {
+      float a = k * Mathf::PI / 4;
+      GameObject* rim = GameObject::Create("Outline", corner);
+      rim->AddComponent<SpriteRenderer>(Sprite{}, Vector2{Layout::quadrantSide, Layout::quadrantSide}, order + 1);
+      rim->AddComponent<QuarterOutline>()->offset = {std::cos(a) * QuarterOutline::width, std::sin(a) * QuarterOutline::width, 0};
+    }
     GameObject* q = GameObject::Create("ShapeContent", corner);
     q->SetLocalPosition({quarter.side.x * Layout::quadrantSide / 2, quarter.side.y * Layout::quadrantSide / 2, 0});
     Sprite s;
@@ -522,6 +529,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
 // Settings panel over everything: types, random switches, level, count, save and start.
 void BuildSettingsPanel(PairScene& s) {
   s.menu = MakeBackdrop(s.canvas, "Menu");
+  SayWhenShown(s.menu);
   GameObject* panel = MakePanel(s.menu, "Panel", {0, 0}, Layout::panelSize, palette::paper);
   s.pm->menu = s.menu;
   BuildMenuHeader(s, panel);

@@ -495,12 +495,14 @@ void PuzzleBoard::NextPicture() {
 
 void PuzzleBoard::PiecePlaced(PuzzlePiece*) {
   PlayClip(snapClip);
+  PlayCheer();
   if (state.isGameStart && placedCount() == state.total && !IsRoutineRunning("GameComplete"))
     StartCoroutine("GameComplete", GameComplete());
 }
 
 void PuzzleBoard::PieceDropped(PuzzlePiece* piece) {
   // Away from the frame a piece lies at its table size again; over the frame it stays as it is.
+  PlayDrop();
   GameObject* fr = frame.Get();
   if (!piece || !fr) return;
   if (!fr->ScreenRect().Contains(piece->centre())) DOScale(piece->gameObject(), Vector3{piece->tableScale, piece->tableScale, 1}, liftTime);

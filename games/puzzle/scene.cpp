@@ -126,6 +126,7 @@ Toggle* BuiltInThumb(GameObject* group, int i, Vector2 pos) {
 
 GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFileControl* control) {
   GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the table behind
+  SayWhenShown(shade);
   shade->AddComponent<CanvasGroup>();
   GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
   MakeBoldLabel(panel, "Title", "拼图", {0, Layout::rowTitle}, Layout::titleSize, Layout::titleFont, palette::orange);
@@ -234,7 +235,7 @@ void BuildPuzzleScene() {
     board->outlineColor = kOutline;
     board->outlineWidth = Layout::outlineWidth;
     board->snapClip = AudioClip::Load("audio/sfx/click");
-    board->liftClip = AudioClip::Load("audio/sfx/pop");
+    board->liftClip = AudioClip::Load(sfx::pickUp);
 
     GameObject* canvas = Canvas::Create("Canvas");
     PictureFrame pf = BuildPictureFrame(canvas, Layout::framePos, Layout::frameSide, Layout::frameRim, kRim, kPaper,

@@ -93,6 +93,8 @@ void ReadGameManager::StartGame() {
     Debug::Log("认读游戏: 没有设置面板");
     return;
   }
+  // The cards speak from now on: an English instruction still to come would talk over them.
+  if (InstructionVoice* v = SceneInstructionVoice()) v->Hush();
   ran->SetGameBg();
   type = ran->SetGameType();
   isSeq = ran->SetGameSeq();

@@ -335,6 +335,7 @@ void BuildLanguageRow(Panel& p) {
 Panel BuildSetUpPanel(GameObject* canvas) {
   Panel p{};
   p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
+  SayWhenShown(p.root);
   MakeBoldLabel(p.root, "Title", "认读卡片", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::orange);
   BuildTypeRows(p);
   BuildHideTimeRow(p);
@@ -514,6 +515,13 @@ void BuildSettingsPanel(ReadScene& s) {
       if (SetBtnFun* f = fun.Get()) (f->*fn)(on);
     });
   }
+  // The instruction is said in English too while English audio is chosen.
+  Ref<Toggle> enAudio(panel.lang[3]->GetComponent<Toggle>());
+  if (InstructionVoice* voice = SceneInstructionVoice())
+    voice->english = [enAudio] {
+      Toggle* t = enAudio.Get();
+      return t && t->isOn();
+    };
   Ref<ReadGameManager> mgr(m);
   panel.start->onClick.AddListener([mgr] {
     if (ReadGameManager* g = mgr.Get()) g->StartGame();

@@ -39,7 +39,8 @@ void TurnDown::OnPointerDown(PointerEventData&) {
     if (index != m->playerIndex) return;
     m->playerIndex = index + 1;
     if (!isHave) {
-      // Opened for good: no count, no sound.
+      // Opened for good: no count, no clip; only the flip of the touch.
+      PlayFlip();
       SetEnabled(false);
       Ref<GameObject> c(cover);
       TurnGameManager::FlipAway(cover).OnComplete([c] { TurnGameManager::ClearCoverPicture(c.Get()); });
@@ -50,6 +51,7 @@ void TurnDown::OnPointerDown(PointerEventData&) {
     return;
   }
   if (!isHave) {
+    PlayFlip();
     SetEnabled(false);
     m->wrong += 1;
     m->SetWrongText();
@@ -64,11 +66,13 @@ void TurnDown::OnPointerDown(PointerEventData&) {
 void TurnDown::FoundSteps(GameObject* cover) {
   TurnGameManager* m = TurnGameManager::instance();
   m->findCount += 1;
+  PlayFlip();
   SetEnabled(false);
   Ref<GameObject> c(cover);
   TurnGameManager::FlipAway(cover).OnComplete([c] { TurnGameManager::ClearCoverPicture(c.Get()); });
   CreateAddOne(gameObject()->position());
   if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioGreats);
+  PlayCheer();
   if (m->findCount == m->count) {
     m->isGameStart = false;  // the clock stops with the last find
     StartCoroutine("DelayOpenAllUpper", DelayOpenAllUpper());

@@ -83,6 +83,8 @@ class TurnOnPush : public Behaviour<TurnOnPush> {
   bool HandlesPointer() const override { return true; }
   void OnPointerDown(PointerEventData&) override { canMove = true; }
   void OnPointerUp(PointerEventData&) override { canMove = false; }
+  // Put away while held (the panel opened, the game ended), it hears no release.
+  void OnDisable() override { canMove = false; }
   void Update() override;
 };
 
@@ -215,6 +217,7 @@ class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState
   Routine DelayCloseUpper();
   Routine DelayBtnClick();
   void SetTipsShown(bool shown);
+  void ShowDragBar();
   // Scale of cells and covers so that a grid with this spacing fits.
   void FitCellScale();
 };

@@ -12,6 +12,8 @@ constexpr float kCompleteWait = 5;   // from the last find to the completion pan
 constexpr float kCoverStep = 0.2f;   // each cover pops in over this long
 constexpr float kAddHideGuard = 1;   // the add-overlay button rests this long after a press
 constexpr float kCellFill = 0.9f;    // share of the spacing a cell takes
+// A cover turns about its upright axis: narrowing to nothing, never taller than its cell.
+constexpr Vector3 kFlippedAway{0, 1, 1};
 const char* kCountDownTag = "CountDown";
 const char* kAddOneTag = "AddOne";
 
@@ -38,7 +40,7 @@ std::vector<Vector2> TurnPosManager::GetTurnPos(int _count) {
 Tween TurnGameManager::FlipAway(GameObject* cover, float duration) {
   Sequence s;
   if (!cover) return s;
-  s.Append(DOScale(cover, Vector3{0, 1.5f, 1}, duration));
+  s.Append(DOScale(cover, kFlippedAway, duration));
   if (SpriteRenderer* sr = CoverRenderer(cover)) s.Join(DOFade(sr, 0, duration));
   return s;
 }
@@ -74,9 +76,16 @@ void TurnGameManager::Start() {
   Input::SetMultiTouchEnabled(false);
   SetTipsShown(false);
   if (GameObject* t = tipsUI.Get()) t->SetActive(false);
+  ShowDragBar();
 }
 
 void TurnGameManager::Update() { FrameTick(*this, GetComponent<MessageUI>()); }
+
+// The curtain's tab belongs to a game under way; over the settings panel it would poke out
+// beneath the panel.
+void TurnGameManager::ShowDragBar() {
+  if (GameObject* bar = onPush.Get()) bar->SetActive(hasGame && !IsMenuOpen());
+}
 
 void TurnGameManager::SetTipsShown(bool shown) {
   for (GameObject* g : {TipsBtn.Get(), toggleHideEmpty.Get(), addHide.Get()})
@@ -186,6 +195,7 @@ bool TurnGameManager::GameStart() {
     }
   if (Text* t = cardTipsFindCount.Get()) t->text = std::to_string(findCount);
   hasGame = true;
+  ShowDragBar();
   SayTarget();
   return true;
 }
@@ -367,6 +377,7 @@ Routine TurnGameManager::GameComplete() {
   hasGame = false;
   if (GameObject* t = tipsUI.Get()) t->SetActive(false);
   SetTipsShown(false);
+  ShowDragBar();
   const int d = DegreeAt(levelDegree, level);
   FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(),
              StarLimits::TimeAndWrong((float)(d * gridCount * gridCount * 3), (float)(d * 2)),
@@ -426,11 +437,13 @@ void TurnGameManager::OpenMenu() {
     p->SetAsLastSibling();
   }
   if (GameObject* pb = pauseBtn.Get()) pb->SetActive(false);
+  ShowDragBar();
 }
 
 void TurnGameManager::CloseMenu() {
   ShowPanel(settingsPanel.Get(), false);
   if (GameObject* pb = pauseBtn.Get()) pb->SetActive(true);
+  ShowDragBar();
 }
 
 void TurnGameManager::StartFromMenu() {

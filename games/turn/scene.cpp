@@ -29,7 +29,7 @@ struct Layout {
   // World sorting: cells, their pictures, covers, count-down, add-one (the canvas is above).
   static constexpr int orderCell = 1, orderCardImg = 2, orderCover = 3, orderCountDown = 6, orderAddOne = 30;
   static constexpr int orderCanvas = 10;
-  static constexpr float countDownSide = 1.8f;  // world units; numbers grow to twice this
+  static constexpr float countDownSide = 1.6f;  // world units; numbers grow to twice this
   static constexpr float countDownStart = 0.5f;
   static constexpr int countDownFrom = 3;
   static constexpr int covers = 4;  // cover pictures ui/cover_1 to ui/cover_4
@@ -51,6 +51,10 @@ struct Layout {
   static constexpr Vector2 helperSize{360, 96};
   static constexpr float helperX = columnX - 30;
   static constexpr float peekY = -220, hideEmptyY = -335, addHideY = -450;
+  // The count-down stands in the right column under the target panel, where the helpers come
+  // once the covers are in place: over the board it would hide the cells to remember.
+  static constexpr Vector2 countDownCentre{screenCentre.x + columnX,
+                                           (screenCentre.y + tipsPos.y - tipsSize.y / 2) / 2};
   static constexpr float peekTextLeft = 12, peekTextRight = 70;  // room for the badge on the right
   static constexpr float badgeSide = 64, badgeInset = 48;
   static constexpr int badgeFont = 38;
@@ -58,7 +62,7 @@ struct Layout {
   // The drag bar: a pull-up curtain under the board, its tab peeking from the bottom edge.
   static constexpr float dragAnchorX = boardCentre.x / screenWidth;
   static constexpr Vector2 curtainSize{boardSide + 40, 1080};
-  static constexpr Vector2 handleSize{260, 100};  // half of it shows at rest
+  static constexpr Vector2 handleSize{260, 100};  // all of it shows at rest, on the bottom edge
   static constexpr float handleBorder = 54;
   static constexpr int grips = 3;
   static constexpr float gripTop = 34, gripStep = 13;
@@ -179,7 +183,7 @@ GameObject* BuildCountDownTemplate() {
     num->SetLocalScale({Layout::countDownStart, Layout::countDownStart, 1});
     cd->numPrefab.push_back(num);
   }
-  const Vector2 centre = ToWorld(Layout::boardCentre);
+  const Vector2 centre = ToWorld(Layout::countDownCentre);
   t->SetLocalPosition({centre.x, centre.y, 0});
   return t;
 }
@@ -241,6 +245,7 @@ GameObject* ToggleRow(GameObject* panel, const std::string& name, const std::str
 // The settings panel with its groups, wired to the reader and the manager.
 GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameManager* m) {
   GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the board behind
+  SayWhenShown(shade);
   shade->AddComponent<CanvasGroup>();
   GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
   MakeBoldLabel(panel, "Title", "翻一翻", Layout::menuTitlePos, Layout::menuTitleSize, Layout::menuTitleFont,
@@ -365,9 +370,13 @@ void BuildHelpers(GameObject* canvas, TurnGameManager* m) {
 
 // The pull-up curtain: its tab follows a finger up and down.
 GameObject* BuildDragBar(GameObject* canvas) {
+  // Its place is the tab's lower edge, so at rest the whole tab stands on the screen's bottom
+  // edge and the curtain hangs out of sight below it.
   GameObject* bar = GameObject::CreateUI("OnPush", canvas, {0, 0}, {Layout::curtainSize.x, Layout::handleSize.y});
   bar->SetAnchors({Layout::dragAnchorX, 0}, {Layout::dragAnchorX, 0});
-  GameObject* curtain = GameObject::CreateUI("Curtain", bar, {0, -Layout::curtainSize.y / 2}, Layout::curtainSize);
+  bar->SetPivot({0.5f, 0});
+  GameObject* curtain = GameObject::CreateUI(
+      "Curtain", bar, {0, -(Layout::handleSize.y + Layout::curtainSize.y) / 2}, Layout::curtainSize);
   curtain->AddComponent<Image>(Sprite::Sliced("ui/panel", Layout::overlayBorder), kCurtain);
   GameObject* handle = GameObject::CreateUI("Handle", bar, {0, 0}, Layout::handleSize);
   handle->AddComponent<Image>(Sprite::Sliced("ui/button", Layout::handleBorder), palette::orange);

@@ -2,6 +2,8 @@
 // Every clip is 22050 Hz mono 16-bit, trimmed of silence and matched in loudness.
 #include <espeak-ng/speak_lib.h>
 
+#include <functional>
+
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -179,6 +181,26 @@ std::vector<std::string> SplitTabs(const std::string& s) {
     return out;
 }
 
+// Each line of a tab-separated source of the content folder with at least `fields` fields;
+// "#" starts a comment line. A short line or an empty file is logged.
+void ForEachRow(Context& ctx, const std::string& file, size_t fields,
+                const std::function<void(const std::vector<std::string>&)>& fn) {
+    std::ifstream in(ctx.contentDir + "/" + file);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        auto f = SplitTabs(line);
+        if (f.size() < fields) {
+            ctx.Log(file + ": skipped a line with too few fields: " + line);
+            continue;
+        }
+        fn(f);
+        ++n;
+    }
+    if (n == 0) ctx.Log(file + ": no clips (is content/" + file + " there?)");
+}
+
 }  // namespace
 
 void BakeVoices(Context& ctx) {
@@ -193,21 +215,15 @@ void BakeVoices(Context& ctx) {
         if (HasEnglishClip(c.type))
             SaveClip(ctx, base + "en" + file, sp.Say(en, c.sayEn.empty() ? c.nameEn : c.sayEn, 140, 60), kNameLufs);
     }
-    std::ifstream in(ctx.contentDir + "/common_audio.tsv");
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        auto f = SplitTabs(line);
-        if (f.size() < 4) {
-            ctx.Log("common_audio.tsv: skipped a line with too few fields: " + line);
-            continue;
-        }
+    ForEachRow(ctx, "common_audio.tsv", 4, [&](const std::vector<std::string>& f) {
         Clip voice = sp.Say(cn, f[3], 150, 70);
         SaveClip(ctx, "audio/common/" + f[0] + "_" + f[1] + ".wav", Concat(Chime(f[2]), voice, 0.02f), kPhraseLufs);
-        ++n;
-    }
-    if (n == 0) ctx.Log("common_audio.tsv: no clips (is content/common_audio.tsv there?)");
+    });
+    // The games' instructions, a little slower than the feedback phrases: a child follows them.
+    ForEachRow(ctx, "instructions.tsv", 3, [&](const std::vector<std::string>& f) {
+        SaveClip(ctx, "audio/say/" + f[0] + "_cn.wav", sp.Say(cn, f[1], 145, 60), kPhraseLufs);
+        SaveClip(ctx, "audio/say/" + f[0] + "_en.wav", sp.Say(en, f[2], 140, 60), kPhraseLufs);
+    });
 }
 
 void BakeSfx(Context& ctx) {

@@ -234,6 +234,12 @@ TEST_F(Content, CommonAudioAndSounds) {
         ExpectClip(std::string("audio/sfx/") + sfx + ".wav", 0.02, 2.0);
 }
 
+// Every game with a tile has its instruction in both languages, a short sentence.
+TEST_F(Content, InstructionsOfEveryGame) {
+    for (const char* game : {"pair", "maze", "find", "link", "color", "read", "turn", "puzzle", "write"})
+        for (const char* lang : {"cn", "en"}) ExpectClip(std::string("audio/say/") + game + "_" + lang + ".wav", 1.0, 6.0);
+}
+
 TEST_F(Content, ScenePicturesAndInterface) {
     for (const char* s : {"intro", "home", "pair", "maze", "find", "link", "color", "read", "turn", "write", "puzzle"}) {
         Png p = LoadPng(Dir() + "/bg/" + s + ".png");
@@ -339,7 +345,7 @@ TEST_F(Content, ClipsAreLoudnessMatchedAndStartSilent) {
         const char* folder;
         double target;
     };
-    const Set sets[] = {{"voice", bake::kNameLufs}, {"audio/common", bake::kPhraseLufs}, {"audio/sfx", bake::kSfxLufs}};
+    const Set sets[] = {{"voice", bake::kNameLufs}, {"audio/common", bake::kPhraseLufs}, {"audio/say", bake::kPhraseLufs}, {"audio/sfx", bake::kSfxLufs}};
     for (const Set& set : sets) {
         auto files = FilesIn(set.folder, ".wav");
         EXPECT_FALSE(files.empty()) << set.folder;

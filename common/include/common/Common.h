@@ -1,6 +1,7 @@
 #pragma once
 #include "common/Banks.h"
 #include "common/Cards.h"
+#include "common/Feedback.h"
 #include "common/Frame.h"
 #include "common/GameRecord.h"
 #include "common/HomeManager.h"

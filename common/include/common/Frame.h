@@ -113,6 +113,7 @@ bool ContinueClock(bool& isGameStart);
 struct FrameOpen {
   bool showWrong = true;  // false: the bar's wrong value stays empty and the panel's is not set
   bool runNow = true;     // false: the clock waits until the game sets isGameStart itself
+  bool say = true;        // false: no spoken instruction (the game speaks at once itself)
 };
 // The counters reset, the time scale back to 1, the message bar shown with the level. Set
 // `level` first.

@@ -57,6 +57,11 @@ class Rigidbody2D : public Behaviour<Rigidbody2D> {
   Vector2 velocity() const;
   void SetVelocity(Vector2 v);
   void MovePosition(Vector2 p);
+  // How far the body's solid colliders can travel from `from` (where the body would stand)
+  // along `direction`, up to `distance`, before they press into a solid collider of another
+  // object. A collider already touched holds the body back only from moving in deeper, so a
+  // body resting against a wall can slide along it or leave it. Triggers are ignored.
+  float FreeDistance(Vector2 from, Vector2 direction, float distance);
   void Awake() override;
   void OnDestroy() override;
 

@@ -5,6 +5,7 @@
 // ordered together by sortingOrder.
 #include <string>
 
+#include "engine/Audio.h"
 #include "engine/Core.h"
 #include "engine/Render.h"
 
@@ -91,6 +92,15 @@ class Text : public Graphic {
   float preferredWidth() const;
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Text>(*this); }
   const char* TypeName() const override { return "Text"; }
+};
+
+// The short sound every button and toggle makes when a press takes effect. The engine knows no
+// content, so the app names the clip; an empty clip (the default) plays nothing.
+class PressFeedback {
+ public:
+  static void SetClip(AudioClip clip);
+  static const AudioClip& clip();
+  static void Play();
 };
 
 // Base of the interactive widgets: interactable flag and a colour tint on its target graphic

@@ -378,6 +378,7 @@ TEST_F(ColorGameTest, EveryContactWithAWrongBarrelCountsAndTheItemCanBeDraggedOn
   EXPECT_TRUE(h.Logged("错了"));
   auto played = h.Clips(clips);
   EXPECT_EQ(std::count_if(played.begin(), played.end(), [](const std::string& c) { return c.find("wrong") != std::string::npos; }), 2);
+  EXPECT_EQ(std::count(played.begin(), played.end(), std::string(sfx::cheer) + ".wav"), 0) << "no cheer for a wrong barrel";
   EXPECT_EQ(m()->messageUI()->messageUI->Find("Wrong")->GetComponent<Text>()->text, "2");
   EXPECT_TRUE(item->GetComponent<ColorControl>()->enabled());
   glide(over, away);
@@ -385,6 +386,70 @@ TEST_F(ColorGameTest, EveryContactWithAWrongBarrelCountsAndTheItemCanBeDraggedOn
   h.Release(away);
   h.Run(0.5f);
   EXPECT_EQ(Player(), item);
+}
+
+TEST_F(ColorGameTest, OnlyTheChildsOwnTouchOfABarrelIsJudged) {
+  // Two barrels, at level 1 so that they stay put.
+  struct Case {
+    const char* what;
+    bool overBarrel;  // let go inside the wrong barrel, else beside it, from where the way home crosses it
+    bool paused;      // the whole drag and the let-go happen during a pause
+    int wrong;
+  } cases[] = {
+      {"let go beside a wrong barrel: the way home crosses it", false, false, 0},
+      {"let go inside a wrong barrel: counted once, on the way in", true, false, 1},
+      {"let go inside a wrong barrel during a pause", true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (m()->isGameStart) m()->ShowSetUp();
+    Accept({true, false}, {kRed, kBlue}, {kFootball, kBalloon});
+    Start();
+    GameObject* item = Player();
+    GameObject* wrongBarrel = WrongBarrelFor(item);
+    ASSERT_NE(wrongBarrel, nullptr);
+    const Vector3 rest = item->position(), b = wrongBarrel->position();
+    const float out = b.x > 0 ? 1.f : -1.f;
+    // Above the barrels, then down beside (or into) the wrong one, in steps the item follows.
+    const Vector3 beside{b.x + out * 2.4f, b.y, 0};
+    const Vector3 end = c.overBarrel ? b : beside;
+    std::vector<Vector3> path{rest, {end.x, rest.y, 0}, end};
+    if (c.paused) ASSERT_TRUE(h.Click("Canvas/Hud/PauseButton"));
+    h.Press(Screen(rest));
+    for (size_t leg = 1; leg < path.size(); ++leg)
+      for (int i = 1; i <= 20; ++i) h.Move(Screen(Vector3::Lerp(path[leg - 1], path[leg], i / 20.f)));
+    EXPECT_NEAR(item->position().x, end.x, 0.05f);
+    h.Release(Screen(end));
+    if (c.paused) {
+      h.Run(0.5f);
+      ASSERT_TRUE(h.Click("Canvas/Hud/ContinueButton"));
+    }
+    h.Run(1);
+    EXPECT_LT(Vector2::Distance(item->position(), rest), 1e-3f);  // home again, nothing took it
+    EXPECT_EQ(m()->wrong, c.wrong);
+    EXPECT_EQ(m()->playerIndex, 0);
+  }
+}
+
+TEST_F(ColorGameTest, PauseDimsTheBoardWhileTheItemStillFollowsThePointer) {
+  Start();
+  GameObject* dim = m()->pauseDim.Get();
+  ASSERT_NE(dim, nullptr);
+  EXPECT_FALSE(dim->activeInHierarchy());
+  ASSERT_TRUE(h.Click("Canvas/Hud/PauseButton"));
+  EXPECT_TRUE(dim->activeInHierarchy());
+  GameObject* item = Player();
+  Vector3 rest = item->position();
+  h.Press(Screen(rest));
+  h.Move(Screen(rest + Vector3{0.5f, -0.5f, 0}));
+  EXPECT_NEAR(item->position().x, rest.x + 0.5f, 0.02f);
+  h.Release(Screen(rest + Vector3{0.5f, -0.5f, 0}));
+  ASSERT_TRUE(h.Click("Canvas/Hud/ContinueButton"));
+  EXPECT_FALSE(dim->activeInHierarchy());
+  // Paused again, then back to the settings: no dim over the panel.
+  ASSERT_TRUE(h.Click("Canvas/Hud/PauseButton"));
+  ASSERT_TRUE(h.Click("Canvas/Hud/SetUpButton"));
+  EXPECT_FALSE(dim->activeInHierarchy());
 }
 
 TEST_F(ColorGameTest, BarrelsKeepTheirPlacesAtLevelOneAndChangeThemFromLevelTwo) {
@@ -481,6 +546,9 @@ TEST_F(ColorGameTest, AChildPlaysAWholeGameByDraggingEveryItemIntoItsBarrel) {
   EXPECT_FALSE(m()->messageUI()->messageUI->activeSelf());
   auto played = h.Clips(clips);
   EXPECT_EQ(std::count_if(played.begin(), played.end(), [](const std::string& c) { return c.find("great") != std::string::npos; }), 5);
+  // Each item lifts, lands and is cheered into its barrel.
+  for (const char* sound : {sfx::pickUp, sfx::cheer})
+    EXPECT_EQ(std::count(played.begin(), played.end(), std::string(sound) + ".wav"), 5) << sound;
   EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](const std::string& c) { return c.find("complete") != std::string::npos; }));
   EXPECT_EQ(Player(), nullptr);
 

@@ -528,3 +528,48 @@ TEST_F(FindTest, AWholeGamePlayedByDraggingEachTargetOntoTheFinger) {
   EXPECT_EQ(M()->cardGroup->childCount(), 0);
   EXPECT_EQ(M()->playerGroup->childCount(), 0);
 }
+
+// The target's small picture waits for its name and shows what the target card wears, up to
+// level 3; from level 4 the child finds the card by listening alone.
+TEST_F(FindTest, TargetPictureFollowsTheNameUpToTheListeningLevels) {
+  struct Case {
+    int level;
+    bool shown;
+  };
+  for (Case c : {Case{1, true}, Case{3, true}, Case{4, false}, Case{5, false}}) {
+    SCOPED_TRACE(c.level);
+    Start("Animal", 3, c.level);
+    GameObject* picture = Canvas("MessageUI/TargetPicture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->activeInHierarchy()) << "not before the name";
+    size_t from = Clips();
+    h.Run(0.6f);
+    ASSERT_EQ(CountClips(from, TargetClip()), 1) << "the name";
+    EXPECT_EQ(picture->activeInHierarchy(), c.shown);
+    if (c.shown) {
+      auto* face = Target()->Find("Image")->GetComponent<SpriteRenderer>();
+      auto* img = picture->Find("Image")->GetComponent<Image>();
+      EXPECT_FALSE(img->sprite.empty());
+      EXPECT_EQ(img->sprite.path, face->sprite.path);
+    }
+  }
+}
+
+// A held card lifts with a pop and lands with a tick, once however many cards react; a press
+// beside every card makes neither.
+TEST_F(FindTest, PickUpAndDropSoundOncePerHold) {
+  Start("Animal", 4, 1);
+  h.Run(1);
+  GameObject* card = Distractors().front();
+  Vector2 at = Screen(card->position());
+  size_t from = Clips();
+  h.Press(at);
+  EXPECT_EQ(CountClips(from, sfx::pickUp), 1);
+  h.Move(at + Vector2{200, 0});
+  h.Release(at + Vector2{200, 0});
+  EXPECT_EQ(CountClips(from, sfx::drop), 1);
+  from = Clips();
+  h.Tap({60, 60});
+  EXPECT_EQ(CountClips(from, sfx::pickUp), 0);
+  EXPECT_EQ(CountClips(from, sfx::drop), 0);
+}

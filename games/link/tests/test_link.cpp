@@ -354,9 +354,11 @@ TEST_F(LinkFixture, TapSaysTheNamePulsesAndLeavesNoLine) {
   h.Press(h.ScreenOf(card));
   h.Release(h.ScreenOf(card));
   auto clips = h.Clips(before);
-  ASSERT_EQ(clips.size(), 1u);
-  EXPECT_EQ(clips[0], Face(card)->cnAudio.path);
-  EXPECT_NE(clips[0].find("voice/Animal/cn/"), std::string::npos);
+  // The line's start sound, then the name; a line back on its own card ends without a drop.
+  ASSERT_EQ(clips.size(), 2u);
+  EXPECT_EQ(clips[0], std::string(sfx::pickUp) + ".wav");
+  EXPECT_EQ(clips[1], Face(card)->cnAudio.path);
+  EXPECT_NE(clips[1].find("voice/Animal/cn/"), std::string::npos);
   h.Run(0.1f);
   EXPECT_GT(card->localScale().x, 1.05f) << "pulse";
   h.Run(0.5f);
@@ -433,7 +435,11 @@ TEST_F(LinkFixture, OneToThreeIsWrongWithThreeColumnsAndRightWithTwo) {
       EXPECT_TRUE(Face(a)->isPair);
       EXPECT_TRUE(Face(b)->isPair);
       ASSERT_FALSE(clips.empty());
-      EXPECT_EQ(clips.back(), "audio/common/great_2.wav") << "the second clip of the greats";
+      // The line's end, the second clip of the greats, then the cheer.
+      ASSERT_GE(clips.size(), 3u);
+      EXPECT_EQ(clips[clips.size() - 3], std::string(sfx::drop) + ".wav");
+      EXPECT_EQ(clips[clips.size() - 2], "audio/common/great_2.wav") << "the second clip of the greats";
+      EXPECT_EQ(clips.back(), std::string(sfx::cheer) + ".wav");
     }
     h.Run(1.1f);
   }
@@ -450,7 +456,8 @@ TEST_F(LinkFixture, BackOntoTheStartCardCancelsSilently) {
   EXPECT_EQ(manager()->wrong, 0);
   EXPECT_EQ(manager()->everyGroupCurrentCount, 0);
   EXPECT_EQ(LineCount(), 0);
-  EXPECT_EQ(h.Clips(before).size(), 1u) << "only the name";
+  EXPECT_EQ(h.Clips(before), (std::vector<std::string>{std::string(sfx::pickUp) + ".wav", Face(card)->cnAudio.path}))
+      << "only the line's start and the name";
   EXPECT_EQ(LinkLine::instance()->startCard.Get(), nullptr);
 }
 

@@ -314,6 +314,88 @@ TEST_F(MazeGameTest, MouseDragsTheFigureOnlyFromNearItsCentreAndWallsStopIt) {
   EXPECT_NEAR(FigurePos().x, still.x, 1e-3);
 }
 
+TEST_F(MazeGameTest, MouseMovingUpToTheFollowRangeAFrameIsFollowedAllTheWay) {
+  // Along the open first step of the road; every frame the pointer moves by less than 12 px.
+  Start(1, 1, false);
+  h.Frame();
+  const Vector2 home = FigurePos();
+  const Vector2 next = CellCentre(map->road[1]);
+  const Vector2 dir = (next - home) / (next - home).magnitude();
+  for (float pixels : {3.f, 6.f, 8.f, 10.f, 11.f}) {
+    SCOPED_TRACE(std::to_string(pixels) + " px a frame");
+    Figure()->SetPosition({home.x, home.y, 0});
+    h.Frame();
+    h.Press(ScreenOf(home));
+    Vector2 pointer = home;
+    for (int frame = 1; frame * pixels <= 70; ++frame) {
+      pointer = pointer + dir * (pixels / 100);
+      h.Move(ScreenOf(pointer));
+      ASSERT_NEAR(FigurePos().x, pointer.x, 1e-3) << "frame " << frame;
+      ASSERT_NEAR(FigurePos().y, pointer.y, 1e-3) << "frame " << frame;
+    }
+    h.Release(ScreenOf(pointer));
+  }
+}
+
+TEST_F(MazeGameTest, ChildPullsTheFigureByMouseAlongTheRoadToTheGoal) {
+  Start(2, 2, false);
+  h.Frame();
+  h.Press(ScreenOf(FigurePos()));
+  Vector2 pointer = FigurePos();
+  for (size_t k = 1; k < map->road.size() && !manager->isFinish; ++k) {
+    const Vector2 target = CellCentre(map->road[k]);
+    while ((target - pointer).magnitude() > 1e-4f && !manager->isFinish) {
+      Vector2 d = target - pointer;
+      pointer = pointer + d / d.magnitude() * std::min(d.magnitude(), 0.09f);  // 9 px a frame
+      h.Move(ScreenOf(pointer));
+      ASSERT_LT((FigurePos() - pointer).magnitude(), 1e-3f) << "lost the figure on the way to step " << k;
+    }
+  }
+  h.Release(ScreenOf(pointer));
+  EXPECT_TRUE(manager->isFinish);
+  h.Run(0.6f);
+  EXPECT_TRUE(h.Logged("星星数量: "));
+}
+
+TEST_F(MazeGameTest, AFastMouseStillStopsAtAWall) {
+  Start(1, 1, false);
+  h.Frame();
+  const Vector2 home = FigurePos();
+  const float wallInside = map->mapStartPoint.x + 0.1f + 0.06f;  // the left border's inner face
+  h.Press(ScreenOf(home));
+  for (int frame = 1; frame <= 20; ++frame) h.Move(ScreenOf(home - Vector2{0.1f * frame, 0}));
+  h.Release(ScreenOf(home - Vector2{2, 0}));
+  h.Run(0.2f);
+  EXPECT_GE(FigurePos().x - 0.25f, wallInside - 0.01f);
+  EXPECT_LT(FigurePos().x, home.x);
+}
+
+TEST_F(MazeGameTest, ANewGameIsNotEndedByTheLastGamesFigureOnItsGoal) {
+  Start(1, 1, false);
+  Figure()->SetPosition(GameObject::FindWithTag("Finish")->position());
+  h.Run(1);
+  ASSERT_TRUE(h.Logged("星星数量: "));
+  Ref<GameObject> oldFigure = Figure();
+  ASSERT_TRUE(h.Click("Canvas/CompleteUI/Content/ReplayButton"));
+  const LogMark mark = h.Mark();
+  ChooseSettings(1, 5, false);
+  ASSERT_TRUE(manager->GameStart());
+  // The new goal falls on the cell where the old figure rests, before the old one is gone.
+  GameObject* goal = nullptr;
+  for (GameObject* g : GameObject::FindGameObjectsWithTag("Finish"))
+    if (!g->destroyed()) goal = g;
+  ASSERT_NE(goal, nullptr);
+  if (GameObject* old = oldFigure.Get()) old->SetPosition(goal->position());
+  h.Run(1);
+  EXPECT_FALSE(h.LoggedSince(mark, "游戏结束"));
+  EXPECT_TRUE(manager->isGameStart);
+  EXPECT_FALSE(GameObject::FindPath("Canvas/CompleteUI")->activeSelf());
+  // The child's new figure on the new goal ends it.
+  Figure()->SetPosition(goal->position());
+  h.Run(1);
+  EXPECT_TRUE(h.LoggedSince(mark, "游戏结束"));
+}
+
 TEST_F(MazeGameTest, FingerHeldStillAfterASwipeKeepsTheFigureMovingUntilLifted) {
   Start(1, 1, false);
   h.Frame();

@@ -321,6 +321,29 @@ TEST_F(PairTest, StartLaysOutTheBoardInOrder) {
   EXPECT_EQ(pm->player->name, "1");
 }
 
+TEST_F(PairTest, WithoutRandomPlacesEachNewCardTakesTheFirstPlaceNotYetUsed) {
+  // A kind with more pictures than places, so that freed places come back into use.
+  Load();
+  Start("Word", 4, 1);
+  ASSERT_GT(pm->total, (int)pm->vector2s.size());
+  // The rule: freed places queue up behind the unused ones; a new card takes the queue's head.
+  std::vector<Vector2> queue(pm->vector2s.begin() + 4, pm->vector2s.end());
+  int made = 4;
+  while (made < pm->total) {
+    SCOPED_TRACE("card " + std::to_string(made));
+    GameObject* twin = BoardCard(pm->player->name);
+    ASSERT_NE(twin, nullptr);
+    queue.push_back(twin->position());
+    MatchOnce();
+    GameObject* next = BoardCard(std::to_string(made));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(Vector2(next->position()), queue.front());
+    queue.erase(queue.begin());
+    ++made;
+  }
+  EXPECT_EQ(pm->cardsGroupPos, queue);
+}
+
 TEST_F(PairTest, RandomPositionsAndOrderUseDistinctPoints) {
   Load();
   bool anyOutOfOrder = false, anySequenceShuffled = false;
@@ -473,7 +496,9 @@ TEST_F(PairTest, DraggingOverTheTwinMatchesWithoutRelease) {
   EXPECT_FALSE(pm->HasPlayer());
   EXPECT_EQ(BoardCard("0"), nullptr);
   auto played = h.Clips(clips);
-  EXPECT_EQ(Count(played, "voice/Num/cn/0.wav"), 1);
+  // The pick-up, then the name with a cheer under it; no drop: the card is already home.
+  EXPECT_EQ(played, (std::vector<std::string>{std::string(sfx::pickUp) + ".wav", "voice/Num/cn/0.wav",
+                                              std::string(sfx::cheer) + ".wav"}));
   // The copy flies in and goes; it does not follow the pointer.
   MoveTo(to, {6, -3, 0});
   GameObject* copy = pm->parent->Find("0(Clone)");
@@ -501,6 +526,8 @@ TEST_P(PairWrongDrop, CountsOnceUntilTheCardLeaves) {
     EXPECT_EQ(pm->wrongTime, 1);
     EXPECT_TRUE(h.Logged("不一样"));
     EXPECT_EQ(Count(h.Clips(clips), "audio/common/wrong"), 1);
+    EXPECT_EQ(Count(h.Clips(clips), sfx::pickUp), 1);
+    EXPECT_EQ(Count(h.Clips(clips), sfx::drop), 1) << "a card let go anywhere but on its twin lands";
     EXPECT_EQ(GameObject::FindPath("Canvas/MessageUI/Wrong")->GetComponent<Text>()->text, "1");
     // Pressing and releasing again on the same spot counts nothing.
     touch ? h.TouchBegin(Screen(at)) : h.Press(Screen(at));

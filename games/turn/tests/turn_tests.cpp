@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "TurnGame.h"
@@ -88,6 +89,16 @@ class TurnTest : public ::testing::Test {
     return n;
   }
   float CoverAlpha(int i) const { return Cover(i)->GetComponent<SpriteRenderer>()->color.a; }
+  // Where a world sprite may draw, in screen pixels: its box at its present scale.
+  static Rect ScreenBox(GameObject* g, Vector2 size) {
+    Vector3 c = Camera::main()->WorldToScreenPoint(g->position());
+    Vector3 s = g->lossyScale();
+    float w = size.x * std::fabs(s.x) * 100, hgt = size.y * std::fabs(s.y) * 100;
+    return {c.x - w / 2, c.y - hgt / 2, w, hgt};
+  }
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+  }
 };
 
 // ---------------------------------------------------------------- building the grid
@@ -241,6 +252,76 @@ TEST_F(TurnTest, PhasesFollowTheirTimes) {
   h.Run(1);
   EXPECT_NEAR(m->gameTime - t0, 1, 0.02);
   EXPECT_EQ(GameObject::FindPath("Canvas/MessageUI/Time")->GetComponent<Text>()->text, "00 : 00 : 01");
+}
+
+TEST_F(TurnTest, TheCountDownHidesNoCellAndNoPanel) {
+  const Rect tips = GameObject::FindPath("Canvas/TipsUI")->ScreenRect();
+  const Rect bar = GameObject::FindPath("Canvas/MessageUI")->ScreenRect();
+  for (int grid : {1, 3, 4, 5, 6, 8}) {
+    SCOPED_TRACE("grid " + std::to_string(grid));
+    Start({grid, 1});
+    // Each number at its largest: grown for 1 s, then standing for 1 s.
+    for (int number = 0; number < 3; ++number) {
+      h.Run(number == 0 ? kStay + 1.5f : 2.2f);
+      GameObject* cd = GameObject::FindWithTag("CountDown");
+      ASSERT_NE(cd, nullptr);
+      GameObject* shown = nullptr;
+      for (auto& n : cd->Find("Numbers")->children())
+        if (!n->destroyed() && n->GetComponent<SpriteRenderer>()->color.a > 0.5f) shown = n.get();
+      ASSERT_NE(shown, nullptr) << "number " << number;
+      Rect box = ScreenBox(shown, shown->GetComponent<SpriteRenderer>()->size);
+      EXPECT_GT(box.height, 250);  // still big
+      EXPECT_GE(box.xMin(), 0);
+      EXPECT_LE(box.xMax(), 1920);
+      EXPECT_GE(box.yMin(), 0);
+      EXPECT_FALSE(Overlap(box, tips));
+      EXPECT_FALSE(Overlap(box, bar));
+      for (int i = 0; i < m->gridCount; ++i)
+        EXPECT_FALSE(Overlap(box, ScreenBox(Cell(i), Cell(i)->GetComponent<BoxCollider2D>()->size))) << "cell " << i;
+    }
+  }
+}
+
+TEST_F(TurnTest, ACoverTurningAwayStaysWithinItsCell) {
+  Start({3, 2});
+  RunToPlay();
+  const int empty = EmptyCells()[0];
+  const float cellHeight = Cell(empty)->lossyScale().y;
+  h.Tap(CellScreen(empty));  // a wrong press turns its cover away
+  float tallest = 0;
+  for (int f = 0; f < 40; ++f, h.Frame()) tallest = std::max(tallest, std::fabs(Cover(empty)->lossyScale().y));
+  EXPECT_LE(tallest, cellHeight + 1e-4f);
+  EXPECT_NEAR(CoverAlpha(empty), 0, 1e-3);
+  // The peek turns every cover away the same way.
+  h.Run(1.6f);
+  ASSERT_TRUE(h.Click("Canvas/TipsBtn"));
+  tallest = 0;
+  for (int f = 0; f < 40; ++f, h.Frame())
+    for (int i = 0; i < m->gridCount; ++i) tallest = std::max(tallest, std::fabs(Cover(i)->lossyScale().y));
+  EXPECT_LE(tallest, cellHeight + 1e-4f);
+}
+
+TEST_F(TurnTest, TheCurtainTabShowsWholeInPlayAndNeverUnderTheSettingsPanel) {
+  auto tabShown = [&] { return Shown("Canvas/OnPush/Handle") != nullptr; };
+  EXPECT_FALSE(tabShown()) << "the settings panel is up at the start";
+  Start({1, 1});
+  h.Frame();
+  ASSERT_TRUE(tabShown());
+  Rect tab = GameObject::FindPath("Canvas/OnPush/Handle")->ScreenRect();
+  EXPECT_GE(tab.yMin(), 0);  // the whole tab on the screen
+  EXPECT_GE(tab.height, 80);
+  // The curtain waits below the screen until it is pulled.
+  EXPECT_LE(GameObject::FindPath("Canvas/OnPush/Curtain")->ScreenRect().yMax(), tab.yMin() + 1);
+  RunToPlay();
+  ASSERT_TRUE(h.Click("Canvas/PauseButton"));
+  EXPECT_FALSE(tabShown());
+  ASSERT_TRUE(h.Click("Canvas/Panel/Content/ContinueButton"));
+  EXPECT_TRUE(tabShown());
+  // Found out: the completion panel comes without the tab.
+  h.Tap(CellScreen(m->haveCardCount[0]));
+  h.Run(6);
+  ASSERT_TRUE(Shown("Canvas/CompleteUI"));
+  EXPECT_FALSE(tabShown());
 }
 
 TEST_F(TurnTest, StartDuringTheCountDownCancelsIt) {
@@ -416,6 +497,8 @@ TEST_F(TurnTest, WrongPressInFreeModeAndItsGuard) {
   EXPECT_EQ(m->wrong, 1);
   EXPECT_EQ(GameObject::FindPath("Canvas/MessageUI/Wrong")->GetComponent<Text>()->text, "1");
   EXPECT_EQ(ClipsMatching(clips, "audio/common/wrong_"), 1);
+  EXPECT_EQ(ClipsMatching(clips, sfx::flip), 1) << "the cell turns with a flip";
+  EXPECT_EQ(ClipsMatching(clips, sfx::cheer), 0);
   EXPECT_FALSE(Cell(empty)->GetComponent<TurnDown>()->enabled());
   // Pressed again while open: nothing.
   h.Run(0.5f);
@@ -439,6 +522,8 @@ TEST_F(TurnTest, FoundCounterLagsBehindTheAddOne) {
   h.Tap(CellScreen(m->haveCardCount[0]));
   EXPECT_EQ(m->findCount, 1);
   EXPECT_EQ(ClipsMatching(clips, "audio/common/great_"), 1);
+  EXPECT_EQ(ClipsMatching(clips, sfx::flip), 1);
+  EXPECT_EQ(ClipsMatching(clips, sfx::cheer), 1) << "a find is cheered";
   EXPECT_EQ(m->cardTipsFindCount->text, "0");
   ASSERT_EQ(GameObject::FindGameObjectsWithTag("AddOne").size(), 1u);
   // A second press on the opening cell is ignored.
