@@ -135,9 +135,13 @@ lib() {
 # Runs the named builds side by side (their configure steps are slow and single-threaded).
 together() {
   local pids=() p rc=0
-  # The builds share the jobs, so that all of them together stay within SPROUT_JOBS.
-  LIB_JOBS=$(( JOBS / $# > 0 ? JOBS / $# : 1 ))
-  for n in "$@"; do lib "$n" & pids+=($!); done
+  # SDL2 takes all the jobs: its compiling starts after a configure step of minutes, when the
+  # small libraries beside it (one job each) are long done.
+  for n in "$@"; do
+    if [ "$n" = sdl2 ] || [ $# = 1 ]; then LIB_JOBS=$JOBS; else LIB_JOBS=1; fi
+    lib "$n" &
+    pids+=($!)
+  done
   for p in "${pids[@]}"; do wait "$p" || rc=1; done
   [ $rc = 0 ] || { echo "web libs: a build failed"; exit 1; }
 }
