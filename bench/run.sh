@@ -14,7 +14,7 @@ mkdir -p "$OUT"
 export SDL_AUDIODRIVER=dummy
 cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 # Only what is measured, so that a game folder being edited elsewhere cannot stop the run.
-cmake --build "$B" -j"$(nproc)" --target content sprout bench_engine bench_scenes bench_draw_scenes bench_memory bare_start bench_maze bench_draw bench_results
+cmake --build "$B" -j"$(nproc)" --target content sprout bench_engine bench_scenes bench_draw_scenes bench_memory bare_start bench_maze bench_write bench_draw bench_results
 export SPROUT_CONTENT_DIR="$ROOT/$B/content"
 
 {
@@ -71,6 +71,9 @@ xvfb-run -a -s "-screen 0 1920x1080x24" hyperfine -N -w 3 -r "$RUNS" --export-js
 SDL_VIDEODRIVER=offscreen hyperfine -N -w 3 -r "$RUNS" --export-json "$OUT/startup_offscreen.json" \
   -n bare_start "$B/bench/bare_start" \
   -n sprout "$B/sprout --scene HomePage --frames 1 --mute --window 1920x1080" | tee "$OUT/startup_offscreen.txt"
+
+echo "== judging a traced stroke, drawing a stroke's outline (games/write bench_write)"
+"$B/games/write/bench_write" | tee "$OUT/write.txt"
 
 echo "== maze generation (games/maze bench_maze)"
 "$B/games/maze/bench_maze" | tee "$OUT/maze.txt"

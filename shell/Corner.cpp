@@ -33,7 +33,7 @@ struct Layout {
   static constexpr float childX = -850, childTop = 300, childStep = 118, childSide = 100;
   static constexpr Vector2 childNameOffset{160, 0}, childNameSize{190, 50};
   static constexpr float pagesX = 170;  // centre of the right-hand pages
-  static constexpr Vector2 tabsPos{pagesX, 392};
+  static constexpr Vector2 tabsPos{pagesX, 386};
   static constexpr Vector2 tabSize{140, 88};
   static constexpr float tabStep = 150;
   static constexpr Vector2 totalsPos{pagesX, 290};
@@ -46,9 +46,9 @@ struct Layout {
   static constexpr Vector2 lastPos{555, -310};
   static constexpr Vector2 lastSize{730, 370};
   static constexpr float lastRow = 30;
-  static constexpr Vector2 gentlePos{320, 480}, gentleSize{270, 90};
-  static constexpr Vector2 volumePos{575, 480}, volumeSize{200, 90};
-  static constexpr Vector2 exportPos{835, 480}, exportSize{190, 90};
+  static constexpr Vector2 gentlePos{320, 486}, gentleSize{270, 90};
+  static constexpr Vector2 volumePos{575, 486}, volumeSize{200, 90};
+  static constexpr Vector2 exportPos{835, 486}, exportSize{190, 90};
   static constexpr Vector2 statusPos{pagesX, -520};
   static constexpr Vector2 namePanel{1000, 420};
   static constexpr int labelFont = 30, smallFont = 24, titleFont = 56;
@@ -351,7 +351,7 @@ void CornerManager::BuildTotals(const std::vector<ResultRow>& rows) {
   for (size_t i = 0; i < std::size(items); ++i) {
     Vector2 pos{(i - 1.5f) * Layout::totalStep, 0};
     GameObject* cell = MakePanel(box, "Total_" + std::to_string(i + 1), pos, Layout::totalSize);
-    GameObject* v = MakeLabel(cell, "Value", items[i].second, {-100, 0}, {140, 80}, 52, palette::green);
+    GameObject* v = MakeLabel(cell, "Value", items[i].second, {-100, 0}, {140, 80}, 52, palette::greenText);
     v->GetComponent<Text>()->bold = true;
     MakeLabel(cell, "Label", items[i].first, {70, 0}, {210, 80}, Layout::smallFont, kMuted, TextAnchor::MiddleLeft);
   }
@@ -573,7 +573,7 @@ namespace {
 GameObject* BuildCornerFrame(GameObject* canvas) {
   MakeHomeButton(canvas);
   GameObject* title = MakeLabel(canvas, "Title", "家长园地  Parents' corner", Layout::titlePos, Layout::titleSize,
-                                Layout::titleFont, palette::green);
+                                Layout::titleFont, palette::greenText);
   title->GetComponent<Text>()->bold = true;
   GameObject* managerObj = GameObject::Create("CornerManager");
   (void)managerObj;

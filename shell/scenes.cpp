@@ -44,10 +44,10 @@ struct Layout {
   static constexpr float filterIconX = 62;                            // from the button's left edge
   static constexpr Vector2 filterIconSize{60, 60};
   static constexpr Color menuShade{0, 0, 0, 0.12f};
-  static constexpr float menuItemHeight = 78;
+  static constexpr float menuItemHeight = 98;
   static constexpr float menuWidth = 330;
   static constexpr float menuPadding = 12;  // above and below the items, and between the list and the button
-  static constexpr float menuItemInsetX = 36, menuItemGap = 10;
+  static constexpr float menuItemInsetX = 36, menuItemGap = 12;
   // The parents' instructions.
   static constexpr Vector2 helpPos{800, 440};
   static constexpr Vector2 instructionSize{1400, 780};
@@ -69,7 +69,7 @@ struct Layout {
   static constexpr float parentsButton = 90;
 };
 
-const Color kNameEnColor = Color::Hex(0x8A8AA0);
+const Color kNameEnColor = palette::mutedText;
 
 // The labels of the filter, indexed by the ability's value.
 const std::vector<std::string> kTypeLabels = {"全部", "认知", "专注", "记忆", "逻辑", "情绪", "语言"};
@@ -83,6 +83,19 @@ Color AbilityColor(GameType t) {
     case GameType::Logic: return palette::blue;
     case GameType::Emotion: return palette::pink;
     case GameType::Language: return palette::red;
+    default: return palette::ink;
+  }
+}
+
+// The chips' fill: the ability's colour deep enough for white text.
+Color AbilityChipColor(GameType t) {
+  switch (t) {
+    case GameType::Cognition: return palette::greenText;
+    case GameType::Attentive: return palette::orangeText;
+    case GameType::Memory: return palette::purpleText;
+    case GameType::Logic: return palette::blueText;
+    case GameType::Emotion: return palette::pinkText;
+    case GameType::Language: return palette::redText;
     default: return palette::ink;
   }
 }
@@ -103,7 +116,7 @@ void BuildIntro() {
 GameObject* AbilityChip(GameObject* parent, const std::string& name, GameType type, Vector2 pos, Vector2 size,
                         int fontSize) {
   GameObject* chip = GameObject::CreateUI(name, parent, pos, size);
-  chip->AddComponent<Image>(Sprite::Sliced("ui/button", Layout::chipBorder), AbilityColor(type))->raycastTarget = false;
+  chip->AddComponent<Image>(Sprite::Sliced("ui/button", Layout::chipBorder), AbilityChipColor(type))->raycastTarget = false;
   MakeBoldLabel(chip, "Text", kTypeLabels[(int)type], {0, 0}, size, fontSize, Color::white());
   return chip;
 }
@@ -141,7 +154,7 @@ GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameRecord& t) {
 
 void BuildTitle(GameObject* canvas) {
   GameObject* title = MakeBoldLabel(canvas, "Title", "小芽乐园", Layout::titlePos, Layout::titleSize, Layout::titleFont,
-                                    palette::green, TextAnchor::MiddleLeft);
+                                    palette::greenText, TextAnchor::MiddleLeft);
   title->GetComponent<Text>()->outlineColor = Color::white();
   MakeLabel(canvas, "TitleEn", "Sprout Garden", Layout::titlePos + Layout::titleEnBelow, Layout::titleEnSize,
             Layout::titleEnFont, palette::ink, TextAnchor::MiddleLeft);
@@ -232,7 +245,7 @@ void BuildInstructions(GameObject* canvas) {
   GameObject* panel = MakeBackdrop(canvas, "InstructionUI");
   GameObject* box = MakePanel(panel, "Content", {0, 0}, Layout::instructionSize, palette::paper);
   MakeBoldLabel(box, "Title", "给家长的话", Layout::instructionTitlePos, Layout::instructionTitleSize,
-                Layout::instructionTitleFont, palette::green);
+                Layout::instructionTitleFont, palette::greenText);
   MakeLabel(box, "Intro", "每个小游戏都练习一种能力, 点右上角的按钮可以按能力筛选。", Layout::instructionIntroPos,
             Layout::instructionIntroSize, Layout::instructionFont, palette::ink);
   const std::vector<const GameRecord*>& games = RegisteredGames();

@@ -40,7 +40,8 @@ TEST(SameSeed, EveryGameSceneGivesTheSameTree) {
        true, "(Clone)"},
       {"ReadGame", "click Canvas/SetUpPanel/StartButton\nwait 2\ntap 1500 540\nwait 1\ntap 400 540\nwait 1\n", true, "(Clone)"},
       {"TurnGame", "click Canvas/Panel/Content/StartButton\nwait 8\ntap 960 540\ntap 700 400\nwait 2\n", true, "Cell(Clone)"},
-      {"WriteGame", "press 800 500\nmove 900 560\nmove 1000 520\nrelease 1000 520\nwait 1\n", false, "TraceLayer"},
+      {"WriteGame", "click Canvas/Panel/Content/StartButton\nwait 2\npress 800 500\nmove 900 560\nmove 1000 520\nrelease 1000 520\nwait 1\n",
+       true, "Stroke_1"},
       {"PuzzleGame", "toggle Canvas/Panel/Content/LevelGroup/Level_3 on\nclick Canvas/Panel/Content/StartButton\nwait 1\n"
        "touch-drag Canvas/Pieces/Piece_5 960 500\ntouch-drag Canvas/Pieces/Piece_1 700 300\nwait 1\n", true, "Piece_9"},
   };

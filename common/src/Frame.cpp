@@ -141,6 +141,28 @@ StarTests TestStars(float gameTime, int wrong, const StarLimits& limits) {
   return t;
 }
 
+int FrameStars(float gameTime, int wrong, const StarLimits& limits) {
+  if (ParentSettings::GentleMode()) return 3;
+  return TestStars(gameTime, wrong, limits).stars();
+}
+
+void ApplyGentleBar(GameObject* bar, bool wrongIsCount) {
+  // A scene builds its bar anew on every load, so outside gentle mode the bar stays as built.
+  if (!bar || !ParentSettings::GentleMode()) return;
+  const char* clock[] = {"TimeTitle", "Time"};
+  const char* wrongs[] = {"WrongTitle", "Wrong", "WrongUnit"};
+  for (const char* name : clock)
+    if (GameObject* g = bar->Find(name)) g->SetActive(false);
+  if (!wrongIsCount) return;
+  for (const char* name : wrongs)
+    if (GameObject* g = bar->Find(name)) g->SetActive(false);
+}
+
+void PlayHurryUp() {
+  if (ParentSettings::GentleMode()) return;
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioQuicks);
+}
+
 namespace {
 struct HookList {
   int next = 1;
@@ -198,6 +220,7 @@ void FrameStart(GameFrameState& s, MessageUI* msg, FrameOpen open) {
     msg->isShowMessageUI(true);
     msg->SetMessageUI("难度: ", std::to_string(s.level), "错误次数: ", open.showWrong ? std::to_string(s.wrong) : "",
                       true, "时间: ", s.gameTime);
+    ApplyGentleBar(msg->messageUI.Get());
   }
   if (open.say) SayInstruction();
 }
@@ -221,7 +244,7 @@ void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const S
   Debug::Log("结束游戏");
   s.isGameStart = false;
   if (complete) complete->ShowCompleteUI();
-  s.starCount = TestStars(s.gameTime, s.wrong, limits).stars();
+  s.starCount = FrameStars(s.gameTime, s.wrong, limits);
   if (complete) {
     complete->SetCompletTime(s.gameTime);
     if (limits.countsWrong()) complete->SetWrongTime(std::to_string(s.wrong));

@@ -1,5 +1,6 @@
 // The panels every game shares: the message bar and the completion panel, with the exact child
 // names the frame reads.
+#include "common/Cards.h"
 #include "common/Feedback.h"
 #include "common/Frame.h"
 #include "common/HomeManager.h"
@@ -29,12 +30,12 @@ struct BarPiece {
 };
 const BarPiece kBarPieces[] = {
     {"LevelTitle", "难度: ", -470, 160, palette::ink, TextAnchor::MiddleRight},
-    {"Level", "1", -360, 60, palette::orange, TextAnchor::MiddleLeft},
+    {"Level", "1", -360, 60, palette::orangeText, TextAnchor::MiddleLeft},
     {"WrongTitle", "错误次数: ", -170, 220, palette::ink, TextAnchor::MiddleRight},
-    {"Wrong", "0", -20, 80, palette::red, TextAnchor::MiddleCenter},
+    {"Wrong", "0", -20, 80, palette::redText, TextAnchor::MiddleCenter},
     {"WrongUnit", "次", 45, 50, palette::ink, TextAnchor::MiddleLeft},
     {"TimeTitle", "时间: ", 190, 140, palette::ink, TextAnchor::MiddleRight},
-    {"Time", "00 : 00 : 00", 390, 260, palette::blue, TextAnchor::MiddleLeft},
+    {"Time", "00 : 00 : 00", 390, 260, palette::blueText, TextAnchor::MiddleLeft},
 };
 
 struct CompleteLayout {
@@ -60,6 +61,16 @@ struct CompleteLayout {
   static constexpr Vector2 hintPos{0, 385}, hintSize{820, 90};
   static constexpr int hintFont = 36;
 };
+struct PauseLayout {
+  static constexpr Vector2 boxSize{760, 460};
+  static constexpr Vector2 titlePos{0, 150}, titleSize{680, 100};
+  static constexpr int titleFont = 60;
+  static constexpr float buttonsY = -20, apart = 160, button = 150;
+  static constexpr float captionBelow = 40;  // from the button's lower edge to the caption's centre
+  static constexpr Vector2 captionSize{300, 50};
+  static constexpr int captionFont = 32;
+};
+
 const Color kTimeBox = Color::Hex(0xE8F4FD);
 const Color kWrongBox = Color::Hex(0xFDECEE);
 
@@ -97,6 +108,40 @@ void BuildResultBox(GameObject* content, const std::string& name, float x, Color
 
 }  // namespace
 
+GameObject* MakeRowTitle(GameObject* panel, const std::string& name, const std::string& title, Vector2 pos, Vector2 size,
+                         int fontSize) {
+  return MakeBoldLabel(panel, name, title, pos, size, fontSize, palette::ink, TextAnchor::MiddleRight);
+}
+
+GameObject* MakeNumberRow(GameObject* panel, const std::string& group, const std::string& prefix,
+                          const std::vector<int>& values, float firstX, float y, Vector2 chip, float step, Color color,
+                          int onValue, Vector2 groupSize) {
+  GameObject* g = MakeToggleGroup(panel, group, {0, 0}, groupSize);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int v = values[i];
+    Toggle* t = MakeGroupToggle(g, prefix + "_" + std::to_string(v), std::to_string(v),
+                                {firstX + chip.x / 2 + (float)i * step, y}, chip, color, v == onValue);
+    t->gameObject()->AddComponent<CountControlElement>(v);
+  }
+  return g;
+}
+
+void OpenSettingsPanel(GameObject* panel, GameObject* startBtn, GameObject* continueBtn, GameObject* pauseBtn,
+                       bool hasGame, float apart) {
+  if (continueBtn) continueBtn->SetActive(hasGame);
+  if (startBtn) startBtn->SetAnchoredPosition({hasGame ? -apart : 0, startBtn->anchoredPosition().y});
+  if (panel) {
+    SetPanelShown(panel, true);
+    panel->SetAsLastSibling();
+  }
+  if (pauseBtn) pauseBtn->SetActive(false);
+}
+
+void CloseSettingsPanel(GameObject* panel, GameObject* pauseBtn, bool showPause) {
+  SetPanelShown(panel, false);
+  if (pauseBtn) pauseBtn->SetActive(showPause);
+}
+
 GameObject* BuildMessageBar(GameObject* canvas, const std::string& name) {
   GameObject* bar = MakePanel(canvas, name, {0, 0}, BarLayout::size, palette::paper);
   bar->SetAnchors(BarLayout::anchor, BarLayout::anchor);
@@ -115,12 +160,12 @@ GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onRepla
   using L = CompleteLayout;
   GameObject* panel = MakeBackdrop(canvas, name);  // dims and blocks the game behind
   GameObject* content = MakePanel(panel, "Content", {0, 0}, L::contentSize, palette::paper);
-  MakeBoldLabel(content, "Title", "太棒了!", L::titlePos, L::titleSize, L::titleFont, palette::orange);
+  MakeBoldLabel(content, "Title", "太棒了!", L::titlePos, L::titleSize, L::titleFont, palette::orangeText);
   BuildStars(content);
   BuildResultBox(content, "TimeBox", -L::boxX, kTimeBox, "TimeTitle", "用时", "TimeText", "00 : 00 : 00", L::timeFont,
-                 palette::blue);
+                 palette::blueText);
   BuildResultBox(content, "WrongTimes", L::boxX, kWrongBox, "WrongTitle", "错误次数", "Times", "0", L::wrongFont,
-                 palette::red);
+                 palette::redText);
 
   Button* replay =
       MakeIconButton(content, "ReplayButton", "ui/icon_replay", {-L::buttonsX, L::buttonsY}, L::button, palette::green);
@@ -132,9 +177,37 @@ GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onRepla
   GameObject* hint = MakePanel(content, "NextLevel", L::hintPos, L::hintSize, palette::yellow);
   MakeBoldLabel(hint, "Text", "", {0, 0}, L::hintSize, L::hintFont, palette::ink);
   hint->SetActive(false);
+  panel->AddComponent<HideCornerHome>();
 
   panel->SetActive(false);
   return panel;
+}
+
+namespace {
+Button* PauseButtonWithCaption(GameObject* box, const std::string& name, const std::string& icon, const std::string& caption,
+                               float x, Color color) {
+  using L = PauseLayout;
+  Button* b = MakeIconButton(box, name, icon, {x, L::buttonsY}, L::button, color);
+  MakeBoldLabel(box, name + "Caption", caption, {x, L::buttonsY - L::button / 2 - L::captionBelow}, L::captionSize,
+                L::captionFont, palette::ink);
+  return b;
+}
+}  // namespace
+
+PausePanel BuildPausePanel(GameObject* canvas, bool withSettings, const std::string& name, const std::string& box,
+                           const std::string& settingsName) {
+  using L = PauseLayout;
+  PausePanel p;
+  p.panel = MakeBackdrop(canvas, name);  // dims the board and keeps presses off it
+  GameObject* content = MakePanel(p.panel, box, {0, 0}, L::boxSize, palette::paper);
+  MakeBoldLabel(content, "Title", "暂停  Paused", L::titlePos, L::titleSize, L::titleFont, palette::blueText);
+  const float x = withSettings ? L::apart : 0;
+  p.continueButton = PauseButtonWithCaption(content, "ContinueButton", "ui/icon_continue", "继续  Continue", -x, palette::green);
+  if (withSettings)
+    p.settingsButton =
+        PauseButtonWithCaption(content, settingsName, "ui/icon_filter", "重新选择  Settings", x, palette::orange);
+  p.panel->SetActive(false);
+  return p;
 }
 
 Button* AddCompleteButton(GameObject* complete, const std::string& name, const std::string& icon, Color color,

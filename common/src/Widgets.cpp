@@ -19,13 +19,16 @@ struct Look {
   static constexpr float buttonTextInset = 12;
   static constexpr float buttonOutline = 0.7f;
   // A toggle: the check box at its left, the label in the rest.
-  static constexpr float boxShare = 0.72f, boxMax = 72;  // of the toggle's height
+  static constexpr float boxShare = 0.72f, boxMax = 72;  // of the toggle's face height
+  // The box and the label keep the size of a 76 px chip on a taller one: the rest is room for a
+  // finger, so short labels on narrow chips stay on one line.
+  static constexpr float faceMax = 76;
   static constexpr float boxInsetShare = 0.16f;          // the box's gap from the left edge, of the height
   static constexpr float tickShare = 0.78f;              // the tick within the box
   static constexpr float labelGap = 10, labelRight = 8;
   static constexpr float toggleFontShare = 0.44f, toggleFontMin = 20, toggleFontMax = 52;
   static constexpr float chipOnLighter = 0.78f;  // the chip's fill while on: the colour lightened
-  static constexpr float labelOnDarker = 0.6f;   // the label's colour while on: the colour darkened
+  static constexpr float labelOnDarker = 0.5f;   // the label's colour while on: the colour darkened
 };
 
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
@@ -120,8 +123,9 @@ Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::strin
   GameObject* g = GameObject::CreateUI(name, parent, pos, size);
   auto* chip = g->AddComponent<Image>(Sprite::Sliced("ui/rounded", Look::chipBorder),
                                       palette::paper);
-  float box = std::min(size.y * Look::boxShare, Look::boxMax);
-  float boxX = -size.x / 2 + box / 2 + size.y * Look::boxInsetShare;
+  const float face = std::min(size.y, Look::faceMax);
+  float box = std::min(face * Look::boxShare, Look::boxMax);
+  float boxX = -size.x / 2 + box / 2 + face * Look::boxInsetShare;
   GameObject* bg = GameObject::CreateUI("Background", g, {boxX, 0}, {box, box});
   auto* bgImg = bg->AddComponent<Image>(Sprite::Load("ui/toggle_off"), Color::white());
   bgImg->raycastTarget = false;
@@ -136,7 +140,7 @@ Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::strin
 
   float textLeft = boxX + box / 2 + Look::labelGap;
   float textW = size.x / 2 - textLeft - Look::labelRight;
-  int fs = (int)std::clamp(size.y * Look::toggleFontShare, Look::toggleFontMin, Look::toggleFontMax);
+  int fs = (int)std::clamp(face * Look::toggleFontShare, Look::toggleFontMin, Look::toggleFontMax);
   GameObject* l = MakeLabel(g, "Label", label, {textLeft + textW / 2, 0}, {textW, size.y}, fs, palette::ink);
   Text* text = l->GetComponent<Text>();
   text->bold = true;
@@ -181,12 +185,33 @@ Button* MakeCornerButton(GameObject* canvas, const std::string& name, const std:
   return b;
 }
 
+Button* MakeStartButton(GameObject* parent, const std::string& name, Vector2 pos, std::function<void()> onClick) {
+  return MakeIconButton(parent, name, "ui/icon_start", pos, start::button, palette::green, std::move(onClick));
+}
+
+Button* MakeResumeButton(GameObject* parent, const std::string& name, Vector2 pos, std::function<void()> onClick) {
+  return MakeIconButton(parent, name, "ui/icon_continue", pos, start::button, palette::blue, std::move(onClick));
+}
+
 Button* MakeHomeButton(GameObject* canvas) {
   Button* b = MakeCornerButton(canvas, "HomeButton", "ui/icon_home", corner::topLeft, corner::topLeftInset, palette::orange);
   GameObject* g = b->gameObject();
   auto* hm = g->AddComponent<HomeManager>();
   b->onClick.AddPersistentNoArgs(hm, &HomeManager::GoToHome);
   return b;
+}
+
+void HideCornerHome::OnEnable() {
+  GameObject* canvas = gameObject()->parent();
+  GameObject* home = canvas ? canvas->Find("HomeButton") : nullptr;
+  if (!home || !home->activeSelf()) return;
+  home->SetActive(false);
+  hidden_ = home;
+}
+
+void HideCornerHome::OnDisable() {
+  if (GameObject* home = hidden_.Get()) home->SetActive(true);
+  hidden_ = Ref<GameObject>();
 }
 
 void SetPanelShown(GameObject* panel, bool shown) {

@@ -396,3 +396,52 @@ TEST(WidgetsKit, HomeButtonGoesHome) {
 }
 
 }  // namespace
+
+namespace {
+// The completion panel has its own home button: the corner one, dimmed under the backdrop, goes
+// away while the panel is up and comes back after.
+TEST(CompletePanel, PutsTheCornerHomeAwayWhileShown) {
+  Harness h;
+  SceneManager::RegisterScene("Fixture", [] {
+    GameObject* canvas = Canvas::Create("Canvas");
+    auto* complete = GameObject::Create("Manager")->AddComponent<CompleteUI>();
+    complete->completeUI = BuildCompletePanel(canvas, {});
+    MakeHomeButton(canvas);
+  });
+  h.Load("Fixture");
+  GameObject* corner = GameObject::FindPath("Canvas/HomeButton");
+  auto* complete = GameObject::FindPath("Manager")->GetComponent<CompleteUI>();
+  ASSERT_TRUE(corner->activeSelf());
+  complete->ShowCompleteUI();
+  h.Frame();
+  EXPECT_FALSE(corner->activeSelf());
+  EXPECT_TRUE(GameObject::FindPath("Canvas/CompleteUI/Content/HomeButton")->activeInHierarchy());
+  complete->HideCompleteUI();
+  h.Frame();
+  EXPECT_TRUE(corner->activeSelf());
+}
+}  // namespace
+
+namespace {
+// Gentle mode gives every star for finishing, whatever the time and the wrong count; off, the
+// limits decide.
+TEST(FrameStars, GentleModeGivesEveryStarOffTheLimitsDecide) {
+  struct Case {
+    bool gentle;
+    float time;
+    int wrong;
+    StarLimits limits;
+    int stars;
+  } cases[] = {
+      {false, 10, 0, StarLimits::TimeAndWrong(20, 2), 3},   {false, 30, 5, StarLimits::TimeAndWrong(20, 2), 1},
+      {true, 30, 5, StarLimits::TimeAndWrong(20, 2), 3},    {false, 15, 0, StarLimits::TwoTimes(20, 10), 2},
+      {true, 300, 0, StarLimits::TwoTimes(20, 10), 3},
+  };
+  Harness h;
+  for (const Case& c : cases) {
+    ParentSettings::SetGentleMode(c.gentle);
+    EXPECT_EQ(FrameStars(c.time, c.wrong, c.limits), c.stars) << c.gentle << " " << c.time << " s " << c.wrong;
+  }
+  ParentSettings::SetGentleMode(false);
+}
+}  // namespace

@@ -232,6 +232,14 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     if (!t) return Fail(lineNo, "object \"" + w[1] + "\" is not a toggle");
     t->SetIsOn(w[2] == "on");
     steps_.push_back({{}, 1, nullptr});
+  } else if (cmd == "show") {
+    // A panel a finished game opens, shown without playing the game: screenshots and checks.
+    if (!need(2, "show PATH")) return;
+    GameObject* g = GameObject::FindPath(w[1]);
+    if (!g) return Fail(lineNo, "no object at path \"" + w[1] + "\"");
+    g->SetActive(true);
+    g->SetAsLastSibling();
+    steps_.push_back({{}, 1, nullptr});
   } else if (cmd == "dump") {
     if (w.size() > 2) return Fail(lineNo, "usage: dump [PATH]");
     GameObject* g = nullptr;

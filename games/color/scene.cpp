@@ -67,8 +67,8 @@ struct Layout {
   static constexpr Vector2 panelPos{0, -14}, panelSize{1600, 880};
   static inline const Color sectionColor = Color::Hex(0xF1ECFF);
   static constexpr Color chipOnColor{73 / 255.f, 176 / 255.f, 1, 1};
-  static inline const Color hintColor = Color::Hex(0x8A8FA8);
-  static inline const Color offHintColor = Color::Hex(0xA0A4B8);
+  static inline const Color hintColor = palette::mutedText;
+  static inline const Color offHintColor = palette::mutedText;
   static constexpr float chipCorner = 24;
   static constexpr Vector2 titlePos{0, 382}, titleSize{900, 80};
   static constexpr int titleFont = 56;
@@ -77,7 +77,7 @@ struct Layout {
   static constexpr float typeRowY = 290;
   static constexpr Vector2 typeTitlePos{-640, typeRowY}, typeTitleSize{220, 80};
   static constexpr Vector2 typeGroupPos{-210, typeRowY}, typeGroupSize{600, 90};
-  static constexpr Vector2 colorTypePos{-140, 0}, shapeTypePos{150, 0}, typeToggleSize{260, 84};
+  static constexpr Vector2 colorTypePos{-140, 0}, shapeTypePos{150, 0}, typeToggleSize{260, 88};
   static constexpr Vector2 typeHintPos{520, typeRowY}, typeHintSize{440, 60};
   static constexpr int typeHintFont = 32;
   static constexpr Vector2 offHintSize{1200, 80};
@@ -118,16 +118,16 @@ struct Layout {
   static constexpr Vector2 shapeNamePos{0, -62}, shapeNameSize{126, 44};
   static constexpr int shapeNameFont = 28;
   // Count and level.
-  static constexpr float numberRowY = -236;
+  static constexpr float numberRowY = -226;
   static constexpr Vector2 numberTitleSize{120, 80};
   static constexpr float countTitleX = -715, levelTitleX = 0;
   static constexpr Vector2 countGroupPos{-372, numberRowY}, countGroupSize{600, 90};
   static constexpr float countX0 = -225, countStep = 150;
-  static constexpr Vector2 countToggle{140, 80};
+  static constexpr Vector2 countToggle{140, 88};
   static constexpr Vector2 levelGroupPos{398, numberRowY}, levelGroupSize{680, 90};
   static constexpr float levelX0 = -268, levelStep = 134;
-  static constexpr Vector2 levelToggle{124, 80};
-  static constexpr Vector2 startPos{0, -360}, startSize{340, 110};
+  static constexpr Vector2 levelToggle{124, 88};
+  static constexpr Vector2 startPos{0, -365};
 
   // The alert over the panel when a choice is refused.
   static constexpr Vector2 alertBoxSize{920, 420};
@@ -359,19 +359,19 @@ Panel BuildSetUpPanel(GameObject* canvas, const ColorSetUp& look) {
   Panel p{};
   p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
   SayWhenShown(p.root);
-  MakeBoldLabel(p.root, "Title", "颜色和形状", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::purple);
+  MakeBoldLabel(p.root, "Title", "颜色和形状", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::purpleText);
   BuildTypeRow(p);
   BuildColorSection(p);
   BuildShapeSection(p, look);
   BuildCountAndLevel(p);
-  p.start = MakeButton(p.root, "StartButton", "开始", Layout::startPos, Layout::startSize, palette::green);
+  p.start = MakeStartButton(p.root, "StartButton", Layout::startPos);
   return p;
 }
 
 GameObject* BuildAlert(GameObject* canvas, ColorSetUp* setUp) {
   GameObject* alert = MakeBackdrop(canvas, "AlertUI");  // blocks the panel behind
   MakePanel(alert, "Box", {0, 0}, Layout::alertBoxSize, palette::paper);
-  MakeBoldLabel(alert, "Icon", "!", Layout::alertIconPos, Layout::alertIconSize, Layout::alertIconFont, palette::orange);
+  MakeBoldLabel(alert, "Icon", "!", Layout::alertIconPos, Layout::alertIconSize, Layout::alertIconFont, palette::orangeText);
   MakeBoldLabel(alert, "Content", "", Layout::alertTextPos, Layout::alertTextSize, Layout::alertTextFont, palette::ink);
   alert->SetActive(false);
   setUp->alertUI = alert;

@@ -246,7 +246,7 @@ void FindGameManager::Update() {
   durationPlay += Time::deltaTime();
   if (durationPlay > 10) {
     durationPlay = 0;
-    PlayRandom(&CommonAudio::audioQuicks);
+    PlayHurryUp();
     StartCoroutine("DelayPlayAudio", DelayPlayAudio(4));
   }
 }

@@ -59,11 +59,6 @@ struct Layout {
   // The target's small picture, left of the bar's speaker once its name has been said.
   static constexpr Vector2 targetPicturePos{-760, 0}, targetPictureSize{96, 96}, targetPictureInner{80, 80};
   // The pause panel.
-  static constexpr Vector2 pauseBoxSize{720, 460};
-  static constexpr Vector2 pauseTitlePos{0, 130}, pauseTitleSize{600, 100};
-  static constexpr int pauseTitleFont = 60;
-  static constexpr Vector2 continuePos{0, 0}, continueSize{340, 110};
-  static constexpr Vector2 chooseAgainPos{0, -140}, chooseAgainSize{340, 100};
   // The settings panel.
   static constexpr Color setPanelBackdrop{1, 0.97f, 0.88f, 0.93f};
   static constexpr Vector2 panelPos{0, -20};
@@ -71,22 +66,21 @@ struct Layout {
   static constexpr Vector2 titlePos{0, 370}, titleSize{600, 100};
   static constexpr int titleFont = 68;
   static constexpr float labelX = -660;
-  static constexpr Vector2 labelSize{200, 76};
+  static constexpr Vector2 labelSize{200, 88};
   static constexpr int labelFont = 42;
   static constexpr float firstX = -500;
   static constexpr float toggleShift = 56;  // every row starts this far left of firstX
-  static constexpr float rowType1 = 230, rowType2 = 140, rowCount = 30, rowLevel = -80, rowSwitch = -190;
+  static constexpr float rowType1 = 250, rowType2 = 150, rowCount = 50, rowLevel = -50, rowSwitch = -150;
   static constexpr int typesPerRow = 6;
-  static constexpr Vector2 typeToggle{190, 76};
+  static constexpr Vector2 typeToggle{190, 88};
   static constexpr float typeStep = 205;
-  static constexpr Vector2 numberToggle{128, 76};
+  static constexpr Vector2 numberToggle{128, 88};
   static constexpr float numberStep = 140;
-  static constexpr Vector2 switchToggle{260, 76};
+  static constexpr Vector2 switchToggle{260, 88};
   static constexpr float switchStep = 290;
-  static constexpr Vector2 hintPos{0, -262}, hintSize{1200, 50};
+  static constexpr Vector2 hintPos{0, -228}, hintSize{1200, 50};
   static constexpr int hintFont = 32;
   static constexpr Vector2 startPos{0, -345};
-  static constexpr Vector2 startSize{380, 120};
   static constexpr int minCount = 2, maxCount = 10, levels = 5;
   static constexpr int defaultCount = 4;
   static constexpr int defaultLevel = 1;
@@ -159,7 +153,8 @@ struct FindScene {
   Button* home = nullptr;
   Button* pause = nullptr;
   GameObject* pausePanel = nullptr;
-  GameObject* pauseBox = nullptr;
+  Button* continueButton = nullptr;
+  Button* settingsButton = nullptr;
   GameObject* setPanel = nullptr;
   GameObject* panel = nullptr;
   Ref<Text> hint;
@@ -204,16 +199,16 @@ void BuildGameButtons(FindScene& s) {
   s.manager->btnTips = tips->gameObject();
 
   s.pause = MakeCornerButton(s.canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
-                             palette::purple);
+                             palette::blue);
   s.pause->gameObject()->SetActive(false);
 }
 
 // Pause panel: dims the board; its buttons come once the settings panel exists.
 void BuildPausePanel(FindScene& s) {
-  s.pausePanel = MakeBackdrop(s.canvas, "PausePanel");
-  s.pauseBox = MakePanel(s.pausePanel, "Content", {0, 0}, Layout::pauseBoxSize);
-  MakeBoldLabel(s.pauseBox, "Title", "休息一下", Layout::pauseTitlePos, Layout::pauseTitleSize, Layout::pauseTitleFont,
-                palette::purple);
+  PausePanel pause = BuildPausePanel(s.canvas, true);
+  s.pausePanel = pause.panel;
+  s.continueButton = pause.continueButton;
+  s.settingsButton = pause.settingsButton;
 }
 
 // A row of number toggles from first to last, one on.
@@ -243,7 +238,7 @@ void BuildSettingsPanel(FindScene& s) {
   s.setPanel = MakeBackdrop(s.canvas, "SetPanel", Layout::setPanelBackdrop);
   SayWhenShown(s.setPanel);
   GameObject* panel = s.panel = MakePanel(s.setPanel, "Panel", Layout::panelPos, Layout::panelSize);
-  MakeBoldLabel(panel, "Title", "找一找", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::orange);
+  MakeBoldLabel(panel, "Title", "找一找", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::orangeText);
 
   RowLabel(panel, "TypeTitle", "内容", Layout::rowType1);
   GameObject* typeGroup = MakeToggleGroup(panel, "TypeGroup", {0, 0}, Layout::panelSize);
@@ -270,7 +265,7 @@ void BuildSettingsPanel(FindScene& s) {
                       ->gameObject();
   }
 
-  GameObject* hint = MakeLabel(panel, "Hint", "", Layout::hintPos, Layout::hintSize, Layout::hintFont, palette::red);
+  GameObject* hint = MakeLabel(panel, "Hint", "", Layout::hintPos, Layout::hintSize, Layout::hintFont, palette::redText);
   s.hint = hint->GetComponent<Text>();
 
   s.setUp->typeGroup = typeGroup;
@@ -308,7 +303,7 @@ void BuildPanelButtons(FindScene& s) {
     if (GameObject* g = setPanelRef.Get()) g->SetActive(false);
     if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
   };
-  MakeButton(s.panel, "StartButton", "开始", Layout::startPos, Layout::startSize, palette::green, start);
+  MakeStartButton(s.panel, "StartButton", Layout::startPos, start);
 
   s.pause->onClick.AddListener([m, pausePanelRef] {
     FindGameManager* mm = m.Get();
@@ -317,17 +312,14 @@ void BuildPanelButtons(FindScene& s) {
     if (Time::timeScale() == 0)
       if (GameObject* g = pausePanelRef.Get()) g->SetActive(true);
   });
-  MakeButton(s.pauseBox, "ContinueButton", "继续", Layout::continuePos, Layout::continueSize, palette::green,
-             [m, pausePanelRef] {
-               if (FindGameManager* mm = m.Get()) mm->GameContinue();
-               if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
-             });
-  MakeButton(s.pauseBox, "SettingsButton", "重新选择", Layout::chooseAgainPos, Layout::chooseAgainSize, palette::orange,
-             [pausePanelRef, showPanel] {
-               if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
-               showPanel();
-             });
-  s.pausePanel->SetActive(false);
+  s.continueButton->onClick.AddListener([m, pausePanelRef] {
+    if (FindGameManager* mm = m.Get()) mm->GameContinue();
+    if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
+  });
+  s.settingsButton->onClick.AddListener([pausePanelRef, showPanel] {
+    if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
+    showPanel();
+  });
 
   // Completion panel: play again with the same settings, choose again, or go home.
   GameObject* complete = BuildCompletePanel(s.canvas, start);

@@ -37,9 +37,6 @@ struct Layout {
   inline static const Color markColor = Color::Hex(0x4A9FE0);
 
   // The pause mask: the board fades behind a note.
-  static constexpr Color pauseMask{1, 1, 1, 0.55f};
-  static constexpr Vector2 pauseBoxSize{640, 200}, pauseTextSize{600, 160};
-  static constexpr int pauseFont = 72;
 
   // Settings panel.
   static constexpr Vector2 boxPos{0, -20};
@@ -55,7 +52,6 @@ struct Layout {
   static constexpr Vector2 groupSize{10, 10};
   static constexpr float rowTitle = 350, rowType1 = 230, rowType2 = 130, rowColumns = 20, rowGroups = -90,
                          rowLevels = -200, rowButtons = -330;
-  static constexpr Vector2 buttonSize{320, 116};
   static constexpr float buttonsApart = 190;  // start and continue either side of the middle
 
   // Tool bar on the right edge.
@@ -135,6 +131,7 @@ struct LinkScene {
   GameObject* bar = nullptr;
   GameObject* pauseMask = nullptr;
   GameObject* tools = nullptr;
+  Button* maskContinueBtn = nullptr;  // the pause panel's own
   Button *pauseBtn = nullptr, *continueBtn = nullptr, *hideBtn = nullptr, *showBtn = nullptr, *settingBtn = nullptr;
   GameObject* panel = nullptr;
   LinkPanel* panelView = nullptr;
@@ -181,13 +178,11 @@ void BuildTemplates(LinkScene& s) {
   s.rowTemplate->AddComponent<HorizontalLayoutGroup>()->spacing = Layout::columnGap3;
 }
 
-// While paused the board fades behind a note that blocks it.
+// While paused the board is dimmed under the pause panel, which blocks it.
 void BuildPauseMask(LinkScene& s) {
-  s.pauseMask = MakeBackdrop(s.canvas, "PauseMask", Layout::pauseMask);
-  MakePanel(s.pauseMask, "Box", {0, Layout::middleY}, Layout::pauseBoxSize, palette::paper);
-  MakeBoldLabel(s.pauseMask, "Text", "暂停中", {0, Layout::middleY}, Layout::pauseTextSize, Layout::pauseFont,
-                palette::blue);
-  s.pauseMask->SetActive(false);
+  PausePanel pause = BuildPausePanel(s.canvas, false, "PauseMask", "Box");
+  s.pauseMask = pause.panel;
+  s.maskContinueBtn = pause.continueButton;
 }
 
 // The tool bar on the right: pause or continue, hide or show, settings.
@@ -228,7 +223,7 @@ void BuildSettingsPanel(LinkScene& s) {
   s.panelView = panel->AddComponent<LinkPanel>();
   MakePanel(panel, "Box", Layout::boxPos, Layout::boxSize, palette::paper);
   MakeBoldLabel(panel, "Title", "连一连  把一样的卡片连起来", {0, Layout::rowTitle}, Layout::titleSize,
-                Layout::titleFont, palette::orange);
+                Layout::titleFont, palette::orangeText);
   RowLabel(panel, "TypeTitle", "内容", Layout::rowType1);
   RowLabel(panel, "ColumnTitle", "列数", Layout::rowColumns);
   RowLabel(panel, "GroupTitle", "组数", Layout::rowGroups);
@@ -245,9 +240,8 @@ void BuildSettingsPanel(LinkScene& s) {
   s.columnGroup = BuildNumberRow(panel, kColumns);
   s.cardsGroup = BuildNumberRow(panel, kGroups);
   s.levelGroup = BuildNumberRow(panel, kLevels);
-  s.startBtn = MakeButton(panel, "StartButton", "开始", {0, Layout::rowButtons}, Layout::buttonSize, palette::green);
-  s.resumeBtn = MakeButton(panel, "ContinueButton", "继续", {Layout::buttonsApart, Layout::rowButtons},
-                           Layout::buttonSize, palette::blue);
+  s.startBtn = MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
+  s.resumeBtn = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
   s.resumeBtn->gameObject()->SetActive(false);
 }
 
@@ -318,10 +312,11 @@ void BuildButtonWiring(LinkScene& s) {
     if (m) m->GamePause();
     sync(*shown);
   });
-  s.continueBtn->onClick.AddListener([=] {
-    if (m) m->GameContinue();
-    sync(*shown);
-  });
+  for (Button* cont : {s.continueBtn, s.maskContinueBtn})
+    cont->onClick.AddListener([=] {
+      if (m) m->GameContinue();
+      sync(*shown);
+    });
   s.hideBtn->onClick.AddListener([=] {
     if (m) m->HideGameContent();
     *shown = true;

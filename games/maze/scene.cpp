@@ -36,7 +36,7 @@ struct Layout {
   // Screen pixels on the canvas (anchored to its centre).
   static constexpr Vector2 gameButtonsSize{1920, 1080};
   static constexpr float gameButtonsX = 850;
-  static constexpr float pauseY = 300, tipY = 80, roundButton = 140;
+  static constexpr float tipY = 80, roundButton = 140;
   static constexpr float tipLabelBelow = 30;
   static constexpr Vector2 tipLabelSize{200, 50};
   static constexpr int tipLabelFont = 36;
@@ -59,14 +59,9 @@ struct Layout {
   static constexpr int levels = 5;
   static constexpr Vector2 levelToggleSize{150, 96};
   static constexpr float levelRowY = -110, levelStep = 180, levelGroupHeight = 110;
-  static constexpr Vector2 tipsPos{0, -225}, tipsSize{330, 96};
-  static constexpr Vector2 startPos{0, -340}, startSize{380, 116};
+  static constexpr Vector2 tipsPos{0, -218}, tipsSize{330, 96};
+  static constexpr Vector2 startPos{0, -355};
 
-  static constexpr Vector2 pauseBoxSize{700, 460};
-  static constexpr Vector2 pauseTitlePos{0, 140}, pauseTitleSize{600, 90};
-  static constexpr int pauseTitleFont = 60;
-  static constexpr Vector2 continuePos{0, 10}, continueSize{440, 110};
-  static constexpr Vector2 menuPos{0, -135}, menuSize{440, 100};
   static constexpr Vector2 completeTimeBoxPos{0, -65};  // alone in the middle
 };
 const char* const kGridLabels[Layout::grids] = {"6 × 6", "8 × 6", "8 × 8", "12 × 8", "12 × 10", "18 × 10"};
@@ -153,18 +148,21 @@ void BuildMaze(MazeScene& s) {
     GameObject::Create(side, s.fence)->AddComponent<BoxCollider2D>(Vector2{Layout::fenceSide, Layout::fenceSide});
 }
 
-// The message bar without the wrong count's unit: no wrong answers in a maze, so it would stand alone.
+// The message bar without the wrong count's title and unit: no wrong answers in a maze, so they
+// would stand beside an empty value.
 void BuildBar(MazeScene& s) {
   s.bar = BuildMessageBar(s.canvas);
-  if (GameObject* unit = s.bar->Find("WrongUnit")) unit->SetActive(false);
+  for (const char* piece : {"WrongUnit", "WrongTitle"})
+    if (GameObject* g = s.bar->Find(piece)) g->SetActive(false);
 }
 
 // Pause and tip on the right while a maze runs.
 void BuildGameButtons(MazeScene& s) {
   s.gameButtons = GameObject::CreateUI("GameButtons", s.canvas, {0, 0}, Layout::gameButtonsSize);
   s.gameButtons->Stretch();
-  s.pause = MakeIconButton(s.gameButtons, "PauseButton", "ui/icon_pause", {Layout::gameButtonsX, Layout::pauseY},
-                           Layout::roundButton, palette::blue);
+  // Pause where every game has it: the top-right corner.
+  s.pause = MakeCornerButton(s.gameButtons, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
+                             palette::blue);
   s.tip = MakeIconButton(s.gameButtons, "TipButton", "ui/icon_tips", {Layout::gameButtonsX, Layout::tipY},
                          Layout::roundButton, palette::orange);
   MakeBoldLabel(s.tip->gameObject(), "Label", "提示", {0, -Layout::roundButton / 2 - Layout::tipLabelBelow},
@@ -181,7 +179,7 @@ GameObject* ToggleRowGroup(GameObject* panel, const std::string& name, float y, 
 void BuildSettingsPanel(MazeScene& s) {
   GameObject* panel = s.panel = MakePanel(s.canvas, "Panel", Layout::panelPos, Layout::panelSize, palette::paper);
   SayWhenShown(panel);
-  MakeBoldLabel(panel, "Title", "迷宫  Maze", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::green);
+  MakeBoldLabel(panel, "Title", "迷宫  Maze", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::greenText);
   MakeLabel(panel, "GridTitle", "大小  Size", {0, Layout::gridTitleY}, Layout::rowTitleSize, Layout::rowTitleFont,
             palette::ink);
   const float gridMid = (Layout::gridRowY[0] + Layout::gridRowY[1]) / 2;
@@ -204,19 +202,15 @@ void BuildSettingsPanel(MazeScene& s) {
     tg->gameObject()->AddComponent<CountControlElement>(i + 1);
   }
   s.tipsToggle = MakeToggle(panel, "TipsGroup", "提示  Tips", Layout::tipsPos, Layout::tipsSize, palette::purple, true);
-  s.start = MakeButton(panel, "StartButton", "开始  Start", Layout::startPos, Layout::startSize, palette::green);
+  s.start = MakeStartButton(panel, "StartButton", Layout::startPos);
 }
 
 // Pause panel: continue, or back to the settings.
 void BuildPausePanel(MazeScene& s) {
-  s.pausePanel = MakeBackdrop(s.canvas, "PausePanel");
-  GameObject* pauseBox = MakePanel(s.pausePanel, "Content", {0, 0}, Layout::pauseBoxSize, palette::paper);
-  MakeBoldLabel(pauseBox, "Title", "暂停  Paused", Layout::pauseTitlePos, Layout::pauseTitleSize,
-                Layout::pauseTitleFont, palette::blue);
-  s.cont = MakeButton(pauseBox, "ContinueButton", "继续  Continue", Layout::continuePos, Layout::continueSize,
-                      palette::green);
-  s.menu = MakeButton(pauseBox, "MenuButton", "重新选择  Settings", Layout::menuPos, Layout::menuSize, palette::blue);
-  s.pausePanel->SetActive(false);
+  PausePanel pause = BuildPausePanel(s.canvas, true, "PausePanel", "Content", "MenuButton");
+  s.pausePanel = pause.panel;
+  s.cont = pause.continueButton;
+  s.menu = pause.settingsButton;
 }
 
 // The completion panel: play again goes back to the settings; only the time box, in the middle.

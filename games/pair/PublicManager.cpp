@@ -529,6 +529,7 @@ void PublicManager::ShowMessageUI() {
   SetMessageText("Level", std::to_string(level));
   SetMessageText("Time", "00 : 00 : 00");
   SetMessageText("Wrong", "0");
+  ApplyGentleBar(messageUI.Get());
 }
 
 void PublicManager::HideMessageUI() {
@@ -596,7 +597,7 @@ void PublicManager::Update() {
       durationPlay += dt;
       if (durationPlay > pair_rules::idlePrompt) {
         durationPlay = 0;
-        if (auto* ca = CommonAudio::instance()) PlayRandomClip(ca->audioQuicks);
+        PlayHurryUp();
       }
     }
   }
@@ -645,7 +646,8 @@ void PublicManager::EndGame() {
 }
 
 void PublicManager::SetStarCount(float time) {
-  const StarTests passed = TestStars(time, wrongTime, StarLimits::TimeAndWrong((float)(total * diff), (float)diff));
+  StarTests passed = TestStars(time, wrongTime, StarLimits::TimeAndWrong((float)(total * diff), (float)diff));
+  if (ParentSettings::GentleMode()) passed = {true, true};  // stars for finishing
   for (bool star : {passed.time, passed.second}) {
     if (!star) continue;
     ++starCount;

@@ -49,6 +49,8 @@ struct Layout {
   static inline const Color chipOn = Color::Hex(0x2F8FEA);
   static inline const Color labelOff{73 / 255.f, 176 / 255.f, 1, 1};
   static inline const Color labelOn = Color::white();
+  // The labels' light blue and white both read on the chips through a dark outline.
+  static inline const Color labelOutline = palette::ink;
   static constexpr float chipCorner = 30;
 
   // Restart and settings buttons, from the lower-right corner.
@@ -85,7 +87,7 @@ struct Layout {
   static constexpr Vector2 typeIconPos{0, 22}, typeIconSize{128, 128};
   static constexpr Vector2 typeLabelPos{0, -70}, typeLabelSize{190, 50};
   static constexpr int typeLabelFont = 36;
-  static constexpr float scrollArrowGap = 46, scrollArrow = 72;
+  static constexpr float scrollArrowGap = 60, scrollArrow = 96;
   static constexpr Vector2 randomChip{290, 96};
   static constexpr int randomFont = 40;
   static constexpr Vector2 smallChip{130, 96};
@@ -124,7 +126,7 @@ struct Layout {
   static constexpr Vector2 completeSettingsSize{200, 110};
 };
 
-const char* const kTypeLabels[8] = {"数字", "动物", "字母", "蔬菜", "交通", "衣服", "物品", "家电"};
+const char* const kTypeLabels[8] = {"数字", "动物", "字母", "蔬菜", "交通", "衣服", "物品", "电器"};
 const char* const kDirections[4] = {"上半", "下半", "左半", "右半"};
 const char* const kRandomNames[3] = {"MenuToggle_Sequence", "MenuToggle_Shape", "MenuToggle_Position"};
 const char* const kRandomLabels[3] = {"顺序随机", "形状随机", "位置随机"};
@@ -157,6 +159,7 @@ Toggle* MakeChip(GameObject* parent, const std::string& name, const std::string&
   GameObject* l = GameObject::CreateUI("Label", g, {0, 0}, size);
   auto* text = l->AddComponent<Text>(label, fontSize, Layout::labelOff);
   text->bold = true;
+  text->outlineColor = Layout::labelOutline;
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = bg;
   t->graphic = onImg;
@@ -319,7 +322,7 @@ void BuildCardOperate(PairScene& s) {
   MakeBoldLabel(box, "Title", "另一半", Layout::operateTitlePos, Layout::operateTitleSize, Layout::operateTitleFont,
                 palette::ink);
   GameObject* value = MakeBoldLabel(box, "CurrentValue", "0", Layout::operateValuePos, Layout::operateValueSize,
-                                    Layout::operateValueFont, palette::purple);
+                                    Layout::operateValueFont, palette::purpleText);
   slc->currentValue = value->GetComponent<Text>();
   slc->slider = BuildOperateSlider(box, slc);
   BuildOperateDirections(box, slt);
@@ -350,7 +353,7 @@ void BuildPairCompletePanel(PairScene& s) {
 
 // Title, hint, the way home and the close button (shown once the menu button opened the panel).
 void BuildMenuHeader(PairScene& s, GameObject* panel) {
-  MakeBoldLabel(panel, "Title", "配对游戏", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::pink);
+  MakeBoldLabel(panel, "Title", "配对游戏", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::pinkText);
   MakeLabel(panel, "Hint", "把下面的卡片拖到一样的图片上", {0, Layout::hintY}, Layout::hintSize, Layout::hintFont,
             Darken(palette::ink, Layout::hintInk));
 
@@ -385,7 +388,9 @@ void BuildTypeTile(PublicManager* pm, GameObject* content, ToggleGroup* group, i
   iconImg->preserveAspect = true;
   iconImg->raycastTarget = false;
   GameObject* l = GameObject::CreateUI("Label", g, Layout::typeLabelPos, Layout::typeLabelSize);
-  l->AddComponent<Text>(kTypeLabels[i], Layout::typeLabelFont, Layout::labelOff)->bold = true;
+  auto* typeText = l->AddComponent<Text>(kTypeLabels[i], Layout::typeLabelFont, Layout::labelOff);
+  typeText->bold = true;
+  typeText->outlineColor = Layout::labelOutline;
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = tileBg;
   t->graphic = onImg;
@@ -492,7 +497,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
   Ref<PublicManager> pmRef = s.pm;
   Ref<MenuManager> mmRef = s.mm;
   GameObject* saved = MakeLabel(panel, "SavedHint", "", {Layout::saveX, Layout::buttonRowY - Layout::savedHintBelow},
-                                Layout::savedHintSize, Layout::savedHintFont, palette::green);
+                                Layout::savedHintSize, Layout::savedHintFont, palette::greenText);
   Ref<Text> savedText = saved->GetComponent<Text>();
   Button* save = MakeButton(panel, "SaveButton", "保存设置", {Layout::saveX, Layout::buttonRowY}, Layout::rowButtonSize,
                             palette::blue);
@@ -512,8 +517,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
       if (Text* t = savedText.Get()) t->text = "";
     });
   });
-  Button* start = MakeButton(panel, "StartButton", "开始", {Layout::startX, Layout::buttonRowY}, Layout::rowButtonSize,
-                             palette::green);
+  Button* start = MakeStartButton(panel, "StartButton", {Layout::startX, Layout::buttonRowY});
   start->onClick.AddListener([pmRef, mmRef] {
     PublicManager* p = pmRef.Get();
     if (!p) return;
@@ -529,6 +533,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
 // Settings panel over everything: types, random switches, level, count, save and start.
 void BuildSettingsPanel(PairScene& s) {
   s.menu = MakeBackdrop(s.canvas, "Menu");
+  s.menu->AddComponent<HideCornerHome>();  // the menu has its own
   SayWhenShown(s.menu);
   GameObject* panel = MakePanel(s.menu, "Panel", {0, 0}, Layout::panelSize, palette::paper);
   s.pm->menu = s.menu;

@@ -1,6 +1,5 @@
 #pragma once
-// The picture loader, shared by two scenes: "PuzzleGame", where the chosen picture is cut into a
-// jigsaw, and "WriteGame", where the child traces it with a finger or the mouse.
+// The picture loader and the jigsaw ("PuzzleGame") that cuts the chosen picture into pieces.
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,46 +216,7 @@ class PuzzleBoard : public Behaviour<PuzzleBoard> {
   bool syncing_ = false;  // the board sets the panel's toggles itself
 };
 
-// The drawing layer over the frame: strokes follow the pointer, kept inside the layer.
-class TraceBoard : public Behaviour<TraceBoard> {
- public:
-  Ref<GameObject> strokeRoot;    // strokes are its children, oldest first
-  Color inkColor = Color::Hex(0xE8505B);
-  float inkWidth = 16;           // screen pixels
-  float minSpacing = 6;          // a point closer than this to the last one is skipped
-  int maxPointsPerStroke = 1500; // a longer stroke goes on as a new one
-  int maxStrokes = 300;          // beyond this the oldest stroke is dropped
-  int sortingOrder = 5;
-
-  bool HandlesPointer() const override { return true; }
-  bool HandlesDrag() const override { return true; }
-  void OnPointerDown(PointerEventData& e) override;
-  void OnBeginDrag(PointerEventData& e) override { Extend(e); }
-  void OnDrag(PointerEventData& e) override { Extend(e); }
-  void OnPointerUp(PointerEventData& e) override;
-  void OnDisable() override { EndStroke(); }
-
-  void Clear();
-  void SetInkColor(Color c) { inkColor = c; }
-  int strokeCount() const;
-  bool drawing() const { return static_cast<bool>(current_); }
-  // The stroke lines, oldest first.
-  std::vector<LineRenderer*> Strokes() const;
-
- private:
-  void BeginStroke(Vector2 screen);
-  void AddPoint(Vector2 screen, bool force);
-  void Extend(PointerEventData& e);
-  void EndStroke();
-  Vector2 Clamp(Vector2 screen) const;
-  Ref<LineRenderer> current_;
-  int pointer_ = 0;
-  Vector2 last_{};
-};
-
-// The scenes' builders and the games' registration records.
-void BuildWriteScene();
-extern const GameRecord kWriteRecord;
+// The scene's builder and the game's registration record.
 void BuildPuzzleScene();
 extern const GameRecord kPuzzleRecord;
 

@@ -60,8 +60,7 @@ struct Layout {
   static constexpr Vector2 mineThumbPos{400, rowSource}, mineOpenPos{580, rowSource};
   static constexpr float mineOpenDiameter = 100;
   static constexpr int mineEmptyFont = 28;
-  static constexpr Vector2 startSize{300, 110};
-  static constexpr float buttonsApart = 170;  // start and continue side by side
+  static constexpr float buttonsApart = 100;  // start and continue side by side
 
   // The completion panel's buttons: replay, next picture, home.
   static constexpr float doneButtonsApart = 220;
@@ -129,7 +128,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFil
   SayWhenShown(shade);
   shade->AddComponent<CanvasGroup>();
   GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
-  MakeBoldLabel(panel, "Title", "拼图", {0, Layout::rowTitle}, Layout::titleSize, Layout::titleFont, palette::orange);
+  MakeBoldLabel(panel, "Title", "拼图", {0, Layout::rowTitle}, Layout::titleSize, Layout::titleFont, palette::orangeText);
   Ref<PuzzleBoard> ref(board);
 
   // Where the picture comes from: one's own (the dialog) or the built-in strip.
@@ -178,10 +177,9 @@ GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFil
                                {Layout::menuFirstX + Layout::outlineChip.x / 2, Layout::rowOutline}, Layout::outlineChip,
                                palette::pink, true);
 
-  Button* start = MakeButton(panel, "StartButton", "开始", {0, Layout::rowButtons}, Layout::startSize, palette::green);
+  Button* start = MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
   start->onClick.AddPersistentNoArgs(board, &PuzzleBoard::StartFromMenu);
-  Button* cont = MakeButton(panel, "ContinueButton", "继续", {Layout::buttonsApart, Layout::rowButtons}, Layout::startSize,
-                            palette::blue);
+  Button* cont = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
   cont->onClick.AddPersistentNoArgs(board, &PuzzleBoard::GameContinue);
   cont->gameObject()->SetActive(false);
   board->menuButtonsApart = Layout::buttonsApart;

@@ -19,7 +19,7 @@ struct TypeLabelEntry {
 };
 constexpr TypeLabelEntry kTypeLabels[] = {
     {"Num", "数字"},     {"Animal", "动物"},  {"Word", "字母"},       {"Vegetable", "蔬菜"},
-    {"Transport", "交通工具"}, {"Clothes", "衣服"}, {"Article", "物品"}, {"Appliances", "电器"},
+    {"Transport", "交通"}, {"Clothes", "衣服"}, {"Article", "物品"}, {"Appliances", "电器"},
     {"Fruit", "水果"},   {"People", "人物"},
 };
 
@@ -233,6 +233,7 @@ void ReadGameManager::ShowMessageUI() {
   if (Text* t = ChildText(bar, "Level")) t->text = TypeLabel(type);
   if (Text* t = ChildText(bar, "Time")) t->text = GetTime(0).timeFormat();
   ChangeMessageName();
+  ApplyGentleBar(bar, false);  // the middle slot names the card
 }
 
 void ReadGameManager::ChangeMessageName() {
@@ -265,7 +266,7 @@ void ReadGameManager::PlayWhatAudio() {
 
 Routine ReadGameManager::PlayQuickAudio() {
   co_await WaitForSeconds(durationTime * 0.5f);
-  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioQuicks);
+  PlayHurryUp();
 }
 
 // ---------------------------------------------------------------- picture styles

@@ -37,8 +37,8 @@ struct Layout {
   static constexpr Vector2 screen{1920, 1080};
   static constexpr Vector2 halo{960, 600}, haloSize{640, 700};
   static constexpr Color haloColor{1, 1, 1, 0.45f};
-  static constexpr Rect leftSide{0, 230, 330, 740};
-  static constexpr Rect rightSide{1590, 230, 330, 740};
+  static constexpr Rect leftSide{0, 230, 330, 700};
+  static constexpr Rect rightSide{1590, 230, 330, 700};
   static constexpr float arrowInset = 112;  // arrow centre from the screen edge
   static constexpr float arrowSize = 140;
   static constexpr float arrowY = 600;
@@ -71,22 +71,20 @@ struct Layout {
   static constexpr Vector2 titleSize{900, 80};
   static constexpr int titleFont = 56;
   static constexpr float labelX = -670;
-  static constexpr Vector2 labelSize{200, 80};
+  static constexpr Vector2 labelSize{200, 88};
   static constexpr int labelFont = 40;
   static constexpr float firstColumn = -446, columnStep = 268;
-  static constexpr Vector2 chipSize{250, 84};
+  static constexpr Vector2 chipSize{250, 88};
   static constexpr int typesPerRow = 5;
   static constexpr float groupWidth = 1400, typeGroupHeight = 200, hideGroupHeight = 90;
   static constexpr float titleY = 384, typeY1 = 268, typeY2 = 170, hideY = 58, playY = -54, langY = -166, startY = -336;
   static constexpr float ranSeqShift = 20, cardFixShift = -30;  // from their columns
-  static constexpr Vector2 ranSeqSize{290, 84}, cardFixSize{520, 84};
+  static constexpr Vector2 ranSeqSize{290, 88}, cardFixSize{520, 88};
   static constexpr float langX0 = -400, langStep = 335;
-  static constexpr Vector2 langSize{300, 84};
+  static constexpr Vector2 langSize{300, 88};
   static constexpr float langFaceInset = 4;
   static constexpr int langFont = 40;
-  static constexpr Vector2 startSize{340, 112};
   static constexpr float closeX = 420;
-  static constexpr Vector2 closeSize{260, 100};
   static inline const std::vector<TypeElement> types{TypeElement::Num,     TypeElement::Animal,     TypeElement::Word,
                                                      TypeElement::Vegetable, TypeElement::Transport, TypeElement::Clothes,
                                                      TypeElement::Article,   TypeElement::Appliances, TypeElement::Fruit,
@@ -96,12 +94,6 @@ struct Layout {
   static constexpr int startHideTag = 1;  // 0 s
   static constexpr Color langColor{0.28627452f, 0.6901961f, 1, 1};
 
-  // The pause screen.
-  static constexpr Vector2 pauseBoxPos{0, 20}, pauseBoxSize{720, 420};
-  static constexpr Vector2 pauseTitlePos{0, 100}, pauseTitleSize{600, 100};
-  static constexpr int pauseTitleFont = 64;
-  static constexpr Vector2 continuePos{0, -70};
-  static constexpr float continueButton = 150;
 };
 
 // The message bar's texts placed again: name, text, centre and width.
@@ -236,7 +228,7 @@ Toggle* StyleChip(GameObject* group, int i, Vector2 pos, float size, ToggleGroup
   AddImage(thumb, Sprite{}, Color::clear(), false, true);
   const float corner = size / 2 - Layout::badgeInset;
   GameObject* badge = GameObject::CreateUI("Badge", g, {corner, -corner}, Square(Layout::badgeSide));
-  AddImage(badge, Sprite::Load("ui/circle"), palette::blue);
+  AddImage(badge, Sprite::Load("ui/circle"), palette::blueText);
   Bold(MakeLabel(badge, "Label", std::to_string(i + 1), {}, Square(Layout::badgeSide), Layout::badgeFont, Color::white()));
   chip->color = Color::clear();
   auto* t = g->AddComponent<Toggle>();
@@ -259,7 +251,8 @@ Toggle* LanguageChip(GameObject* parent, const std::string& name, const std::str
   GameObject* fill = GameObject::CreateUI("Checkmark", g);
   fill->Stretch();
   Image* fillImg = AddImage(fill, Sprite::Sliced("ui/rounded", Layout::chipBorder), color);
-  Bold(MakeLabel(g, "Label", label, {}, size, Layout::langFont, color));
+  // The label's colours are the switch's own (off: the chip's blue); the outline keeps both readable.
+  Bold(MakeLabel(g, "Label", label, {}, size, Layout::langFont, color))->GetComponent<Text>()->outlineColor = palette::ink;
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = border;
   t->graphic = fillImg;
@@ -336,28 +329,23 @@ Panel BuildSetUpPanel(GameObject* canvas) {
   Panel p{};
   p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
   SayWhenShown(p.root);
-  MakeBoldLabel(p.root, "Title", "认读卡片", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::orange);
+  MakeBoldLabel(p.root, "Title", "认读卡片", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::orangeText);
   BuildTypeRows(p);
   BuildHideTimeRow(p);
   BuildPlayRow(p);
   BuildLanguageRow(p);
-  p.start = MakeButton(p.root, "StartButton", "开始", {0, Layout::startY}, Layout::startSize, palette::green);
-  p.close = MakeButton(p.root, "CloseButton", "继续", {Layout::closeX, Layout::startY}, Layout::closeSize, palette::blue);
+  p.start = MakeStartButton(p.root, "StartButton", {0, Layout::startY});
+  p.close = MakeResumeButton(p.root, "CloseButton", {Layout::closeX, Layout::startY});
   p.close->gameObject()->SetActive(false);
   return p;
 }
 
 GameObject* BuildPauseUI(GameObject* canvas) {
-  GameObject* pause = MakeBackdrop(canvas, "PauseUI");  // nothing behind reacts while paused
-  GameObject* box = MakePanel(pause, "Box", Layout::pauseBoxPos, Layout::pauseBoxSize, palette::paper);
-  MakeBoldLabel(box, "Title", "休息一下", Layout::pauseTitlePos, Layout::pauseTitleSize, Layout::pauseTitleFont,
-                palette::blue);
-  MakeIconButton(box, "ContinueButton", "ui/icon_continue", Layout::continuePos, Layout::continueButton, palette::green,
-                 [] {
-                   if (auto* m = ReadGameManager::instance()) m->GameContinue();
-                 });
-  pause->SetActive(false);
-  return pause;
+  PausePanel pause = BuildPausePanel(canvas, false, "PauseUI", "Box");
+  pause.continueButton->onClick.AddListener([] {
+    if (auto* m = ReadGameManager::instance()) m->GameContinue();
+  });
+  return pause.panel;
 }
 
 // ---------------------------------------------------------------- the scene's steps
@@ -463,7 +451,7 @@ void BuildReadMessageBar(ReadScene& s) {
       if (p.left) t->alignment = TextAnchor::MiddleLeft;
     }
   if (GameObject* unit = bar->Find("WrongUnit")) unit->SetActive(false);
-  if (GameObject* g = bar->Find("Wrong")) g->GetComponent<Text>()->color = palette::green;
+  if (GameObject* g = bar->Find("Wrong")) g->GetComponent<Text>()->color = palette::greenText;
   s.m->messageUI = bar;
 }
 

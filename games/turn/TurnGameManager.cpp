@@ -416,8 +416,6 @@ void TurnGameManager::DeleteHide() {
 
 // ---------------------------------------------------------------- menu
 
-static void ShowPanel(GameObject* p, bool shown) { SetPanelShown(p, shown); }
-
 bool TurnGameManager::IsMenuOpen() const {
   GameObject* p = settingsPanel.Get();
   CanvasGroup* cg = p ? p->GetComponent<CanvasGroup>() : nullptr;
@@ -426,23 +424,12 @@ bool TurnGameManager::IsMenuOpen() const {
 
 void TurnGameManager::OpenMenu() {
   GamePause();
-  // Continue only while a game is under way; start then moves aside for it.
-  if (GameObject* c = continueBtn.Get()) c->SetActive(hasGame);
-  if (GameObject* s = startBtn.Get()) {
-    Vector2 p = s->anchoredPosition();
-    s->SetAnchoredPosition({hasGame ? -menuButtonsApart : 0, p.y});
-  }
-  if (GameObject* p = settingsPanel.Get()) {
-    ShowPanel(p, true);
-    p->SetAsLastSibling();
-  }
-  if (GameObject* pb = pauseBtn.Get()) pb->SetActive(false);
+  OpenSettingsPanel(settingsPanel.Get(), startBtn.Get(), continueBtn.Get(), pauseBtn.Get(), hasGame, menuButtonsApart);
   ShowDragBar();
 }
 
 void TurnGameManager::CloseMenu() {
-  ShowPanel(settingsPanel.Get(), false);
-  if (GameObject* pb = pauseBtn.Get()) pb->SetActive(true);
+  CloseSettingsPanel(settingsPanel.Get(), pauseBtn.Get(), true);
   ShowDragBar();
 }
 

@@ -17,8 +17,8 @@ struct Layout {
   static constexpr float pixelsPerUnit = 100;
   static constexpr float screenWidth = 1920;
   // The board: a square left of the target panel, below the message bar.
-  static constexpr Vector2 boardCentre{790, 505};
-  static constexpr float boardSide = 870;
+  static constexpr Vector2 boardCentre{790, 532};
+  static constexpr float boardSide = 836;
   // Distance between cell centres for each grid value (1 is a row of three).
   static constexpr float pitchOne = boardSide / 3, pitchThree = boardSide / 3, pitchFour = boardSide / 4,
                          pitchFive = boardSide / 5, pitchSix = boardSide / 6, pitchEight = boardSide / 8;
@@ -81,23 +81,22 @@ struct Layout {
   static constexpr Vector2 menuTitlePos{0, 370}, menuTitleSize{800, 100};
   static constexpr int menuTitleFont = 64;
   static constexpr float menuLabelX = -590, menuFirstX = -450;
-  static constexpr Vector2 menuLabelSize{200, 76};
+  static constexpr Vector2 menuLabelSize{200, 88};
   static constexpr int menuLabelFont = 40;
   static constexpr int typesPerRow = 5;
   static constexpr int levels = 5;
   static constexpr int startGrid = 3, startCount = 3, startLevel = 1;
   static constexpr float fixShift = 230;  // the order switch's centre from the first column
-  static constexpr Vector2 fixSize{460, 76};
-  static constexpr Vector2 menuButtonSize{300, 110};
-  static constexpr float rowType1 = 250, rowType2 = 160, rowGrid = 55, rowCount = -50, rowLevel = -155,
-                         rowFix = -260, rowButtons = -360;
-  static constexpr Vector2 chip{190, 76};
+  static constexpr Vector2 fixSize{460, 88};
+  static constexpr float rowType1 = 260, rowType2 = 162, rowGrid = 64, rowCount = -34, rowLevel = -132,
+                         rowFix = -230, rowButtons = -362;
+  static constexpr Vector2 chip{190, 88};
   static constexpr float chipStep = 215;
-  static constexpr Vector2 gridChip{172, 76};
+  static constexpr Vector2 gridChip{172, 88};
   static constexpr float gridChipStep = 186;
-  static constexpr Vector2 smallChip{124, 76};
+  static constexpr Vector2 smallChip{124, 88};
   static constexpr float smallChipStep = 140;
-  static constexpr float buttonsApart = 170;  // start and continue side by side
+  static constexpr float buttonsApart = 100;  // start and continue side by side
 };
 
 const Color kCurtain = Color::Hex(0xFFF4D6);
@@ -232,8 +231,7 @@ GameObject* BuildHideTemplate() {
 }
 
 GameObject* RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  return MakeBoldLabel(panel, name, title, {Layout::menuLabelX, y}, Layout::menuLabelSize, Layout::menuLabelFont,
-                       palette::ink, TextAnchor::MiddleRight);
+  return MakeRowTitle(panel, name, title, {Layout::menuLabelX, y}, Layout::menuLabelSize, Layout::menuLabelFont);
 }
 
 // A row of toggles in one group under its title; returns the group object.
@@ -249,7 +247,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   shade->AddComponent<CanvasGroup>();
   GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
   MakeBoldLabel(panel, "Title", "翻一翻", Layout::menuTitlePos, Layout::menuTitleSize, Layout::menuTitleFont,
-                palette::orange);
+                palette::orangeText);
 
   GameObject* types = ToggleRow(panel, "TypeGroup", "内容", Layout::rowType1);
   for (int i = 0; i < (int)std::size(kTypes); ++i) {
@@ -268,31 +266,26 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
     t->gameObject()->AddComponent<CountControlElement>(kGrids[i].first);
   }
 
-  GameObject* counts = ToggleRow(panel, "CountGroup", "藏几个", Layout::rowCount);
-  for (int i = 0; i < (int)std::size(kCounts); ++i) {
-    float x = Layout::menuFirstX + Layout::smallChip.x / 2 + i * Layout::smallChipStep;
-    Toggle* t = MakeGroupToggle(counts, "Count_" + std::to_string(kCounts[i]), std::to_string(kCounts[i]),
-                            {x, Layout::rowCount}, Layout::smallChip, palette::orange, kCounts[i] == Layout::startCount);
-    t->gameObject()->AddComponent<CountControlElement>(kCounts[i]);
-  }
+  RowTitle(panel, "CountGroupTitle", "藏几个", Layout::rowCount);
+  GameObject* counts = MakeNumberRow(panel, "CountGroup", "Count", std::vector<int>(std::begin(kCounts), std::end(kCounts)),
+                                     Layout::menuFirstX, Layout::rowCount, Layout::smallChip, Layout::smallChipStep,
+                                     palette::orange, Layout::startCount, Layout::menuSize);
 
-  GameObject* levels = ToggleRow(panel, "LevelGroup", "难度", Layout::rowLevel);
-  for (int lv = 1; lv <= Layout::levels; ++lv) {
-    float x = Layout::menuFirstX + Layout::smallChip.x / 2 + (lv - 1) * Layout::smallChipStep;
-    Toggle* t = MakeGroupToggle(levels, "Level_" + std::to_string(lv), std::to_string(lv), {x, Layout::rowLevel},
-                            Layout::smallChip, palette::purple, lv == Layout::startLevel);
-    t->gameObject()->AddComponent<CountControlElement>(lv);
-  }
+  RowTitle(panel, "LevelGroupTitle", "难度", Layout::rowLevel);
+  std::vector<int> levelValues;
+  for (int lv = 1; lv <= Layout::levels; ++lv) levelValues.push_back(lv);
+  GameObject* levels = MakeNumberRow(panel, "LevelGroup", "Level", levelValues, Layout::menuFirstX, Layout::rowLevel,
+                                     Layout::smallChip, Layout::smallChipStep, palette::purple, Layout::startLevel,
+                                     Layout::menuSize);
 
   RowTitle(panel, "FixSeqTitle", "顺序", Layout::rowFix);
   Toggle* fix = MakeToggle(panel, "FixSeq", "按顺序一个一个翻", {Layout::menuFirstX + Layout::fixShift, Layout::rowFix},
                            Layout::fixSize, palette::pink, false);
 
   Button* start =
-      MakeButton(panel, "StartButton", "开始", {0, Layout::rowButtons}, Layout::menuButtonSize, palette::green);
+      MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
   start->onClick.AddPersistentNoArgs(m, &TurnGameManager::StartFromMenu);
-  Button* cont = MakeButton(panel, "ContinueButton", "继续", {Layout::buttonsApart, Layout::rowButtons},
-                            Layout::menuButtonSize, palette::blue);
+  Button* cont = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
   cont->onClick.AddPersistentNoArgs(m, &TurnGameManager::ContinueFromMenu);
   cont->gameObject()->SetActive(false);
 
@@ -323,7 +316,7 @@ GameObject* BuildCountLine(GameObject* tips, const std::string& prefix, const st
 GameObject* BuildTipsPanel(GameObject* canvas, TurnGameManager* m) {
   GameObject* tips = MakePanel(canvas, "TipsUI", Layout::tipsPos, Layout::tipsSize, palette::paper);
   MakeBoldLabel(tips, "Title", "找到它", Layout::tipsTitlePos, Layout::tipsTitleSize, Layout::tipsTitleFont,
-                palette::orange);
+                palette::orangeText);
   GameObject* frame = GameObject::CreateUI("CardFrame", tips, Layout::targetFramePos, Layout::targetFrameSize);
   frame->AddComponent<Image>(Sprite::Load("ui/card_front"), Color::white())->raycastTarget = false;
   GameObject* img = GameObject::CreateUI("CardImg", frame, {0, 0}, Layout::targetSize);
@@ -332,8 +325,8 @@ GameObject* BuildTipsPanel(GameObject* canvas, TurnGameManager* m) {
   img->AddComponent<Button>()->onClick.AddPersistentNoArgs(m, &TurnGameManager::SayTarget);
   GameObject* name = MakeBoldLabel(tips, "CardName", "", Layout::targetNamePos, Layout::targetNameSize,
                                    Layout::targetNameFont, palette::ink);
-  GameObject* cnt = BuildCountLine(tips, "Count", "藏了", "CardCount", "Count", Layout::hiddenY, palette::blue);
-  GameObject* found = BuildCountLine(tips, "Find", "找到", "FindCount", "Find", Layout::foundY, palette::green);
+  GameObject* cnt = BuildCountLine(tips, "Count", "藏了", "CardCount", "Count", Layout::hiddenY, palette::blueText);
+  GameObject* found = BuildCountLine(tips, "Find", "找到", "FindCount", "Find", Layout::foundY, palette::greenText);
 
   m->tipsUI = tips;
   m->cardTipsImg = img;
@@ -354,7 +347,7 @@ void BuildHelpers(GameObject* canvas, TurnGameManager* m) {
   GameObject* badge = GameObject::CreateUI("CountBadge", peek->gameObject(),
                                            {Layout::helperSize.x / 2 - Layout::badgeInset, 0}, badgeSize);
   badge->AddComponent<Image>(Sprite::Load("ui/circle"), Color::white())->raycastTarget = false;
-  GameObject* n = MakeBoldLabel(badge, "Count", "3", {0, 0}, badgeSize, Layout::badgeFont, palette::purple);
+  GameObject* n = MakeBoldLabel(badge, "Count", "3", {0, 0}, badgeSize, Layout::badgeFont, palette::purpleText);
   m->TipsBtn = peek->gameObject();
   m->tipsBtnCount = n->GetComponent<Text>();
 

@@ -490,6 +490,28 @@ const std::vector<BgDef> kBgs = {
     {"puzzle", 0xFFE9C9, 0xFFF9EE, 0xFFD9A6, 0xF7C687, {{0x1F338}, {0x2B50}}},
 };
 
+// A whole rainbow: six bands over a half circle standing on two clouds, drawn rather than taken
+// from the emoji, whose arc is a quarter cut off by a straight edge.
+void DrawRainbow(Image& img, float cx, float cy, float side, float opacity) {
+    const unsigned bands[] = {0xE8505B, 0xF5A623, 0xFFD54A, 0x6CC04A, 0x4A9FE0, 0x9B6DD6};
+    const float R = side * 0.5f, t = R * 0.11f;
+    const float base = cy + side * 0.22f;  // the feet, below the middle of the decoration's square
+    const int x0 = int(cx - R - 4), x1 = int(cx + R + 4), y0 = int(base - R - 4), y1 = int(base + R * 0.4f);
+    for (int k = 0; k < 6; ++k) {
+        RGBA c = Hex(bands[k]);
+        c.a = opacity;
+        FillBox(img, Arc(cx, base, R - t * (k + 0.5f), t, float(M_PI), 2 * float(M_PI)), [c](float, float) { return c; },
+                x0, y0, x1, y1);
+    }
+    for (float dir : {-1.f, 1.f}) {
+        float fx = cx + dir * (R - 3 * t);
+        Sdf puff = Union(Union(Circle(fx, base, R * 0.2f), Circle(fx - R * 0.2f, base + R * 0.06f, R * 0.15f)),
+                         Circle(fx + R * 0.2f, base + R * 0.06f, R * 0.15f));
+        FillBox(img, puff, [](float, float) { return Rgb(1, 1, 1, 0.95f); }, int(fx - R * 0.45f), int(base - R * 0.3f),
+                int(fx + R * 0.45f), int(base + R * 0.3f));
+    }
+}
+
 void AddBackgrounds(Context& ctx, Jobs& jobs) {
     for (size_t bi = 0; bi < kBgs.size(); ++bi)
         jobs.push_back([&ctx, bi] {
@@ -521,12 +543,18 @@ void AddBackgrounds(Context& ctx, Jobs& jobs) {
             FillBox(img, [&](float x, float y) { return (H * 0.88f + 28 * std::sin(x * 0.0035f + p2 + 2) + 12 * std::sin(x * 0.013f + p1)) - y; },
                     [&](float, float y) { return Mix(Hex(b.hillFront), Hex(b.hillBack), std::clamp((H - y) / 300.f, 0.f, 1.f) * 0.3f); },
                     0, int(H * 0.78f), W, H);
-            // a few emoji decorations near the edges, faint so that cards stay readable
-            const float spots[6][3] = {{120, 300, 150}, {1790, 360, 170}, {260, 880, 140},
-                                       {1650, 900, 150}, {90, 620, 110}, {1830, 650, 110}};
+            // a few emoji decorations near the edges, faint so that cards stay readable; none at
+            // the middle of the sides, where the screens put their arrows and tool bars
+            const float spots[6][3] = {{150, 300, 170}, {1790, 360, 170}, {260, 880, 140},
+                                       {1650, 900, 170}, {90, 790, 100}, {1830, 780, 100}};
             for (int i = 0; i < 6; ++i) {
+                const std::vector<unsigned>& decor = b.decor[i % b.decor.size()];
+                if (decor == std::vector<unsigned>{0x1F308}) {
+                    DrawRainbow(img, spots[i][0], spots[i][1], spots[i][2], 0.75f);
+                    continue;
+                }
                 std::string err;
-                Image art = EmojiArt(ctx, Style::Twemoji, b.decor[i % b.decor.size()], 256, &err);
+                Image art = EmojiArt(ctx, Style::Twemoji, decor, 256, &err);
                 if (art.empty()) continue;
                 float s = spots[i][2];
                 Blit(img, art, spots[i][0] - s / 2, spots[i][1] - s / 2, s, s, 0.55f);

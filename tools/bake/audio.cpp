@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "StrokeFile.h"
 #include "bake.hpp"
 #include "loudness.hpp"
 
@@ -215,6 +216,15 @@ void BakeVoices(Context& ctx) {
         if (HasEnglishClip(c.type))
             SaveClip(ctx, base + "en" + file, sp.Say(en, c.sayEn.empty() ? c.nameEn : c.sayEn, 140, 60), kNameLufs);
     }
+    // The writing game's characters: Mandarin from the reading (letters by their English names
+    // in both), English by the meaning.
+    for (const WriteRow& w : ctx.cardsOnly ? std::vector<WriteRow>() : LoadWriteRows(ctx)) {
+        std::string key = sprout::strokes::KeyOf(w.text);
+        Clip eng = sp.Say(en, w.english, 140, 60);
+        Clip zh = w.sayCn.empty() ? eng : sp.Say(cn, w.sayCn, 135, 55);
+        SaveClip(ctx, "voice/write/cn/" + key + ".wav", zh, kNameLufs);
+        SaveClip(ctx, "voice/write/en/" + key + ".wav", eng, kNameLufs);
+    }
     ForEachRow(ctx, "common_audio.tsv", 4, [&](const std::vector<std::string>& f) {
         Clip voice = sp.Say(cn, f[3], 150, 70);
         SaveClip(ctx, "audio/common/" + f[0] + "_" + f[1] + ".wav", Concat(Chime(f[2]), voice, 0.02f), kPhraseLufs);
@@ -253,6 +263,10 @@ void BakeSfx(Context& ctx) {
                  float b = t > 0.07f ? std::exp(-(t - 0.07f) * 80) * (0.5f * U(rng) + 0.5f * std::sin(2 * PI * 900 * t)) : 0;
                  return 0.6f * a + b;
              }), kSfxLufs);
+    // A soft falling pair of notes for a stroke that did not count: no buzzer for a small child.
+    Clip soft;
+    Note(soft, 0, 392, 0.22f, 0.16f), Note(soft, 0.14f, 330, 0.3f, 0.14f);
+    SaveClip(ctx, "audio/sfx/soft.wav", soft, kSfxLufs);
     SaveClip(ctx, "audio/sfx/tick.wav", make(0.06f, [&](float t) {
                  return std::exp(-t * 90) * (std::sin(2 * PI * 1250 * t) + 0.4f * std::sin(2 * PI * 2600 * t));
              }), kSfxLufs);

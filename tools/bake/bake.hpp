@@ -59,6 +59,7 @@ struct Context {
     std::string nodeDir;     // node_modules with @twemoji/svg and openmoji
     std::string outDir;
     Fonts fonts;
+    bool cardsOnly = false;  // card pictures and voices only (quick runs and tests)
     std::vector<CardRow> cards;
     std::atomic<int> placeholders{0};
     std::atomic<int> files{0};
@@ -85,6 +86,8 @@ Image EmojiGlyph(const Context& ctx, const std::vector<unsigned>& cps, std::stri
 void CloseFonts();
 std::string Utf8(const std::vector<unsigned>& cps);
 void MakeDirs(const std::string& path);  // mkdir -p of the folder that holds path
+std::vector<std::string> SplitBy(const std::string& s, char sep);
+bool ReadFile(const std::string& path, std::string& out);  // false when it cannot be read
 
 // Emoji artwork by source; each returns an empty image and sets err when it cannot.
 Image EmojiArt(const Context& ctx, Style style, const std::vector<unsigned>& cps, int size, std::string* err,
@@ -93,7 +96,14 @@ std::string TwemojiFile(const Context& ctx, const std::vector<unsigned>& cps);
 std::string OpenMojiFile(const Context& ctx, const std::vector<unsigned>& cps, bool line);
 Image Placeholder(int size);
 
+// One character of the writing game (content/write.tsv).
+struct WriteRow {
+    std::string kind, text, sayCn, english, picture;
+};
+std::vector<WriteRow> LoadWriteRows(Context& ctx);
+
 void AddCardJobs(Context& ctx, Jobs& jobs);
+void AddWriteJobs(Context& ctx, Jobs& jobs);  // write/strokes.bin and the meaning pictures
 void AddArtJobs(Context& ctx, Jobs& jobs);   // ui, shapes, tiles, backgrounds
 void BakeVoices(Context& ctx);               // card names and CommonAudio (one thread: espeak is not re-entrant)
 void BakeSfx(Context& ctx);

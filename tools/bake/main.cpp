@@ -217,11 +217,7 @@ bool HaveProgram(const std::string& name) {
     return false;
 }
 
-}  // namespace bake
-
-using namespace bake;
-
-static std::vector<std::string> SplitBy(const std::string& s, char sep) {
+std::vector<std::string> SplitBy(const std::string& s, char sep) {
     std::vector<std::string> out;
     std::string cur;
     for (char c : s) {
@@ -232,7 +228,7 @@ static std::vector<std::string> SplitBy(const std::string& s, char sep) {
     return out;
 }
 
-static bool ReadFile(const std::string& path, std::string& out) {
+bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::stringstream ss;
@@ -240,6 +236,11 @@ static bool ReadFile(const std::string& path, std::string& out) {
     out = ss.str();
     return true;
 }
+
+}  // namespace bake
+
+using namespace bake;
+
 
 // Reads the catalogue and the art/voice manifest and checks that they agree line by line.
 static bool LoadCards(Context& ctx, std::string& err) {
@@ -313,6 +314,7 @@ static bool CheckSources(Context& ctx, std::string& err) {
         {ctx.nodeDir + "/@twemoji/svg/1f600.svg", "the npm package @twemoji/svg (run tools/setup.sh)"},
         {ctx.nodeDir + "/openmoji/color/svg/1F600.svg", "the npm package openmoji (run tools/setup.sh)"},
         {ctx.nodeDir + "/openmoji/black/svg/1F600.svg", "the npm package openmoji (run tools/setup.sh)"},
+        {ctx.nodeDir + "/hanzi-writer-data/ARPHICPL.TXT", "the npm package hanzi-writer-data (run tools/setup.sh)"},
     };
     for (auto& n : needs)
         if (access(n.path.c_str(), R_OK) != 0) return err = "missing " + n.path + ": install " + n.package, false;
@@ -333,7 +335,7 @@ int main(int argc, char** argv) {
         else if (k == "--sheets") sheets = v;
         else if (k == "--preview") preview = v;
         else if (k == "--emoji") candidates = v;
-        else if (k == "--only" && v == "cards") cardsOnly = true;
+        else if (k == "--only" && v == "cards") cardsOnly = ctx.cardsOnly = true;
         else {
             std::cerr << "bake: unknown option " << k << "\n";
             return 2;
@@ -388,7 +390,7 @@ int main(int argc, char** argv) {
 
     Jobs jobs;
     AddCardJobs(ctx, jobs);
-    if (!cardsOnly) AddArtJobs(ctx, jobs);
+    if (!cardsOnly) AddArtJobs(ctx, jobs), AddWriteJobs(ctx, jobs);
     // Speech and the video run beside the picture jobs on threads of their own.
     bool videoOk = true;
     std::string videoErr;
@@ -415,6 +417,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     fs::copy_file(ctx.contentDir + "/catalogue.csv", ctx.Out("catalogue.csv"), fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(ctx.contentDir + "/ARPHICPL.TXT", ctx.Out("write/ARPHICPL.TXT"),
+                  fs::copy_options::overwrite_existing, ec);
     fs::copy_file(ctx.contentDir + "/colors.txt", ctx.Out("colors.txt"), fs::copy_options::overwrite_existing, ec);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::ofstream(ctx.Out("stamp")) << "baked " << ctx.files << " files, " << ctx.placeholders

@@ -85,6 +85,15 @@ struct StarTests {
 };
 StarTests TestStars(float gameTime, int wrong, const StarLimits& limits);
 
+// Gentle mode (ParentSettings::GentleMode), for the youngest: the bar shows no clock and no wrong
+// count while a game runs, no hurry-up prompt plays, and a finished game earns every star.
+// The stars a finished game earns: the tests, or all three in gentle mode.
+int FrameStars(float gameTime, int wrong, const StarLimits& limits);
+// Hides the bar's clock (and, when `wrongIsCount`, its wrong count) in gentle mode. The frame calls it on start; games that fill the bar themselves call it too.
+void ApplyGentleBar(GameObject* bar, bool wrongIsCount = true);
+// A random "hurry up" clip, left out in gentle mode.
+void PlayHurryUp();
+
 // Each finished game's GameResult (Results.h) goes to whoever listens: the app connects the
 // results store, tests listen themselves.
 using FrameResultHook = std::function<void(const GameResult&)>;
@@ -137,6 +146,16 @@ std::string SwitchText(const std::vector<std::pair<std::string, bool>>& switches
 GameObject* BuildMessageBar(GameObject* canvas, const std::string& name = "MessageUI");
 // The completion panel (hidden) with three stars, time, wrong count, replay and home buttons.
 GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onReplay, const std::string& name = "CompleteUI");
+// The pause panel (hidden): a backdrop that dims the board and blocks it, over it a box with the
+// title and round buttons with icons and captions in both languages: continue and, when the game
+// has a way back to its settings, settings. `box` names the box, `settingsName` the settings button.
+struct PausePanel {
+  GameObject* panel = nullptr;
+  Button* continueButton = nullptr;  // "ContinueButton"
+  Button* settingsButton = nullptr;  // null without a settings button
+};
+PausePanel BuildPausePanel(GameObject* canvas, bool withSettings, const std::string& name = "PausePanel",
+                           const std::string& box = "Content", const std::string& settingsName = "SettingsButton");
 // A third round button in the middle of the completion panel's row, replay and home moved apart
 // to either side of it (choose the settings again); null when the panel has no content.
 Button* AddCompleteButton(GameObject* complete, const std::string& name, const std::string& icon, Color color,

@@ -3,6 +3,7 @@
 // All sizes are screen pixels; positions are anchored positions in the parent.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -19,6 +20,14 @@ inline const Color yellow = Color::Hex(0xFFD54A);
 inline const Color ink = Color::Hex(0x3B3B58);
 inline const Color paper = Color::Hex(0xFFFDF6);
 inline const Color shade = Color(0, 0, 0, 0.35f);
+// Deeper tones of the colours above for text on paper: 4.5:1 and more, readable at any size.
+inline const Color greenText = Color::Hex(0x3E7A28);
+inline const Color blueText = Color::Hex(0x2F6FA8);
+inline const Color orangeText = Color::Hex(0xB05800);
+inline const Color redText = Color::Hex(0xC0323E);
+inline const Color purpleText = Color::Hex(0x7A4BB8);
+inline const Color pinkText = Color::Hex(0xB03A6E);
+inline const Color mutedText = Color::Hex(0x6B6B80);  // hints and second lines
 }  // namespace palette
 
 // The round buttons in the screen's corners: their size and their centres' offsets from the corner.
@@ -76,6 +85,39 @@ class ToggleLook : public Behaviour<ToggleLook> {
 // reading rule counts only active toggles and a replay reads the panel again.
 void SetPanelShown(GameObject* panel, bool shown);
 bool PanelShown(const GameObject* panel);
+// A settings panel's row: its bold title, right-aligned in the box at pos.
+GameObject* MakeRowTitle(GameObject* panel, const std::string& name, const std::string& title, Vector2 pos, Vector2 size,
+                         int fontSize);
+// A row of numbered chips in one toggle group named `group` (as large as `groupSize`): the chip
+// of value v is "<prefix>_<v>", labelled v, carries a CountControlElement of v, and is on for
+// `onValue`; chips from firstX (the first chip's left edge) every `step` pixels.
+GameObject* MakeNumberRow(GameObject* panel, const std::string& group, const std::string& prefix,
+                          const std::vector<int>& values, float firstX, float y, Vector2 chip, float step, Color color,
+                          int onValue, Vector2 groupSize);
+// Brings a game's settings panel back over the game: continue beside start while a game is under
+// way (start moved `apart` to the left), start alone in the middle otherwise; the pause button hides.
+void OpenSettingsPanel(GameObject* panel, GameObject* startBtn, GameObject* continueBtn, GameObject* pauseBtn,
+                       bool hasGame, float apart);
+// Puts it away; the pause button shows again when `showPause`.
+void CloseSettingsPanel(GameObject* panel, GameObject* pauseBtn, bool showPause);
+// The big round play button that starts a game with the settings as they stand: a child who
+// cannot read starts with it; the settings around it are for the adult.
+namespace start {
+inline constexpr float button = 150;
+}
+Button* MakeStartButton(GameObject* parent, const std::string& name, Vector2 pos, std::function<void()> onClick = {});
+// The round button beside it that goes back to a paused game.
+Button* MakeResumeButton(GameObject* parent, const std::string& name, Vector2 pos, std::function<void()> onClick = {});
+// On a panel with a home button of its own: while the panel is shown, the canvas's corner home
+// button (its sibling "HomeButton", dimmed and out of reach under the backdrop) is put away.
+class HideCornerHome : public Behaviour<HideCornerHome> {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Ref<GameObject> hidden_;
+};
 // The home button in the top-left corner, bound to HomeManager GoToHome.
 Button* MakeHomeButton(GameObject* canvas);
 

@@ -529,6 +529,43 @@ TEST_F(FindTest, AWholeGamePlayedByDraggingEachTargetOntoTheFinger) {
   EXPECT_EQ(M()->playerGroup->childCount(), 0);
 }
 
+TEST_F(FindTest, GentleModeHidesClockAndWrongCountLeavesOutHurryUpAndGivesEveryStar) {
+  // A slow game with many wrong drops: one star normally, all three in gentle mode.
+  struct Case {
+    bool gentle;
+    bool barShowsClock;
+    int hurryUps;
+    int stars;
+  } cases[] = {{false, true, 1, 1}, {true, false, 0, 3}};
+  for (auto c : cases) {
+    ParentSettings::SetGentleMode(c.gentle);
+    h.Load("FindGame");
+    Start("Animal", 3, 1);
+    GameObject* bar = Canvas("MessageUI");
+    ASSERT_TRUE(bar->activeSelf());
+    for (const char* piece : {"Time", "TimeTitle", "Wrong", "WrongTitle", "WrongUnit"})
+      EXPECT_EQ(bar->Find(piece)->activeSelf(), c.barShowsClock) << piece << " gentle " << c.gentle;
+    EXPECT_TRUE(bar->Find("Level")->activeSelf());
+
+    DragToFinger(Target());
+    h.Run(4);
+    ASSERT_EQ(M()->playerIndex, 1);
+    size_t from = Clips();
+    h.Run(11);
+    EXPECT_EQ(CountClips(from, "audio/common/quick_"), c.hurryUps) << "gentle " << c.gentle;
+
+    M()->DestroyCardGroup();
+    M()->DestroyPlayerGroup();
+    M()->isGameStart = false;
+    M()->gameTime = 5000;
+    M()->wrong = 500;
+    M()->StartCoroutine("GameComplete", M()->GameComplete());
+    h.Run(0.6f);
+    EXPECT_EQ(M()->starCount, c.stars) << "gentle " << c.gentle;
+  }
+  ParentSettings::SetGentleMode(false);
+}
+
 // The target's small picture waits for its name and shows what the target card wears, up to
 // level 3; from level 4 the child finds the card by listening alone.
 TEST_F(FindTest, TargetPictureFollowsTheNameUpToTheListeningLevels) {

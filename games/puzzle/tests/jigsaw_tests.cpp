@@ -200,7 +200,7 @@ class PuzzleGameTest : public ::testing::Test {
   Harness h;
   void SetUp() override {
     RegisterGame(kPuzzleRecord);
-    RegisterGame(kWriteRecord);
+    SceneManager::RegisterScene("OtherScene", [] { BuildPuzzleManager(); });
     SceneManager::RegisterScene("HomePage", [] { GameObject::Create("Home"); });
     h.Load("PuzzleGame");
     h.Frame();
@@ -487,7 +487,8 @@ TEST_F(PuzzleGameTest, RememberedPictureIsBounded) {
 TEST_F(PuzzleGameTest, ManagerSurvivesBothScenesAndIsNeverDuplicated) {
   PuzzleGameManager* m = PuzzleGameManager::instance.Get();
   ASSERT_NE(m, nullptr);
-  for (const char* scene : {"WriteGame", "PuzzleGame", "HomePage", "PuzzleGame"}) {
+  // Another scene that builds the manager too (the loader is shared) keeps the first one.
+  for (const char* scene : {"OtherScene", "PuzzleGame", "HomePage", "PuzzleGame"}) {
     h.Load(scene);
     h.Frame();
     EXPECT_EQ(PuzzleGameManager::instance.Get(), m) << scene;

@@ -91,24 +91,34 @@ TEST(PuzzleFit, EmptyPictureLeavesTheSizeAlone) {
 
 // ---------------------------------------------------------------- the scene
 
+// The loader on a scene of its own: the manager, a frame with its picture and a hint that the
+// first picture takes away, and the open button.
+void BuildLoaderScene() {
+  BuildPuzzleManager();
+  GameObject* canvas = Canvas::Create("Canvas");
+  PictureFrame pf = BuildPictureFrame(canvas, {0, -42}, {1280, 800}, 26, Color::Hex(0xE8729F), Color::white(), 2048);
+  GameObject* hint = GameObject::CreateUI("Hint", pf.frame, {0, 0}, {1280, 800});
+  hint->SetSiblingIndex(0);
+  Ref<GameObject> hintRef(hint);
+  pf.control->onPictureShown.AddListener([hintRef] {
+    if (GameObject* g = hintRef.Get()) g->SetActive(false);
+  });
+  BuildOpenButton(canvas, pf.control, {-818, 64}, 170, palette::blue);
+}
+
 class PuzzleTest : public ::testing::Test {
  protected:
   Harness h;
   void SetUp() override {
-    RegisterGame(kWriteRecord);
+    SceneManager::RegisterScene("LoaderScene", BuildLoaderScene);
     SceneManager::RegisterScene("HomePage", [] { GameObject::Create("Home"); });
-    h.Load("WriteGame");
+    h.Load("LoaderScene");
     h.Frame();
     ASSERT_NE(control(), nullptr);
-    ASSERT_NE(board(), nullptr);
   }
   PuzzleFileControl* control() {
     GameObject* g = GameObject::FindPath("PuzzleFileControl");
     return g ? g->GetComponent<PuzzleFileControl>() : nullptr;
-  }
-  TraceBoard* board() {
-    GameObject* g = GameObject::FindPath("Canvas/Frame/TraceLayer");
-    return g ? g->GetComponent<TraceBoard>() : nullptr;
   }
   RawImage* picture() { return control()->image.Get(); }
   GameObject* hint() { return GameObject::FindPath("Canvas/Frame/Hint"); }
@@ -128,10 +138,6 @@ class PuzzleTest : public ::testing::Test {
     SendSpace();
   }
   Rect FrameRect() { return GameObject::FindPath("Canvas/Frame")->ScreenRect(); }
-  Vector2 Inside(float fx, float fy) {
-    Rect r = FrameRect();
-    return {r.x + r.width * fx, r.y + r.height * fy};
-  }
   int WarningsAbout(const std::string& path) {
     int n = 0;
     for (const std::string& l : Debug::Lines())
@@ -251,8 +257,6 @@ TEST_F(PuzzleTest, BadFilesKeepTheLastPicture) {
   };
   Pick(kSquare);
   ASSERT_NE(picture()->texture, nullptr);
-  h.Drag(Inside(0.3f, 0.5f), Inside(0.6f, 0.5f));
-  ASSERT_EQ(board()->strokeCount(), 1);
   TexturePtr shown = picture()->texture;
   Vector2 size = picture()->gameObject()->sizeDelta();
   for (const Bad& b : cases) {
@@ -267,7 +271,6 @@ TEST_F(PuzzleTest, BadFilesKeepTheLastPicture) {
     EXPECT_EQ(picture()->gameObject()->sizeDelta(), size);
     EXPECT_EQ(picture()->color, Color(1, 1, 1, 0.5f));
     EXPECT_EQ(WarningsAbout(path), 1);
-    EXPECT_EQ(board()->strokeCount(), 1);
   }
   // The loader still works afterwards.
   Pick(kTall);
@@ -320,7 +323,7 @@ TEST_F(PuzzleTest, ManagerSurvivesAndIsNeverDuplicated) {
 
   for (int visit = 0; visit < 3; ++visit) {
     Input::SetMultiTouchEnabled(true);
-    h.Load("WriteGame");
+    h.Load("LoaderScene");
     h.Frame();
     EXPECT_EQ(PuzzleGameManager::instance.Get(), m);
     EXPECT_EQ(ManagersAlive(), 1);
@@ -329,136 +332,6 @@ TEST_F(PuzzleTest, ManagerSurvivesAndIsNeverDuplicated) {
     h.Frame();
   }
   EXPECT_EQ(ManagersAlive(), 1);
-}
-
-// ---------------------------------------------------------------- tracing
-
-TEST_F(PuzzleTest, MouseAndFingerDrawStrokesInsideTheFrame) {
-  for (bool touch : {false, true}) {
-    SCOPED_TRACE(touch ? "touch" : "mouse");
-    board()->Clear();
-    Rect r = FrameRect();
-    // Drawn from the middle to well past the right edge: the stroke stops at the edge.
-    h.Drag(Inside(0.5f, 0.5f), {r.xMax() + 200, r.center().y + 100}, 30, touch);
-    ASSERT_EQ(board()->strokeCount(), 1);
-    LineRenderer* line = board()->Strokes()[0];
-    EXPECT_GT(line->positionCount(), 10);
-    float half = board()->inkWidth / 2;
-    for (const Vector3& p : line->positions) {
-      Vector3 s = Camera::main()->WorldToScreenPoint(p);
-      EXPECT_GE(s.x, r.xMin() + half - 0.01f);
-      EXPECT_LE(s.x, r.xMax() - half + 0.01f);
-      EXPECT_GE(s.y, r.yMin() + half - 0.01f);
-      EXPECT_LE(s.y, r.yMax() - half + 0.01f);
-    }
-    Vector3 end = Camera::main()->WorldToScreenPoint(line->positions.back());
-    EXPECT_NEAR(end.x, r.xMax() - half, 0.01f);
-    EXPECT_FALSE(board()->drawing());
-  }
-}
-
-TEST_F(PuzzleTest, TapLeavesADotAndSlowMovesAreThinnedOut) {
-  h.Tap(Inside(0.2f, 0.2f));
-  ASSERT_EQ(board()->strokeCount(), 1);
-  LineRenderer* dot = board()->Strokes()[0];
-  ASSERT_EQ(dot->positionCount(), 2);
-  EXPECT_EQ(dot->positions[0], dot->positions[1]);
-
-  // 300 moves of one pixel each: one point every minSpacing pixels, not one a move.
-  Vector2 a = Inside(0.3f, 0.4f);
-  h.Press(a);
-  for (int i = 1; i <= 300; ++i) h.Move({a.x + i, a.y});
-  h.Release({a.x + 300, a.y});
-  ASSERT_EQ(board()->strokeCount(), 2);
-  int n = board()->Strokes()[1]->positionCount();
-  EXPECT_LE(n, (int)(300 / board()->minSpacing) + 3);
-  EXPECT_GE(n, (int)(300 / board()->minSpacing) - 3);
-}
-
-TEST_F(PuzzleTest, StrokesAndPointsStayBounded) {
-  board()->maxStrokes = 5;
-  board()->maxPointsPerStroke = 10;
-  // A long stroke goes on as several, each short, joined end to start.
-  h.Drag(Inside(0.1f, 0.5f), Inside(0.9f, 0.5f), 60);
-  int pieces = board()->strokeCount();
-  EXPECT_GE(pieces, 3);
-  EXPECT_LE(pieces, 5);
-  auto lines = board()->Strokes();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_LE(lines[i]->positionCount(), 10);
-    if (i + 1 < lines.size()) EXPECT_EQ(lines[i]->positions.back(), lines[i + 1]->positions.front());
-  }
-  // Many taps: only the newest strokes stay.
-  board()->Clear();
-  for (int i = 0; i < 12; ++i) h.Tap(Inside(0.05f + 0.07f * i, 0.3f));
-  ASSERT_EQ(board()->strokeCount(), 5);
-  lines = board()->Strokes();
-  for (int i = 0; i < 5; ++i) {
-    Vector3 s = Camera::main()->WorldToScreenPoint(lines[i]->positions[0]);
-    EXPECT_NEAR(s.x, Inside(0.05f + 0.07f * (7 + i), 0.3f).x, 0.01f);
-  }
-}
-
-TEST_F(PuzzleTest, PaletteClearAndButtonsDoNotDraw) {
-  ASSERT_TRUE(h.Click("Canvas/Inks/Ink_5"));
-  h.Drag(Inside(0.2f, 0.6f), Inside(0.4f, 0.7f));
-  ASSERT_EQ(board()->strokeCount(), 1);
-  EXPECT_EQ(board()->Strokes()[0]->startColor, Color::Hex(0x3D8FE0));
-  EXPECT_TRUE(GameObject::FindPath("Canvas/Inks/Ink_5")->GetComponent<Toggle>()->isOn());
-  EXPECT_FALSE(GameObject::FindPath("Canvas/Inks/Ink_1")->GetComponent<Toggle>()->isOn());
-
-  // Presses on the panels and buttons around the frame leave no stroke.
-  for (const char* path : {"Canvas/ClearButton", "Canvas/InkPanel", "Canvas/OpenPanel", "Canvas/Title", "Canvas/KeyHint"}) {
-    GameObject* g = GameObject::FindPath(path);
-    ASSERT_NE(g, nullptr) << path;
-    Vector2 c = g->ScreenRect().center();
-    h.Drag(c, {c.x - 30, c.y - 30}, 5);
-  }
-  h.Frame(2);
-  EXPECT_EQ(board()->strokeCount(), 0);  // the clear button was among them
-  EXPECT_EQ(board()->inkColor, Color::Hex(0x3D8FE0));
-}
-
-TEST_F(PuzzleTest, NewPictureStartsOnACleanSheet) {
-  Pick(kWide);
-  h.Drag(Inside(0.2f, 0.2f), Inside(0.5f, 0.5f));
-  h.Tap(Inside(0.7f, 0.7f));
-  EXPECT_EQ(board()->strokeCount(), 2);
-  Pick(std::nullopt);
-  EXPECT_EQ(board()->strokeCount(), 2);
-  Pick(kTall);
-  EXPECT_EQ(board()->strokeCount(), 0);
-}
-
-// A child's visit: open a picture with the button, trace it with a finger in two colours,
-// wipe it, trace again and go home. The game before was left paused, so time stands still.
-TEST_F(PuzzleTest, ChildTracesAPictureAndGoesHome) {
-  Time::SetTimeScale(0);
-  h.backend.dialogAnswers.push_back(kSquare);
-  GameObject* open = GameObject::FindPath("Canvas/OpenButton");
-  h.TouchBegin(Harness::ScreenOf(open));
-  h.TouchEnd(Harness::ScreenOf(open));
-  h.Frame(2);
-  ASSERT_NE(picture()->texture, nullptr);
-  EXPECT_EQ(picture()->gameObject()->sizeDelta(), Vector2(1280, 1280));
-
-  h.Drag(Inside(0.3f, 0.3f), Inside(0.6f, 0.8f), 20, true);
-  GameObject* green = GameObject::FindPath("Canvas/Inks/Ink_4");
-  h.TouchBegin(Harness::ScreenOf(green));
-  h.TouchEnd(Harness::ScreenOf(green));
-  h.Drag(Inside(0.6f, 0.8f), Inside(0.8f, 0.2f), 20, true);
-  ASSERT_EQ(board()->strokeCount(), 2);
-  EXPECT_EQ(board()->Strokes()[1]->startColor, Color::Hex(0x4CB944));
-
-  ASSERT_TRUE(h.Click("Canvas/ClearButton"));
-  EXPECT_EQ(board()->strokeCount(), 0);
-  h.Drag(Inside(0.4f, 0.4f), Inside(0.5f, 0.5f), 10, true);
-  EXPECT_EQ(board()->strokeCount(), 1);
-
-  ASSERT_TRUE(h.Click("Canvas/HomeButton"));
-  h.Frame(2);
-  EXPECT_EQ(SceneManager::ActiveSceneName(), "HomePage");
-  EXPECT_NE(PuzzleGameManager::instance.Get(), nullptr);
 }
 
 }  // namespace

@@ -514,7 +514,7 @@ TEST_F(ReadGameTest, PanelSwitchesShapeTheCardsAndTheBar) {
     const char* label;
   };
   const Case cases[] = {{"Num", "数字"},     {"Animal", "动物"}, {"Word", "字母"},     {"Vegetable", "蔬菜"},
-                        {"Transport", "交通工具"}, {"Clothes", "衣服"}, {"Article", "物品"}, {"Appliances", "电器"},
+                        {"Transport", "交通"}, {"Clothes", "衣服"}, {"Article", "物品"}, {"Appliances", "电器"},
                         {"Fruit", "水果"},   {"People", "人物"}};
   for (const Case& c : cases) {
     ChooseType(c.type);

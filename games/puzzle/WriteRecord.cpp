@@ -1,6 +1,0 @@
-// The Write game's registration: its scene, its home tile and the ability it trains.
-#include "Puzzle.h"
-
-const sprout::GameRecord sprout::kWriteRecord{
-    .scene = "WriteGame", .tile = "write", .name = "写一写", .nameEn = "Write", .ability = sprout::GameType::Language,
-    .trains = "写一写: 跟着笔画书写, 练习手眼协调和认字。", .build = sprout::BuildWriteScene};
