@@ -10,7 +10,7 @@ const puppeteer = require(path.join(__dirname, '../tools/web/node_modules/puppet
 const url = process.argv[2];
 const seconds = +(process.argv[3] || 8);
 const scenes = ['Intro', 'HomePage', 'PairGame', 'MazeGame', 'FindGame', 'LinkGame', 'ColorGame', 'ReadGame',
-  'TurnGame', 'WriteGame'];
+  'TurnGame', 'WriteGame', 'PuzzleGame'];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function pct(v, p) {

@@ -294,7 +294,7 @@ async function main() {
 
 // Each game from its home page tile, by touch: its first screen, then after its start button.
 async function everyScene(page, dir) {
-  const games = ['Maze', 'Find', 'Link', 'Color', 'Read', 'Turn', 'Write'];
+  const games = ['Maze', 'Find', 'Link', 'Color', 'Read', 'Turn', 'Write', 'Puzzle'];
   for (const g of games) {
     await goHome(page);
     // The strip shows four tiles at a time; its arrows page through the rest.
