@@ -11,7 +11,7 @@ CONTENT=$1 PROGRAM=$2 SITE=$3
 WEB=tools/web
 WORK=$PWD/build-web/pack
 JOBS=${SPROUT_JOBS:-8}
-CARD_SIDE=384   # cards are drawn at most about 340 logical pixels wide
+CARD_SIDE=320   # cards are drawn at most about 340 logical pixels wide; 320 keeps the site under 15 MB
 rm -rf "$WORK" "$SITE"
 mkdir -p "$WORK/core/fonts" "$WORK/core/content" "$WORK/rest/content" "$SITE/content/video"
 
@@ -53,7 +53,10 @@ convert_one() {
       cp "$tmp/best" "$dst"
       ;;
     *.wav)
-      if ffmpeg -v error -y -i "$src" -c:a libvorbis -q:a 3 -f ogg "$tmp/o.ogg" &&
+      # Voices are speech: a lower quality is enough for them; sounds keep more.
+      local q=3
+      [[ $f == voice/* ]] && q=1
+      if ffmpeg -v error -y -i "$src" -c:a libvorbis -q:a "$q" -f ogg "$tmp/o.ogg" &&
         [ "$(stat -c %s "$tmp/o.ogg")" -lt "$(stat -c %s "$src")" ]; then cp "$tmp/o.ogg" "$dst"; else cp "$src" "$dst"; fi
       ;;
     *) cp "$src" "$dst" ;;
