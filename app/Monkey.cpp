@@ -1,5 +1,7 @@
 // A monkey: random presses, drags, multi-finger touches, keys and waits over every scene, walking
-// between scenes through the home buttons and the tiles, as a busy child does.
+// between scenes through the home buttons and the tiles, as a busy child does. It starts where the
+// program starts (the intro, unless told otherwise) and every few hundred events starts again in
+// the next scene in turn, so each scene is also entered fresh; file dialogs get random answers.
 #include <algorithm>
 #include <map>
 #include <ostream>
@@ -12,6 +14,8 @@
 namespace sprout {
 
 namespace {
+
+constexpr long kEventsPerStart = 400;
 
 struct Monkey {
   Engine& engine;
@@ -111,13 +115,53 @@ struct Monkey {
     Frame();
   }
 
+  // A widget scrolled out of its strip is first brought into view with the drag a child makes (the
+  // home page's strip snaps to an end when let go), so its last tiles are pressed as often as its
+  // first. False when the widget is gone meanwhile.
+  bool Reveal(const Ref<GameObject>& target, bool touch) {
+    for (int tries = 0; tries < 3; ++tries) {
+      GameObject* g = target.Get();
+      if (!g || !g->activeInHierarchy()) return false;
+      ScrollRect* s = g->parent() ? g->parent()->GetComponentInParent<ScrollRect>() : nullptr;
+      if (!s || !s->isActiveAndEnabled()) return true;
+      Rect view = s->gameObject()->ScreenRect();
+      Vector2 p = Driver::ScreenPointOf(g);
+      Vector2 d{};
+      if (s->horizontal && (p.x < view.xMin() || p.x > view.xMax())) d.x = view.center().x - p.x;
+      if (s->vertical && (p.y < view.yMin() || p.y > view.yMax())) d.y = view.center().y - p.y;
+      if (d.x == 0 && d.y == 0) return true;
+      d.x = Mathf::Clamp(d.x, -view.width * 0.9f, view.width * 0.9f);
+      d.y = Mathf::Clamp(d.y, -view.height * 0.9f, view.height * 0.9f);
+      Drag(view.center() - d / 2, view.center() + d / 2, touch);
+      Frame(Int(5, 20));
+    }
+    GameObject* g = target.Get();
+    return g && g->activeInHierarchy();
+  }
+
+  // The next file dialog's answer: nothing chosen, a picture, a file that is not there, a folder.
+  void KeepADialogAnswerWaiting() {
+    Backend* b = engine.backend();
+    if (!b || b->DialogAnswersWaiting() > 0) return;
+    static const char* const kPictures[] = {"bg/home.png", "tiles/pair.png", "cards/Animal/1/0.png", "ui/button.png"};
+    switch (Int(0, 3)) {
+      case 0: b->QueueDialogAnswer(std::nullopt); break;
+      case 1: b->QueueDialogAnswer(Files::ContentFile(kPictures[Int(0, 3)])); break;
+      case 2: b->QueueDialogAnswer(Files::ContentFile("no such picture.jpg")); break;
+      default: b->QueueDialogAnswer(Files::ContentFile("")); break;
+    }
+  }
+
   std::string Event() {
+    KeepADialogAnswerWaiting();
     int kind = Int(0, 99);
     bool touch = Chance(0.4f);
     if (kind < 40) {
       auto t = Targets(true);
       if (t.empty()) return Event0(touch);
-      GameObject* g = t[Int(0, (int)t.size() - 1)];
+      Ref<GameObject> target = t[Int(0, (int)t.size() - 1)];
+      if (!Reveal(target, touch)) return "drag";
+      GameObject* g = target.Get();
       Vector2 p = Driver::ScreenPointOf(g) + Vector2{Float(-10, 10), Float(-10, 10)};
       std::string name = g->name;  // the press may end the scene that holds it
       Tap(p, touch);
@@ -167,16 +211,21 @@ struct Monkey {
 
 int RunMonkey(Engine& engine, long events, uint64_t seed, float step, std::ostream& out) {
   Monkey m{engine, std::mt19937_64(seed), step, 0, {}};
-  m.visits[SceneManager::ActiveSceneName()]++;
+  const std::string start = SceneManager::ActiveSceneName();
+  m.visits[start]++;
   std::map<std::string, long> kinds;
-  out << "monkey: seed " << seed << ", " << events << " events" << std::endl;
-  for (long i = 0; i < events && !Application::quitRequested(); ++i) {
-    // Now and then the child gets bored of a screen and goes back to the home page.
-    if (i % 400 == 399 && SceneManager::ActiveSceneName() != "HomePage" && SceneManager::HasScene("HomePage"))
-      SceneManager::LoadScene("HomePage");
+  out << "monkey: seed " << seed << ", " << events << " events from " << start << std::endl;
+  // Now and then the child gets bored and starts again, in the next scene in turn.
+  std::vector<std::string> scenes = SceneManager::SceneNames();
+  for (const std::string& name : scenes) m.visits[name] += 0;  // a scene never reached shows as 0
+  size_t next = std::find(scenes.begin(), scenes.end(), start) - scenes.begin();
+  long played = 0;  // fewer than asked when the program is told to quit
+  for (; played < events && !Application::quitRequested(); ++played) {
+    if (played % kEventsPerStart == kEventsPerStart - 1 && !scenes.empty())
+      SceneManager::LoadScene(scenes[++next % scenes.size()]);
     kinds[m.Event()]++;
   }
-  out << "monkey: events " << events << ", frames " << m.frames << ", scenes";
+  out << "monkey: events " << played << ", frames " << m.frames << ", scenes";
   for (auto& [name, n] : m.visits) out << " " << name << "=" << n;
   out << "\nmonkey: kinds";
   for (auto& [name, n] : kinds)
@@ -184,7 +233,8 @@ int RunMonkey(Engine& engine, long events, uint64_t seed, float step, std::ostre
   long presses = 0;
   for (auto& [name, n] : kinds)
     if (name.rfind("press ", 0) == 0) presses += n;
-  out << " press=" << presses << "\nmonkey: replay with --monkey " << events << " --seed " << seed << std::endl;
+  out << " press=" << presses << "\nmonkey: replay with --monkey " << events << " --seed " << seed << " --scene " << start
+      << std::endl;
   return 0;
 }
 

@@ -2,14 +2,14 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <charconv>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -19,6 +19,7 @@
 #include "common/Feedback.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
+#include "engine/Numbers.h"
 #include "headless/HeadlessBackend.h"
 #include "sdl/SdlBackend.h"
 #include "sdl/SdlPlatform.h"
@@ -26,6 +27,8 @@
 using namespace sprout;
 
 namespace {
+
+constexpr float kMinStep = 1e-4f, kMaxStep = 0.1f;
 
 struct Options {
   bool headless = false;
@@ -65,8 +68,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       if (!value(o.script)) return false;
     } else if (a == "--seed") {
       if (!value(v)) return false;
-      auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-      if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+      if (!ParseNumber(v, o.seed)) {
         std::cerr << "sprout: --seed takes a whole number, not \"" << v << "\"\n";
         return false;
       }
@@ -86,7 +88,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--window") {
       if (!value(v)) return false;
       int w = 0, h = 0;
-      if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 160 || h < 90 || w > 16384 || h > 16384) {
+      size_t x = v.find('x');
+      if (x == std::string::npos || !ParseNumber(std::string_view(v).substr(0, x), w) ||
+          !ParseNumber(std::string_view(v).substr(x + 1), h) || w < 160 || h < 90 || w > 16384 || h > 16384) {
         std::cerr << "sprout: --window takes WIDTHxHEIGHT, for example 1280x720\n";
         return false;
       }
@@ -94,19 +98,19 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.sdl.height = h;
     } else if (a == "--step") {
       if (!value(v)) return false;
+      // Below the floor a one-second wait is tens of thousands of frames; above it a frame skips
+      // over whole animations.
       float s = 0;
-      auto r = std::from_chars(v.data(), v.data() + v.size(), s);
-      if (r.ec != std::errc() || s <= 0 || s > 0.1f) {
-        std::cerr << "sprout: --step takes seconds between 0 and 0.1\n";
+      if (!ParseNumber(v, s) || s < kMinStep || s > kMaxStep) {
+        std::cerr << "sprout: --step takes seconds from " << kMinStep << " to " << kMaxStep << ", not \"" << v << "\"\n";
         return false;
       }
       o.step = s;
     } else if (a == "--frames" || a == "--monkey") {
       if (!value(v)) return false;
       long n = 0;
-      auto r = std::from_chars(v.data(), v.data() + v.size(), n);
-      if (r.ec != std::errc() || n < 0) {
-        std::cerr << "sprout: " << a << " takes a whole number\n";
+      if (!ParseNumber(v, n) || n < 0) {
+        std::cerr << "sprout: " << a << " takes a whole number, not \"" << v << "\"\n";
         return false;
       }
       (a == "--frames" ? o.frames : o.monkey) = n;
@@ -120,6 +124,20 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     }
   }
   return true;
+}
+
+// The whole script, from a file or a pipe; false with the reason when it cannot be read (a folder,
+// no permission, a read error).
+bool ReadScript(const std::string& path, std::string& text, std::string& why) {
+  FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (!f) return why = std::strerror(errno), false;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  bool ok = !std::ferror(f);
+  if (!ok) why = std::strerror(errno);
+  if (f != stdin) std::fclose(f);
+  return ok;
 }
 
 std::string ExeDir() {
@@ -151,15 +169,11 @@ int main(int argc, char** argv) {
   std::string scriptText;
   bool hasScript = !o.script.empty();
   if (hasScript) {
-    if (o.script == "-") {
-      scriptText.assign(std::istreambuf_iterator<char>(std::cin), {});
-    } else {
-      std::ifstream in(o.script);
-      if (!in) {
-        std::cerr << "sprout: cannot read script " << o.script << "\n";
-        return 2;
-      }
-      scriptText.assign(std::istreambuf_iterator<char>(in), {});
+    std::string why;
+    if (!ReadScript(o.script, scriptText, why)) {
+      std::cerr << "sprout: cannot read script " << (o.script == "-" ? "from standard input" : o.script) << ": " << why
+                << "\n";
+      return 2;
     }
   }
 
@@ -174,6 +188,7 @@ int main(int argc, char** argv) {
   };
   auto run = std::make_shared<Run>();
   if (!o.headless) {
+    if (o.monkey >= 0) o.sdl.vsync = false;  // the monkey runs as fast as it can, not at 60 frames a second
     auto s = CreateSdlBackend(o.sdl);
     if (!s) {
       std::cerr << "sprout: no window could be opened; use --headless to run without one\n";

@@ -9,6 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto cards = sprout::ParseCatalogue(text);
   for (auto& c : cards)
     if (!c || c->type.find('\n') != std::string::npos) std::abort();
-  if (sprout::Debug::Lines().size() > 10000) sprout::Debug::Clear();
+  sprout::Debug::Clear();  // nothing kept between inputs, so the leak check after each one stays on
   return 0;
 }

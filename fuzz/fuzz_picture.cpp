@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "headless/HeadlessBackend.h"
+#include "png_chunks.h"
 
 using namespace sprout;
 
@@ -46,6 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   TexturePtr t = Images::LoadTexture(path, 512, 4'000'000);
   if (t && (t->width <= 0 || t->height <= 0 || t->width > 512 || t->height > 512)) std::abort();
-  if (Debug::Lines().size() > 10000) Debug::Clear();
+  Debug::Clear();  // nothing kept between inputs, so the leak check after each one stays on
   return 0;
+}
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// PNG inputs stay well framed after a mutation, or the chunk check would stop nearly all of them
+// before the decoder; every other input, and one PNG mutation in eight, is left as mutated.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+  if (!pngfuzz::IsPng(data, size) || seed % 8 == 0) return LLVMFuzzerMutate(data, size, maxSize);
+  if (seed % 2 == 1)
+    if (size_t n = pngfuzz::MutatePixels(data, size, maxSize, LLVMFuzzerMutate)) return n;
+  size = LLVMFuzzerMutate(data, size, maxSize);
+  std::memcpy(data, pngfuzz::kSignature, std::min<size_t>(size, 8));
+  return pngfuzz::Repair(data, size, maxSize);
 }

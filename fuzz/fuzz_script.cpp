@@ -1,6 +1,9 @@
-// The driver takes any script: it runs it or stops with a message, never crashes.
+// The driver takes any script over the real scenes (and a small test scene): it runs it or stops
+// with a message, never crashes.
+#include <cstdlib>
 #include <sstream>
 
+#include "Scenes.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
 #include "headless/HeadlessBackend.h"
@@ -12,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
     Debug::SetEcho(false);
     Engine::Get().drawing = false;
-    Engine::Get().Init(&backend, {"", "/tmp/sprout-fuzz-script", 1});
+    // The baked content when tools/fuzz.sh finds it, so the games have their cards.
+    const char* content = std::getenv("SPROUT_CONTENT_DIR");
+    Engine::Get().Init(&backend, {content ? content : "", "/tmp/sprout-fuzz-script", 1});
+    RegisterAllScenes();
     SceneManager::RegisterScene("Test", [] {
       GameObject* canvas = Canvas::Create("Canvas");
       GameObject* b = GameObject::CreateUI("Go", canvas, {0, 0}, {200, 100});
@@ -31,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Long waits are allowed by the language; the fuzzer only needs the parsing and the first frames.
   for (int frames = 0; frames < 300 && d.Next() == Driver::Status::Frame; ++frames) Engine::Get().Frame(d.step());
   Engine::Get().Shutdown();
-  if (Debug::Lines().size() > 10000) Debug::Clear();
+  backend.played.clear();
+  backend.dialogAnswers.clear();
+  Debug::Clear();  // nothing kept between inputs, so the leak check after each one stays on
   return 0;
 }

@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sprout::Files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(data), size));
   auto v = sprout::XMLFileLoad::ReadXMLFile();
   if (v && v->size() > size + 64) std::abort();  // the answer comes from the file alone
-  if (sprout::Debug::Lines().size() > 10000) sprout::Debug::Clear();
+  sprout::Debug::Clear();  // nothing kept between inputs, so the leak check after each one stays on
   return 0;
 }

@@ -47,6 +47,9 @@ run missing-clip "$d" "${turn}expect-log cannot be played\n${play_more}" "voice/
 # Cut in the middle of a line, as a copy that stopped half-way leaves it.
 d=$(copy catalogue); head -n 40 "$content/catalogue.csv" > "$d/catalogue.csv"; printf 'Animal,2' >> "$d/catalogue.csv"
 run truncated-catalogue "$d" "${turn}${play_more}" "卡片目录第" '"scene":"MazeGame"'
+# Read and checked once a run, however many scenes show cards.
+n=$(grep -c "卡片目录第 41 行" "$work/truncated-catalogue.log")
+[ "$n" = 1 ] || { echo "FAIL truncated-catalogue: $n log lines for one bad catalogue line"; fail=1; }
 
 run no-content-folder "$work/nowhere" "scene HomePage\nwait 0.5\n${turn}${play_more}" "content folder" "catalogue.csv" '"scene":"MazeGame"'
 

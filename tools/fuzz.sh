@@ -14,6 +14,8 @@ cmake --build "$B" --target $(printf 'fuzz_%s ' "${targets[@]}")
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The script fuzzer plays the real scenes with the content baked by the main build, when there is one.
+[ -f build/content/stamp ] && export SPROUT_CONTENT_DIR=$PWD/build/content
 status=0
 for t in "${targets[@]}"; do
   work=$(mktemp -d)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs whatever is missing on a fresh Debian 12 machine: compiler, libraries,
 # content sources (fonts, emoji art, speech) and the test tools. Safe to run again.
+# Packages go in with --no-install-recommends, so every program a script or test runs is named here
+# (xvfb-run needs xauth, which xvfb only recommends; the sanitizers symbolize with llvm's tool).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,8 +16,8 @@ APT_PACKAGES=(
   fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   espeak-ng libespeak-ng-dev sox ffmpeg librsvg2-bin
   nodejs npm
-  xvfb xdotool zenity imagemagick
-  clang libclang-rt-14-dev
+  xvfb xauth xdotool zenity imagemagick
+  clang libclang-rt-14-dev llvm
   hyperfine time
 )
 # The browser build (tools/web.sh): the compiler, Debian's source packages of the libraries,

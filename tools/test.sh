@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, bakes the content and runs every test: the reliability runs
-# (fuzzers for 30 s each, the monkey for 20,000 events under sanitizers), then the CTest suite.
+# (fuzzers for 30 s each, the monkey for 20,000 events headless and 20,000 with the real backend
+# under sanitizers), then the CTest suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh

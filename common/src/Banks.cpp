@@ -29,9 +29,8 @@ const std::map<std::string, int, std::less<>> kDefaultCounts = {
 
 std::map<std::string, int, std::less<>> ItemCounts() {
   std::map<std::string, int, std::less<>> counts;
-  std::string text = LoadCatalogueText();
-  if (text.empty()) return kDefaultCounts;
-  for (auto& c : ParseCatalogue(text))
+  if (LoadCatalogueText().empty()) return kDefaultCounts;
+  for (auto& c : BakedCards())
     if (c->id >= 0 && c->id < 10000) counts[c->type] = std::max(counts[c->type], c->id + 1);
   return counts;
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <optional>
 #include <utility>
 
 namespace sprout {
@@ -114,14 +115,32 @@ std::vector<CardPtr> ParseCatalogue(std::string_view text) {
   return cards;
 }
 
-std::string LoadCatalogueText() {
-  auto text = Files::ReadAll(Files::ContentFile("catalogue.csv"));
-  if (!text) {
-    Debug::Log("找不到卡片目录 catalogue.csv");
-    return {};
+namespace {
+// The baked catalogue, read and checked once per content folder: every scene that shows cards
+// shares it, so a bad line is logged once a run, not once a scene.
+struct BakedCatalogue {
+  std::string path;
+  std::string text;
+  std::vector<CardPtr> cards;
+};
+const BakedCatalogue& Baked() {
+  static std::optional<BakedCatalogue> cached;
+  std::string path = Files::ContentFile("catalogue.csv");
+  if (!cached || cached->path != path) {
+    cached = BakedCatalogue{path, {}, {}};
+    if (auto text = Files::ReadAll(path)) {
+      cached->text = std::move(*text);
+      cached->cards = ParseCatalogue(cached->text);
+    } else {
+      Debug::Log("找不到卡片目录 catalogue.csv");
+    }
   }
-  return *text;
+  return *cached;
 }
+}  // namespace
+
+std::string LoadCatalogueText() { return Baked().text; }
+const std::vector<CardPtr>& BakedCards() { return Baked().cards; }
 
 void CardData::Awake() {
   GetCardData();
@@ -129,8 +148,12 @@ void CardData::Awake() {
 }
 
 void CardData::GetCardData() {
-  if (cardDataExl.empty()) cardDataExl = LoadCatalogueText();
-  if (cardDataExl.empty()) return;
+  if (cardDataExl.empty()) {
+    cardDataExl = LoadCatalogueText();
+    const auto& baked = BakedCards();
+    cardData.insert(cardData.end(), baked.begin(), baked.end());
+    return;
+  }
   auto cards = ParseCatalogue(cardDataExl);
   cardData.insert(cardData.end(), cards.begin(), cards.end());
 }

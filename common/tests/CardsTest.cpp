@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 
 #include "common/Common.h"
@@ -90,6 +92,28 @@ TEST(CardDataTest, ReadsTheBakedCatalogueWhenNoTextIsSet) {
   h.Frame();
   EXPECT_FALSE(data->GetCardsByType("Animal").empty());
   EXPECT_FALSE(data->GetCardsByType("People").empty());
+}
+
+TEST(CardDataTest, TheBakedCatalogueIsReadAndCheckedOncePerRun) {
+  Harness h;
+  std::string content = h.dataDir + "/content";
+  std::filesystem::create_directories(content);
+  { std::ofstream(content + "/catalogue.csv") << "Animal,0,猫,cat\nAnimal,x,狗,dog\nFruit,0,苹果,apple"; }
+  Engine::Get().Init(&h.backend, {content, h.dataDir, 1});
+  // Every scene that shows cards reads the catalogue: here three managers and the banks' sizes.
+  std::vector<CardData*> readers;
+  for (int i = 0; i < 3; ++i) readers.push_back(GameObject::Create("Manager")->AddComponent<CardData>());
+  h.Frame();
+  EXPECT_EQ(LoadCatalogueText().rfind("Animal,0,猫,cat\n", 0), 0u);
+  int logged = 0;
+  for (const std::string& l : Debug::Lines()) logged += l.find("卡片目录第 2 行") != std::string::npos;
+  EXPECT_EQ(logged, 1);
+  for (CardData* d : readers) {
+    ASSERT_EQ(d->cardData.size(), 2u);
+    EXPECT_EQ(d->cardData[1]->name, "苹果");
+    EXPECT_EQ(d->cardData[0].get(), readers[0]->cardData[0].get());  // one record for all
+  }
+  Engine::Get().Init(&h.backend, {SPROUT_TEST_CONTENT_DIR, h.dataDir, 1});
 }
 
 TEST(TypeNames, RoundTrip) {

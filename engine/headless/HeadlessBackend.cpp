@@ -1,4 +1,4 @@
-#include "HeadlessBackend.h"
+#include "headless/HeadlessBackend.h"
 
 #include "engine/Engine.h"
 #include "picture/ForBackend.h"

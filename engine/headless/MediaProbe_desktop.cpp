@@ -3,7 +3,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include "HeadlessBackend.h"
+#include "headless/HeadlessBackend.h"
 
 namespace sprout {
 

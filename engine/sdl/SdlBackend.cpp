@@ -1,11 +1,12 @@
 // The window, the frame's draw list, pictures, lines, clipping, input and screenshots.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/Input.h"
 #include "engine/Services.h"
+#include "SdlInternal.h"
 #include "picture/ForBackend.h"
-#include "sdl/SdlInternal.h"
 #include "sdl/SdlPlatform.h"
 
 namespace sprout {
@@ -171,6 +172,7 @@ class SdlBackend final : public SdlBackendApi {
   }
   std::vector<std::string> PlayedClips() const override { return sound_->played; }
   void QueueDialogAnswer(std::optional<std::string> a) override { dialog_.answers.push_back(std::move(a)); }
+  size_t DialogAnswersWaiting() const override { return dialog_.answers.size(); }
   double Clock() override {
     return (double)(SDL_GetPerformanceCounter() - start_) / (double)SDL_GetPerformanceFrequency();
   }
@@ -259,6 +261,22 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
+namespace {
+// Whether SDL_VIDEODRIVER (one name or a comma-separated list) names this driver.
+bool VideoDriverAskedFor(const std::string& driver) {
+  const char* env = std::getenv("SDL_VIDEODRIVER");
+  std::string list = env ? env : "";
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver.c_str()) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+}  // namespace
+
 bool SdlBackend::Init() {
   // Touch screens send fingers only; the engine keeps mouse and touch apart.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -266,6 +284,14 @@ bool SdlBackend::Init() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     Debug::LogError(std::string("no window: SDL cannot start its video: ") + SDL_GetError());
+    return false;
+  }
+  // With no display SDL falls back to an invisible off-screen window: sound and nothing to see.
+  // That is only wanted when asked for by name.
+  if (std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+      (driver == "offscreen" || driver == "dummy") && !VideoDriverAskedFor(driver)) {
+    Debug::LogError("no window: there is no display to open one on (set SDL_VIDEODRIVER=" + driver +
+                    " to run without a visible window)");
     return false;
   }
   start_ = SDL_GetPerformanceCounter();

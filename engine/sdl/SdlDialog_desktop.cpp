@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "engine/Services.h"
-#include "sdl/SdlInternal.h"
+#include "SdlInternal.h"
 
 extern char** environ;
 

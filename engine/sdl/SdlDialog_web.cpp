@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include "engine/Services.h"
-#include "sdl/SdlInternal.h"
+#include "SdlInternal.h"
 
 namespace sprout {
 

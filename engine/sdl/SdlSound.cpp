@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/Services.h"
-#include "sdl/SdlInternal.h"
+#include "SdlInternal.h"
 
 namespace sprout {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/Services.h"
-#include "sdl/SdlInternal.h"
+#include "SdlInternal.h"
 
 namespace sprout {
 

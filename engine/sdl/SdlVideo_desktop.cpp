@@ -9,7 +9,7 @@ extern "C" {
 #include <algorithm>
 
 #include "engine/Services.h"
-#include "sdl/SdlInternal.h"
+#include "SdlInternal.h"
 
 namespace sprout {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Services.h"
-#include "sdl/SdlInternal.h"
+#include "SdlInternal.h"
 
 namespace sprout {
 

@@ -1,12 +1,14 @@
 #include "engine/Driver.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include "Internal.h"
+#include "engine/Numbers.h"
 
 namespace sprout {
 
@@ -78,17 +80,49 @@ std::vector<std::string> Split(const std::string& s) {
   while (in >> w) out.push_back(w);
   return out;
 }
-bool ParseFloat(const std::string& s, float& v) {
-  const char* b = s.data();
-  const char* e = b + s.size();
-  auto r = std::from_chars(b, e, v);
-  return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
+bool ParseFloat(const std::string& s, float& v) { return ParseNumber(s, v); }
+bool ParseInt(const std::string& s, int& v) { return ParseNumber(s, v); }
+// Bytes of the UTF-8 character at s[i], 0 when it is not one.
+size_t Utf8Length(std::string_view s, size_t i) {
+  unsigned char c = s[i];
+  size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if (((unsigned char)s[i + k] & 0xC0) != 0x80) return 0;
+  return n;
 }
-bool ParseInt(const std::string& s, int& v) {
-  const char* b = s.data();
-  const char* e = b + s.size();
-  auto r = std::from_chars(b, e, v);
-  return r.ec == std::errc() && r.ptr == e;
+
+// Echoed text in an error message, quoted: cut to kShownBytes, and what a terminal would act on
+// (control bytes, escapes, broken UTF-8) written out as \n, \t, \xNN.
+constexpr size_t kShownBytes = 200;
+std::string Quoted(std::string_view s) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = s[i];
+    size_t n = Utf8Length(s, i);
+    if (i + std::max<size_t>(n, 1) > kShownBytes) break;
+    if (n > 1) {
+      out.append(s.substr(i, n));
+      i += n;
+      continue;
+    }
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\\' || c == '"')
+      out += {'\\', (char)c};
+    else if (c < 0x20 || c >= 0x7F)
+      out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    else
+      out += (char)c;
+    ++i;
+  }
+  out += '"';
+  if (i < s.size()) out += " (and " + std::to_string(s.size() - i) + " bytes more)";
+  return out;
 }
 RawInputEvent Ev(RawInputEvent::Kind k, Vector2 p, int finger = 0) {
   RawInputEvent e{k};
@@ -99,13 +133,20 @@ RawInputEvent Ev(RawInputEvent::Kind k, Vector2 p, int finger = 0) {
 }  // namespace
 
 void Driver::Execute(const std::string& raw, int lineNo) {
-  std::string line = raw;
-  if (auto hash = line.find('#'); hash != std::string::npos) {
-    // '#' starts a comment, except inside the text of expect-log and type.
-    if (line.rfind("expect-log", 0) != 0 && line.rfind("type", 0) != 0) line = line.substr(0, hash);
-  }
-  auto w = Split(line);
+  auto w = Split(raw);
   if (w.empty()) return;
+  // The rest of the line after the command, as it stands: a text or a path, '#' and spaces included.
+  auto rest = [&] {
+    std::string_view r(raw);
+    r.remove_prefix(std::min(r.size(), r.find(w[0]) + w[0].size()));
+    while (!r.empty() && (r.front() == ' ' || r.front() == '\t')) r.remove_prefix(1);
+    return std::string(r);
+  };
+  if (w[0] != "expect-log" && w[0] != "type" && w[0] != "dialog") {
+    // '#' starts a comment elsewhere.
+    if (auto hash = raw.find('#'); hash != std::string::npos) w = Split(raw.substr(0, hash));
+    if (w.empty()) return;
+  }
   const std::string& cmd = w[0];
   auto need = [&](size_t n, const char* usage) {
     if (w.size() != n) {
@@ -116,7 +157,7 @@ void Driver::Execute(const std::string& raw, int lineNo) {
   };
   auto point = [&](size_t i, Vector2& p) {
     if (!ParseFloat(w[i], p.x) || !ParseFloat(w[i + 1], p.y)) {
-      Fail(lineNo, "bad number in \"" + raw + "\"");
+      Fail(lineNo, "bad number in " + Quoted(raw));
       return false;
     }
     return true;
@@ -124,7 +165,7 @@ void Driver::Execute(const std::string& raw, int lineNo) {
   auto object = [&](const std::string& path) -> GameObject* {
     GameObject* g = GameObject::FindPath(path);
     if (!g || !g->activeInHierarchy()) {
-      Fail(lineNo, "no active object at path \"" + path + "\"");
+      Fail(lineNo, "no active object at path " + Quoted(path));
       return nullptr;
     }
     return g;
@@ -132,13 +173,13 @@ void Driver::Execute(const std::string& raw, int lineNo) {
 
   if (cmd == "scene") {
     if (!need(2, "scene NAME")) return;
-    if (!SceneManager::HasScene(w[1])) return Fail(lineNo, "unknown scene \"" + w[1] + "\"");
+    if (!SceneManager::HasScene(w[1])) return Fail(lineNo, "unknown scene " + Quoted(w[1]));
     SceneManager::LoadScene(w[1]);
     steps_.push_back({{}, 1, nullptr});
   } else if (cmd == "wait") {
     float s;
     if (!need(2, "wait SECONDS")) return;
-    if (!ParseFloat(w[1], s) || s < 0) return Fail(lineNo, "bad number in \"" + raw + "\"");
+    if (!ParseFloat(w[1], s) || s < 0) return Fail(lineNo, "bad number in " + Quoted(raw));
     if (s > 86400) return Fail(lineNo, "wait is longer than a day");
     steps_.push_back({{}, FramesFor(s), nullptr});
   } else if (cmd == "press" || cmd == "move" || cmd == "release") {
@@ -155,7 +196,7 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     Vector2 p;
     int id;
     if (!need(5, "touch begin|move|end ID X Y")) return;
-    if (!ParseInt(w[2], id)) return Fail(lineNo, "bad finger id in \"" + raw + "\"");
+    if (!ParseInt(w[2], id)) return Fail(lineNo, "bad finger id in " + Quoted(raw));
     if (!point(3, p)) return;
     RawInputEvent::Kind k;
     if (w[1] == "begin")
@@ -174,7 +215,7 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     const KeyCode* key = nullptr;
     for (auto& k : kKeys)
       if (w[1] == k.first) key = &k.second;
-    if (!key) return Fail(lineNo, "unknown key \"" + w[1] + "\" (space, return or backspace)");
+    if (!key) return Fail(lineNo, "unknown key " + Quoted(w[1]) + " (space, return or backspace)");
     RawInputEvent d{RawInputEvent::KeyDown}, u{RawInputEvent::KeyUp};
     d.key = u.key = (int)*key;
     steps_.push_back({{d}, 1, nullptr});
@@ -206,7 +247,7 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     Vector2 to;
     float secs = 0.5f;
     if (!point(2, to)) return;
-    if (w.size() == 5 && (!ParseFloat(w[4], secs) || secs < 0)) return Fail(lineNo, "bad number in \"" + raw + "\"");
+    if (w.size() == 5 && (!ParseFloat(w[4], secs) || secs < 0)) return Fail(lineNo, "bad number in " + Quoted(raw));
     if (secs > 60) return Fail(lineNo, "a drag takes at most 60 seconds");
     GameObject* g = object(w[1]);
     if (!g) return;
@@ -229,7 +270,7 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     GameObject* g = object(w[1]);
     if (!g) return;
     auto* t = g->GetComponent<Toggle>();
-    if (!t) return Fail(lineNo, "object \"" + w[1] + "\" is not a toggle");
+    if (!t) return Fail(lineNo, "object " + Quoted(w[1]) + " is not a toggle");
     t->SetIsOn(w[2] == "on");
     steps_.push_back({{}, 1, nullptr});
   } else if (cmd == "show") {
@@ -245,7 +286,7 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     GameObject* g = nullptr;
     if (w.size() == 2) {
       g = GameObject::FindPath(w[1]);
-      if (!g) return Fail(lineNo, "no object at path \"" + w[1] + "\"");
+      if (!g) return Fail(lineNo, "no object at path " + Quoted(w[1]));
     }
     out_ << DumpJson(g) << "\n";
   } else if (cmd == "log") {
@@ -260,24 +301,23 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     clipMark_ = clips.size();
   } else if (cmd == "type") {
     // The rest of the line is typed as one piece of text, as a keyboard or an input method sends it.
-    std::string text = raw.substr(raw.find("type") + 4);
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
+    std::string text = rest();
     if (text.empty()) return Fail(lineNo, "usage: type TEXT");
     RawInputEvent e{RawInputEvent::Text};
     e.text = text;
     steps_.push_back({{e}, 1, nullptr});
   } else if (cmd == "expect-log") {
-    std::string text = raw.substr(raw.find("expect-log") + 10);
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
+    std::string text = rest();
     if (text.empty()) return Fail(lineNo, "usage: expect-log TEXT");
-    if (!Debug::Contains(text)) return Fail(lineNo, "no log line contains \"" + text + "\"", 1);
+    if (!Debug::Contains(text)) return Fail(lineNo, "no log line contains " + Quoted(text), 1);
   } else if (cmd == "dialog") {
-    if (!need(2, "dialog PATH|cancel")) return;
+    std::string path = rest();
+    if (path.empty()) return Fail(lineNo, "usage: dialog PATH|cancel");
     if (!engine_.backend()) return;
-    if (w[1] == "cancel")
+    if (path == "cancel")
       engine_.backend()->QueueDialogAnswer(std::nullopt);
     else
-      engine_.backend()->QueueDialogAnswer(w[1]);
+      engine_.backend()->QueueDialogAnswer(path);
   } else if (cmd == "screenshot") {
     if (!need(2, "screenshot FILE.png")) return;
     std::string file = w[1];
@@ -293,7 +333,7 @@ void Driver::Execute(const std::string& raw, int lineNo) {
   } else if (cmd == "quit") {
     done_ = true;
   } else {
-    Fail(lineNo, "unknown command \"" + cmd + "\"");
+    Fail(lineNo, "unknown command " + Quoted(cmd));
   }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "headless/TestHarness.h"
 
@@ -85,6 +87,62 @@ TEST(Driver, SameSeedSameScriptSameState) {
   };
   EXPECT_EQ(run(7), run(7));
   EXPECT_NE(run(7), run(8));
+}
+
+TEST(Driver, ErrorMessagesCutAndEscapeTheLineTheyEcho) {
+  using namespace std::string_literals;
+  const std::string big(10 << 20, 'x');  // a 10 MB line
+  struct Case {
+    std::string script;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"wait " + big + "\n", 2,
+       "test:1: bad number in \"wait " + std::string(195, 'x') + "\" (and " + std::to_string(big.size() - 195) +
+           " bytes more)"},
+      {"fly\x1b]0;owned\x07\x1b[2J now\n", 2, "unknown command \"fly\\x1b]0;owned\\x07\\x1b[2J\""},
+      {"tap 1 2\0z\n"s, 2, "bad number in \"tap 1 2\\x00z\""},
+      {"tap 1 \"2\\\n", 2, "bad number in \"tap 1 \\\"2\\\\\""},
+      {"click Canvas/\xff\xfe\xc3\n", 2, "no active object at path \"Canvas/\\xff\\xfe\\xc3\""},
+      {"click Canvas/图片\n", 2, "no active object at path \"Canvas/图片\""},
+      // A character the limit would cut is left out whole.
+      {std::string(198, 'a') + "图片\n", 2, "unknown command \"" + std::string(198, 'a') + "\" (and 6 bytes more)"},
+      {"expect-log " + std::string(300, 'y') + "\n", 1, "no log line contains \"" + std::string(200, 'y') + "\" (and 100 bytes more)"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    RegisterTestScene();
+    std::string out;
+    EXPECT_EQ(h.Script(c.script, &out), c.code) << out.substr(0, 300);
+    EXPECT_NE(out.find(c.message), std::string::npos) << out.substr(0, 600);
+    EXPECT_LT(out.size(), 1000u);
+    for (char ch : out) EXPECT_TRUE((unsigned char)ch >= 0x20 || ch == '\n') << "raw byte " << (int)ch;
+  }
+}
+
+TEST(Driver, DialogTakesTheRestOfTheLine) {
+  struct Case {
+    const char* line;
+    std::optional<std::string> answer;
+  };
+  const Case cases[] = {
+      {"dialog /home/x/My Pictures/图片 一.jpg\n", "/home/x/My Pictures/图片 一.jpg"},
+      {"dialog   /tmp/#1 picture.jpg\n", "/tmp/#1 picture.jpg"},
+      {"dialog /tmp/a.jpg\r\n", "/tmp/a.jpg"},
+      {"dialog cancel\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    std::string out;
+    ASSERT_EQ(h.Script(c.line, &out), 0) << out;
+    ASSERT_EQ(h.backend.dialogAnswers.size(), 1u) << c.line;
+    EXPECT_EQ(h.backend.dialogAnswers.front(), c.answer) << c.line;
+  }
+  Harness h;
+  std::string out;
+  EXPECT_EQ(h.Script("dialog   \n", &out), 2);
+  EXPECT_NE(out.find("test:1: usage: dialog PATH|cancel"), std::string::npos) << out;
 }
 
 // A mark sees only the lines after it, also across a clear of the log.

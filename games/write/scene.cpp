@@ -48,13 +48,12 @@ struct Layout {
   static constexpr Vector2 menuLabelSize{200, 76};
   static constexpr int menuLabelFont = 40;
   static constexpr float rowKind = 200, rowCount = 90, rowLevel = -20, rowSwitches = -130, rowButtons = -290;
-  static constexpr Vector2 kindChip{220, 80};
+  static constexpr Vector2 kindChip{220, 88};
   static constexpr float kindStep = 250;
-  static constexpr Vector2 smallChip{124, 76};
+  static constexpr Vector2 smallChip{124, 88};
   static constexpr float smallStep = 140;
-  static constexpr Vector2 switchSize{330, 76};
+  static constexpr Vector2 switchSize{330, 88};
   static constexpr float switchStep = 370;
-  static constexpr Vector2 menuButtonSize{300, 110};
   static constexpr float buttonsApart = 170;
   static constexpr float completeApart = 190;  // replay and home either side of the settings button
   static constexpr int firstCount = 3, lastCount = 10, startCount = 5;
@@ -69,7 +68,7 @@ const Color kArrow = palette::blue;
 // Opaque: a see-through brush would show its joints darker.
 const Color kDemo = Color::Hex(0xF5A3C7);
 const Color kModelInk = palette::ink;
-const Color kWaiting = Color::Hex(0x9A8FB0);
+const Color kWaiting = palette::mutedText;
 
 const std::pair<const char*, const char*> kKinds[] = {{"digit", "数字"}, {"letter", "字母"}, {"hanzi", "汉字"}};
 
@@ -150,7 +149,7 @@ void BuildModelPanel(GameObject* canvas, WriteGameManager* m) {
   GameObject* panel = MakePanel(canvas, "ModelPanel", Layout::modelPos, Layout::modelSize, palette::paper);
   panel->GetComponent<Image>()->raycastTarget = false;
   MakeBoldLabel(panel, "Title", "照着写", Layout::modelTitlePos, Layout::modelTitleSize, Layout::modelTitleFont,
-                palette::orange);
+                palette::orangeText);
   GameObject* c = MakeBoldLabel(panel, "Character", "", Layout::modelCharPos, Layout::modelCharSize,
                                 Layout::modelCharFont, kModelInk);
   GameObject* p = MakeLabel(panel, "Progress", "", Layout::progressPos, Layout::progressSize, Layout::progressFont,
@@ -194,7 +193,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
   shade->AddComponent<CanvasGroup>();
   GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
   MakeBoldLabel(panel, "Title", "写一写", Layout::menuTitlePos, Layout::menuTitleSize, Layout::menuTitleFont,
-                palette::orange);
+                palette::orangeText);
 
   RowTitle(panel, "KindGroupTitle", "写什么", Layout::rowKind);
   GameObject* kinds = MakeToggleGroup(panel, "KindGroup", {0, 0}, Layout::menuSize);
@@ -220,10 +219,9 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
   Toggle* english = MakeToggle(panel, "SayEnglish", "也说英文", {sx + Layout::switchStep, Layout::rowSwitches},
                                Layout::switchSize, palette::blue, true);
 
-  Button* start = MakeButton(panel, "StartButton", "开始", {0, Layout::rowButtons}, Layout::menuButtonSize, palette::green);
+  Button* start = MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
   start->onClick.AddPersistentNoArgs(m, &WriteGameManager::StartFromMenu);
-  Button* cont = MakeButton(panel, "ContinueButton", "继续", {Layout::buttonsApart, Layout::rowButtons},
-                            Layout::menuButtonSize, palette::blue);
+  Button* cont = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
   cont->onClick.AddPersistentNoArgs(m, &WriteGameManager::ContinueFromMenu);
   cont->gameObject()->SetActive(false);
 

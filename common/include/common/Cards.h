@@ -57,8 +57,10 @@ class CardData : public Behaviour<CardData> {
 // Parses catalogue text (lines at '\n' only, fields at ','; "#" first field = comment). A line
 // with too few fields or an id that is not an integer is skipped with a log line naming it.
 std::vector<CardPtr> ParseCatalogue(std::string_view text);
-// The baked catalogue text ("catalogue.csv" in the content folder); empty with a log line if missing.
+// The baked catalogue ("catalogue.csv" in the content folder), read and checked once per process
+// and content folder: its text (empty, with one log line, when missing) and its cards.
 std::string LoadCatalogueText();
+const std::vector<CardPtr>& BakedCards();
 
 class RandomFun {
  public:

@@ -128,6 +128,7 @@ class Backend {
   // Clips started so far (for scripts and tests), and answers for dialogs to come.
   virtual std::vector<std::string> PlayedClips() const { return {}; }
   virtual void QueueDialogAnswer(std::optional<std::string> answer) { (void)answer; }
+  virtual size_t DialogAnswersWaiting() const { return 0; }
 };
 
 }  // namespace sprout

@@ -55,6 +55,7 @@ class HeadlessBackend : public Backend {
 
   std::vector<std::string> PlayedClips() const override { return ClipsSince(0); }
   void QueueDialogAnswer(std::optional<std::string> a) override { dialogAnswers.push_back(std::move(a)); }
+  size_t DialogAnswersWaiting() const override { return dialogAnswers.size(); }
   // Clip names played since index `from` ("audio/common/great_1.wav").
   std::vector<std::string> ClipsSince(size_t from) const;
   int liveTextures() const { return (int)textures_.size(); }
