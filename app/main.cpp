@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include "engine/Numbers.h"
 #include "headless/HeadlessBackend.h"
 #include "sdl/SdlBackend.h"
+#include "sdl/SdlPlatform.h"
 
 using namespace sprout;
 
@@ -174,8 +177,16 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::unique_ptr<Backend> backend;
-  SdlBackendApi* sdl = nullptr;
+  // What the frames need lives on the heap: in the browser main() returns before the first frame.
+  struct Run {
+    std::unique_ptr<Backend> backend;
+    SdlBackendApi* sdl = nullptr;
+    std::unique_ptr<Driver> driver;
+    int code = 0;
+    long n = 0;
+    double last = 0;
+  };
+  auto run = std::make_shared<Run>();
   if (!o.headless) {
     if (o.monkey >= 0) o.sdl.vsync = false;  // the monkey runs as fast as it can, not at 60 frames a second
     auto s = CreateSdlBackend(o.sdl);
@@ -183,15 +194,15 @@ int main(int argc, char** argv) {
       std::cerr << "sprout: no window could be opened; use --headless to run without one\n";
       return 1;
     }
-    sdl = s.get();
-    backend = std::move(s);
+    run->sdl = s.get();
+    run->backend = std::move(s);
   } else {
-    backend = std::make_unique<HeadlessBackend>();
+    run->backend = std::make_unique<HeadlessBackend>();
   }
 
   Engine& engine = Engine::Get();
   engine.drawing = !o.headless;
-  engine.Init(backend.get(), {o.contentDir, o.dataDir, o.seed});
+  engine.Init(run->backend.get(), {o.contentDir, o.dataDir, o.seed});
   Application::SetAndroid(o.android);
   RegisterAllScenes();
   RecordEveryGameResult();
@@ -203,28 +214,47 @@ int main(int argc, char** argv) {
   SceneManager::LoadScene(o.scene);
   engine.Frame(0);  // builds the start scene
 
-  int code = 0;
+  auto finish = [run] {
+    Engine::Get().Shutdown();
+    run->backend.reset();
+  };
   if (o.monkey >= 0) {
-    code = RunMonkey(engine, o.monkey, o.seed, o.step, std::cout);
-  } else if (hasScript) {
-    Driver driver(engine, std::cout, o.step);
-    driver.realWindow = !o.headless;
-    driver.SetScript(scriptText, o.script == "-" ? "stdin" : o.script);
-    while (driver.Next() == Driver::Status::Frame) engine.Frame(o.step);
-    code = driver.exitCode();
+    run->code = RunMonkey(engine, o.monkey, o.seed, o.step, std::cout);
+    finish();
+    return run->code;
+  }
+  std::function<bool()> frame;
+  float step = o.step;
+  if (hasScript) {
+    run->driver = std::make_unique<Driver>(engine, std::cout, step);
+    run->driver->realWindow = !o.headless;
+    run->driver->SetScript(scriptText, o.script == "-" ? "stdin" : o.script);
+    frame = [run, step] {
+      if (run->driver->Next() != Driver::Status::Frame) {
+        run->code = run->driver->exitCode();
+        return false;
+      }
+      Engine::Get().Frame(step);
+      return true;
+    };
   } else if (o.headless) {
     long frames = o.frames < 0 ? 600 : o.frames;
-    for (long i = 0; i < frames && !Application::quitRequested(); ++i) engine.Frame(o.step);
+    frame = [run, frames, step] {
+      if (run->n++ >= frames || Application::quitRequested()) return false;
+      Engine::Get().Frame(step);
+      return true;
+    };
   } else {
-    double last = sdl->Clock();
-    long n = 0;
-    while (!Application::quitRequested() && (o.frames < 0 || n++ < o.frames)) {
-      double now = sdl->Clock();
-      engine.Frame((float)(now - last));
-      last = now;
-    }
+    run->last = run->sdl->Clock();
+    long frames = o.frames;
+    frame = [run, frames] {
+      if (Application::quitRequested() || (frames >= 0 && run->n++ >= frames)) return false;
+      double now = run->sdl->Clock();
+      Engine::Get().Frame((float)(now - run->last));
+      run->last = now;
+      return true;
+    };
   }
-  engine.Shutdown();
-  backend.reset();
-  return code;
+  RunFrames(std::move(frame), finish);
+  return run->code;
 }

@@ -20,6 +20,16 @@ APT_PACKAGES=(
   clang libclang-rt-14-dev llvm
   hyperfine time
 )
+# The browser build (tools/web.sh): the compiler, Debian's source packages of the libraries,
+# font subsets, picture and sound packing, the test browser.
+WEB_PACKAGES=(
+  emscripten dpkg-dev tcl fonttools pngquant chromium python3
+)
+web=0
+if [ "${1:-}" = --web ]; then
+  web=1
+  APT_PACKAGES+=("${WEB_PACKAGES[@]}")
+fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -43,6 +53,14 @@ if [ -f tools/bake/package.json ]; then
     echo "setup: installing npm content sources"
     (cd tools/bake && npm install --no-audit --no-fund --loglevel=error)
     touch tools/bake/node_modules
+  fi
+fi
+# The browser test's driver for Debian's chromium (it downloads no browser of its own).
+if [ $web = 1 ]; then
+  if [ ! -d tools/web/node_modules ] || [ tools/web/package.json -nt tools/web/node_modules ]; then
+    echo "setup: installing the browser test's npm packages"
+    (cd tools/web && npm install --no-audit --no-fund --loglevel=error)
+    touch tools/web/node_modules
   fi
 fi
 echo "setup: done"

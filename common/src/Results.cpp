@@ -220,6 +220,16 @@ bool ResultStore::OpenOne(const std::string& path, std::string& why) {
   }
   if (sqlite3_exec(db_, "PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr) != SQLITE_OK)
     return fail(sqlite3_errmsg(db_));
+  // Each commit is told to the backend (whose lasting storage may not be this file system). The
+  // hook replaces SQLite's own checkpoint trigger, so it checkpoints at the same size itself.
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3* db, const char* name, int pages) {
+        if (pages >= 1000) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        Files::Changed(static_cast<ResultStore*>(self)->path());
+        return SQLITE_OK;
+      },
+      this);
   if (!Migrate(why)) {
     Close();
     return false;

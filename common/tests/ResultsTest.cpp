@@ -45,6 +45,20 @@ class ResultsTest : public ::testing::Test {
   }
 };
 
+// A backend whose lasting storage is elsewhere (the browser's) hears of every commit, and only
+// of commits: a refused row tells it nothing.
+TEST_F(ResultsTest, EveryCommitIsReportedToTheBackend) {
+  int64_t kid = store.AddChild("Mia", "");
+  ASSERT_NE(kid, 0);
+  store.SetCurrentChild(kid);
+  size_t before = h.backend.written.size();
+  ASSERT_NE(store.Record(Game("PairGame", 1, 3)), 0);
+  ASSERT_EQ(h.backend.written.size(), before + 1);
+  EXPECT_EQ(h.backend.written.back(), path);
+  EXPECT_EQ(store.AddChild("   ", ""), 0);
+  EXPECT_EQ(h.backend.written.size(), before + 1);
+}
+
 TEST_F(ResultsTest, RowsBelongToTheChildWhoseTurnItIsNewestFirst) {
   int64_t first = store.CurrentChild();  // made silently on first use
   ASSERT_NE(first, 0);

@@ -20,6 +20,9 @@ TEST(Settings, WrittenTwiceKeepsTheSecond) {
   ASSERT_FALSE(Files::Exists(Application::dataPath() + "/XmlFile"));  // the folder is made on the first write
   XMLFileLoad::WriteXMLFile("/XmlFile/Config.xml", TypeElement::Animal, true, false, true, 6, 3);
   EXPECT_TRUE(h.Logged("文件写入成功"));
+  // The backend hears of the written file (the browser copies it to its storage then).
+  ASSERT_FALSE(h.backend.written.empty());
+  EXPECT_EQ(h.backend.written.back(), XMLFileLoad::SettingsPath());
   XMLFileLoad::WriteXMLFile("/XmlFile/Config.xml", TypeElement::Appliances, false, true, false, 12, 1);
   EXPECT_EQ(XMLFileLoad::ReadXMLFile().value_or("<none>"), "Appliances|False|True|False|12|1");
   std::string text = Read(XMLFileLoad::SettingsPath());
@@ -123,8 +126,10 @@ TEST(Settings, AFolderInTheWayStoresNothing) {
   Harness h;
   // A plain file where the folder should be: the write fails and says nothing of success.
   ASSERT_TRUE(Files::WriteAtomic(Application::dataPath() + "/XmlFile", "x"));
+  size_t reported = h.backend.written.size();
   XMLFileLoad::WriteXMLFile("/XmlFile/Config.xml", TypeElement::Num, false, false, false, 4, 2);
   EXPECT_FALSE(h.Logged("文件写入成功"));
+  EXPECT_EQ(h.backend.written.size(), reported) << "a failed write is not reported as written";
   EXPECT_FALSE(XMLFileLoad::ReadXMLFile().has_value());
 }
 

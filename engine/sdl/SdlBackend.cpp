@@ -11,6 +11,7 @@
 #include "engine/Services.h"
 #include "SdlInternal.h"
 #include "picture/ForBackend.h"
+#include "sdl/SdlPlatform.h"
 
 namespace sprout {
 
@@ -154,6 +155,8 @@ class SdlBackend final : public SdlBackendApi {
   bool Screenshot(const std::string& file) override;
   Vector2 TextureSize(const std::string& path) override;
   void SceneChanged() override;
+  void FileWritten(const std::string&) override { PersistentFilesChanged(); }
+  void OfferDownload(const std::string& path) override { OfferFileDownload(path); }
   float MeasureText(const std::string& text, float fontSize, bool bold) override {
     if (!text_ || !text_->ok()) return text.size() * fontSize * 0.5f;
     return text_->Measure(text, fontSize, bold);
@@ -969,7 +972,9 @@ void SdlBackend::RenderLine(const LineCmd& l, const View& v) {
 }  // namespace
 
 std::unique_ptr<SdlBackendApi> CreateSdlBackend(const SdlOptions& opts) {
-  auto b = std::make_unique<SdlBackend>(opts);
+  SdlOptions o = opts;
+  AdjustSdlOptions(o);
+  auto b = std::make_unique<SdlBackend>(o);
   if (!b->Init()) return nullptr;
   return b;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -33,16 +34,52 @@ static float WavLength(const std::string& file) {
   return 0;
 }
 
+// Length of an Ogg Vorbis file: the last page's granule position (samples) over the sample rate
+// of the identification header; 0 when it is not one.
+static float OggLength(const std::string& file) {
+  std::string why;
+  auto bytes = Files::ReadAll(file, 32u << 20, why);  // a clip, never this large
+  if (!bytes) return 0;
+  const std::string& d = *bytes;
+  // First page: 27 bytes of page header, the segment table, then "\x01vorbis", version, channels, rate.
+  if (d.size() < 27 || d.compare(0, 4, "OggS") != 0) return 0;
+  size_t id = 27 + (unsigned char)d[26];
+  if (d.size() < id + 16 || d[id] != 1 || d.compare(id + 1, 6, "vorbis") != 0) return 0;
+  auto byte = [&](size_t i) { return (uint32_t)(unsigned char)d[i]; };
+  uint32_t rate = byte(id + 12) | byte(id + 13) << 8 | byte(id + 14) << 16 | byte(id + 15) << 24;
+  if (rate == 0) return 0;
+  // The last page that carries a position.
+  for (size_t at = d.rfind("OggS"); at != std::string::npos && at > 0; at = d.rfind("OggS", at - 1)) {
+    if (at + 14 > d.size()) continue;
+    uint64_t granule = 0;
+    for (int k = 7; k >= 0; --k) granule = granule << 8 | byte(at + 6 + k);
+    if (granule != ~0ull) return (float)((double)granule / rate);
+  }
+  return 0;
+}
+
+// Length in seconds of a sound file: WAV, or Ogg Vorbis where a smaller file was wanted.
+static float SoundLength(const std::string& file) {
+  float l = WavLength(file);
+  return l > 0 ? l : OggLength(file);
+}
+
 AudioClip AudioClip::Load(std::string_view name) {
   static std::unordered_map<std::string, float> lengths;
   AudioClip c;
   if (name.empty()) return c;
   c.path = std::string(name);
-  if (c.path.find('.') == std::string::npos || c.path.rfind('/') > c.path.rfind('.')) c.path += ".wav";
+  size_t slash = c.path.rfind('/'), dot = c.path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) c.path += ".wav";
   std::string file = Files::ContentFile(c.path);
   auto it = lengths.find(file);
-  if (it == lengths.end()) it = lengths.emplace(file, WavLength(file)).first;
-  c.length = it->second;
+  if (it != lengths.end()) {
+    c.length = it->second;
+  } else {
+    c.length = SoundLength(file);
+    // A file that is not there yet (still on its way to the page) is measured again next time.
+    if (c.length > 0 || Files::Exists(file)) lengths.emplace(file, c.length);
+  }
   return c;
 }
 

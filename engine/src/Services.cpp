@@ -301,7 +301,11 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  Changed(path);
   return true;
+}
+void Files::Changed(const std::string& path) {
+  if (Backend* b = W().backend) b->FileWritten(path);
 }
 
 void Files::RemoveStaleTemporaries(const std::string& folder) {

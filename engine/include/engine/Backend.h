@@ -123,6 +123,8 @@ class Backend {
   virtual void OfferDownload(const std::string& path) { (void)path; }
   // The old scene is gone: pictures it loaded may be released (they load again when drawn).
   virtual void SceneChanged() {}
+  // A data file was written; a backend whose lasting storage is not this file system copies it.
+  virtual void FileWritten(const std::string& path) { (void)path; }
   // Clips started so far (for scripts and tests), and answers for dialogs to come.
   virtual std::vector<std::string> PlayedClips() const { return {}; }
   virtual void QueueDialogAnswer(std::optional<std::string> answer) { (void)answer; }

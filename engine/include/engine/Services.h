@@ -72,6 +72,9 @@ class Files {
   static bool Exists(const std::string& path);
   static bool IsDirectory(const std::string& path);
   static bool CreateDirectories(const std::string& path);
+  // A data file was changed other than through WriteAtomic (a database): the backend may keep
+  // it in lasting storage.
+  static void Changed(const std::string& path);
   // The whole of a regular file of at most maxBytes. Anything else (a folder, a named pipe, a
   // device, a larger file) is refused without blocking and without reading it, with one log line
   // naming it; a missing file gives nothing and no line.

@@ -24,6 +24,9 @@ class HeadlessBackend : public Backend {
   FileDialogRequest lastDialog;
   // Answers for the next dialogs: a path, or nothing for a cancel.
   std::deque<std::optional<std::string>> dialogAnswers;
+  std::vector<std::string> written;  // data files reported changed, in order
+
+  void FileWritten(const std::string& path) override { written.push_back(path); }
 
   const char* Name() const override { return "headless"; }
   void PollInput(std::vector<RawInputEvent>& out) override;
