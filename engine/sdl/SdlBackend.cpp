@@ -655,8 +655,9 @@ void SdlBackend::PrefetchPictures() {
     if (q.runtimeTexture || q.texture.empty() || pictures_.count(q.texture)) continue;
     if (std::find(missing.begin(), missing.end(), q.texture) == missing.end()) missing.push_back(q.texture);
   }
-  if (missing.size() < 2) return;
-  size_t workers = std::min<size_t>({missing.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
+  const unsigned threads = PictureDecodeThreads();
+  if (missing.size() < 2 || threads == 0) return;
+  size_t workers = std::min<size_t>(missing.size(), threads);
   std::vector<Loaded> out(missing.size());
   std::vector<std::atomic<bool>> done(missing.size());
   std::atomic<size_t> next{0};

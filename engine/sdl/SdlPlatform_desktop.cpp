@@ -1,4 +1,7 @@
 // The desktop: a plain loop, the system's fonts, files that are already on disk.
+#include <algorithm>
+#include <thread>
+
 #include "sdl/SdlPlatform.h"
 
 namespace sprout {
@@ -14,5 +17,7 @@ void AdjustSdlOptions(SdlOptions&) {}
 void PersistentFilesChanged() {}
 
 void OfferFileDownload(const std::string&) {}
+
+unsigned PictureDecodeThreads() { return std::min(4u, std::max(1u, std::thread::hardware_concurrency())); }
 
 }  // namespace sprout

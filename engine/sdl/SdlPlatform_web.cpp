@@ -87,6 +87,9 @@ EM_JS(void, sprout_offer_download, (const char* file), {
 
 void OfferFileDownload(const std::string& path) { sprout_offer_download(path.c_str()); }
 
+// Built without threads: a std::thread would throw, so pictures decode as they are first drawn.
+unsigned PictureDecodeThreads() { return 0; }
+
 }  // namespace sprout
 
 // Read-only questions the page's test asks, answered as JSON that stays valid until the next

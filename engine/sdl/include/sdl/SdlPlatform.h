@@ -24,4 +24,7 @@ void PersistentFilesChanged();
 // offers it as a download.
 void OfferFileDownload(const std::string& path);
 
+// How many threads may decode pictures side by side: 0 where the page has only its main thread.
+unsigned PictureDecodeThreads();
+
 }  // namespace sprout
