@@ -12,7 +12,7 @@ World& W() {
 }
 
 namespace detail {
-thread_local CloneMap* g_cloneMap = nullptr;
+CloneMap* g_cloneMap = nullptr;
 
 std::weak_ptr<GameObject> Remap(const std::weak_ptr<GameObject>& w) {
   if (!g_cloneMap) return w;

@@ -25,7 +25,8 @@ namespace detail {
 struct CloneMap {
   std::unordered_map<const GameObject*, std::weak_ptr<GameObject>> map;
 };
-extern thread_local CloneMap* g_cloneMap;
+// Set while a tree is being copied (scene code runs on one thread).
+extern CloneMap* g_cloneMap;
 std::weak_ptr<GameObject> Remap(const std::weak_ptr<GameObject>& w);
 std::weak_ptr<GameObject> WeakOf(const GameObject* go);
 inline GameObject* Live(const std::weak_ptr<GameObject>& w, GameObject* raw);
