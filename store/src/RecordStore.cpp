@@ -392,12 +392,22 @@ bool RecordStore::OpenOne(const std::string& path, bool fallback, const std::str
       std::string uri = UriOf(seedFrom, "mode=ro");
       attach.Bind(1, uri);
       if (attach.Step() == SQLITE_DONE) {
-        if (Exec(db_,
+        int seedVersion = 0;
+        {
+          Stmt v(db_, "PRAGMA seed.user_version");
+          if (v && v.Step() == SQLITE_ROW) seedVersion = (int)v.Int(0);
+        }
+        // A file still at version 1 has no ids yet: the copies get theirs here.
+        std::string kids = seedVersion >= 2
+                               ? "SELECT id, name, picture, created, uid, updated_at, deleted FROM seed.children"
+                               : "SELECT id, name, picture, created, sprout_uid(), created, 0 FROM seed.children";
+        if (seedVersion < 1 || seedVersion > kSchemaVersion ||
+            Exec(db_,
                  "BEGIN IMMEDIATE;"
                  "DELETE FROM main.children; DELETE FROM main.settings;"
-                 "INSERT INTO main.children(id, name, picture, created, uid, updated_at, deleted)"
-                 " SELECT id, name, picture, created, uid, updated_at, deleted FROM seed.children;"
+                 "INSERT INTO main.children(id, name, picture, created, uid, updated_at, deleted) " + kids + ";"
                  "INSERT INTO main.settings(key, value) SELECT key, value FROM seed.settings;"
+                 "INSERT OR IGNORE INTO main.settings(key, value) VALUES('device', sprout_uid());"
                  "COMMIT",
                  &err) != SQLITE_OK) {
           Exec(db_, "ROLLBACK");
@@ -492,6 +502,93 @@ bool RecordStore::Prepare(std::string& why) {
   return true;
 }
 
+bool RecordStore::MergeOne(std::string& why, int64_t& added) {
+  auto count = [&] {
+    Stmt c(db_, "SELECT (SELECT COUNT(*) FROM main.results) + (SELECT COUNT(*) FROM main.answers)");
+    return c && c.Step() == SQLITE_ROW ? c.Int(0) : 0;
+  };
+  if (Exec(db_, "BEGIN IMMEDIATE", &why) != SQLITE_OK) return false;
+  auto rollback = [&](const std::string& reason) {
+    why = reason;
+    Exec(db_, "ROLLBACK");
+    return false;
+  };
+  int64_t before = count();
+  if (Exec(db_, "CREATE TEMP TABLE IF NOT EXISTS childmap(fb INTEGER PRIMARY KEY, main INTEGER NOT NULL);"
+                "DELETE FROM temp.childmap", &why) != SQLITE_OK)
+    return rollback(why);
+  // Each child of the fallback is the file's child of the same uid, or the one it was copied
+  // from before that child had an id (the same row id, name and creation), or a new child.
+  {
+    Stmt kids(db_, "SELECT id, name, picture, created, uid, coalesce(updated_at, created), deleted FROM fb.children");
+    Stmt byUid(db_, "SELECT id, coalesce(updated_at, created) FROM main.children WHERE uid = ?1");
+    Stmt byCopy(db_, "SELECT id, coalesce(updated_at, created) FROM main.children WHERE id = ?1 AND name = ?2 AND created = ?3");
+    Stmt add(db_, "INSERT INTO main.children(name, picture, created, uid, updated_at, deleted) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    Stmt rename(db_, "UPDATE main.children SET name = ?2, picture = ?3, updated_at = ?4, deleted = ?5 WHERE id = ?1");
+    Stmt map(db_, "INSERT INTO temp.childmap(fb, main) VALUES(?1, ?2)");
+    while (kids && kids.Step() == SQLITE_ROW) {
+      int64_t fbId = kids.Int(0), mainId = 0, mainUpdated = 0;
+      std::string uid = kids.Text(4);
+      byUid.Reset();
+      byUid.Bind(1, uid);
+      if (IsUid(uid) && byUid.Step() == SQLITE_ROW) {
+        mainId = byUid.Int(0), mainUpdated = byUid.Int(1);
+      } else {
+        byCopy.Reset();
+        byCopy.Bind(1, fbId).Bind(2, kids.Text(1)).Bind(3, kids.Int(3));
+        if (byCopy.Step() == SQLITE_ROW) mainId = byCopy.Int(0), mainUpdated = byCopy.Int(1);
+      }
+      if (mainId == 0) {
+        add.Reset();
+        add.Bind(1, kids.Text(1)).Bind(2, kids.Text(2)).Bind(3, kids.Int(3)).Bind(4, IsUid(uid) ? uid : NewUid());
+        add.Bind(5, kids.Int(5)).Bind(6, kids.Int(6));
+        if (add.Step() != SQLITE_DONE) return rollback(sqlite3_errmsg(db_));
+        mainId = sqlite3_last_insert_rowid(db_);
+      } else if (kids.Int(5) > mainUpdated) {
+        rename.Reset();
+        rename.Bind(1, mainId).Bind(2, kids.Text(1)).Bind(3, kids.Text(2)).Bind(4, kids.Int(5)).Bind(5, kids.Int(6));
+        if (rename.Step() != SQLITE_DONE) return rollback(sqlite3_errmsg(db_));
+      }
+      map.Reset();
+      map.Bind(1, fbId).Bind(2, mainId);
+      if (map.Step() != SQLITE_DONE) return rollback(sqlite3_errmsg(db_));
+    }
+  }
+  // Rows by uid, so a second merge of the same fallback adds nothing. The rows were made in this
+  // data folder: they take its device as their origin.
+  const char* rows =
+      "INSERT OR IGNORE INTO main.results(child, game, kind, type, count, level, switches, stars, seconds,"
+      " wrong, cards_seen, played_at, day, uid, origin, gentle)"
+      " SELECT m.main, r.game, r.kind, r.type, r.count, r.level, r.switches, r.stars, r.seconds, r.wrong,"
+      " r.cards_seen, r.played_at, r.day, r.uid,"
+      " CASE WHEN r.origin = (SELECT value FROM fb.settings WHERE key = 'device') THEN ?1 ELSE r.origin END,"
+      " r.gentle FROM fb.results r JOIN temp.childmap m ON m.fb = r.child WHERE r.uid IS NOT NULL ORDER BY r.id";
+  const char* answers =
+      "INSERT OR IGNORE INTO main.answers(uid, origin, child, game, type, item, right, ms, level, hint, played_at)"
+      " SELECT a.uid,"
+      " CASE WHEN a.origin = (SELECT value FROM fb.settings WHERE key = 'device') THEN ?1 ELSE a.origin END,"
+      " m.main, a.game, a.type, a.item, a.right, a.ms, a.level, a.hint, a.played_at"
+      " FROM fb.answers a JOIN temp.childmap m ON m.fb = a.child ORDER BY a.id";
+  for (const char* sql : {rows, answers}) {
+    Stmt st(db_, sql);
+    st.Bind(1, device_);
+    if (!st || st.Step() != SQLITE_DONE) return rollback(sqlite3_errmsg(db_));
+  }
+  // The parents' last choices were made in the fallback.
+  if (Exec(db_,
+           "INSERT OR REPLACE INTO main.settings(key, value) SELECT key, value FROM fb.settings"
+           " WHERE key NOT IN ('device', 'fallback_of', 'current_child');"
+           "INSERT OR REPLACE INTO main.settings(key, value)"
+           " SELECT 'current_child', CAST(m.main AS TEXT) FROM fb.settings s JOIN temp.childmap m"
+           " ON s.key = 'current_child' AND m.fb = CAST(s.value AS INTEGER);"
+           "DELETE FROM temp.childmap",
+           &why) != SQLITE_OK)
+    return rollback(why);
+  added = count() - before;
+  if (Exec(db_, "COMMIT", &why) != SQLITE_OK) return rollback(why);
+  return true;
+}
+
 void RecordStore::MergeFallbacks() {
   const std::string me = BaseName(path_);
   for (int n = 1; n <= kMaxFallbacks; ++n) {
@@ -507,50 +604,14 @@ void RecordStore::MergeFallbacks() {
       Stmt v(db_, "PRAGMA fb.user_version");
       if (v && v.Step() == SQLITE_ROW) version = (int)v.Int(0);
     }
-    bool merged = false;
-    int64_t before = 0, after = 0;
-    if (version == kSchemaVersion) {
-      auto count = [&] {
-        Stmt c(db_, "SELECT (SELECT COUNT(*) FROM main.results) + (SELECT COUNT(*) FROM main.answers)");
-        return c && c.Step() == SQLITE_ROW ? c.Int(0) : 0;
-      };
-      // Children by uid (a newer rename wins), then every row by uid, each child id mapped.
-      const char* sql =
-          "BEGIN IMMEDIATE;"
-          "INSERT INTO main.children(name, picture, created, uid, updated_at, deleted)"
-          " SELECT name, picture, created, uid, updated_at, deleted FROM fb.children WHERE uid IS NOT NULL"
-          " ON CONFLICT(uid) DO UPDATE SET name = excluded.name, picture = excluded.picture,"
-          " updated_at = excluded.updated_at, deleted = excluded.deleted"
-          " WHERE excluded.updated_at > coalesce(children.updated_at, 0);"
-          "INSERT OR IGNORE INTO main.results(child, game, kind, type, count, level, switches, stars, seconds,"
-          " wrong, cards_seen, played_at, day, uid, origin, gentle)"
-          " SELECT m.id, r.game, r.kind, r.type, r.count, r.level, r.switches, r.stars, r.seconds, r.wrong,"
-          " r.cards_seen, r.played_at, r.day, r.uid, r.origin, r.gentle"
-          " FROM fb.results r JOIN fb.children c ON c.id = r.child JOIN main.children m ON m.uid = c.uid"
-          " ORDER BY r.id;"
-          "INSERT OR IGNORE INTO main.answers(uid, origin, child, game, type, item, right, ms, level, hint, played_at)"
-          " SELECT a.uid, a.origin, m.id, a.game, a.type, a.item, a.right, a.ms, a.level, a.hint, a.played_at"
-          " FROM fb.answers a JOIN fb.children c ON c.id = a.child JOIN main.children m ON m.uid = c.uid"
-          " ORDER BY a.id;"
-          "INSERT OR REPLACE INTO main.settings(key, value) SELECT key, value FROM fb.settings"
-          " WHERE key NOT IN ('device', 'fallback_of', 'current_child');"
-          "INSERT OR REPLACE INTO main.settings(key, value)"
-          " SELECT 'current_child', CAST(m.id AS TEXT) FROM fb.settings s JOIN fb.children c"
-          " ON s.key = 'current_child' AND c.id = CAST(s.value AS INTEGER) JOIN main.children m ON m.uid = c.uid;"
-          "COMMIT";
-      before = count();
-      if (Exec(db_, sql, &why) == SQLITE_OK) {
-        merged = true;
-        after = count();
-      } else {
-        Exec(db_, "ROLLBACK");
-        Log("后备成绩库没有合并 (" + why + "): " + candidate);
-      }
-    }
+    int64_t added = 0;
+    bool merged = version == kSchemaVersion && MergeOne(why, added);
+    if (version == kSchemaVersion && !merged) Log("后备成绩库没有合并 (" + why + "): " + candidate);
     Exec(db_, "DETACH DATABASE fb");
     if (merged) {
+      // Every row of it is in the file now (by uid): the fallback has done its work.
       RemoveWithSidecars(candidate);
-      Log("后备成绩库合并回 " + path_ + ": " + std::to_string(after - before) + " 条, " + candidate + " 已删除");
+      Log("后备成绩库合并回 " + path_ + ": " + std::to_string(added) + " 条, " + candidate + " 已删除");
     }
   }
 }

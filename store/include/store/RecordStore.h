@@ -117,6 +117,8 @@ class RecordStore {
   bool OpenOne(const std::string& path, bool fallback, const std::string& seedFrom, std::string& why);
   bool Prepare(std::string& why);
   void MergeFallbacks();
+  // Merges the fallback attached as "fb" in one transaction.
+  bool MergeOne(std::string& why, int64_t& added);
   std::string FallbackPath(int n) const;
   int64_t Now() const;
   std::vector<Row> PendingRows() const;
