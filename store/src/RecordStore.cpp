@@ -209,6 +209,31 @@ class ReadTxn {
   bool ok_ = false;
 };
 
+// The file holds the tables and unique ids this code reads and writes: a file whose schema was
+// changed by hand or damaged inside its schema text is not ours.
+bool SchemaFits(sqlite3* db, std::string& why) {
+  const std::string checks[] = {
+      std::string("SELECT ") + kRowColumns + " FROM results LIMIT 0",
+      std::string("SELECT ") + kAnswerColumns + " FROM answers LIMIT 0",
+      "SELECT id, name, picture, created, uid, updated_at, deleted FROM children LIMIT 0",
+      "SELECT key, value FROM settings LIMIT 0",
+  };
+  for (const std::string& sql : checks) {
+    Stmt s(db, sql.c_str());
+    if (!s) return why = std::string("schema differs: ") + sqlite3_errmsg(db), false;
+  }
+  // INSERT OR IGNORE by uid needs each table's uid to be unique.
+  for (const char* table : {"results", "answers", "children"}) {
+    std::string sql = std::string("SELECT COUNT(*) FROM pragma_index_list('") + table +
+                      "') l, pragma_index_info(l.name) i WHERE l.\"unique\" = 1 AND i.name = 'uid'"
+                      " AND (SELECT COUNT(*) FROM pragma_index_info(l.name)) = 1";
+    Stmt s(db, sql.c_str());
+    if (!s || s.Step() != SQLITE_ROW || s.Int(0) < 1)
+      return why = std::string("schema differs: no unique uid in ") + table, false;
+  }
+  return true;
+}
+
 bool RowCommitted(sqlite3* db, const char* table, const std::string& uid) {
   std::string sql = std::string("SELECT 1 FROM ") + table + " WHERE uid = ?1";
   Stmt s(db, sql.c_str());
@@ -301,6 +326,8 @@ RecordStore::Verdict RecordStore::Inspect(const std::string& path, std::string& 
       if (v && v.Step() == SQLITE_ROW && v.Int(0) > kSchemaVersion) {
         why = "newer schema " + v.Text(0);
         verdict = Verdict::Refused;
+      } else if (v && v.Int(0) == kSchemaVersion && !SchemaFits(db, why)) {
+        verdict = Verdict::Refused;
       }
     }
     if (verdict == Verdict::Ours && fallbackOf) {
@@ -323,13 +350,14 @@ bool RecordStore::Open(const std::string& path) {
   bool transient = verdict == Verdict::Unreadable;
   if (verdict != Verdict::Refused && verdict != Verdict::Unreadable) {
     std::string why2;
+    notOurs_ = false;
     if (OpenOne(path, false, "", why2)) {
       MergeFallbacks();
       StartWriter();
       return true;
     }
     why = why2;
-    transient = true;
+    transient = !notOurs_;
   }
   // Another file beside it. For a file that is not ours it is its replacement from now on; for a
   // file that cannot be written just now it is a fallback that goes back into it later.
@@ -461,8 +489,9 @@ bool RecordStore::Prepare(std::string& why) {
     if (!v || v.Step() != SQLITE_ROW) return why = sqlite3_errmsg(db_), false;
     version = (int)v.Int(0);
   }
-  if (version > kSchemaVersion) return why = "newer schema " + std::to_string(version), false;
+  if (version > kSchemaVersion) return notOurs_ = true, why = "newer schema " + std::to_string(version), false;
   if (version == kSchemaVersion) {
+    if (!SchemaFits(db_, why)) return notOurs_ = true, false;
     hasChild = !Children().empty();
     device_ = Setting("device");
     hasDevice = IsUid(device_);
@@ -480,12 +509,17 @@ bool RecordStore::Prepare(std::string& why) {
     if (!v || v.Step() != SQLITE_ROW) return rollback(sqlite3_errmsg(db_));
     version = (int)v.Int(0);
   }
-  if (version > kSchemaVersion) return rollback("newer schema " + std::to_string(version));
+  if (version > kSchemaVersion) return notOurs_ = true, rollback("newer schema " + std::to_string(version));
   for (int v = version; v < kSchemaVersion; ++v) {
     std::string err;
-    if (Exec(db_, kMigrations[v], &err) != SQLITE_OK)
+    if (Exec(db_, kMigrations[v], &err) != SQLITE_OK) {
+      // A busy or full file may take the upgrade later; any other failure means the file's
+      // tables are not the ones this version left.
+      notOurs_ = !Transient(sqlite3_extended_errcode(db_));
       return rollback("migration " + std::to_string(v + 1) + ": " + err);
+    }
   }
+  if (std::string err; !SchemaFits(db_, err)) return notOurs_ = true, rollback(err);
   if (Exec(db_, "PRAGMA user_version=" + std::to_string(kSchemaVersion), &why) != SQLITE_OK) return rollback(why);
   if (Exec(db_, "INSERT OR IGNORE INTO settings(key, value) VALUES('device', sprout_uid())", &why) != SQLITE_OK)
     return rollback(why);

@@ -192,6 +192,15 @@ TEST(Store, FilesThatAreNotOursAreLeftExactlyAsTheyAre) {
        "newer schema 99"},
       {"newer schema, last commits in its WAL (as a crash leaves it)", NewerInWal(true), "newer schema 99"},
       {"newer schema, last commits in its WAL, no -shm", NewerInWal(false), "newer schema 99"},
+      {"its tables changed by hand",
+       [](const std::string& p) {
+         { RecordStore s; s.Open(p); }
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "DROP INDEX results_by_uid", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       "no unique uid in results"},
       {"a folder", [](const std::string& p) { fs::create_directory(p); }, "not a plain file"},
       {"a link", [](const std::string& p) { fs::create_symlink("/etc/passwd", p); }, "not a plain file"},
   };
