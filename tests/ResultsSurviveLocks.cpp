@@ -44,7 +44,11 @@ TEST(ResultsSurviveLocks, GamesFinishedWhileAnotherProgramHoldsTheFileAreKept) {
   ASSERT_TRUE(store.IsOpen());
   const int64_t child = store.CurrentChild();
   std::set<std::string> reported;
-  FrameResultListener told([&](const GameResult&) { reported.insert(store.Rows(child, "", 1).front().uid); });
+  // Added after the store's hook: the newest row is the game just reported.
+  FrameResultListener told([&](const GameResult&) {
+    auto newest = store.Rows(child, "", 1);
+    reported.insert(newest.empty() ? "none" : newest.front().uid);
+  });
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(store.path().c_str(), &other), SQLITE_OK);
