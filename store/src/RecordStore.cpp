@@ -1,6 +1,8 @@
 #include "store/RecordStore.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -371,6 +373,12 @@ bool RecordStore::Open(const std::string& path) {
     if (!OpenOne(candidate, transient, transient ? path : "", why2)) continue;
     if (!transient) Exec(db_, "DELETE FROM settings WHERE key = 'fallback_of'");
     fallback_ = transient;
+    // Another copy of the program that can write the file again leaves this fallback alone while
+    // this store still writes to it.
+    if (fallback_) {
+      inUse_ = ::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      if (inUse_ >= 0) ::flock(inUse_, LOCK_SH);
+    }
     Log("成绩库无法使用 (" + why + "): " + path + ", 改用 " + candidate);
     StartWriter();
     return true;
@@ -630,6 +638,17 @@ void RecordStore::MergeFallbacks() {
     if (candidate == path_) continue;
     std::string why, of;
     if (Inspect(candidate, why, &of) != Verdict::Ours || of != me) continue;
+    // A copy still writing to it keeps it; the merge waits for a start after that copy ends.
+    int guard = ::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (guard < 0) continue;
+    if (::flock(guard, LOCK_EX | LOCK_NB) != 0) {
+      ::close(guard);
+      continue;
+    }
+    struct Unlock {
+      int fd;
+      ~Unlock() { ::close(fd); }
+    } unlock{guard};
     Stmt attach(db_, "ATTACH DATABASE ?1 AS fb");
     attach.Bind(1, candidate);
     if (attach.Step() != SQLITE_DONE) continue;
@@ -656,6 +675,8 @@ void RecordStore::Close(double flushSeconds) {
   Poll();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  if (inUse_ >= 0) ::close(inUse_);
+  inUse_ = -1;
   path_.clear();
   wanted_.clear();
   fallback_ = false;

@@ -343,6 +343,36 @@ TEST(Store, AFallbackGoesBackIntoTheFileOnceItOpens) {
   }
 }
 
+// A second copy that can write the file again leaves the first copy's fallback alone while the
+// first still writes to it; a later start merges all of it.
+TEST(Store, AFallbackInUseIsNotMergedAway) {
+  Folder f;
+  std::string file = f / "results.db", spare = f / "results-1.db";
+  WriteVersion1(file);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  Sql(other, "BEGIN IMMEDIATE");
+  RecordStore first;
+  ASSERT_TRUE(first.Open(file));
+  ASSERT_TRUE(first.usingFallback());
+  std::vector<std::string> uids{first.Record(Game("PairGame", 1))};
+  ASSERT_TRUE(first.Flush(10));
+  Sql(other, "COMMIT");
+  sqlite3_close(other);
+  {
+    RecordStore second;
+    ASSERT_TRUE(second.Open(file));
+    EXPECT_EQ(second.path(), file);
+    EXPECT_TRUE(fs::exists(spare)) << "merged while still in use";
+  }
+  uids.push_back(first.Record(Game("PairGame", 2)));
+  first.Close();
+  RecordStore third;
+  ASSERT_TRUE(third.Open(file));
+  for (auto& u : uids) EXPECT_TRUE(third.Committed(u));
+  EXPECT_FALSE(fs::exists(spare));
+}
+
 // A file that is only busy and already up to date is used as it is: the outbox waits.
 TEST(Store, ABusyUpToDateFileNeedsNoFallback) {
   Folder f;

@@ -135,6 +135,7 @@ class RecordStore {
   std::string path_;      // the file in use
   std::string wanted_;    // the file asked for
   bool fallback_ = false;
+  int inUse_ = -1;  // a shared flock on the fallback in use, so no other copy merges it away
   bool notOurs_ = false;  // the last OpenOne failed for a cause that will not pass by itself
   std::string device_;
   std::function<int64_t()> clock_;
