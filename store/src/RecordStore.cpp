@@ -806,6 +806,7 @@ void RecordStore::StartWriter() {
   {
     std::lock_guard<std::mutex> lock(mu_);
     stop_ = false;
+    writerAlive_ = true;
   }
   writer_ = std::thread([this] { WriterLoop(); });
 #endif
@@ -835,8 +836,12 @@ void RecordStore::StopWriter(double flushSeconds) {
 void RecordStore::WriterLoop() {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
-    WriterLog(std::string("成绩库写不进去: ") + (db ? sqlite3_errmsg(db) : "?"));
+    std::string why = db ? sqlite3_errmsg(db) : "?";
     sqlite3_close_v2(db);
+    std::lock_guard<std::mutex> lock(mu_);
+    writerLog_.push_back("成绩库写不进去: " + why);
+    writerAlive_ = false;
+    done_.notify_all();
     return;  // Close keeps what is pending in a fallback
   }
   sqlite3_busy_timeout(db, kWriterBusyMs);
@@ -888,6 +893,7 @@ void RecordStore::WriterLoop() {
     backoff = std::min(backoff * 2, std::chrono::duration_cast<decltype(backoff)>(kMostBackoff));
     if (hurry_) backoff = kFirstBackoff;
   }
+  writerAlive_ = false;
   lock.unlock();
   done_.notify_all();
   sqlite3_close_v2(db);
@@ -901,7 +907,7 @@ bool RecordStore::Flush(double seconds) {
     std::unique_lock<std::mutex> lock(mu_);
     hurry_ = true;
     wake_.notify_all();
-    empty = done_.wait_until(lock, by, [&] { return pending_.empty() || !writer_.joinable(); }) && pending_.empty();
+    empty = done_.wait_until(lock, by, [&] { return pending_.empty() || !writerAlive_; }) && pending_.empty();
   }
   Poll();
   return empty;

@@ -145,6 +145,7 @@ class RecordStore {
   std::deque<Row> pending_;   // oldest first; a batch is taken from the front
   size_t inFlight_ = 0;       // rows at the front the writer is committing
   bool stop_ = false;
+  bool writerAlive_ = false;
   bool hurry_ = false;  // Flush asks for an attempt now, not after the backoff
   std::chrono::steady_clock::time_point stopBy_;
   std::atomic<bool> writerChanged_{false};
