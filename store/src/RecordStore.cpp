@@ -236,6 +236,13 @@ bool SchemaFits(sqlite3* db, std::string& why) {
   return true;
 }
 
+// A file with tables but no version of ours was made by another program (ours sets the version in
+// the transaction that makes the tables).
+bool Empty(sqlite3* db) {
+  Stmt s(db, "SELECT COUNT(*) FROM sqlite_master");
+  return s && s.Step() == SQLITE_ROW && s.Int(0) == 0;
+}
+
 bool RowCommitted(sqlite3* db, const char* table, const std::string& uid) {
   std::string sql = std::string("SELECT 1 FROM ") + table + " WHERE uid = ?1";
   Stmt s(db, sql.c_str());
@@ -329,6 +336,9 @@ RecordStore::Verdict RecordStore::Inspect(const std::string& path, std::string& 
         why = "newer schema " + v.Text(0);
         verdict = Verdict::Refused;
       } else if (v && v.Int(0) == kSchemaVersion && !SchemaFits(db, why)) {
+        verdict = Verdict::Refused;
+      } else if (v && v.Int(0) == 0 && !Empty(db)) {
+        why = "another program's database";
         verdict = Verdict::Refused;
       }
     }
@@ -518,6 +528,7 @@ bool RecordStore::Prepare(std::string& why) {
     version = (int)v.Int(0);
   }
   if (version > kSchemaVersion) return notOurs_ = true, rollback("newer schema " + std::to_string(version));
+  if (version == 0 && !Empty(db_)) return notOurs_ = true, rollback("another program's database");
   for (int v = version; v < kSchemaVersion; ++v) {
     std::string err;
     if (Exec(db_, kMigrations[v], &err) != SQLITE_OK) {

@@ -201,6 +201,14 @@ TEST(Store, FilesThatAreNotOursAreLeftExactlyAsTheyAre) {
          sqlite3_close(db);
        },
        "no unique uid in results"},
+      {"another program's database",
+       [](const std::string& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE recipes(name TEXT); INSERT INTO recipes VALUES('soup')", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       "another program's database"},
       {"a folder", [](const std::string& p) { fs::create_directory(p); }, "not a plain file"},
       {"a link", [](const std::string& p) { fs::create_symlink("/etc/passwd", p); }, "not a plain file"},
   };
