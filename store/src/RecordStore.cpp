@@ -622,6 +622,14 @@ bool RecordStore::MergeOne(std::string& why, int64_t& added) {
       " CASE WHEN a.origin = (SELECT value FROM fb.settings WHERE key = 'device') THEN ?1 ELSE a.origin END,"
       " m.main, a.game, a.type, a.item, a.right, a.ms, a.level, a.hint, a.played_at"
       " FROM fb.answers a JOIN temp.childmap m ON m.fb = a.child ORDER BY a.id";
+  // Every row must find its child, or the fallback could not be deleted after the merge.
+  {
+    Stmt lost(db_,
+              "SELECT (SELECT COUNT(*) FROM fb.results WHERE child NOT IN (SELECT fb FROM temp.childmap))"
+              " + (SELECT COUNT(*) FROM fb.answers WHERE child NOT IN (SELECT fb FROM temp.childmap))");
+    if (!lost || lost.Step() != SQLITE_ROW) return rollback(sqlite3_errmsg(db_));
+    if (lost.Int(0) > 0) return rollback(std::to_string(lost.Int(0)) + " rows of no child");
+  }
   for (const char* sql : {rows, answers}) {
     Stmt st(db_, sql);
     st.Bind(1, device_);
@@ -969,10 +977,10 @@ void RecordStore::SpillToFallback() {
   std::vector<Row> rows = PendingRows();
   for (int n = 1; n <= kMaxFallbacks; ++n) {
     std::string candidate = FallbackPath(n);
-    std::string why, of;
-    Verdict v = Inspect(candidate, why, &of);
-    if (v == Verdict::Refused || v == Verdict::Unreadable) continue;
-    if (v == Verdict::Ours && of != BaseName(path_)) continue;
+    // Always a new file: it is seeded with this file's children as they are now, so the rows'
+    // child ids mean the same children in it.
+    std::string why;
+    if (Inspect(candidate, why) != Verdict::Missing) continue;
     RecordStore spill({hooks_.log, hooks_.changed, nullptr});
     spill.wanted_ = wanted_;
     if (!spill.OpenOne(candidate, true, path_, why)) continue;
