@@ -348,9 +348,9 @@ RecordStore::Verdict RecordStore::Inspect(const std::string& path, std::string& 
     }
   }
   sqlite3_close_v2(db);
-  // Leave nothing beside the file that was not there (an empty WAL is nobody's data).
+  // Leave nothing beside the file that was not there (an empty WAL is nobody's data). None of
+  // the ways above makes a -shm, so one that appeared is another program's and stays.
   if (!hadWal && EmptyFile(wal)) ::unlink(wal.c_str());
-  if (!hadShm && verdict != Verdict::Ours && Exists(shm)) ::unlink(shm.c_str());
   return verdict;
 }
 
