@@ -731,13 +731,7 @@ std::string RecordStore::Record(const GameResult& r) {
   row.day = DayOf(row.playedAt);
   row.uid = NewUid();
   row.origin = device_;
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    pending_.push_back(row);
-  }
-  wake_.notify_all();
-  Poll();
-  return row.uid;
+  return Enqueue(std::move(row));
 }
 
 std::string RecordStore::RecordAnswer(const AnswerEvent& e) {
@@ -750,13 +744,18 @@ std::string RecordStore::RecordAnswer(const AnswerEvent& e) {
   row.playedAt = Now();
   row.uid = NewUid();
   row.origin = device_;
+  return Enqueue(std::move(row));
+}
+
+std::string RecordStore::Enqueue(Row row) {
+  std::string uid = std::visit([](const auto& r) { return r.uid; }, row);
   {
     std::lock_guard<std::mutex> lock(mu_);
-    pending_.push_back(row);
+    pending_.push_back(std::move(row));
   }
   wake_.notify_all();
   Poll();
-  return row.uid;
+  return uid;
 }
 
 size_t RecordStore::Pending() const {
@@ -1162,9 +1161,9 @@ std::string RecordStore::CsvText() {
   std::string csv = "id,child,name,game,kind,type,count,level,switches,stars,seconds,wrong,cards_seen,played_at,day\n";
   std::vector<Row> pending = PendingRows();
   ReadTxn txn(db_);
-  Stmt s(db_,
-         "SELECT r.id, r.child, c.name, r.game, r.kind, r.type, r.count, r.level, r.switches, r.stars, r.seconds,"
-         " r.wrong, r.cards_seen, r.played_at, r.day FROM results r JOIN children c ON c.id = r.child ORDER BY r.id");
+  std::string sql = std::string("SELECT ") + kRowColumns +
+                    ", (SELECT name FROM children WHERE children.id = results.child) FROM results ORDER BY id";
+  Stmt s(db_, sql.c_str());
   auto line = [&](const std::string& id, const ResultRow& r, const std::string& name) {
     char secs[32];
     std::snprintf(secs, sizeof secs, "%.1f", (double)r.seconds);
@@ -1174,23 +1173,7 @@ std::string RecordStore::CsvText() {
            std::to_string(r.wrong) + "," + std::to_string(r.cardsSeen) + "," + std::to_string(r.playedAt) + "," +
            CsvField(r.day) + "\n";
   };
-  while (s && s.Step() == SQLITE_ROW) {
-    ResultRow r;
-    r.child = s.Int(1);
-    r.game = s.Text(3);
-    r.kind = s.Text(4);
-    r.type = s.Text(5);
-    r.count = (int)s.Int(6);
-    r.level = (int)s.Int(7);
-    r.switches = s.Text(8);
-    r.stars = (int)s.Int(9);
-    r.seconds = (float)s.Real(10);
-    r.wrong = (int)s.Int(11);
-    r.cardsSeen = (int)s.Int(12);
-    r.playedAt = s.Int(13);
-    r.day = s.Text(14);
-    line(std::to_string(s.Int(0)), r, s.Text(2));
-  }
+  while (s && s.Step() == SQLITE_ROW) line(std::to_string(s.Int(0)), ReadRow(s), s.Text(17));
   // Rows still in the outbox have no file id yet.
   for (const Row& row : pending) {
     const ResultRow* r = std::get_if<ResultRow>(&row);

@@ -122,6 +122,8 @@ class RecordStore {
   std::string FallbackPath(int n) const;
   int64_t Now() const;
   std::vector<Row> PendingRows() const;
+  // Into the outbox; the row's uid.
+  std::string Enqueue(Row row);
   void StartWriter();
   void StopWriter(double flushSeconds);
   void WriterLoop();
