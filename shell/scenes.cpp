@@ -132,7 +132,10 @@ GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameRecord& t) {
   btn->targetGraphic = img;
   Ref<HomeManager> home(hm);
   std::string scene = t.scene;
-  btn->onClick.AddListener([home, scene] {
+  // The game's name is said as it opens; its instruction waits for the name to end.
+  AudioClip name = GameNameClip(t.tile);
+  btn->onClick.AddListener([home, scene, name] {
+    PlayClip(name);
     if (HomeManager* h = home.Get()) h->GoToScene(scene);
   });
 

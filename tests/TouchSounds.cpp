@@ -105,10 +105,14 @@ TEST_F(TouchSounds, StartAndTheSpeakerSayItAgain) {
     SCOPED_TRACE(c.scene);
     h.Load(c.scene);
     h.Frame();
+    // Said again only once the panel's sentence has ended: never over itself.
+    float said = InstructionClip(c.scene, false).length;
+    h.Run(said + 0.1f);
     size_t from = h.backend.played.size();
     ASSERT_TRUE(h.Click(c.start));
     h.Frame();
     EXPECT_EQ(Count(from, Say(c.tile, "cn")), c.saidAtStart);
+    h.Run(said + 1.5f);  // and the target's name after it
     from = h.backend.played.size();
     ASSERT_TRUE(h.Click("Canvas/MessageUI/SpeakerButton"));
     EXPECT_EQ(Count(from, Say(c.tile, "cn")), 1);
@@ -121,7 +125,7 @@ TEST_F(TouchSounds, TheSettingsPanelComingBackSaysItAgain) {
   h.Load("FindGame");
   h.Frame();
   ASSERT_TRUE(h.Click("Canvas/SetPanel/Panel/StartButton"));
-  h.Frame();
+  h.Run(2);  // the target's name is said
   size_t from = h.backend.played.size();
   ASSERT_TRUE(h.Click("Canvas/PauseButton"));
   h.Frame();
@@ -142,6 +146,7 @@ TEST_F(TouchSounds, ReadSaysItInEnglishTooWhenEnglishAudioIsOn) {
   for (bool on : {false, true}) {
     SCOPED_TRACE(on);
     en->SetIsOn(on);
+    Voice::Hush();  // the panel's own sentence
     size_t from = h.backend.played.size();
     SayInstruction();
     EXPECT_EQ(Count(from, Say("read", "cn")), 1);
