@@ -131,7 +131,7 @@ TEST_F(TouchSounds, TheSettingsPanelComingBackSaysItAgain) {
   h.Frame();
   EXPECT_EQ(Count(from, Say("find", "cn")), 0) << "paused";
   ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/SettingsButton"));
-  h.Frame();
+  h.Run(ButtonWordClip("settings").length + 0.1f);  // the button says its word first
   EXPECT_EQ(Count(from, Say("find", "cn")), 1) << "the settings panel is up again";
   h.Run(1);
   EXPECT_EQ(Count(from, Say("find", "cn")), 1) << "once while it stays up";

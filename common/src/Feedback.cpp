@@ -11,6 +11,7 @@ void UseOneVoice() {
   Voice::SetKinds({
       {"audio/say/", VoiceKind::Instruction},
       {"audio/name/", VoiceKind::Name},
+      {"audio/word/", VoiceKind::Name},
       {"voice/", VoiceKind::Name},
       {"audio/common/great_", VoiceKind::Praise},
       {"audio/common/complete_", VoiceKind::Praise},
@@ -21,6 +22,7 @@ void UseOneVoice() {
 }
 
 AudioClip GameNameClip(const std::string& tile) { return AudioClip::Load("audio/name/" + tile + "_cn"); }
+AudioClip ButtonWordClip(const std::string& word) { return AudioClip::Load("audio/word/" + word + "_cn"); }
 
 void UseTouchSounds(bool on) { PressFeedback::SetClip(on ? AudioClip::Load(sfx::click) : AudioClip{}); }
 

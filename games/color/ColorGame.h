@@ -98,8 +98,8 @@ class ColorGameManager : public Behaviour<ColorGameManager>, public GameFrameSta
   Ref<GameObject> setUpPanel;
   Ref<GameObject> hud;
   Ref<GameObject> pauseButton;
-  Ref<GameObject> continueButton;
-  Ref<GameObject> pauseDim;  // over the board while the game is paused
+  Ref<GameObject> continueButton;  // none now: continue is on the pause panel
+  Ref<GameObject> pauseDim;  // the pause panel, over the board while the game is paused
 
   void Awake() override;
   void Update() override;

@@ -432,30 +432,33 @@ void BuildWorld(ColorGameManager* m) {
   m->shaderGroup = shader;
 }
 
-// Pause, continue and back to the settings in the top-right corner while playing.
+// Pause and back to the settings in the top-right corner while playing; the one pause panel.
 void BuildHud(ColorScene& s) {
   GameObject* hud = GameObject::CreateUI("Hud", s.canvas);
   hud->Stretch();
-  // First in the corner layer: it dims the board, the corner buttons stay bright above it.
-  GameObject* dim = MakeBackdrop(hud, "PauseDim");
-  dim->SetActive(false);
-  s.m->pauseDim = dim;
   Button* pause = MakeCornerButton(hud, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                    palette::blue, [] {
                                      if (auto* g = ColorGameManager::instance.Get()) g->GamePause();
                                    });
-  Button* cont = MakeCornerButton(hud, "ContinueButton", "ui/icon_continue", corner::topRight, corner::topRightInset,
-                                  palette::green, [] {
-                                    if (auto* g = ColorGameManager::instance.Get()) g->GameContinue();
-                                  });
   MakeCornerButton(hud, "SetUpButton", "ui/icon_filter", corner::topRight, Layout::setUpButtonPos, palette::purple, [] {
     if (auto* g = ColorGameManager::instance.Get()) g->ShowSetUp();
   });
-  cont->gameObject()->SetActive(false);
   hud->SetActive(false);
   s.m->hud = hud;
   s.m->pauseButton = pause->gameObject();
-  s.m->continueButton = cont->gameObject();
+
+  // Over the board and the corner buttons: continue, start over, or the settings.
+  PausePanel p = BuildPausePanel(s.canvas, true);
+  p.continueButton->onClick.AddListener([] {
+    if (auto* g = ColorGameManager::instance.Get()) g->GameContinue();
+  });
+  p.restartButton->onClick.AddListener([] {
+    if (auto* g = ColorGameManager::instance.Get()) g->GameStart();
+  });
+  p.settingsButton->onClick.AddListener([] {
+    if (auto* g = ColorGameManager::instance.Get()) g->ShowSetUp();
+  });
+  s.m->pauseDim = p.panel;
 }
 
 // Every change of a type, colour or shape toggle is judged by the panel reader.

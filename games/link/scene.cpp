@@ -132,6 +132,7 @@ struct LinkScene {
   GameObject* pauseMask = nullptr;
   GameObject* tools = nullptr;
   Button* maskContinueBtn = nullptr;  // the pause panel's own
+  Button* maskRestartBtn = nullptr;
   Button *pauseBtn = nullptr, *continueBtn = nullptr, *hideBtn = nullptr, *showBtn = nullptr, *settingBtn = nullptr;
   GameObject* panel = nullptr;
   LinkPanel* panelView = nullptr;
@@ -183,6 +184,7 @@ void BuildPauseMask(LinkScene& s) {
   PausePanel pause = BuildPausePanel(s.canvas, false, "PauseMask", "Box");
   s.pauseMask = pause.panel;
   s.maskContinueBtn = pause.continueButton;
+  s.maskRestartBtn = pause.restartButton;
 }
 
 // The tool bar on the right: pause or continue, hide or show, settings.
@@ -303,6 +305,7 @@ void BuildButtonWiring(LinkScene& s) {
   s.startBtn->onClick.AddListener([=] {
     if (m) m->GameStart();
   });
+  RestartFromPause({s.pauseMask, s.maskContinueBtn, s.maskRestartBtn, nullptr}, s.startBtn);
   s.resumeBtn->onClick.AddListener([=] {
     panelRef->Show(false);
     if (m) m->GameContinue();

@@ -367,9 +367,15 @@ void BuildMenuHeader(PairScene& s, GameObject* panel) {
   close->gameObject()->SetActive(false);
   Ref<GameObject> closeRef = close->gameObject();
   Ref<MenuManager> mmRef = s.mm;
-  s.menuButton->onClick.AddListener([mmRef, closeRef] {
+  Ref<PublicManager> pmRef = s.pm;
+  s.menuButton->onClick.AddListener([mmRef, closeRef, pmRef] {
+    // The clock does not run under the panel.
+    if (PublicManager* p = pmRef.Get()) PauseClock(p->isGameStart);
     if (GameObject* c = closeRef.Get()) c->SetActive(true);
     if (MenuManager* m = mmRef.Get()) m->ShowMenu();
+  });
+  close->onClick.AddListener([pmRef] {
+    if (PublicManager* p = pmRef.Get()) ContinueClock(p->isGameStart);
   });
 }
 
@@ -521,6 +527,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
   start->onClick.AddListener([pmRef, mmRef] {
     PublicManager* p = pmRef.Get();
     if (!p) return;
+    Time::SetTimeScale(1);  // a game paused behind the panel is over
     p->ReStartGame();
     if (p->isGameStart)
       if (MenuManager* m = mmRef.Get()) {
@@ -554,6 +561,36 @@ void BuildSettingsPanel(PairScene& s) {
 
 }  // namespace
 
+namespace {
+// The pause button in the top-right corner and the one pause panel: continue, start over, or
+// the settings panel (the clock stays stopped under it until it closes or a game starts).
+void BuildPause(PairScene& s) {
+  Ref<PublicManager> pm(s.pm);
+  Ref<MenuManager> mm(s.mm);
+  PausePanel p = BuildPausePanel(s.canvas, true);
+  Ref<GameObject> panel(p.panel);
+  MakeCornerButton(s.canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset, palette::blue,
+                   [pm, panel] {
+                     PublicManager* m = pm.Get();
+                     if (m && PauseClock(m->isGameStart))
+                       if (GameObject* g = panel.Get()) g->SetActive(true);
+                   });
+  p.continueButton->onClick.AddListener([pm, panel] {
+    if (GameObject* g = panel.Get()) g->SetActive(false);
+    if (PublicManager* m = pm.Get()) ContinueClock(m->isGameStart);
+  });
+  p.restartButton->onClick.AddListener([pm, panel] {
+    if (GameObject* g = panel.Get()) g->SetActive(false);
+    Time::SetTimeScale(1);
+    if (PublicManager* m = pm.Get()) m->ReStartGame();
+  });
+  p.settingsButton->onClick.AddListener([panel, mm] {
+    if (GameObject* g = panel.Get()) g->SetActive(false);
+    if (MenuManager* m = mm.Get()) m->ShowMenu();
+  });
+}
+}  // namespace
+
 void BuildPairScene() {
   CreateContentBanks();
   PairScene s;
@@ -564,6 +601,7 @@ void BuildPairScene() {
   BuildCornerButtons(s);
   s.pm->messageUI = BuildMessageBar(s.canvas, "MessageUI");
   BuildCardOperate(s);
+  BuildPause(s);
   BuildPairCompletePanel(s);
   BuildSettingsPanel(s);
 }

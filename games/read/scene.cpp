@@ -345,6 +345,11 @@ GameObject* BuildPauseUI(GameObject* canvas) {
   pause.continueButton->onClick.AddListener([] {
     if (auto* m = ReadGameManager::instance()) m->GameContinue();
   });
+  Ref<GameObject> panel(pause.panel);
+  pause.restartButton->onClick.AddListener([panel] {
+    if (GameObject* g = panel.Get()) g->SetActive(false);
+    if (auto* m = ReadGameManager::instance()) m->StartGame();
+  });
   return pause.panel;
 }
 

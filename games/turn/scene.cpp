@@ -405,9 +405,21 @@ void BuildBoard(TurnGameManager* m) {
 void BuildPauseButton(GameObject* canvas, TurnGameManager* m) {
   Button* pause = MakeCornerButton(canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                    palette::blue);
-  pause->onClick.AddPersistentNoArgs(m, &TurnGameManager::OpenMenu);
   pause->gameObject()->SetActive(false);
   m->pauseBtn = pause->gameObject();
+}
+
+// The one pause panel: continue, start over, or the settings panel (the game stays paused).
+void BuildPause(GameObject* canvas, TurnGameManager* m) {
+  Ref<TurnGameManager> mgr(m);
+  GameObject* pauseBtn = m->pauseBtn.Get();
+  GameObject* start = m->startBtn.Get();
+  PausePanel p = BuildGamePause(
+      canvas, pauseBtn ? pauseBtn->GetComponent<Button>() : nullptr, start ? start->GetComponent<Button>() : nullptr,
+      {.pause = [mgr] { if (TurnGameManager* g = mgr.Get()) g->GamePause(); },
+       .resume = [mgr] { if (TurnGameManager* g = mgr.Get()) g->GameContinue(); },
+       .settings = [mgr] { if (TurnGameManager* g = mgr.Get()) g->OpenMenu(); }});
+  m->pausePanel = p.panel;
 }
 
 // The layer the overlays go on.
@@ -442,6 +454,7 @@ void BuildTurnScene() {
   m->onPush = BuildDragBar(canvas);
   BuildHideGroup(canvas, m);
   BuildSettingsPanel(canvas, setUp, m);
+  BuildPause(canvas, m);
   // The way home stays in reach above the settings panel's backdrop.
   if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
   Ref<TurnGameManager> mgr(m);

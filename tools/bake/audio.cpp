@@ -238,6 +238,10 @@ void BakeVoices(Context& ctx) {
     ForEachRow(ctx, "game_names.tsv", 2, [&](const std::vector<std::string>& f) {
         SaveClip(ctx, "audio/name/" + f[0] + "_cn.wav", sp.Say(cn, f[1], 135, 55), kNameLufs);
     });
+    // The words of the pause panel's buttons (and a few more), said as they are pressed.
+    ForEachRow(ctx, "button_words.tsv", 2, [&](const std::vector<std::string>& f) {
+        SaveClip(ctx, "audio/word/" + f[0] + "_cn.wav", sp.Say(cn, f[1], 135, 55), kNameLufs);
+    });
 }
 
 void BakeSfx(Context& ctx) {

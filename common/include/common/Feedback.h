@@ -22,6 +22,9 @@ inline constexpr const char* cheer = "audio/sfx/star";
 void UseOneVoice();
 // A game's name, said when its home tile is touched: audio/name/<tile>_cn.wav.
 AudioClip GameNameClip(const std::string& tile);
+// A button's word, said as it is pressed: audio/word/<word>_cn.wav ("continue", "restart",
+// "settings", "again").
+AudioClip ButtonWordClip(const std::string& word);
 
 // Makes every button and toggle of every scene click (or stop clicking). The app calls it once.
 void UseTouchSounds(bool on = true);
