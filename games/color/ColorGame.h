@@ -87,12 +87,18 @@ class ColorGameManager : public Behaviour<ColorGameManager>, public GameFrameSta
   std::vector<int> levelDegree{8, 6, 5, 3, 2};
   std::array<bool, 2> types{true, false};
   std::vector<Color> colors;
+  // Each colour's mark, the cue that does not depend on hue; drawn dark on light colours.
+  std::vector<Sprite> marks;
+  Color markDark = Color::black();
+  Color markLight = Color::white();
   std::vector<int> colorCode;
   std::vector<int> currentColors;
   std::vector<std::string> shapes;
   std::vector<int> shapeCode;
   std::vector<int> currentShapes;
   bool isRanPos = false;
+  // Puts colour a's mark on the renderer (none when there is none).
+  void SetMark(SpriteRenderer* r, int a) const;
 
   // Screens the manager shows and hides around a game.
   Ref<GameObject> setUpPanel;

@@ -1,5 +1,6 @@
 // The Color game: barrels, the item, the shader marker, judging, the frame.
 #include <algorithm>
+#include <cmath>
 
 #include "ColorGame.h"
 
@@ -147,6 +148,8 @@ void ColorGameManager::BarrelCreate() {
       s->color = black ? whiteBolderColor : blackBolderColor;
     }
     if (auto* s = RendererAt(barrel, "Shape"); s && b < (int)imgShape.size()) s->sprite = imgShape[b];
+    SetMark(RendererAt(barrel, "Mark"), a);
+    SetMark(RendererAt(barrel, "PrefabPos/ColorProfab_NoControl/Mark"), a);
     if (auto* s = RendererAt(barrel, "PrefabPos/ColorProfab_NoControl/Color")) {
       s->color = tint;
       if (b < (int)imgShapeBg.size()) s->sprite = imgShapeBg[b];
@@ -160,6 +163,18 @@ void ColorGameManager::BarrelCreate() {
     barrelData.push_back(a);
     barrelData.push_back(b);
   }
+}
+
+void ColorGameManager::SetMark(SpriteRenderer* r, int a) const {
+  if (!r) return;
+  bool known = a >= 0 && a < (int)marks.size() && a < (int)colors.size();
+  r->sprite = known ? marks[a] : Sprite{};
+  if (!known) return;
+  // Dark on light colours, white on dark ones (relative luminance, as contrast is judged).
+  const Color& c = colors[a];
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  float y = 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+  r->color = y > 0.3f ? markDark : markLight;
 }
 
 GameObject* ColorGameManager::CurrentPlayer() const {
@@ -184,6 +199,7 @@ void ColorGameManager::CreatePlayer() {
     if (b >= 0 && b < (int)imgShapeBg.size()) s->sprite = imgShapeBg[b];
   }
   if (auto* s = RendererAt(item, "Bolder"); s && b >= 0 && b < (int)imgShape.size()) s->sprite = imgShape[b];
+  SetMark(RendererAt(item, "Mark"), a);
   if (auto* e = item->GetComponent<ColorElement>()) {
     e->colorElement = (ColorGameColorElement)(a + 1);
     e->shapeElement = (ColorGameShapeElement)(b + 1);

@@ -14,10 +14,12 @@ namespace {
 // Everything a designer would tune, in one place.
 struct Layout {
   // Colours in ColorGameColorElement order; the ninth is black.
+  // Picked to stay apart (CIE76 31 and more between any two) for protanopia, deuteranopia and
+  // tritanopia as well as full colour vision; each also has its mark (ui/mark_<code>).
   static inline const std::vector<Color> colors{
-      Color(1.00f, 1.00f, 1.00f), Color(0.92f, 0.18f, 0.20f), Color(1.00f, 0.55f, 0.05f),
-      Color(1.00f, 0.84f, 0.05f), Color(0.20f, 0.72f, 0.25f), Color(0.15f, 0.40f, 0.95f),
-      Color(0.60f, 0.25f, 0.85f), Color(1.00f, 0.40f, 0.70f), Color(0.08f, 0.08f, 0.10f),
+      Color::Hex(0xFFFFFF), Color::Hex(0xB81A2F), Color::Hex(0xD18623),
+      Color::Hex(0xFFD20B), Color::Hex(0x5CD985), Color::Hex(0x173990),
+      Color::Hex(0x7F12E6), Color::Hex(0xFF4CAB), Color(0.08f, 0.08f, 0.10f),
   };
   static inline const std::vector<std::string> colorNames{"白色", "红色", "橙色", "黄色", "绿色",
                                                           "蓝色", "紫色", "粉色", "黑色"};
@@ -51,6 +53,10 @@ struct Layout {
   static constexpr Vector2 labelPlate{1.15f, 1.15f};
   static constexpr Vector2 labelRing{1.42f, 1.42f};
   static constexpr Vector2 labelShape{0.98f, 0.98f};
+  // The colour's mark: on the item, on the item of the barrel's label, and on the barrel itself.
+  static constexpr float markShare = 0.42f;  // of the item's side
+  static constexpr Vector2 barrelMark{0.62f, 0.62f};
+  static constexpr Vector3 barrelMarkPos{0, 0.95f, 0};
   static constexpr Vector2 shaderSize{4.6f, 3.6f};
   static constexpr Vector3 shaderStartScale{0.3f, 0.3f, 0};
   static constexpr Color shaderColor{1, 1, 1, 0};
@@ -232,6 +238,7 @@ GameObject* BuildItemTemplate() {
   t->AddComponent<BoxCollider2D>(Layout::itemCollider, false);
   Sprite2D(t, "Color", ShapeFill(0), Layout::itemSize, Layout::itemFillOrder);
   Sprite2D(t, "Bolder", ShapePicture(0), Layout::itemSize, Layout::itemDrawingOrder);
+  Sprite2D(t, "Mark", "", Layout::itemSize * Layout::markShare, Layout::itemDrawingOrder);
   return t;
 }
 
@@ -246,6 +253,7 @@ GameObject* BuildStillItem(GameObject* parent, const std::string& name, Vector2 
   GameObject* g = parent ? GameObject::Create(name, parent) : MakeTemplate(name);
   Sprite2D(g, "Color", ShapeFill(0), size, fillOrder);
   Sprite2D(g, "Bolder", ShapePicture(0), size, drawingOrder);
+  Sprite2D(g, "Mark", "", size * Layout::markShare, drawingOrder);
   return g;
 }
 
@@ -265,6 +273,7 @@ GameObject* BuildBarrelTemplate() {
   BuildStillItem(pos, "ColorProfab_NoControl", Layout::labelShape, Layout::labelShapeOrder, Layout::labelDrawingOrder);
   Sprite2D(t, "Shape", ShapePicture(0), Layout::labelShape, Layout::labelDrawingOrder, Color::white(),
            Layout::labelCentre);
+  Sprite2D(t, "Mark", "", Layout::barrelMark, Layout::labelOrder, Color::white(), Layout::barrelMarkPos);
   return t;
 }
 
@@ -401,6 +410,8 @@ void BuildManager(ColorScene& s) {
   s.complete = managerObj->AddComponent<CompleteUI>();
 
   m->colors = Layout::colors;
+  for (int i = 0; i < (int)Layout::colors.size(); ++i) m->marks.push_back(Sprite::Load("ui/mark_" + std::to_string(i)));
+  m->markDark = Layout::lightCheck;
   m->shapes = Layout::shapes;
   m->types = Layout::types;
   m->typeChoose = Layout::types[0] ? (Layout::types[1] ? 2 : 0) : 1;
