@@ -106,18 +106,19 @@ struct Layout {
   static constexpr Vector2 operateRoot{740, 330};
   static constexpr Vector2 operateRootPos{-960 + 20 + 370, -540 + 16 + 165};
   static constexpr float operateButton = 120;
-  static constexpr Vector2 operateBox{560, 300};
-  static constexpr Vector2 operateTitlePos{-150, 100}, operateTitleSize{200, 60};
+  static constexpr Vector2 operateBox{560, 330};
+  static constexpr Vector2 operateTitlePos{-150, 118}, operateTitleSize{200, 60};
   static constexpr int operateTitleFont = 36;
-  static constexpr Vector2 operateValuePos{180, 100}, operateValueSize{120, 60};
+  static constexpr Vector2 operateValuePos{180, 118}, operateValueSize{120, 60};
   static constexpr int operateValueFont = 40;
-  static constexpr Vector2 sliderPos{0, 28}, sliderSize{440, 36};
+  // The track is drawn thin; a finger may take it anywhere in the taller band around it.
+  static constexpr Vector2 sliderPos{0, 34}, sliderSize{440, 90}, trackSize{440, 36};
   static constexpr Vector2 knobSize{64, 64};
   static constexpr float sliderMax = 100;
   static inline const Color sliderTrack = Color::Hex(0xE2DAF2);
-  static constexpr Vector2 directionsPos{0, -80}, directionsSize{520, 90};
+  static constexpr Vector2 directionsPos{0, -92}, directionsSize{520, 96};
   static constexpr float directionX0 = -195, directionStep = 130;
-  static constexpr Vector2 directionChip{116, 80};
+  static constexpr Vector2 directionChip{116, 90};
   static constexpr int directionFont = 34;
 
   // Completion panel: replay, home and settings side by side.
@@ -270,10 +271,11 @@ void BuildCornerButtons(PairScene& s) {
 // The slider of the card-operate box: how much of the other half shows.
 Slider* BuildOperateSlider(GameObject* box, CardSilderControl* slc) {
   GameObject* sg = GameObject::CreateUI("Slider", box, Layout::sliderPos, Layout::sliderSize);
-  sg->AddComponent<Image>(Sprite::Load("ui/slider_track"), Layout::sliderTrack);
-  GameObject* fillArea = GameObject::CreateUI("Fill Area", sg, {0, 0}, Layout::sliderSize);
-  fillArea->Stretch();
-  GameObject* fillImg = GameObject::CreateUI("Fill", fillArea, {0, 0}, {0, Layout::sliderSize.y});
+  sg->AddComponent<Image>(Sprite{}, Color::clear());  // the band a finger takes
+  GameObject* track = GameObject::CreateUI("Track", sg, {0, 0}, Layout::trackSize);
+  track->AddComponent<Image>(Sprite::Load("ui/slider_track"), Layout::sliderTrack)->raycastTarget = false;
+  GameObject* fillArea = GameObject::CreateUI("Fill Area", sg, {0, 0}, Layout::trackSize);
+  GameObject* fillImg = GameObject::CreateUI("Fill", fillArea, {0, 0}, {0, Layout::trackSize.y});
   fillImg->AddComponent<Image>(Sprite::Load("ui/slider_track"), palette::purple)->raycastTarget = false;
   GameObject* handle = GameObject::CreateUI("Handle", sg, {0, 0}, Layout::knobSize);
   handle->AddComponent<Image>(Sprite::Load("ui/slider_knob"), Color::white());

@@ -71,7 +71,7 @@ struct Layout {
 
   // Overlays.
   static constexpr Vector2 hideSize{480, 400};
-  static constexpr float hideButton = 84, hideMoveButton = 110;
+  static constexpr float hideButton = 96, hideMoveButton = 110;
   static constexpr float hideButtonMargin = 14;  // corner buttons' rims from the overlay's corners
   static constexpr float overlayBorder = 64;  // the overlays' and the curtain's panel border
 
