@@ -265,6 +265,7 @@ void BuildCornerButtons(PairScene& s) {
   AnchorAt(restart->gameObject(), Layout::cornerAnchor, Layout::restartPos);
   restart->onClick.AddPersistentNoArgs(s.pm, &PublicManager::ReStartGame);
   s.menuButton = MakeButton(s.canvas, "MenuButton", "设置", {0, 0}, Layout::menuButtonSize, palette::blue);
+  AddButtonPicture(s.menuButton, "ui/icon_filter");
   AnchorAt(s.menuButton->gameObject(), Layout::cornerAnchor, Layout::menuButtonPos);
 }
 
@@ -345,6 +346,7 @@ void BuildPairCompletePanel(PairScene& s) {
   if (GameObject* hb = content->Find("HomeButton")) hb->SetAnchoredPosition({Layout::completeHomeX, Layout::completeRowY});
   Button* again = MakeButton(content, "SettingsButton", "设置", {Layout::completeSettingsX, Layout::completeRowY},
                              Layout::completeSettingsSize, palette::blue);
+  AddButtonPicture(again, "ui/icon_filter");
   again->onClick.AddListener([mmRef] {
     if (MenuManager* m = mmRef.Get()) {
       m->HideCompleteUI();

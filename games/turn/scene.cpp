@@ -55,7 +55,7 @@ struct Layout {
   // once the covers are in place: over the board it would hide the cells to remember.
   static constexpr Vector2 countDownCentre{screenCentre.x + columnX,
                                            (screenCentre.y + tipsPos.y - tipsSize.y / 2) / 2};
-  static constexpr float peekTextLeft = 12, peekTextRight = 70;  // room for the badge on the right
+  static constexpr float peekTextRight = 70;  // room for the badge on the right
   static constexpr float badgeSide = 64, badgeInset = 48;
   static constexpr int badgeFont = 38;
 
@@ -342,7 +342,7 @@ void BuildHelpers(GameObject* canvas, TurnGameManager* m) {
   const float x = Layout::helperX;
   Button* peek = MakeButton(canvas, "TipsBtn", "偷看一下", {x, Layout::peekY}, Layout::helperSize, palette::purple);
   peek->onClick.AddPersistentNoArgs(m, &TurnGameManager::TipsBtnClick);
-  if (GameObject* label = peek->gameObject()->Find("Text")) label->Stretch(Layout::peekTextLeft, 0, Layout::peekTextRight, 0);
+  AddButtonPicture(peek, "ui/icon_eye", Layout::peekTextRight);
   const Vector2 badgeSize{Layout::badgeSide, Layout::badgeSide};
   GameObject* badge = GameObject::CreateUI("CountBadge", peek->gameObject(),
                                            {Layout::helperSize.x / 2 - Layout::badgeInset, 0}, badgeSize);
@@ -358,6 +358,7 @@ void BuildHelpers(GameObject* canvas, TurnGameManager* m) {
 
   Button* add = MakeButton(canvas, "AddHide", "加一块遮挡", {x, Layout::addHideY}, Layout::helperSize, palette::orange);
   add->onClick.AddPersistentNoArgs(m, &TurnGameManager::CreateHide);
+  AddButtonPicture(add, "ui/icon_plus");
   m->addHide = add->gameObject();
 }
 

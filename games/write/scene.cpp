@@ -156,6 +156,7 @@ void BuildModelPanel(GameObject* canvas, WriteGameManager* m) {
                             palette::ink);
   Button* again = MakeButton(panel, "AgainButton", "再看一遍", Layout::againPos, Layout::againSize, palette::pink);
   again->onClick.AddPersistentNoArgs(m, &WriteGameManager::PlayDemo);
+  AddButtonPicture(again, "ui/icon_eye");
   m->characterLabel = c->GetComponent<Text>();
   m->progressText = p->GetComponent<Text>();
 }
