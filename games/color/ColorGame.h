@@ -87,10 +87,9 @@ class ColorGameManager : public Behaviour<ColorGameManager>, public GameFrameSta
   std::vector<int> levelDegree{8, 6, 5, 3, 2};
   std::array<bool, 2> types{true, false};
   std::vector<Color> colors;
-  // Each colour's mark, the cue that does not depend on hue; drawn dark on light colours.
+  // Each colour's mark, the cue that does not depend on hue, drawn dark on a white badge.
   std::vector<Sprite> marks;
   Color markDark = Color::black();
-  Color markLight = Color::white();
   std::vector<int> colorCode;
   std::vector<int> currentColors;
   std::vector<std::string> shapes;

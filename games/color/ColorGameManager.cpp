@@ -1,6 +1,5 @@
 // The Color game: barrels, the item, the shader marker, judging, the frame.
 #include <algorithm>
-#include <cmath>
 
 #include "ColorGame.h"
 
@@ -148,8 +147,7 @@ void ColorGameManager::BarrelCreate() {
       s->color = black ? whiteBolderColor : blackBolderColor;
     }
     if (auto* s = RendererAt(barrel, "Shape"); s && b < (int)imgShape.size()) s->sprite = imgShape[b];
-    SetMark(RendererAt(barrel, "Mark"), a);
-    SetMark(RendererAt(barrel, "PrefabPos/ColorProfab_NoControl/Mark"), a);
+    SetMark(RendererAt(barrel, "MarkBadge/Mark"), a);
     if (auto* s = RendererAt(barrel, "PrefabPos/ColorProfab_NoControl/Color")) {
       s->color = tint;
       if (b < (int)imgShapeBg.size()) s->sprite = imgShapeBg[b];
@@ -169,12 +167,7 @@ void ColorGameManager::SetMark(SpriteRenderer* r, int a) const {
   if (!r) return;
   bool known = a >= 0 && a < (int)marks.size() && a < (int)colors.size();
   r->sprite = known ? marks[a] : Sprite{};
-  if (!known) return;
-  // Dark on light colours, white on dark ones (relative luminance, as contrast is judged).
-  const Color& c = colors[a];
-  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-  float y = 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
-  r->color = y > 0.3f ? markDark : markLight;
+  r->color = markDark;  // on the badge's white, whatever the colour around it
 }
 
 GameObject* ColorGameManager::CurrentPlayer() const {
@@ -199,7 +192,7 @@ void ColorGameManager::CreatePlayer() {
     if (b >= 0 && b < (int)imgShapeBg.size()) s->sprite = imgShapeBg[b];
   }
   if (auto* s = RendererAt(item, "Bolder"); s && b >= 0 && b < (int)imgShape.size()) s->sprite = imgShape[b];
-  SetMark(RendererAt(item, "Mark"), a);
+  SetMark(RendererAt(item, "MarkBadge/Mark"), a);
   if (auto* e = item->GetComponent<ColorElement>()) {
     e->colorElement = (ColorGameColorElement)(a + 1);
     e->shapeElement = (ColorGameShapeElement)(b + 1);

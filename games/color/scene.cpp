@@ -53,10 +53,11 @@ struct Layout {
   static constexpr Vector2 labelPlate{1.15f, 1.15f};
   static constexpr Vector2 labelRing{1.42f, 1.42f};
   static constexpr Vector2 labelShape{0.98f, 0.98f};
-  // The colour's mark: on the item, on the item of the barrel's label, and on the barrel itself.
-  static constexpr float markShare = 0.42f;  // of the item's side
-  static constexpr Vector2 barrelMark{0.62f, 0.62f};
-  static constexpr Vector3 barrelMarkPos{0, 0.95f, 0};
+  // The colour's mark, dark on a white badge: at the item's upper right and the barrel's.
+  static constexpr Vector2 badge{0.78f, 0.78f}, badgeMark{0.52f, 0.52f};
+  static constexpr Vector3 itemBadgePos{0.78f, 0.72f, 0}, barrelBadgePos{1.02f, 0.92f, 0};
+  static inline const Color badgeRim = Color::Hex(0x3B3B58);
+  static constexpr Vector2 badgeRimSize{0.86f, 0.86f};
   static constexpr Vector2 shaderSize{4.6f, 3.6f};
   static constexpr Vector3 shaderStartScale{0.3f, 0.3f, 0};
   static constexpr Color shaderColor{1, 1, 1, 0};
@@ -230,6 +231,13 @@ Toggle* ShapeChip(GameObject* parent, int code, Vector2 pos, bool on, Color text
 
 // ---------------------------------------------------------------- templates
 
+// The badge that carries the colour's mark (child "Mark", set by the manager).
+void MarkBadge(GameObject* parent, Vector3 pos, int order) {
+  GameObject* b = Sprite2D(parent, "MarkBadge", "ui/circle", Layout::badgeRimSize, order, Layout::badgeRim, pos);
+  Sprite2D(b, "Plate", "ui/circle", Layout::badge, order, Color::white());
+  Sprite2D(b, "Mark", "", Layout::badgeMark, order);
+}
+
 GameObject* BuildItemTemplate() {
   GameObject* t = MakeTemplate("ColorProfab");
   t->AddComponent<ColorControl>();
@@ -238,7 +246,7 @@ GameObject* BuildItemTemplate() {
   t->AddComponent<BoxCollider2D>(Layout::itemCollider, false);
   Sprite2D(t, "Color", ShapeFill(0), Layout::itemSize, Layout::itemFillOrder);
   Sprite2D(t, "Bolder", ShapePicture(0), Layout::itemSize, Layout::itemDrawingOrder);
-  Sprite2D(t, "Mark", "", Layout::itemSize * Layout::markShare, Layout::itemDrawingOrder);
+  MarkBadge(t, Layout::itemBadgePos, Layout::itemDrawingOrder);
   return t;
 }
 
@@ -253,7 +261,6 @@ GameObject* BuildStillItem(GameObject* parent, const std::string& name, Vector2 
   GameObject* g = parent ? GameObject::Create(name, parent) : MakeTemplate(name);
   Sprite2D(g, "Color", ShapeFill(0), size, fillOrder);
   Sprite2D(g, "Bolder", ShapePicture(0), size, drawingOrder);
-  Sprite2D(g, "Mark", "", size * Layout::markShare, drawingOrder);
   return g;
 }
 
@@ -273,7 +280,7 @@ GameObject* BuildBarrelTemplate() {
   BuildStillItem(pos, "ColorProfab_NoControl", Layout::labelShape, Layout::labelShapeOrder, Layout::labelDrawingOrder);
   Sprite2D(t, "Shape", ShapePicture(0), Layout::labelShape, Layout::labelDrawingOrder, Color::white(),
            Layout::labelCentre);
-  Sprite2D(t, "Mark", "", Layout::barrelMark, Layout::labelOrder, Color::white(), Layout::barrelMarkPos);
+  MarkBadge(t, Layout::barrelBadgePos, Layout::labelOrder);
   return t;
 }
 

@@ -1,6 +1,6 @@
 // Colour is never the only cue: the game's colours stay apart for the three kinds of colour
 // blindness (Machado, Oliveira and Fernandes 2009, severity 1), and every colour has a mark of its
-// own on the item, on the barrel and on the barrel's label, whatever the game matches by.
+// own on the item and on its barrel, whatever the game matches by.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,13 +107,12 @@ TEST_F(ColourCues, EveryColourHasItsOwnMarkOnTheItemAndOnItsBarrelInEveryMode) {
       GameObject* b = barrels->GetChild(i);
       int a = (int)b->GetComponent<ColorElement>()->colorElement - 1;
       ASSERT_GE(a, 0);
-      EXPECT_EQ(markOf(b, "Mark"), marks[a].path);
-      EXPECT_EQ(markOf(b, "PrefabPos/ColorProfab_NoControl/Mark"), marks[a].path);
+      EXPECT_EQ(markOf(b, "MarkBadge/Mark"), marks[a].path);
     }
     GameObject* item = m()->CurrentPlayer();
     ASSERT_NE(item, nullptr);
     int a = (int)item->GetComponent<ColorElement>()->colorElement - 1;
-    EXPECT_EQ(markOf(item, "Mark"), marks[a].path);
+    EXPECT_EQ(markOf(item, "MarkBadge/Mark"), marks[a].path);
   }
 }
 
