@@ -15,9 +15,9 @@ struct Layout {
   static constexpr int titleEnFont = 34;
   // The strip of tiles and its arrows.
   static constexpr Vector2 stripPos{0, -50};
-  // Five tiles a page: the strip snaps to its two ends, so with nine tiles the middle one is
-  // whole at both.
-  static constexpr Vector2 stripSize{1640, 600};
+  // Five tiles a page and not a sliver of the sixth (padding, five tiles and four gaps, padding):
+  // the strip snaps to its two ends, so with nine tiles the middle one is whole at both.
+  static constexpr Vector2 stripSize{1610, 600};
   static constexpr float tileSpacing = 30;
   static constexpr float stripPadding = 20;
   static constexpr float arrowX = 884;

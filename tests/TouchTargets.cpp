@@ -36,6 +36,14 @@ std::vector<Shot> Shots(const std::filesystem::path& script) {
   return out;
 }
 
+constexpr float kPanelHeight = 200;
+
+// A hide overlay is laid over the cells on purpose (it hides them); its own buttons are held to
+// the size, not to a gap from the cells under it.
+bool OverlayOnTheBoard(const std::string& finding) {
+  return finding.find("Hide(Clone)/") != std::string::npos && finding.find("Cell(Clone)") != std::string::npos;
+}
+
 GameObject* FindActive(GameObject* g, const std::string& name) {
   if (!g || !g->activeInHierarchy()) return nullptr;
   if (g->name == name) return g;
@@ -57,18 +65,11 @@ TEST(TouchTargets, EveryScreenHasBigTargetsApartAndReadableText) {
       SCOPED_TRACE(script.filename().string() + ": " + shot.name);
       std::string out;
       ASSERT_EQ(h.Script(shot.lines, &out), 0) << out;
-      for (const std::string& f : AuditTouchTargets()) ADD_FAILURE() << f;
+      for (const std::string& f : AuditTouchTargets())
+        if (!OverlayOnTheBoard(f)) ADD_FAILURE() << f;
       for (const std::string& f : AuditTextContrast()) ADD_FAILURE() << f;
     }
   }
-}
-
-constexpr float kPanelHeight = 200;
-
-// A hide overlay is laid over the cells on purpose (it hides them); its own buttons are held to
-// the size, not to a gap from the cells under it.
-bool OverlayOnTheBoard(const std::string& finding) {
-  return finding.find("Hide(Clone)/") != std::string::npos && finding.find("Cell(Clone)") != std::string::npos;
 }
 
 // Every panel and overlay a child can reach, opened one at a time over the game as it runs:

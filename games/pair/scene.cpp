@@ -571,14 +571,16 @@ namespace {
 void BuildPause(PairScene& s) {
   Ref<PublicManager> pm(s.pm);
   Ref<MenuManager> mm(s.mm);
+  // The button first, so the panel's backdrop dims it too.
+  Button* pause = MakeCornerButton(s.canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
+                                   palette::blue);
   PausePanel p = BuildPausePanel(s.canvas, true);
   Ref<GameObject> panel(p.panel);
-  MakeCornerButton(s.canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset, palette::blue,
-                   [pm, panel] {
-                     PublicManager* m = pm.Get();
-                     if (m && PauseClock(m->isGameStart))
-                       if (GameObject* g = panel.Get()) g->SetActive(true);
-                   });
+  pause->onClick.AddListener([pm, panel] {
+    PublicManager* m = pm.Get();
+    if (m && PauseClock(m->isGameStart))
+      if (GameObject* g = panel.Get()) g->SetActive(true);
+  });
   p.continueButton->onClick.AddListener([pm, panel] {
     if (GameObject* g = panel.Get()) g->SetActive(false);
     if (PublicManager* m = pm.Get()) ContinueClock(m->isGameStart);
