@@ -165,3 +165,33 @@ TEST_F(TouchSounds, ReadSaysItInEnglishTooWhenEnglishAudioIsOn) {
 }
 
 }  // namespace
+
+namespace {
+// A home tile says its game's name as the game opens; the game's instruction waits for it.
+TEST_F(TouchSounds, AHomeTileSaysItsGamesNameAndTheInstructionFollows) {
+  for (const GameRecord* g : RegisteredGames()) {
+    SCOPED_TRACE(g->scene);
+    h.Load("HomePage");
+    h.Run(0.5f);
+    std::string tile = g->tile;
+    tile[0] = (char)std::toupper(tile[0]);
+    GameObject* t = GameObject::FindPath("Canvas/GameScroll/GameGroup/" + tile + "Tile");
+    ASSERT_NE(t, nullptr);
+    if (!GameObject::FindPath("Canvas/GameScroll")->ScreenRect().Contains(h.ScreenOf(t)))
+      ASSERT_TRUE(h.Click("Canvas/RightArrow"));  // the tiles past the first page
+    size_t from = h.backend.played.size();
+    h.Tap(h.ScreenOf(t));
+    h.Frame();
+    ASSERT_EQ(SceneManager::ActiveSceneName(), g->scene);
+    AudioClip name = GameNameClip(g->tile);
+    EXPECT_GT(name.length, 0.3f) << name.path << " is baked";
+    EXPECT_EQ(Count(from, name.path), 1);
+    std::vector<std::string> speech;
+    for (const std::string& c : Voice::Sounding())
+      if (Voice::KindOf(c) != VoiceKind::Effect) speech.push_back(c);
+    EXPECT_EQ(speech, std::vector<std::string>{name.path}) << "the name, not the instruction over it";
+    h.Run(name.length + 0.1f);
+    EXPECT_EQ(Count(from, Say(g->tile, "cn")), 1) << "then the instruction";
+  }
+}
+}  // namespace
