@@ -22,6 +22,14 @@ GameObject* FindActive(GameObject* g, const std::string& name) {
   return nullptr;
 }
 GameObject* Active(const std::string& name) { return FindActive(SceneManager::SceneRoot(), name); }
+// The last in drawing order: the one on top when several are shown.
+GameObject* TopActive(GameObject* g, const std::string& name) {
+  if (!g || !g->activeInHierarchy()) return nullptr;
+  GameObject* found = g->name == name ? g : nullptr;
+  for (auto& k : g->children())
+    if (GameObject* f = TopActive(k.get(), name)) found = f;
+  return found;
+}
 
 // The box of the pause panel that is up: the parent of its title.
 GameObject* PauseBox(GameObject* g = SceneManager::SceneRoot()) {
@@ -85,7 +93,7 @@ TEST(OnePause, EveryGamePausesWithTheOnePanelAndNoClockRunsUnderIt) {
       std::string under = ClockText();
       EXPECT_TRUE(under.empty() || under == paused) << "the clock stands under the settings panel: " << under;
       // Back to the game through the settings panel's own continue.
-      if (GameObject* back = Active("ContinueButton")) {
+      if (GameObject* back = TopActive(SceneManager::SceneRoot(), "ContinueButton")) {
         h.Tap(h.ScreenOf(back));
       } else {
         continue;  // a settings panel without continue: the next start begins a new game
