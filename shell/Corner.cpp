@@ -13,14 +13,21 @@ namespace {
 
 // Everything tunable about the gate, the badge and the corner's pages, in screen pixels.
 struct Layout {
-  // The gate.
-  static constexpr Vector2 gatePanel{900, 640};
+  // The gate: the lock (and later the clock) in the middle; the sum and its field on the left of
+  // the pad.
+  static constexpr Vector2 gatePanel{1240, 780};
   static constexpr float lockSide = 220;
   static constexpr float ringSide = 300;
-  static constexpr Vector2 questionPos{0, 120};
-  static constexpr float answerSide = 170, answerStep = 230, answerY = -120;
+  static constexpr Vector2 holdHintPos{0, -250}, holdHintSize{1100, 60};
+  static constexpr Vector2 holdFingerPos{150, -110};
+  static constexpr float holdFingerSide = 130;
+  static constexpr Vector2 questionPos{-290, 110}, questionSize{620, 130};
+  static constexpr Vector2 fieldPos{-290, -60}, fieldSize{420, 130};
+  static constexpr Vector2 padPos{250, -20};  // centre of the 3 x 4 keys
+  static constexpr float keySide = 140, keyStep = 158;
+  static constexpr Vector2 waitTextPos{0, 0}, waitHintPos{0, -250};
   static constexpr float closeInset = 60, closeSide = 100;
-  static constexpr int sumMax = 9;  // the two numbers of the sum are 2..sumMax
+  static constexpr int sumFont = 96, fieldFont = 96, keyFont = 72, hintFont = 34;
 
   // The badge.
   static constexpr float badgeSide = 112;
@@ -107,55 +114,126 @@ std::vector<CornerGame> CornerGames() {
 
 // ---------------------------------------------------------------- gate
 
+namespace {
+
+// Wrong answers in a row and when the gate opens again, kept across scenes: leaving for a game
+// and coming back does not shorten the wait.
+struct Lockout {
+  int wrong = 0;
+  double until = 0;  // unscaled seconds
+};
+Lockout& GateLockout() {
+  static Lockout l;
+  return l;
+}
+
+// The pad, top row first: what each key types and the name of its button.
+struct PadKey {
+  gate::Key key;
+  char digit;
+  const char* name;
+  const char* icon;  // a picture instead of a digit
+};
+constexpr PadKey kPad[ParentGate::kKeys] = {
+    {gate::Key::Digit, '1', "Key_1", nullptr}, {gate::Key::Digit, '2', "Key_2", nullptr},
+    {gate::Key::Digit, '3', "Key_3", nullptr}, {gate::Key::Digit, '4', "Key_4", nullptr},
+    {gate::Key::Digit, '5', "Key_5", nullptr}, {gate::Key::Digit, '6', "Key_6", nullptr},
+    {gate::Key::Digit, '7', "Key_7", nullptr}, {gate::Key::Digit, '8', "Key_8", nullptr},
+    {gate::Key::Digit, '9', "Key_9", nullptr}, {gate::Key::Erase, 0, "Key_Erase", "ui/icon_delete"},
+    {gate::Key::Digit, '0', "Key_0", nullptr}, {gate::Key::Enter, 0, "Key_Enter", "ui/check"},
+};
+
+}  // namespace
+
+float ParentGate::LockedFor() {
+  const Lockout& l = GateLockout();
+  double left = l.until - Time::unscaledTime();
+  // A clock that went back (a fresh engine) never leaves a wait longer than the longest one.
+  return (float)std::clamp(left, 0.0, (double)gate::LockoutSeconds(l.wrong));
+}
+
+void ParentGate::ResetLockout() { GateLockout() = Lockout{}; }
+
+void ParentGate::ShowStep(GameObject* step) {
+  for (GameObject* s : {holdStep.Get(), questionStep.Get(), waitStep.Get()})
+    if (s) s->SetActive(s == step);
+}
+
 void ParentGate::ShowGate() {
   held = 0;
   if (GameObject* g = gateUI.Get()) g->SetActive(true);
-  if (GameObject* s = holdStep.Get()) s->SetActive(true);
-  if (GameObject* s = questionStep.Get()) s->SetActive(false);
   if (Image* f = holdFill.Get()) f->fillAmount = 0;
+  if (LockedFor() > 0) {
+    ShowStep(waitStep.Get());
+    return;
+  }
+  ShowStep(holdStep.Get());
+  // Said, for whoever cannot read the panel: a grown-up holds the lock.
+  PlayClip(AudioClip::Load("audio/say/gate_cn"));
 }
 
 void ParentGate::HideGate() {
   held = 0;
+  typed.clear();
   if (GameObject* g = gateUI.Get()) g->SetActive(false);
 }
 
 void ParentGate::Update() {
+  if (GameObject* w = waitStep.Get(); w && w->activeInHierarchy()) {
+    float left = LockedFor(), whole = gate::LockoutSeconds(GateLockout().wrong);
+    if (Image* f = waitFill.Get()) f->fillAmount = whole > 0 ? left / whole : 0;
+    if (Text* t = waitText.Get()) t->text = std::to_string((int)std::ceil(left));
+    if (left <= 0) {
+      held = 0;
+      if (Image* f = holdFill.Get()) f->fillAmount = 0;
+      ShowStep(holdStep.Get());
+    }
+    return;
+  }
   GameObject* step = holdStep.Get();
   if (!step || !step->activeInHierarchy()) return;
   HoldButton* b = holdButton.Get();
   // Real seconds: a game left paused leaves the time scale at 0.
   held = b && b->held() ? held + Time::unscaledDeltaTime() : 0;
   if (Image* f = holdFill.Get()) f->fillAmount = std::min(1.f, held / kHoldSeconds);
-  if (held >= kHoldSeconds) {
-    step->SetActive(false);
-    Ask();
-  }
+  if (held >= kHoldSeconds) Ask();
 }
 
 void ParentGate::Ask() {
-  int a = Random::Range(2, Layout::sumMax + 1), b = Random::Range(2, Layout::sumMax + 1);
-  int sum = a + b;
-  right = Random::Range(0, 3);
-  // Two wrong answers near the right one, all different and above zero.
-  int offsets[2] = {Random::Range(1, 4), -Random::Range(1, 4)};
-  int k = 0;
-  for (int i = 0; i < 3; ++i) answers[i] = i == right ? sum : sum + offsets[k++];
-  if (Text* q = question.Get()) q->text = std::to_string(a) + " + " + std::to_string(b) + " = ?";
-  for (int i = 0; i < 3; ++i)
-    if (Text* t = answerTexts[i].Get()) t->text = std::to_string(answers[i]);
-  if (GameObject* s = questionStep.Get()) s->SetActive(true);
+  sum = gate::MakeSum([](int lo, int hi) { return Random::Range(lo, hi + 1); });
+  typed.clear();
+  if (Text* q = question.Get()) q->text = gate::Question(sum);
+  if (Text* f = field.Get()) f->text = "";
+  ShowStep(questionStep.Get());
 }
 
-void ParentGate::Answer(int index) {
-  if (index == right) {
+void ParentGate::Press(gate::Key key, char digit) {
+  GameObject* step = questionStep.Get();
+  if (!step || !step->activeInHierarchy()) return;
+  if (key == gate::Key::Enter) {
+    Judge();
+    return;
+  }
+  typed = gate::Type(typed, key, digit);
+  if (Text* f = field.Get()) f->text = typed;
+}
+
+void ParentGate::Judge() {
+  if (typed.empty()) return;  // nothing typed yet: an enter by mistake costs no wait
+  Lockout& l = GateLockout();
+  if (gate::Accepts(typed, sum)) {
     Debug::Log("家长验证通过");
+    l = Lockout{};
     HideGate();
     SceneManager::LoadScene(target);
-  } else {
-    Debug::Log("家长验证没有通过");
-    HideGate();
+    return;
   }
+  ++l.wrong;
+  float wait = gate::LockoutSeconds(l.wrong);
+  l.until = Time::unscaledTime() + wait;
+  Debug::Log("家长验证没有通过, 等 " + std::to_string((int)wait) + " 秒");
+  typed.clear();
+  ShowStep(waitStep.Get());
 }
 
 void BuildParentGate(GameObject* canvas, Vector2 buttonPos, float buttonSize) {
@@ -172,6 +250,7 @@ void BuildParentGate(GameObject* canvas, Vector2 buttonPos, float buttonSize) {
                                  Layout::closeSide, palette::red);
   close->onClick.AddPersistentNoArgs(gate, &ParentGate::HideGate);
 
+  // Step one: the lock, a finger on it, and the words for the grown-up.
   GameObject* hold = GameObject::CreateUI("Hold", box, {0, 0}, Layout::gatePanel);
   GameObject* ring = GameObject::CreateUI("Ring", hold, {0, 0}, {Layout::ringSide, Layout::ringSide});
   ring->AddComponent<Image>(Sprite::Load("ui/circle"), kGrid)->raycastTarget = false;
@@ -185,31 +264,59 @@ void BuildParentGate(GameObject* canvas, Vector2 buttonPos, float buttonSize) {
   holdBtn->targetGraphic = lockImg;
   GameObject* icon = GameObject::CreateUI("Icon", lock, {0, 0}, {Layout::lockSide * 0.6f, Layout::lockSide * 0.6f});
   icon->AddComponent<Image>(Sprite::Load("ui/icon_lock"))->raycastTarget = false;
+  GameObject* finger = GameObject::CreateUI("Finger", hold, Layout::holdFingerPos, {Layout::holdFingerSide, Layout::holdFingerSide});
+  finger->AddComponent<Image>(Sprite::Load("ui/finger"))->raycastTarget = false;
+  MakeBoldLabel(hold, "Hint", "家长请按住锁 3 秒  Grown-ups: hold the lock for 3 seconds", Layout::holdHintPos,
+                Layout::holdHintSize, Layout::hintFont, palette::ink);
 
+  // Step two: the sum, what has been typed, and the pad.
   GameObject* ask = GameObject::CreateUI("Question", box, {0, 0}, Layout::gatePanel);
-  GameObject* sum = MakeLabel(ask, "Sum", "", Layout::questionPos, {700, 140}, 96, palette::ink);
-  sum->GetComponent<Text>()->bold = true;
-  for (int i = 0; i < 3; ++i) {
-    Vector2 pos{(i - 1) * Layout::answerStep, Layout::answerY};
-    Button* b = MakeButton(ask, "Answer_" + std::to_string(i + 1), "", pos, {Layout::answerSide, Layout::answerSide},
-                           palette::blue);
+  GameObject* sumLabel = MakeBoldLabel(ask, "Sum", "", Layout::questionPos, Layout::questionSize, Layout::sumFont, palette::ink);
+  GameObject* fieldBox = MakePanel(ask, "Field", Layout::fieldPos, Layout::fieldSize, Color::white());
+  GameObject* fieldText = MakeBoldLabel(fieldBox, "Text", "", {0, 0}, Layout::fieldSize, Layout::fieldFont, palette::blueText);
+  GameObject* pad = GameObject::CreateUI("Pad", ask, Layout::padPos, {3 * Layout::keyStep, 4 * Layout::keyStep});
+  for (int i = 0; i < ParentGate::kKeys; ++i) {
+    const PadKey& k = kPad[i];
+    Vector2 pos{(i % 3 - 1) * Layout::keyStep, (1.5f - (float)(i / 3)) * Layout::keyStep};
     Ref<ParentGate> g = gate;
-    b->onClick.AddListener([g, i] {
-      if (ParentGate* p = g.Get()) p->Answer(i);
-    });
-    Text* t = b->gameObject()->Find("Text")->GetComponent<Text>();
-    t->fontSize = 80;
-    t->bold = true;
-    gate->answerTexts[i] = t;
+    auto press = [g, k] {
+      if (ParentGate* p = g.Get()) p->Press(k.key, k.digit);
+    };
+    Color c = k.key == gate::Key::Enter ? palette::green : k.key == gate::Key::Erase ? palette::orange : palette::blue;
+    if (k.icon) {
+      MakeIconButton(pad, k.name, k.icon, pos, Layout::keySide, c, press);
+    } else {
+      Button* b = MakeButton(pad, k.name, std::string(1, k.digit), pos, {Layout::keySide, Layout::keySide}, c, press);
+      Text* t = b->gameObject()->Find("Text")->GetComponent<Text>();
+      t->fontSize = Layout::keyFont;
+      t->bold = true;
+    }
   }
-  ask->SetActive(false);
+
+  // While shut: a clock that empties, with the seconds left.
+  GameObject* wait = GameObject::CreateUI("Wait", box, {0, 0}, Layout::gatePanel);
+  GameObject* waitRing = GameObject::CreateUI("Ring", wait, {0, 0}, {Layout::ringSide, Layout::ringSide});
+  waitRing->AddComponent<Image>(Sprite::Load("ui/circle"), kGrid)->raycastTarget = false;
+  GameObject* waitFill = GameObject::CreateUI("Clock", wait, {0, 0}, {Layout::ringSide, Layout::ringSide});
+  auto* waitImg = waitFill->AddComponent<Image>(Sprite::Load("ui/circle"), palette::orange);
+  waitImg->raycastTarget = false;
+  GameObject* waitLabel = MakeBoldLabel(wait, "Seconds", "", Layout::waitTextPos, {Layout::ringSide, Layout::ringSide},
+                                        Layout::sumFont, palette::ink);
+  MakeBoldLabel(wait, "Hint", "请稍等再试  Wait, then try again", Layout::waitHintPos, Layout::holdHintSize,
+                Layout::hintFont, palette::ink);
 
   gate->gateUI = ui;
   gate->holdStep = hold;
   gate->questionStep = ask;
+  gate->waitStep = wait;
   gate->holdButton = holdBtn;
   gate->holdFill = fillImg;
-  gate->question = sum->GetComponent<Text>();
+  gate->question = sumLabel->GetComponent<Text>();
+  gate->field = fieldText->GetComponent<Text>();
+  gate->waitFill = waitImg;
+  gate->waitText = waitLabel->GetComponent<Text>();
+  ask->SetActive(false);
+  wait->SetActive(false);
   ui->SetActive(false);
 }
 
