@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "common/SafeText.h"
 
 namespace sprout {
 
@@ -63,30 +64,11 @@ class Stmt {
   sqlite3_stmt* s_ = nullptr;
 };
 
-// Trims spaces and cuts to a byte budget without splitting a UTF-8 character.
-std::string CleanName(std::string name) {
-  size_t a = name.find_first_not_of(" \t\r\n");
-  size_t b = name.find_last_not_of(" \t\r\n");
-  name = a == std::string::npos ? std::string() : name.substr(a, b - a + 1);
-  for (char& c : name)
-    if ((unsigned char)c < 0x20) c = ' ';
-  if (name.size() > ResultStore::kMaxNameBytes) {
-    size_t cut = ResultStore::kMaxNameBytes;
-    while (cut > 0 && ((unsigned char)name[cut] & 0xC0) == 0x80) --cut;
-    name.resize(cut);
-  }
-  return name;
-}
+// A typed name as it is kept: readable UTF-8, no control characters, cut between characters.
+std::string CleanName(const std::string& name) { return text::CleanTyped(name, ResultStore::kMaxNameBytes); }
 
-std::string CsvField(const std::string& v) {
-  if (v.find_first_of(",\"\r\n") == std::string::npos) return v;
-  std::string out = "\"";
-  for (char c : v) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
+// Every text column goes out so that no spreadsheet runs it as a formula.
+std::string CsvField(const std::string& v) { return text::CsvField(v); }
 
 const char* kRowColumns =
     "id, child, game, kind, type, count, level, switches, stars, seconds, wrong, cards_seen, played_at, day";
