@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
+
+#include "common/SafeText.h"
 
 namespace sprout {
 
@@ -31,14 +34,14 @@ struct Layout {
 
   // The badge.
   static constexpr float badgeSide = 112;
-  static constexpr Vector2 badgeNameOffset{0, -78};
+  static constexpr Vector2 badgeNameOffset{0, -78}, badgeNameSize{260, 44};
 
   // The corner: the title row with the parents' settings, a column of children on the left, the
   // game tabs, totals and four panels on the right.
   static constexpr Vector2 titlePos{-360, 480};
   static constexpr Vector2 titleSize{760, 90};
   static constexpr float childX = -850, childTop = 300, childStep = 118, childSide = 100;
-  static constexpr Vector2 childNameOffset{160, 0}, childNameSize{190, 50};
+  static constexpr Vector2 childNameOffset{160, 0}, childNameSize{190, 96};
   static constexpr float pagesX = 170;  // centre of the right-hand pages
   static constexpr Vector2 tabsPos{pagesX, 386};
   static constexpr Vector2 tabSize{140, 88};
@@ -57,7 +60,10 @@ struct Layout {
   static constexpr Vector2 volumePos{575, 486}, volumeSize{200, 90};
   static constexpr Vector2 exportPos{835, 486}, exportSize{190, 90};
   static constexpr Vector2 statusPos{pagesX, -520};
-  static constexpr Vector2 namePanel{1000, 420};
+  static constexpr Vector2 namePanel{1000, 460};
+  static constexpr Vector2 nameHintPos{0, -62}, nameHintSize{940, 40};
+  static constexpr Vector2 storeNotePos{pagesX, -470}, storeNoteSize{1500, 40};
+  static constexpr int nameLines = 2;  // a long name: two lines in the children's column, then "…"
   static constexpr int labelFont = 30, smallFont = 24, titleFont = 56;
 };
 
@@ -81,6 +87,26 @@ std::string GameName(const std::string& scene) {
   for (const CornerGame& g : CornerGames())
     if (scene == g.scene) return g.name;
   return scene;
+}
+
+// The name as it fits `lines` lines of `width` pixels: whole, or cut between characters with "…".
+std::string FitName(const std::string& name, float width, int fontSize, int lines, bool bold) {
+  Text probe;
+  probe.fontSize = fontSize;
+  probe.bold = bold;
+  auto fits = [&](const std::string& s) {
+    probe.text = s;
+    // A wrapped line rarely ends flush: leave a character's room on each.
+    return probe.preferredWidth() <= lines * (width - fontSize);
+  };
+  if (fits(name)) return name;
+  std::string cut = name;
+  while (!cut.empty()) {
+    cut.resize(text::LastGraphemeStart(cut));
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    if (fits(cut + "…")) return cut + "…";
+  }
+  return "…";
 }
 
 void ClearChildren(GameObject* parent) {
@@ -330,7 +356,7 @@ void ChildBadge::Start() {
 void ChildBadge::Show() {
   ResultStore& store = ResultStore::Get();
   auto c = store.Child(store.CurrentChild());
-  if (Text* t = name.Get()) t->text = c ? c->name : "";
+  if (Text* t = name.Get()) t->text = c ? FitName(c->name, Layout::badgeNameSize.x, t->fontSize, 1, t->bold) : "";
   if (Image* p = picture.Get()) p->sprite = Sprite::Load(c && !c->picture.empty() ? c->picture : kAvatars[0]);
 }
 
@@ -352,7 +378,7 @@ void BuildChildBadge(GameObject* canvas, Vector2 pos) {
   auto* badge = go->AddComponent<ChildBadge>();
   GameObject* pic = go->Find("Icon");
   if (pic) badge->picture = pic->GetComponent<Image>();
-  GameObject* name = MakeLabel(go, "Name", "", Layout::badgeNameOffset, {260, 44}, Layout::smallFont, palette::ink);
+  GameObject* name = MakeLabel(go, "Name", "", Layout::badgeNameOffset, Layout::badgeNameSize, Layout::smallFont, palette::ink);
   name->GetComponent<Text>()->bold = true;
   badge->name = name->GetComponent<Text>();
   b->onClick.AddPersistentNoArgs(badge, &ChildBadge::NextChild);
@@ -411,8 +437,8 @@ void CornerManager::BuildChildren() {
     GameObject* go = b->gameObject();
     if (GameObject* icon = go->Find("Icon"))
       icon->GetComponent<Image>()->sprite = Sprite::Load(c.picture.empty() ? kAvatars[0] : c.picture);
-    MakeLabel(go, "Name", c.name, Layout::childNameOffset, Layout::childNameSize, Layout::labelFont, palette::ink,
-              TextAnchor::MiddleLeft);
+    MakeLabel(go, "Name", FitName(c.name, Layout::childNameSize.x, Layout::labelFont, Layout::nameLines, false),
+              Layout::childNameOffset, Layout::childNameSize, Layout::labelFont, palette::ink, TextAnchor::MiddleLeft);
     Ref<CornerManager> self = this;
     int64_t id = c.id;
     b->onClick.AddListener([self, id] {
@@ -613,6 +639,7 @@ void CornerManager::BuildLastGames(const std::vector<ResultRow>& rows) {
 void CornerManager::ShowNameUI() {
   typedName.clear();
   if (Text* t = nameText.Get()) t->text = "";
+  if (Text* h = nameHint.Get()) h->text = "";
   if (GameObject* p = nameUI.Get()) p->SetActive(true);
   Input::SetTextInput(true);
 }
@@ -631,24 +658,29 @@ void CornerManager::Update() {
     typedName += Input::inputString();
     changed = true;
   }
+  // One backspace takes one character as a child sees it (a whole emoji, a letter and its accent).
   if (Input::GetKeyDown(KeyCode::Backspace) && !typedName.empty()) {
-    size_t cut = typedName.size() - 1;
-    while (cut > 0 && ((unsigned char)typedName[cut] & 0xC0) == 0x80) --cut;
-    typedName.resize(cut);
+    typedName.resize(text::LastGraphemeStart(typedName));
     changed = true;
   }
-  if (typedName.size() > ResultStore::kMaxNameBytes) {
-    size_t cut = ResultStore::kMaxNameBytes;
-    while (cut > 0 && ((unsigned char)typedName[cut] & 0xC0) == 0x80) --cut;
-    typedName.resize(cut);
-  }
-  if (changed)
+  if (changed) {
+    // What is shown is what will be kept: no stray bytes or control characters, never over the
+    // limit, never half an emoji.
+    typedName = text::CleanTyped(typedName, ResultStore::kMaxNameBytes, false);
     if (Text* t = nameText.Get()) t->text = typedName;
+    if (Text* h = nameHint.Get()) h->text = "";
+  }
   if (Input::GetKeyDown(KeyCode::Return)) AddTypedChild();
 }
 
 void CornerManager::AddTypedChild() {
   ResultStore& store = ResultStore::Get();
+  // Boxes instead of letters help nobody: a name the font cannot show is asked for again.
+  if (!text::Undrawable(text::CleanTyped(typedName, ResultStore::kMaxNameBytes), Text::CanDraw).empty()) {
+    Debug::Log("名字里有显示不了的字");
+    if (Text* h = nameHint.Get()) h->text = "有的字显示不了, 请换一个  Some letters cannot be shown: please use others";
+    return;
+  }
   int64_t id = store.AddChild(typedName, kAvatars[store.Children().size() % std::size(kAvatars)]);
   if (Text* s = status.Get()) s->text = id ? "加好了: " + store.Child(id)->name : "请先输入名字 Type a name first";
   if (!id) return;
@@ -658,8 +690,18 @@ void CornerManager::AddTypedChild() {
 }
 
 void CornerManager::Export() {
-  std::string path = Application::dataPath() + "/sprout-results.csv";
-  bool ok = Files::CreateDirectories(Application::dataPath()) && ResultStore::Get().ExportCsv(path);
+  // A tablet's app folder is read-only: the file goes where the app keeps its own, and the
+  // screen says where. Elsewhere the data folder first, the persistent one if that fails.
+  std::vector<std::string> folders = {Application::dataPath(), Application::persistentDataPath()};
+  if (Application::isAndroid()) std::swap(folders[0], folders[1]);
+  std::string path;
+  bool ok = false;
+  for (const std::string& folder : folders) {
+    if (folder.empty()) continue;
+    path = folder + "/sprout-results.csv";
+    ok = Files::CreateDirectories(folder) && ResultStore::Get().ExportCsv(path);
+    if (ok) break;
+  }
   if (ok) {
     Debug::Log("成绩已导出: " + path);
     Files::OfferDownload(path);
@@ -760,16 +802,33 @@ void BuildNamePanel(GameObject* canvas, CornerManager* m) {
   ui->Stretch();
   ui->AddComponent<Image>(Sprite{}, palette::shade);
   GameObject* box = MakePanel(ui, "Content", {0, 0}, Layout::namePanel);
-  MakeLabel(box, "Prompt", "孩子的名字 The child's name", {0, 130}, {900, 60}, 40, palette::ink);
-  GameObject* field = MakePanel(box, "Field", {0, 20}, {800, 110}, Color::white());
+  MakeLabel(box, "Prompt", "孩子的名字 The child's name", {0, 160}, {900, 60}, 40, palette::ink);
+  GameObject* field = MakePanel(box, "Field", {0, 50}, {800, 110}, Color::white());
   GameObject* text = MakeLabel(field, "Text", "", {0, 0}, {760, 100}, 52, palette::ink);
   m->nameText = text->GetComponent<Text>();
-  MakeButton(box, "OkButton", "好 OK", {-150, -130}, {240, 100}, palette::green)
+  m->nameHint = MakeBoldLabel(box, "Hint", "", Layout::nameHintPos, Layout::nameHintSize, Layout::smallFont, palette::redText)
+                    ->GetComponent<Text>();
+  MakeButton(box, "OkButton", "好 OK", {-150, -150}, {240, 100}, palette::green)
       ->onClick.AddPersistentNoArgs(m, &CornerManager::AddTypedChild);
-  MakeButton(box, "CancelButton", "取消 Cancel", {150, -130}, {240, 100}, palette::red)
+  MakeButton(box, "CancelButton", "取消 Cancel", {150, -150}, {240, 100}, palette::red)
       ->onClick.AddPersistentNoArgs(m, &CornerManager::HideNameUI);
   ui->SetActive(false);
   m->nameUI = ui;
+}
+
+// When the results file could not be used the pages would only look empty: say why.
+void BuildStoreNote(GameObject* canvas) {
+  ResultStore& store = ResultStore::Get();
+  std::string note;
+  if (!store.IsOpen())
+    note = "成绩文件打不开, 现在玩的不会保存  The results file cannot be opened: games are not being saved";
+  else if (store.path().size() < std::strlen(ResultStore::kFileName) ||
+           store.path().compare(store.path().size() - std::strlen(ResultStore::kFileName), std::string::npos,
+                                ResultStore::kFileName) != 0)
+    note = "成绩文件暂时不能用, 先记在备用文件里  The results file cannot be used now: games go to a spare file";
+  if (note.empty()) return;
+  Debug::Log("家长园地: " + note);
+  MakeBoldLabel(canvas, "StoreNote", note, Layout::storeNotePos, Layout::storeNoteSize, Layout::smallFont, palette::redText);
 }
 
 }  // namespace
@@ -785,6 +844,7 @@ void BuildParentsCorner() {
   BuildCharts(canvas, m);
   BuildSettings(canvas, m);
   BuildNamePanel(canvas, m);
+  BuildStoreNote(canvas);
 }
 
 }  // namespace sprout

@@ -83,6 +83,7 @@ class CornerManager : public Behaviour<CornerManager> {
   Ref<Slider> volume;
   Ref<GameObject> nameUI;      // the panel that takes a new child's name
   Ref<Text> nameText;
+  Ref<Text> nameHint;          // why a typed name was not taken
 
   int64_t child = 0;
   std::string game;  // "" for every game

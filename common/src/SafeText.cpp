@@ -279,7 +279,7 @@ size_t LastGraphemeStart(std::string_view valid) {
   return k < cps.size() ? cps[k].at : 0;
 }
 
-std::string CleanTyped(std::string_view in, size_t maxBytes) {
+std::string CleanTyped(std::string_view in, size_t maxBytes, bool trim) {
   std::string valid = ValidUtf8(in), out;
   out.reserve(valid.size());
   for (size_t i = 0; i < valid.size();) {
@@ -288,12 +288,14 @@ std::string CleanTyped(std::string_view in, size_t maxBytes) {
     else if (Dropped(c)) continue;
     AppendUtf8(out, c);
   }
-  size_t a = out.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  size_t b = out.find_last_not_of(' ');
-  out = out.substr(a, b - a + 1);
+  if (trim) {
+    size_t a = out.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    size_t b = out.find_last_not_of(' ');
+    out = out.substr(a, b - a + 1);
+  }
   out.resize(GraphemeCut(out, maxBytes));
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  while (trim && !out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 

@@ -26,8 +26,9 @@ size_t LastGraphemeStart(std::string_view valid);
 
 // What a typed name or label is kept as: valid UTF-8, tabs and line breaks as spaces, other
 // control characters (DEL and C1 among them) and direction overrides dropped, spaces trimmed at
-// both ends, at most maxBytes long, cut between user-perceived characters.
-std::string CleanTyped(std::string_view in, size_t maxBytes);
+// both ends (unless trim is false: a name still being typed keeps its last space), at most
+// maxBytes long, cut between user-perceived characters.
+std::string CleanTyped(std::string_view in, size_t maxBytes, bool trim = true);
 
 // The characters of `valid` that hasGlyph says the font cannot draw, each once, in order.
 // Joiners, variation selectors and other invisible format characters are never counted.

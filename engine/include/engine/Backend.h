@@ -85,6 +85,11 @@ class Backend {
   // Pixel size of a content picture, (0, 0) when unknown.
   virtual Vector2 TextureSize(const std::string& path) = 0;
   virtual float MeasureText(const std::string& text, float fontSize, bool bold) = 0;
+  // Whether the text font draws this character (a box otherwise); true when it cannot tell.
+  virtual bool HasGlyph(char32_t c) {
+    (void)c;
+    return true;
+  }
   // A PNG or JPEG from memory, scaled down while it is read so that its long side is at most
   // maxSide; a header claiming more than maxPixels is refused undecoded.
   // (engine/picture does it for the desktop and test backends.)
