@@ -132,6 +132,13 @@ void Segment(GameObject* parent, const std::string& name, Vector2 a, Vector2 b, 
 
 }  // namespace
 
+bool IsGatedScene(const std::string& scene) {
+  static const char* const kGated[] = {"ParentsCorner"};
+  for (const char* g : kGated)
+    if (scene == g) return true;
+  return false;
+}
+
 std::vector<CornerGame> CornerGames() {
   std::vector<CornerGame> games;
   for (const GameRecord* g : RegisteredGames()) games.push_back({g->scene, g->name});

@@ -122,6 +122,10 @@ struct CornerGame {
 };
 std::vector<CornerGame> CornerGames();
 
+// Scenes only the parents' gate opens: never a start scene from outside (a page address, a
+// shortcut), whatever it names.
+bool IsGatedScene(const std::string& scene);
+
 // Builders used by the home page.
 void BuildParentGate(GameObject* canvas, Vector2 buttonPos, float buttonSize);
 void BuildChildBadge(GameObject* canvas, Vector2 pos);
