@@ -3,6 +3,8 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/Engine.h"
@@ -13,10 +15,17 @@ using namespace sprout;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static HeadlessBackend backend;
-  static std::string path = "/tmp/sprout-fuzz-picture-" + std::to_string(getpid());
+  // One folder a run, holding the input file and the engine's data folder, gone at exit.
+  static std::string dir = "/tmp/sprout-fuzz-picture-" + std::to_string(getpid());
+  static std::string path = dir + "/input";
   static bool ready = [] {
+    std::filesystem::create_directories(dir);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    });
     Debug::SetEcho(false);
-    Engine::Get().Init(&backend, {"", "/tmp/sprout-fuzz-picture", 1});
+    Engine::Get().Init(&backend, {"", dir + "/data", 1});
     // The first decoding error makes SDL allocate its per-thread error state, which lives until
     // exit; provoke it here so that the leak check per input sees only what an input leaves.
     auto chunk = [](std::string type, std::string data) {
