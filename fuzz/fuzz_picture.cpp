@@ -56,6 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   TexturePtr t = Images::LoadTexture(path, 512, 4'000'000);
   if (t && (t->width <= 0 || t->height <= 0 || t->width > 512 || t->height > 512)) std::abort();
+  // The same bytes decoded a few hundred pixels at a time (a picture chosen while the game runs)
+  // give the same answer, to the pixel.
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  DecodedPicture whole = backend.DecodePicture(bytes, 512, 4'000'000);
+  auto sliced = backend.SlicedPicture(bytes, 512, 4'000'000);
+  int steps = 0;
+  while (!sliced->Step(300))
+    if (++steps > 10'000'000) std::abort();
+  DecodedPicture parts = sliced->Take();
+  if (whole.error.empty() != parts.error.empty() || whole.width != parts.width || whole.height != parts.height ||
+      whole.rgba != parts.rgba)
+    std::abort();
   Debug::Clear();  // nothing kept between inputs, so the leak check after each one stays on
   return 0;
 }

@@ -217,7 +217,9 @@ namespace {
 // The file is fed in pieces; compressed data is never inflated much past what the declared
 // size holds.
 struct PngDecode : Decoder::Impl {
-  static constexpr size_t kPiece = 16 * 1024;
+  // Pieces fed at once: large for a whole decode, small in slices so that one rarely overshoots
+  // its share of a frame (a very compressible picture inflates a lot from a few KB).
+  static constexpr size_t kWholePiece = 64 * 1024, kSlicePiece = 4 * 1024;
   std::string_view bytes;
   Limits limits;
   PngJob job;
@@ -268,8 +270,9 @@ struct PngDecode : Decoder::Impl {
     // (and the file refused), and what follows the end of the stream is only checksummed.
     long long width = std::max(1, out.sourceWidth);
     uint64_t start = job.rowsSeen;
+    const size_t piece = pixels == std::numeric_limits<long long>::max() ? kWholePiece : kSlicePiece;
     while (pos < bytes.size() && !job.extraData) {
-      size_t n = std::min(kPiece, bytes.size() - pos);
+      size_t n = std::min(piece, bytes.size() - pos);
       png_process_data(png, info, reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data() + pos)), n);
       pos += n;
       width = std::max(1, out.sourceWidth);
