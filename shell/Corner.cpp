@@ -30,6 +30,7 @@ struct Layout {
   static constexpr float keySide = 140, keyStep = 158;
   static constexpr Vector2 waitTextPos{0, 0}, waitHintPos{0, -250};
   static constexpr float closeInset = 60, closeSide = 100;
+  static constexpr double voiceGap = 0.3;  // seconds between the Mandarin and the English sentence
   static constexpr int sumFont = 96, fieldFont = 96, keyFont = 72, hintFont = 34;
 
   // The badge.
@@ -201,12 +202,15 @@ void ParentGate::ShowGate() {
     return;
   }
   ShowStep(holdStep.Get());
-  // Said, for whoever cannot read the panel: a grown-up holds the lock.
-  PlayClip(AudioClip::Load("audio/say/gate_cn"));
+  // Said, for whoever cannot read the panel: a grown-up holds the lock; then the same in English.
+  AudioClip cn = AudioClip::Load("audio/say/gate_cn");
+  PlayClip(cn);
+  englishAt = Time::unscaledTime() + cn.length + Layout::voiceGap;
 }
 
 void ParentGate::HideGate() {
   held = 0;
+  englishAt = -1;
   typed.clear();
   if (GameObject* g = gateUI.Get()) g->SetActive(false);
 }
@@ -225,11 +229,18 @@ void ParentGate::Update() {
   }
   GameObject* step = holdStep.Get();
   if (!step || !step->activeInHierarchy()) return;
+  if (englishAt >= 0 && Time::unscaledTime() >= englishAt) {
+    englishAt = -1;
+    PlayClip(AudioClip::Load("audio/say/gate_en"));
+  }
   HoldButton* b = holdButton.Get();
   // Real seconds: a game left paused leaves the time scale at 0.
   held = b && b->held() ? held + Time::unscaledDeltaTime() : 0;
   if (Image* f = holdFill.Get()) f->fillAmount = std::min(1.f, held / kHoldSeconds);
-  if (held >= kHoldSeconds) Ask();
+  if (held >= kHoldSeconds) {
+    englishAt = -1;
+    Ask();
+  }
 }
 
 void ParentGate::Ask() {

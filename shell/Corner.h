@@ -39,6 +39,7 @@ class ParentGate : public Behaviour<ParentGate> {
   std::string target = "ParentsCorner";
 
   float held = 0;
+  double englishAt = -1;  // when the English sentence follows the Mandarin one (unscaled seconds)
   gate::Sum sum;
   std::string typed;
 

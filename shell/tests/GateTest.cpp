@@ -104,11 +104,6 @@ TEST_F(Gate, AGrownUpGetsInWithinTenSeconds) {
   double start = Time::unscaledTime();
   ASSERT_TRUE(h.Click("Canvas/ParentsButton"));
   EXPECT_EQ(Step(), "Hold");
-  bool said = false;
-  for (const auto& c : h.backend.played) said |= c.path.find("audio/say/gate_cn") != std::string::npos;
-  EXPECT_TRUE(said) << "the voice asks a grown-up to hold the lock";
-  EXPECT_NE(GameObject::FindPath("Canvas/ParentGate/Content/Hold/Hint")->GetComponent<Text>()->text.find("hold the lock"),
-            std::string::npos);
   Hold(3.2f);
   ASSERT_EQ(Step(), "Question");
   std::string answer = Solve();
@@ -121,6 +116,22 @@ TEST_F(Gate, AGrownUpGetsInWithinTenSeconds) {
   EXPECT_EQ(Scene(), "ParentsCorner");
   EXPECT_TRUE(h.Logged("家长验证通过"));
   EXPECT_LT(Time::unscaledTime() - start, 10.0);
+}
+
+TEST_F(Gate, TheScreenAndAVoiceAskAGrownUpToHoldTheLock) {
+  auto said = [&](const char* clip) {
+    for (const auto& c : h.backend.played)
+      if (c.path.find(clip) != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(h.Click("Canvas/ParentsButton"));
+  EXPECT_TRUE(said("audio/say/gate_cn"));
+  EXPECT_FALSE(said("audio/say/gate_en"));
+  h.Run(AudioClip::Load("audio/say/gate_cn").length + 0.5f);
+  EXPECT_TRUE(said("audio/say/gate_en")) << "then the same in English";
+  EXPECT_NE(GameObject::FindPath("Canvas/ParentGate/Content/Hold/Hint")->GetComponent<Text>()->text.find("hold the lock"),
+            std::string::npos);
+  EXPECT_TRUE(Shown("Canvas/ParentGate/Content/Hold/Finger"));
 }
 
 TEST_F(Gate, AWrongAnswerKeepsItShutForAGrowingWhile) {
