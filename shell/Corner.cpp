@@ -31,7 +31,7 @@ struct Layout {
   static constexpr Vector2 waitTextPos{0, 0}, waitHintPos{0, -250};
   static constexpr float closeInset = 60, closeSide = 100;
   static constexpr double voiceGap = 0.3;  // seconds between the Mandarin and the English sentence
-  static constexpr int sumFont = 96, fieldFont = 96, keyFont = 72, hintFont = 34;
+  static constexpr int sumFont = 84, fieldFont = 96, keyFont = 72, hintFont = 34;
 
   // The badge.
   static constexpr float badgeSide = 112;

@@ -6,13 +6,14 @@
 
 namespace sprout::gate {
 
-// A three-digit number plus a two-digit one, the answer three digits: easy for an adult in a few
-// seconds, and a child tapping keys at random lands on it less than once in a thousand tries.
+// A four-digit number plus a two-digit one, the answer four digits: easy for an adult in a few
+// seconds, and a child tapping keys at random, or even one who knows to type four digits and
+// guesses them, lands on it far less than once in a thousand tries.
 struct Tuning {
-  int firstMin = 120, firstMax = 880;  // a, inclusive
-  int secondMin = 12, secondMax = 99;  // b, inclusive
-  int answerMax = 999;                 // a + b stays three digits
-  size_t maxDigits = 4;                // the field takes no more (a longer answer is never right)
+  int firstMin = 1020, firstMax = 8980;  // a, inclusive
+  int secondMin = 12, secondMax = 99;    // b, inclusive
+  int answerMax = 9999;                  // a + b stays four digits
+  size_t maxDigits = 5;                  // the field takes no more (a longer answer is never right)
   // Seconds the gate stays shut after the first, second, third (and every later) wrong answer in a row.
   std::array<float, 3> lockout{10, 30, 60};
 };

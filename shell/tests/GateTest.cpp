@@ -20,31 +20,31 @@ TEST(GateRules, ThePadTypesAndOnlyTheAnswerPasses) {
     char digit;
     const char* after;
   } cases[] = {
-      {"", Key::Digit, '7', "7"},      {"12", Key::Digit, '0', "120"}, {"1234", Key::Digit, '5', "1234"},  // full
+      {"", Key::Digit, '7', "7"},      {"12", Key::Digit, '0', "120"}, {"12345", Key::Digit, '6', "12345"},  // full
       {"12", Key::Erase, 0, "1"},      {"", Key::Erase, 0, ""},        {"12", Key::Enter, 0, "12"},
       {"1", Key::Digit, 'x', "1"},
   };
   for (const Case& c : cases) EXPECT_EQ(gate::Type(c.field, c.key, c.digit), c.after) << c.field << " " << (int)c.key;
 
-  gate::Sum s{347, 58};
+  gate::Sum s{3047, 58};
   struct Answer {
     const char* typed;
     bool passes;
-  } answers[] = {{"405", true}, {"0405", false}, {"40", false}, {"4050", false}, {"", false}, {"504", false}};
+  } answers[] = {{"3105", true}, {"03105", false}, {"310", false}, {"31050", false}, {"", false}, {"5013", false}};
   for (const Answer& a : answers) EXPECT_EQ(gate::Accepts(a.typed, s), a.passes) << a.typed;
 
   float waits[][2] = {{0, 0}, {1, 10}, {2, 30}, {3, 60}, {9, 60}};
   for (auto& w : waits) EXPECT_EQ(gate::LockoutSeconds((int)w[0]), w[1]) << w[0];
 }
 
-// Every sum has a three-digit answer: typing it takes a grown-up seconds, and no length of typing
-// is a shortcut.
-TEST(GateRules, EverySumHasAThreeDigitAnswer) {
+// Every sum has a four-digit answer: typing it takes a grown-up seconds, and a guess of four
+// digits is right less than once in eight thousand.
+TEST(GateRules, EverySumHasAFourDigitAnswer) {
   std::mt19937 rng(5);
   for (int i = 0; i < 20000; ++i) {
     gate::Sum s = gate::MakeSum([&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); });
-    ASSERT_GE(s.answer(), 100) << s.a << "+" << s.b;
-    ASSERT_LE(s.answer(), 999) << s.a << "+" << s.b;
+    ASSERT_GE(s.answer(), 1000) << s.a << "+" << s.b;
+    ASSERT_LE(s.answer(), 9999) << s.a << "+" << s.b;
     ASSERT_GE(s.b, 10) << s.a << "+" << s.b;
   }
 }
@@ -107,7 +107,7 @@ TEST_F(Gate, AGrownUpGetsInWithinTenSeconds) {
   Hold(3.2f);
   ASSERT_EQ(Step(), "Question");
   std::string answer = Solve();
-  ASSERT_EQ(answer.size(), 3u) << answer;
+  ASSERT_EQ(answer.size(), 4u) << answer;
   // A slip is taken back with the erase key.
   ASSERT_TRUE(h.Click("Canvas/ParentGate/Content/Question/Pad/Key_9"));
   ASSERT_TRUE(h.Click("Canvas/ParentGate/Content/Question/Pad/Key_Erase"));
