@@ -890,6 +890,7 @@ static void DoLoadScene() {
   TweensReset();
   UiReset();
   PhysicsReset();
+  VoiceSceneChanged();
   if (w.backend) w.backend->SceneChanged();
   MakeRoots();
   w.sceneName = name;
@@ -950,6 +951,7 @@ void Engine::Shutdown() {
   PointerReset();
   PhysicsReset();
   InputReset();
+  VoiceReset();
   for (auto& e : w.routines)
     if (e->h && !e->running) e->h.destroy();
   w.routines.clear();
@@ -1027,6 +1029,7 @@ void Engine::Frame(float dt) {
   RunRoutines();
   RunInvokes();
   PictureJobsRun();
+  VoiceTick();
 
   // 6. tweens
   TweensAdvance(w.dt);
