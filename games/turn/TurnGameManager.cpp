@@ -423,6 +423,7 @@ bool TurnGameManager::IsMenuOpen() const {
 }
 
 void TurnGameManager::OpenMenu() {
+  if (Decided()) return;
   GamePause();
   OpenSettingsPanel(settingsPanel.Get(), startBtn.Get(), continueBtn.Get(), pauseBtn.Get(), hasGame, menuButtonsApart);
   ShowDragBar();
