@@ -590,8 +590,10 @@ void PublicManager::Update() {
   float dt = Time::deltaTime();
   gameTime += dt;
   SetMessageText("Time", GetTime(gameTime).timeFormat());
+  // Under the menu or the completion panel the card cannot be dragged: nothing to hurry.
+  const bool covered = (menu && menu->activeSelf()) || (completeUI && completeUI->activeSelf());
   if (playerIndex > 0) {
-    if (isTouch) {
+    if (isTouch || covered) {
       durationPlay = 0;
     } else {
       durationPlay += dt;
