@@ -29,8 +29,10 @@ void PuzzleFileControl::OpenFileDialog() {
                          PuzzleFileControl* c = self.Get();
                          if (!c) return;
                          c->dialogOpen_ = false;
-                         if (!path || path->empty()) return;
-                         if (c->SetPuzzleImage(*path)) c->onFileChosen.Invoke(*path);
+                         if (path && !path->empty() && c->SetPuzzleImage(*path))
+                           c->onFileChosen.Invoke(*path);
+                         else
+                           c->onNothingChosen.Invoke();
                        });
 }
 
