@@ -164,6 +164,7 @@ class PublicManager : public Behaviour<PublicManager> {
   // Play side.
   Routine delayCreatePlayer();
   void SetStarCount(float time);
+  StarTests EarnedStars(float time) const;  // the two star tests, whatever gentle mode shows
   void SetWrongText();
   bool HasPlayer() const;
   // True while a panel covers the board (settings or completion): the card is not dragged then.

@@ -529,11 +529,10 @@ Routine PuzzleBoard::GameComplete() {
   if (RawImage* w = wholeImage.Get()) DOFade(w, 1, wholeFadeTime);
   co_await WaitForSeconds(completeDelay);
   Debug::Log("拼图完成");
-  // A puzzle has no wrong answers: its stars are for time, two limits apart; in gentle mode for
-  // finishing.
+  // A puzzle has no wrong answers: its stars are for time, two limits apart (gentle mode shows
+  // every star; the frame stores the ones these limits give).
   const float d = (float)(DegreeAt(levelDegree, state.level) * state.total);
-  const float none = std::numeric_limits<float>::infinity();
-  StarLimits limits = ParentSettings::GentleMode() ? StarLimits::TwoTimes(none, none) : StarLimits::TwoTimes(2 * d, d);
+  StarLimits limits = StarLimits::TwoTimes(2 * d, d);
   FrameClose(state, message.Get(), complete.Get(), limits,
              {.type = SourceName(source), .count = state.total, .switches = SwitchText({{"outline", outlines}})});
   if (GameObject* p = pauseBtn.Get()) p->SetActive(false);
