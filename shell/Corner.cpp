@@ -1,6 +1,7 @@
 // The parents' corner: the gate, the whose-turn badge and the "ParentsCorner" scene.
 #include "Corner.h"
 #include "CornerCharts.h"
+#include "CornerField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,8 @@ struct Layout {
   static constexpr Vector2 exportPos{835, 486}, exportSize{190, 90};
   static constexpr Vector2 statusPos{pagesX, -520};
   static constexpr Vector2 namePanel{1000, 420};
+  static constexpr Vector2 nameButton{320, 100};
+  static constexpr float nameButtonX = 190;
   static constexpr int labelFont = ChartLook::labelFont, smallFont = ChartLook::smallFont, titleFont = 56;
 };
 
@@ -308,7 +311,7 @@ void CornerManager::BuildTotals(const std::vector<ResultRow>& rows) {
   const std::pair<const char*, std::string> items[] = {
       {"玩了几次 Games", std::to_string(games)},
       {"星星 Stars", std::to_string(stars)},
-      {"分钟 Minutes", Fmt("%.0f", seconds / 60.f)},
+      {"分钟 Minutes", std::to_string(WholeSeconds(seconds) / 60)},
       {"天数 Days", std::to_string(days.size())},
   };
   for (size_t i = 0; i < std::size(items); ++i) {
@@ -337,7 +340,7 @@ void CornerManager::BuildLastGames(const std::vector<ResultRow>& rows) {
     if (r.kind == "browse")
       line += "  看了 " + std::to_string(r.cardsSeen) + " 张";
     else
-      line += "  第" + std::to_string(r.level) + "关  " + std::string(r.stars, '*') + "  " + Fmt("%.0f 秒", r.seconds) +
+      line += "  第" + std::to_string(r.level) + "关  " + std::string(r.stars, '*') + "  " + std::to_string(WholeSeconds(r.seconds)) + " 秒" +
               "  错 " + std::to_string(r.wrong);
     // Stars as the star glyph the font has.
     std::string shown;
@@ -407,6 +410,9 @@ void CornerManager::Export() {
 void CornerManager::OnGentle(bool on) {
   ParentSettings::SetGentleMode(on);
   Debug::Log(on ? "温和模式: 开" : "温和模式: 关");
+  if (Text* s = status.Get())
+    s->text = on ? "温和模式: 不计时, 不数错, 玩完就有三颗星  Gentle: no clock, no wrong count, stars for finishing"
+                 : "温和模式关了  Gentle mode off";
 }
 
 // A drag moves the volume every frame: it is heard at once and saved once the finger lets go.
@@ -466,6 +472,7 @@ void BuildCharts(GameObject* canvas, CornerManager* m) {
 
 void BuildSettings(GameObject* canvas, CornerManager* m) {
   Toggle* g = MakeToggle(canvas, "GentleMode", "温和模式", Layout::gentlePos, Layout::gentleSize, palette::green);
+  AddToggleHint(g, "不计时 不数错");
   g->onValueChanged.AddPersistent(m, &CornerManager::OnGentle);
   m->gentle = g;
   // The volume: a speaker over a slider whose knob is big enough for a finger.
@@ -501,9 +508,11 @@ void BuildNamePanel(GameObject* canvas, CornerManager* m) {
   GameObject* field = MakePanel(box, "Field", {0, 20}, {800, 110}, Color::white());
   GameObject* text = MakeLabel(field, "Text", "", {0, 0}, {760, 100}, 52, palette::ink);
   m->nameText = text->GetComponent<Text>();
-  MakeButton(box, "OkButton", "好 OK", {-150, -130}, {240, 100}, palette::green)
+  BuildFieldLook(field, m->nameText.Get(), "在这里打字 Type here");
+  // Wide enough that "取消 Cancel" stays on one line inside its pill.
+  MakeButton(box, "OkButton", "好 OK", {-Layout::nameButtonX, -130}, Layout::nameButton, palette::green)
       ->onClick.AddPersistentNoArgs(m, &CornerManager::AddTypedChild);
-  MakeButton(box, "CancelButton", "取消 Cancel", {150, -130}, {240, 100}, palette::red)
+  MakeButton(box, "CancelButton", "取消 Cancel", {Layout::nameButtonX, -130}, Layout::nameButton, palette::red)
       ->onClick.AddPersistentNoArgs(m, &CornerManager::HideNameUI);
   ui->SetActive(false);
   m->nameUI = ui;
