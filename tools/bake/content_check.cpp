@@ -530,3 +530,22 @@ TEST_F(Content, WritingStrokes) {
     // The licence of the Chinese stroke data ships with it.
     EXPECT_NE(ReadAll(Dir() + "/write/ARPHICPL.TXT").find("ARPHIC PUBLIC LICENSE"), std::string::npos);
 }
+
+// Where the stroke data's order is not the school's, the bake mends it (content/stroke_order.txt).
+TEST_F(Content, StrokeOrderIsTheSchoolOrder) {
+    namespace st = sprout::strokes;
+    std::string why;
+    auto glyphs = st::Read(ReadAll(Dir() + "/write/strokes.bin"), &why);
+    ASSERT_TRUE(glyphs) << why;
+    struct Case {
+        const char* text;
+        bool firstGoesLeft;  // 撇 runs down to the left, 横 to the right
+    } cases[] = {{"右", true}, {"左", false}, {"大", false}, {"九", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto g = std::find_if(glyphs->begin(), glyphs->end(), [&](const st::Glyph& x) { return x.text == c.text; });
+        ASSERT_NE(g, glyphs->end());
+        const st::Line& first = g->strokes.at(0).median;
+        EXPECT_EQ(first.back().x < first.front().x, c.firstGoesLeft);
+    }
+}
