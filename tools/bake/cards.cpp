@@ -104,7 +104,7 @@ std::string GroupTitle(const std::string& type, int group) {
 
 bool ParseArt(const std::string& field, std::array<Art, 3>& art, std::string* err) {
     static const std::map<std::string, Style> sources = {
-        {"twemoji", Style::Twemoji}, {"openmoji", Style::OpenMoji}, {"noto", Style::Noto}};
+        {"twemoji", Style::Twemoji}, {"openmoji", Style::OpenMoji}, {"noto", Style::Noto}, {"drawn", Style::Drawn}};
     size_t pos = 0;
     while (pos < field.size()) {
         size_t end = field.find(';', pos);
@@ -131,9 +131,18 @@ bool ParseArt(const std::string& field, std::array<Art, 3>& art, std::string* er
         std::optional<Style> style;
         if (size_t colon = v.find(':'); colon != std::string::npos) {
             auto it = sources.find(v.substr(0, colon));
-            if (it == sources.end()) return bad("the source is twemoji, openmoji or noto");
+            if (it == sources.end()) return bad("the source is twemoji, openmoji, noto or drawn");
             style = it->second;
             v = v.substr(colon + 1);
+        }
+        if (style == Style::Drawn) {
+            // drawn:NAME, one of the bake's own drawings
+            if (!IsDrawing(v)) return bad("no drawing named \"" + v + "\"");
+            for (int g : groups) {
+                art[size_t(g)].style = Style::Drawn;
+                art[size_t(g)].drawing = v;
+            }
+            continue;
         }
         std::optional<float> scale;
         if (size_t at = v.find('@'); at != std::string::npos) {
@@ -324,7 +333,8 @@ void AddCardJobs(Context& ctx, Jobs& jobs) {
                 jobs.push_back([&ctx, card, g, base, file] {
                     std::string err;
                     const Art& a = card->art[size_t(g - 1)];
-                    Image img = EmojiArt(ctx, a.style, a.cps, 512, &err, a.scale);
+                    Image img = a.style == Style::Drawn ? DrawnPicture(a.drawing, g, 512, &err)
+                                                        : EmojiArt(ctx, a.style, a.cps, 512, &err, a.scale);
                     if (img.empty()) {
                         ctx.Log(base + std::to_string(g) + file + " (" + card->nameEn + "): " + err +
                                 "; wrote a placeholder");

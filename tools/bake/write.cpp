@@ -348,7 +348,7 @@ void AddWriteJobs(Context& ctx, Jobs& jobs) {
                 if (tid.size() == 2) g.picture = "cards/" + tid[0] + "/" + (tid[0] == "Word" ? "2" : "1") + "/" + tid[1];
             } else if (p.rfind("count:", 0) == 0) {
                 g.picture = "write/pictures/count_" + p.substr(6);
-            } else if (p.rfind("emoji:", 0) == 0) {
+            } else if (p.rfind("emoji:", 0) == 0 || p.rfind("drawn:", 0) == 0) {
                 g.picture = "write/pictures/" + st::KeyOf(r.text);
             }
             glyphs.push_back(std::move(g));
@@ -379,6 +379,14 @@ void AddWriteJobs(Context& ctx, Jobs& jobs) {
             jobs.push_back([&ctx, cps, key] {
                 std::string err;
                 Image img = EmojiArt(ctx, Style::Twemoji, cps, 512, &err);
+                if (img.empty()) ++ctx.placeholders, ctx.Log("write picture " + key + ": " + err), img = Placeholder(512);
+                ctx.Save(img, "write/pictures/" + key + ".png");
+            });
+        } else if (p.rfind("drawn:", 0) == 0) {
+            std::string name = p.substr(6), key = st::KeyOf(r.text);
+            jobs.push_back([&ctx, name, key] {
+                std::string err;
+                Image img = DrawnPicture(name, 1, 512, &err);
                 if (img.empty()) ++ctx.placeholders, ctx.Log("write picture " + key + ": " + err), img = Placeholder(512);
                 ctx.Save(img, "write/pictures/" + key + ".png");
             });
