@@ -61,3 +61,44 @@ TEST(PairPanels, NoHurryUpWhileTheMenuCoversTheBoardAndThePillIsAway) {
 
 }  // namespace
 }  // namespace sprout
+
+namespace sprout {
+namespace {
+
+// Gentle mode: three stars shown and no wrong count on the panel, but the row keeps the stars
+// the game would have given (a slow game earns one) and says it was gentle.
+TEST(PairGentle, TheRowKeepsTheEarnedStarsAndThePanelHidesTheWrongCount) {
+  Harness h;
+  ParentSettings::SetGentleMode(true);
+  std::vector<GameResult> rows;
+  FrameResultListener listen([&](const GameResult& r) { rows.push_back(r); });
+  RegisterGame(kPairRecord);
+  h.Load("PairGame");
+  h.Frame();
+  GameObject::FindPath("Canvas/Menu/Panel/TypeScroll/Content/TypeToggle_Num")->GetComponent<Toggle>()->SetIsOn(true);
+  GameObject::FindPath("Canvas/Menu/Panel/CountGroup/Count_3")->GetComponent<Toggle>()->SetIsOn(true);
+  ASSERT_TRUE(h.Click("Canvas/Menu/Panel/StartButton"));
+  h.Run(1);
+  PublicManager* pm = PublicManager::instance();
+  for (int k = 0; k < 30 && pm->isGameStart; ++k) {
+    h.Run(10);  // slow: past the time star over the game
+    GameObject* player = pm->player.Get();
+    if (!player) continue;
+    GameObject* twin = nullptr;
+    for (int i = 0; i < pm->parent->childCount(); ++i)
+      if (GameObject* c = pm->parent->GetChild(i); c->name == player->name && c->GetComponent<PairCard>()) twin = c;
+    ASSERT_NE(twin, nullptr);
+    h.Drag(Harness::ScreenOf(player), Harness::ScreenOf(twin), 24);
+    h.Run(1.2f);
+  }
+  h.Run(2);
+  ParentSettings::SetGentleMode(false);
+  ASSERT_EQ(rows.size(), 1u) << pm->playerIndex << " of " << pm->total << (pm->isGameStart ? " running" : "");
+  EXPECT_TRUE(rows[0].gentle);
+  EXPECT_LT(rows[0].stars, 3) << "a slow game earns fewer than three";
+  EXPECT_EQ(pm->starCount, 3) << "the child sees three";
+  EXPECT_FALSE(GameObject::FindPath("Canvas/CompleteUI/Content/WrongTimes")->activeSelf());
+}
+
+}  // namespace
+}  // namespace sprout
