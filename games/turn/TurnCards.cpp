@@ -87,6 +87,8 @@ void TurnDown::FoundSteps(GameObject* cover) {
   PlayCheer();
   if (m->findCount == m->count) {
     m->isGameStart = false;  // the clock stops with the last find
+    // Decided: nothing is left to pause, and a pause panel would hide the reveal.
+    if (GameObject* p = m->pauseBtn.Get()) p->SetActive(false);
     StartCoroutine("DelayOpenAllUpper", DelayOpenAllUpper());
     StartCoroutine("GameComplete", m->GameComplete());
   }

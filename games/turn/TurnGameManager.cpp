@@ -195,6 +195,7 @@ bool TurnGameManager::GameStart() {
     }
   if (Text* t = cardTipsFindCount.Get()) t->text = std::to_string(findCount);
   hasGame = true;
+  if (GameObject* p = pauseBtn.Get()) p->SetActive(true);  // hidden at the last find of a game before
   ShowDragBar();
   SayTarget();
   return true;

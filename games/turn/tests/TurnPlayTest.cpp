@@ -66,6 +66,7 @@ TEST_F(TurnPlay, OnceTheLastCardIsFoundPauseDoesNothing) {
   for (float wait : {0.f, 1.5f, 3.f}) {
     SCOPED_TRACE("after " + std::to_string(wait) + " s");
     h.Run(wait);
+    EXPECT_FALSE(GameObject::FindPath("Canvas/PauseButton")->activeInHierarchy());
     h.Click("Canvas/PauseButton");
     EXPECT_FALSE(m->IsMenuOpen());
     EXPECT_EQ(Time::timeScale(), 1.f);
@@ -73,6 +74,10 @@ TEST_F(TurnPlay, OnceTheLastCardIsFoundPauseDoesNothing) {
   h.Run(2);
   EXPECT_TRUE(GameObject::FindPath("Canvas/CompleteUI")->activeSelf());
   EXPECT_FALSE(m->IsMenuOpen());
+  // Replay: a new game, and pause is there again.
+  ASSERT_TRUE(h.Click("Canvas/CompleteUI/Content/ReplayButton"));
+  EXPECT_TRUE(m->hasGame);
+  EXPECT_TRUE(GameObject::FindPath("Canvas/PauseButton")->activeInHierarchy());
 }
 
 }  // namespace
