@@ -146,6 +146,14 @@ int FrameStars(float gameTime, int wrong, const StarLimits& limits) {
   return TestStars(gameTime, wrong, limits).stars();
 }
 
+void ApplyGentleComplete(GameObject* panel) {
+  if (!panel || !ParentSettings::GentleMode()) return;
+  GameObject* wrong = panel->Find("Content/WrongTimes");
+  if (!wrong || !wrong->activeSelf()) return;  // a game without a wrong count laid it out already
+  wrong->SetActive(false);
+  if (GameObject* time = panel->Find("Content/TimeBox")) time->SetAnchoredPosition({0, time->anchoredPosition().y});
+}
+
 void ApplyGentleBar(GameObject* bar, bool wrongIsCount) {
   // A scene builds its bar anew on every load, so outside gentle mode the bar stays as built.
   if (!bar || !ParentSettings::GentleMode()) return;
@@ -244,10 +252,13 @@ void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const S
   Debug::Log("结束游戏");
   s.isGameStart = false;
   if (complete) complete->ShowCompleteUI();
+  const bool gentle = ParentSettings::GentleMode();
+  const int earned = TestStars(s.gameTime, s.wrong, limits).stars();
   s.starCount = FrameStars(s.gameTime, s.wrong, limits);
   if (complete) {
     complete->SetCompletTime(s.gameTime);
     if (limits.countsWrong()) complete->SetWrongTime(std::to_string(s.wrong));
+    ApplyGentleComplete(complete->completeUI.Get());
     complete->SetStarCount(s.starCount);
   }
   Debug::Log("星星数量: " + std::to_string(s.starCount));
@@ -256,7 +267,8 @@ void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const S
 
   result.game = SceneManager::ActiveSceneName();
   result.level = s.level;
-  result.stars = s.starCount;
+  result.stars = earned;  // what level hints and level changes read, gentle or not
+  result.gentle = gentle;
   result.seconds = s.gameTime;
   result.wrong = limits.countsWrong() ? s.wrong : 0;
   ReportGameResult(result);

@@ -14,9 +14,11 @@ void MenuManager::ShowMenu() {
     m->SetActive(true);
     m->SetAsLastSibling();
   }
+  if (GameObject* b = menuButton.Get()) b->SetActive(false);
 }
 void MenuManager::HideMenu() {
   if (GameObject* m = menu.Get()) m->SetActive(false);
+  if (GameObject* b = menuButton.Get()) b->SetActive(true);
 }
 void MenuManager::ShowCompleteUI() {
   if (GameObject* c = completeUI.Get()) {

@@ -591,7 +591,8 @@ void PublicManager::Update() {
   gameTime += dt;
   SetMessageText("Time", GetTime(gameTime).timeFormat());
   if (playerIndex > 0) {
-    if (isTouch) {
+    // Under the menu or the completion panel the card cannot be dragged: nothing to hurry.
+    if (isTouch || InputBlocked()) {
       durationPlay = 0;
     } else {
       durationPlay += dt;
@@ -632,6 +633,7 @@ void PublicManager::EndGame() {
       if (auto* t = w->GetComponent<Text>()) t->text = std::to_string(wrongTime);
     if (GameObject* w = c->Find("Content/TimeBox/TimeText"))
       if (auto* t = w->GetComponent<Text>()) t->text = gameCompleteTime.timeText();
+    ApplyGentleComplete(c);
   }
   SetStarCount(gameTime);
   XMLFileLoad::WriteHistoryXML(starCount, level, (int)gameTime, wrongTime);
@@ -640,13 +642,18 @@ void PublicManager::EndGame() {
                     .count = cardCount,
                     .level = level,
                     .switches = SwitchText({{"sequence", isSequenceRan}, {"shape", isShapeRan}, {"position", isPositionRan}}),
-                    .stars = starCount,
+                    .stars = EarnedStars(gameTime).stars(),  // gentle or not, what level hints read
                     .seconds = gameTime,
-                    .wrong = wrongTime});
+                    .wrong = wrongTime,
+                    .gentle = ParentSettings::GentleMode()});
+}
+
+StarTests PublicManager::EarnedStars(float time) const {
+  return TestStars(time, wrongTime, StarLimits::TimeAndWrong((float)(total * diff), (float)diff));
 }
 
 void PublicManager::SetStarCount(float time) {
-  StarTests passed = TestStars(time, wrongTime, StarLimits::TimeAndWrong((float)(total * diff), (float)diff));
+  StarTests passed = EarnedStars(time);
   if (ParentSettings::GentleMode()) passed = {true, true};  // stars for finishing
   for (bool star : {passed.time, passed.second}) {
     if (!star) continue;

@@ -557,6 +557,8 @@ void BuildSettingsPanel(PairScene& s) {
   MenuManager* mm = s.mm;
   mm->menu = s.menu;
   mm->completeUI = s.complete;
+  mm->menuButton = s.menuButton->gameObject();
+  s.menuButton->gameObject()->SetActive(!s.menu->activeSelf());
   mm->sequenceRan = s.pm->menuRanList[0];
   mm->shapeRan = s.pm->menuRanList[1];
   mm->positionRan = s.pm->menuRanList[2];

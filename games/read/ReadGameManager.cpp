@@ -93,6 +93,8 @@ void ReadGameManager::StartGame() {
     Debug::Log("认读游戏: 没有设置面板");
     return;
   }
+  // The session that ends is stored with its own type and deck, before the panel's are read.
+  RecordSession();
   // The cards speak from now on: an English instruction still to come would talk over them.
   if (InstructionVoice* v = SceneInstructionVoice()) v->Hush();
   ran->SetGameBg();
@@ -126,7 +128,6 @@ void ReadGameManager::StartGame() {
   if (GameObject* g = toggleImgBtn.Get()) g->SetActive(true);
   if (GameObject* g = btnTipsAudio.Get()) g->SetActive(true);
 
-  RecordSession();
   UnitCardGroup();
   if (cards.empty()) {
     Debug::Log("认读游戏: 所选类别没有卡片, 未开始 (类别 \"" + type + "\")");
@@ -260,13 +261,8 @@ Routine ReadGameManager::DelayPlayEnAudio() {
 }
 
 void ReadGameManager::PlayWhatAudio() {
+  // Browsing has no task to finish, so the idle prompt asks and never hurries.
   if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioWhat);
-  StartCoroutine("PlayQuickAudio", PlayQuickAudio());
-}
-
-Routine ReadGameManager::PlayQuickAudio() {
-  co_await WaitForSeconds(durationTime * 0.5f);
-  PlayHurryUp();
 }
 
 // ---------------------------------------------------------------- picture styles
@@ -348,7 +344,6 @@ void ReadGameManager::Update() {
   if (const PointerRecord& p = Pointer::Current(); p.pressed || p.isTouch()) {
     duration = 0;
     MoveFinger(false);
-    StopCoroutine("PlayQuickAudio");
   }
 }
 

@@ -195,6 +195,7 @@ bool TurnGameManager::GameStart() {
     }
   if (Text* t = cardTipsFindCount.Get()) t->text = std::to_string(findCount);
   hasGame = true;
+  if (GameObject* p = pauseBtn.Get()) p->SetActive(true);  // hidden at the last find of a game before
   ShowDragBar();
   SayTarget();
   return true;
@@ -425,6 +426,7 @@ bool TurnGameManager::IsMenuOpen() const {
 }
 
 void TurnGameManager::OpenMenu() {
+  if (Decided()) return;
   GamePause();
   OpenSettingsPanel(settingsPanel.Get(), startBtn.Get(), continueBtn.Get(), pauseBtn.Get(), hasGame, menuButtonsApart);
   ShowDragBar();

@@ -140,11 +140,9 @@ Routine WriteGameManager::GameComplete() {
   hasGame = false;
   HideHints();
   if (GameObject* pb = pauseBtn.Get()) pb->SetActive(false);
-  // Gentle mode: finishing is what counts.
-  const float none = std::numeric_limits<float>::infinity();
-  StarLimits limits = ParentSettings::GentleMode() ? StarLimits::TimeAndWrong(none, none)
-                                                   : StarLimits::TimeAndWrong(DegreeAt(levelDegree, level) * (float)total,
-                                                                              DegreeAt(wrongDegree, level) * (float)total);
+  // Gentle mode shows every star; the frame stores the ones these limits give.
+  StarLimits limits = StarLimits::TimeAndWrong(DegreeAt(levelDegree, level) * (float)total,
+                                               DegreeAt(wrongDegree, level) * (float)total);
   FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(), limits,
              {.type = kind, .count = total, .switches = SwitchText({{"order", inOrder}, {"english", sayEnglish}})});
 }

@@ -104,9 +104,14 @@ TEST_F(Corner, ShowsTheChosenChildsGamesPerGame) {
   ASSERT_TRUE(h.Click("Canvas/GameTabs/Tab_All"));
   ASSERT_TRUE(h.Click("Canvas/Children/Child_1"));
   h.Frame();
-  EXPECT_EQ(TextAt("Canvas/WeekChart/Value_12"), "5");
+  EXPECT_EQ(TextAt("Canvas/WeekChart/WeekValue_12"), "5");
   EXPECT_NE(GameObject::FindPath("Canvas/Calendar/Day_" + ResultStore::DayOf(std::time(nullptr))), nullptr);
-  EXPECT_NE(GameObject::FindPath("Canvas/LevelChart/Seconds_2"), nullptr);
+  // Levels are a game's own: on the all tab the chart asks for one.
+  EXPECT_NE(GameObject::FindPath("Canvas/LevelChart/PickAGame"), nullptr);
+  EXPECT_EQ(GameObject::FindPath("Canvas/LevelChart/SecondsBar_2"), nullptr);
+  ASSERT_TRUE(h.Click("Canvas/GameTabs/Tab_PairGame"));
+  h.Frame();
+  EXPECT_NE(GameObject::FindPath("Canvas/LevelChart/SecondsBar_2"), nullptr);
   EXPECT_EQ(TextAt("Canvas/LevelChart/SecondsValue_2"), "40");
 }
 
