@@ -304,6 +304,7 @@ void BuildPanelButtons(FindScene& s) {
     if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
   };
   MakeStartButton(s.panel, "StartButton", Layout::startPos, start);
+  UseAdaptiveLevel(s.setUp->levelGroup.Get(), "FindGame", s.setUp->typeGroup.Get(), start);
 
   s.pause->onClick.AddListener([m, pausePanelRef] {
     FindGameManager* mm = m.Get();

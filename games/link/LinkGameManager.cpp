@@ -113,8 +113,9 @@ void LinkGameManager::UnitGameCard() {
   total = std::min(3 * cardGroupCount, (int)cardData.size());
   if (total < 0) total = 0;
   Debug::Log("total:" + std::to_string(total));
-  std::vector<CardPtr> chosen;
-  for (int i : GuidOrder(total, total)) chosen.push_back(cardData[i]);
+  // The child's due and missed cards first, a few new ones (the learning model's choice).
+  std::vector<CardPtr> chosen = ChooseCards(cardData, total);
+  chosen.resize(total);
   cardData = std::move(chosen);
   Debug::Log("cardData的数量: " + std::to_string(cardData.size()));
   CreateCardGroup(false);

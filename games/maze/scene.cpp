@@ -285,7 +285,7 @@ void WireButtons(MazeScene& s, MazeGameManager* manager) {
   });
   s.tip->onClick.AddListener([m] {
     if (m) m->TipBtnClick();
-  });
+  });  UseAdaptiveLevel(s.levels, "MazeGame", nullptr, PressOf(s.start));
 }
 
 }  // namespace

@@ -516,6 +516,8 @@ Routine PuzzleBoard::GameComplete() {
   // finishing.
   const float d = (float)(DegreeAt(levelDegree, state.level) * state.total);
   const float none = std::numeric_limits<float>::infinity();
+  // The whole puzzle is one answer of its size: done in time or not.
+  Answered("Puzzle", std::to_string(state.total), state.gameTime < 2 * d, state.level);
   StarLimits limits = ParentSettings::GentleMode() ? StarLimits::TwoTimes(none, none) : StarLimits::TwoTimes(2 * d, d);
   FrameClose(state, message.Get(), complete.Get(), limits,
              {.type = SourceName(source), .count = state.total, .switches = SwitchText({{"outline", outlines}})});

@@ -98,7 +98,9 @@ void Review(Memory& m, bool right, bool hint, int64_t at, const MemoryTuning& t)
   }
   m.last = std::max(m.last, at);
   ++m.seen;
-  if (right) ++m.right; else ++m.wrong;
+  // Known needs right answers of the child's own: one after a hint or a shown name is help.
+  if (right && !hint) ++m.right;
+  if (!right) ++m.wrong;
   if (hint) ++m.hinted;
   m.lastRight = right;
 }

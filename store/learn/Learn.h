@@ -54,7 +54,7 @@ struct Memory {
   double stability = 0;   // days until recall falls to 90 %
   double difficulty = 0;  // 1 (easy) to 10
   int64_t first = 0, last = 0;
-  int seen = 0, right = 0, wrong = 0, hinted = 0;
+  int seen = 0, right = 0, wrong = 0, hinted = 0;  // right: without a hint
   bool lastRight = false;
 };
 
