@@ -66,7 +66,7 @@ learn::Answer FromRow(const AnswerRow& r) {
 }
 
 void NoteOutcome(Cache& c, const GameResult& r) {
-  if (r.kind != "game" || r.game.empty()) return;
+  if (r.kind != "game") return;
   auto& v = c.games[r.game];
   v.push_back({r.level, r.stars, r.gentle, LearnerNow()});
   KeepLast(v, kRecentGames);
@@ -323,12 +323,14 @@ int AfterFinishedGame(const GameResult& finished, GameObject* panel) {
 
 // ---------------------------------------------------------------- cards
 
-std::vector<int> ChooseItems(std::string_view type, const std::vector<std::string>& items, int k) {
+std::vector<int> ChooseItems(std::string_view type, const std::vector<std::string>& items, int k, bool newInOrder) {
   uint64_t seed = Random::Range(0, 1 << 30);
-  return learn::OrderItems(Learner(), type, items, k, LearnerNow(), seed);
+  learn::ChoiceTuning t;
+  t.newInOrder = newInOrder;
+  return learn::OrderItems(Learner(), type, items, k, LearnerNow(), seed, t);
 }
 
-std::vector<CardPtr> ChooseCards(const std::vector<CardPtr>& cards, int k) {
+std::vector<CardPtr> ChooseCards(const std::vector<CardPtr>& cards, int k, bool newInOrder) {
   std::vector<std::string> ids;
   ids.reserve(cards.size());
   for (const CardPtr& c : cards) ids.push_back(std::to_string(c->id));
@@ -337,7 +339,7 @@ std::vector<CardPtr> ChooseCards(const std::vector<CardPtr>& cards, int k) {
   if (cards.empty()) return out;
   bool oneType = std::all_of(cards.begin(), cards.end(), [&](const CardPtr& c) { return c->type == cards[0]->type; });
   if (oneType) {
-    for (int i : ChooseItems(cards[0]->type, ids, k)) out.push_back(cards[i]);
+    for (int i : ChooseItems(cards[0]->type, ids, k, newInOrder)) out.push_back(cards[i]);
     return out;
   }
   // Mixed types: the same order rules with each card keyed by its own type.
@@ -349,7 +351,9 @@ std::vector<CardPtr> ChooseCards(const std::vector<CardPtr>& cards, int k) {
     if (const learn::Memory* mem = m.Find(c->type, std::to_string(c->id)))
       flat.items[learn::ItemKey("", c->type + "\x1f" + std::to_string(c->id))] = *mem;
   uint64_t seed = Random::Range(0, 1 << 30);
-  for (int i : learn::OrderItems(flat, "", keyed, k, LearnerNow(), seed)) out.push_back(cards[i]);
+  learn::ChoiceTuning t;
+  t.newInOrder = newInOrder;
+  for (int i : learn::OrderItems(flat, "", keyed, k, LearnerNow(), seed, t)) out.push_back(cards[i]);
   return out;
 }
 

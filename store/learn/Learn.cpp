@@ -203,7 +203,8 @@ std::vector<int> OrderItems(const Model& model, std::string_view type, std::span
   }
   // New items a few at a time: only newPerRound of them ahead of the known ones, unless the
   // round has room for more.
-  std::sort(fresh.begin(), fresh.end(), [&](int x, int y) { return entries[x].tie < entries[y].tie; });
+  if (!t.newInOrder)
+    std::sort(fresh.begin(), fresh.end(), [&](int x, int y) { return entries[x].tie < entries[y].tie; });
   int seenCount = (int)items.size() - (int)fresh.size();
   int roomForNew = std::max(t.newPerRound, k - seenCount);
   for (int j = 0; j < (int)fresh.size(); ++j) {

@@ -109,6 +109,7 @@ void Apply(Model& model, const Answer& a);
 
 struct ChoiceTuning {
   int newPerRound = 2;  // new items a round brings at most while others are there to fill it
+  bool newInOrder = false;  // new items in the list's (teaching) order rather than mixed by the seed
 };
 // The order in which the items of one type should fill a round of k: due and missed ones first
 // (weakest first), then a few new ones, then ones still being learnt, then known ones (longest

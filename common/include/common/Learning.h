@@ -76,9 +76,11 @@ void ShowLevelMove(GameObject* panel, int move, int level);
 // The cards of one type in the order they should fill a round of k: due and missed ones first,
 // a few new ones, then the rest, known ones last. Each game keeps its own rules for how the
 // round is built and where the cards lie; this only says which come.
-std::vector<CardPtr> ChooseCards(const std::vector<CardPtr>& cards, int k);
+// `newInOrder`: new cards come in the list's order (a game whose round takes the first cards).
+std::vector<CardPtr> ChooseCards(const std::vector<CardPtr>& cards, int k, bool newInOrder = false);
 // The same for items that are not cards (characters, shapes): indices into `items`.
-std::vector<int> ChooseItems(std::string_view type, const std::vector<std::string>& items, int k);
+std::vector<int> ChooseItems(std::string_view type, const std::vector<std::string>& items, int k,
+                             bool newInOrder = false);
 
 // ---- the day's path
 
