@@ -90,6 +90,7 @@ struct TodayPath {
   std::vector<learn::PathStep> steps;  // three to five games
   int done = 0;                        // steps finished
   bool running = false;                // a step's game is being played from the path
+  bool rewarded = false;               // the day's reward was shown
 };
 // Today's path of the current child (made when first asked for each day and child).
 TodayPath& Today();
