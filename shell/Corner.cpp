@@ -1,5 +1,6 @@
 // The parents' corner: the gate, the whose-turn badge and the "ParentsCorner" scene.
 #include "Corner.h"
+#include "CornerKnown.h"
 
 #include <algorithm>
 #include <cmath>
@@ -677,6 +678,7 @@ void BuildParentsCorner() {
   BuildGameTabs(canvas, m);
   BuildCharts(canvas, m);
   BuildSettings(canvas, m);
+  BuildCornerKnown(canvas);
   BuildNamePanel(canvas, m);
 }
 
