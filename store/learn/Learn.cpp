@@ -53,16 +53,16 @@ std::string ItemKey(std::string_view type, std::string_view item) {
   return k;
 }
 
-double Recall(const Memory& m, int64_t now, const MemoryTuning&) {
+double Recall(const Memory& m, int64_t now, const MemoryTuning& tuning) {
   if (m.seen == 0 || m.stability <= 0) return 0;
-  double t = std::max<double>(0, (double)(now - m.last)) / kDay;
+  double t = std::max<double>(0, (double)(now - m.last)) / kDay / std::max(0.01, tuning.stabilityScale);
   return std::pow(1.0 + kFactor * t / m.stability, kDecay);
 }
 
 int64_t DueAt(const Memory& m, const MemoryTuning& t) {
   if (m.seen == 0) return 0;
   double target = Clamp(t.target, 0.01, 0.99);
-  double days = m.stability * (std::pow(target, 1.0 / kDecay) - 1.0) / kFactor;
+  double days = m.stability * std::max(0.01, t.stabilityScale) * (std::pow(target, 1.0 / kDecay) - 1.0) / kFactor;
   return m.last + (int64_t)(days * kDay);
 }
 
@@ -174,7 +174,7 @@ Model Rebuild(std::span<const Answer> answers, int64_t child) {
 
 std::vector<int> OrderItems(const Model& model, std::string_view type, std::span<const std::string> items, int k,
                             int64_t now, uint64_t seed, const ChoiceTuning& t) {
-  enum Bucket { kDue, kNew, kLearning, kKnown, kMoreNew };
+  enum Bucket { kDue, kNew, kLearning, kKnown, kMoreDue, kMoreNew };
   struct Entry {
     int index;
     int bucket;
@@ -192,11 +192,10 @@ std::vector<int> OrderItems(const Model& model, std::string_view type, std::span
     } else if (IsDue(*m, now, model.memory)) {
       e.bucket = kDue;
       e.key = Recall(*m, now, model.memory) - (m->lastRight ? 0 : 1);  // missed last time first
-    } else if (IsKnown(*m, now, model.memory)) {
-      e.bucket = kKnown;
-      e.key = (double)m->last;  // longest unseen first
     } else {
-      e.bucket = kLearning;
+      // Not due: the nearest to due first; known ones after the ones still being learnt.
+      bool known = IsKnown(*m, now, model.memory);
+      e.bucket = known ? kKnown : kLearning;
       e.key = Recall(*m, now, model.memory);
     }
     entries.push_back(e);
@@ -211,6 +210,16 @@ std::vector<int> OrderItems(const Model& model, std::string_view type, std::span
     entries[fresh[j]].bucket = j < roomForNew ? kNew : kMoreNew;
     entries[fresh[j]].key = j;
   }
+  // At most half a round of due and missed ones, so a round still goes mostly right; the rest
+  // of them wait for the next round.
+  std::vector<int> due;
+  for (int j = 0; j < (int)entries.size(); ++j)
+    if (entries[j].bucket == kDue) due.push_back(j);
+  std::sort(due.begin(), due.end(), [&](int x, int y) {
+    return entries[x].key != entries[y].key ? entries[x].key < entries[y].key : entries[x].tie < entries[y].tie;
+  });
+  int dueRoom = std::max(1, (k * t.duePerRoundPercent + 99) / 100);
+  for (int j = dueRoom; j < (int)due.size(); ++j) entries[due[j]].bucket = kMoreDue;
   std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
     if (x.bucket != y.bucket) return x.bucket < y.bucket;
     if (x.key != y.key) return x.key < y.key;
@@ -267,6 +276,7 @@ std::vector<PathStep> PlanDay(const Model& model, std::span<const PathGame> game
                               uint64_t seed, const PathTuning& t) {
   struct TypeCounts {
     int due = 0, fresh = 0;
+    int64_t last = 0;  // the newest answer of the type
   };
   std::unordered_map<std::string, TypeCounts> counts;
   auto countsOf = [&](const std::string& type) -> TypeCounts {
@@ -277,6 +287,7 @@ std::vector<PathStep> PlanDay(const Model& model, std::span<const PathGame> game
         const Memory* m = model.Find(type, item);
         if (!m) ++c.fresh;
         else if (IsDue(*m, now, model.memory)) ++c.due;
+        if (m) c.last = std::max(c.last, m->last);
       }
     counts[type] = c;
     return c;
@@ -296,8 +307,12 @@ std::vector<PathStep> PlanDay(const Model& model, std::span<const PathGame> game
       double base = t.liking * std::log1p((double)pg.plays);
       if (!lastAbility.empty() && pg.ability == lastAbility) base -= t.sameAbility;
       auto consider = [&](const std::string& type) {
-        TypeCounts c = type.empty() ? TypeCounts{0, 1} : countsOf(type);
-        double score = base + t.due * std::min(c.due, 6) + t.fresh * std::min(c.fresh, choice.newPerRound);
+        // A game without types: one new thing, never stale (its liking speaks for it).
+        TypeCounts c = type.empty() ? TypeCounts{0, 1, now} : countsOf(type);
+        double score = base + t.due * std::min(c.due, t.dueCap) + t.fresh * std::min(c.fresh, choice.newPerRound);
+        // A type left alone for a while comes back (never played: the most).
+        double hours = c.last ? (double)(now - c.last) / 3600.0 : t.staleCapHours;
+        score += t.stale * std::log1p(std::min(hours, t.staleCapHours));
         score += (double)(HashOf(pg.game + type, seed + step) % 1000) * 1e-4;  // ties differ by day
         if (score > best) {
           best = score;

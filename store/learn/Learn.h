@@ -46,6 +46,7 @@ struct MemoryTuning {
   double w[17] = {0.4872, 1.4003, 3.7145, 13.8206, 5.1618, 1.2298, 0.8975, 0.031, 1.6474,
                   0.1367, 1.0461, 2.1072, 0.0793, 0.3246, 1.587,  0.2272, 2.8755};
   double target = 0.9;    // recall below this is due
+  double stabilityScale = 1;  // days of a child's memory per day of the weights' (fitted on adults)
   int rightToKnow = 2;    // a first right pick may be a guess
 };
 
@@ -108,13 +109,14 @@ void Apply(Model& model, const Answer& a);
 // --- choosing what comes ----------------------------------------------------------------------
 
 struct ChoiceTuning {
-  int newPerRound = 2;  // new items a round brings at most while others are there to fill it
+  int newPerRound = 3;  // new items a round brings at most while others are there to fill it
   bool newInOrder = false;  // new items in the list's (teaching) order rather than mixed by the seed
+  int duePerRoundPercent = 34;  // due and missed items take at most this share of a round
 };
 // The order in which the items of one type should fill a round of k: due and missed ones first
-// (weakest first), then a few new ones, then ones still being learnt, then known ones (longest
-// unseen first), then the rest of the new ones. `seed` breaks ties so rounds differ. Indices
-// into `items`, all of them.
+// (weakest first, at most a third of the round), then a few new ones, then ones still being learnt,
+// then known ones (longest unseen first), then the other due ones, then the rest of the new ones.
+// `seed` breaks ties so rounds differ. Indices into `items`, all of them.
 std::vector<int> OrderItems(const Model& model, std::string_view type, std::span<const std::string> items, int k,
                             int64_t now, uint64_t seed, const ChoiceTuning& t = {});
 
@@ -154,8 +156,11 @@ struct PathStep {
 };
 struct PathTuning {
   int length = 4;          // games a day
-  double due = 1.0;        // weight of each due item of the type
-  double fresh = 0.5;      // of each new item (up to newPerRound)
+  double due = 1.0;        // weight of each due item of the type (up to dueCap)
+  int dueCap = 3;
+  double fresh = 1.0;      // of each new item (up to newPerRound)
+  double stale = 0.5;      // of the log of the hours since the type was last played
+  double staleCapHours = 72;
   double liking = 0.3;     // of the log of plays
   double sameAbility = 2;  // taken off when the last step trained the same ability
 };

@@ -133,9 +133,10 @@ TEST(Choice, DueAndMissedFirstThenAFewNewThenLearningThenKnown) {
     int k;
     std::vector<std::string> first;  // what fills the round, in order
   } cases[] = {
-      {2, {"missed", "due"}},
-      // two new ones come before the child's known card; the third new one only after it
-      {5, {"missed", "due", "?", "?", "learning"}},
+      // at most a third of a round is due or missed: the other due card waits behind the rest
+      {2, {"missed", "?", "?", "?", "learning", "known", "due"}},
+      {5, {"missed", "due", "?", "?", "?", "learning", "known"}},
+      // a round that needs every card takes the new ones it needs
       {7, {"missed", "due", "?", "?", "?", "learning", "known"}},
   };
   for (const Case& c : cases) {
@@ -147,10 +148,14 @@ TEST(Choice, DueAndMissedFirstThenAFewNewThenLearningThenKnown) {
       else EXPECT_EQ(got, c.first[i]) << "k=" << c.k << " at " << i;
     }
   }
-  // With a small round the third new card waits behind the known one.
-  std::vector<int> order = OrderItems(m, "Animal", items, 2, kT0, 7);
-  EXPECT_EQ(items[order[5]], "known");
-  EXPECT_EQ(items[order[6]].rfind("new", 0), 0u);
+  // New cards a few at a time: with more of them than a round takes, the fourth waits behind
+  // the known one.
+  std::vector<std::string> more = items;
+  more.push_back("new4");
+  std::vector<int> order = OrderItems(m, "Animal", more, 2, kT0, 7);
+  EXPECT_EQ(more[order[5]], "known");
+  EXPECT_EQ(more[order[6]], "due");
+  EXPECT_EQ(more[order[7]].rfind("new", 0), 0u);
 }
 
 TEST(Choice, TheSeedVariesNewCardsButNotWhatIsDue) {
@@ -207,9 +212,12 @@ TEST(Level, UpWhenEasyDownWhenHardOtherwiseStays) {
 TEST(Path, MixesAbilitiesFollowsWhatIsDueAndNeverRepeatsAGame) {
   std::unordered_map<std::string, std::vector<std::string>> itemsOf = {
       {"Animal", {"1", "2", "3"}}, {"Fruit", {"1", "2", "3"}}};
-  std::vector<Answer> rows = {A("1", false, kT0 - 10, 1, false, 1, "FindGame", "Fruit"),
-                              A("2", false, kT0 - 9, 1, false, 1, "FindGame", "Fruit"),
-                              A("3", false, kT0 - 8, 1, false, 1, "FindGame", "Fruit")};
+  // Both types played a moment ago and none new; the fruit were missed.
+  std::vector<Answer> rows;
+  for (const char* item : {"1", "2", "3"}) {
+    rows.push_back(A(item, true, kT0 - 40, 1, false, 1, "FindGame", "Animal"));
+    rows.push_back(A(item, false, kT0 - 10, 1, false, 1, "FindGame", "Fruit"));
+  }
   Model m = Rebuild(rows, 1);
   std::vector<PathGame> games = {{"PairGame", "memory", {"Animal", "Fruit"}, 0},
                                  {"FindGame", "attention", {"Animal", "Fruit"}, 0},
@@ -218,6 +226,13 @@ TEST(Path, MixesAbilitiesFollowsWhatIsDueAndNeverRepeatsAGame) {
   std::vector<PathStep> path = PlanDay(m, games, itemsOf, kT0, 3);
   ASSERT_EQ(path.size(), 4u);
   EXPECT_EQ(path[0].type, "Fruit");  // three cards due
+  // A type left alone for days comes back before one just played.
+  itemsOf["Vegetable"] = {"1", "2"};
+  std::vector<Answer> later = rows;
+  for (const char* item : {"1", "2"}) later.push_back(A(item, true, kT0 - 5 * 86400, 1, false, 1, "FindGame", "Vegetable"));
+  for (Answer& a : later) if (a.type == "Fruit") a.right = true;
+  std::vector<PathGame> one = {{"FindGame", "attention", {"Animal", "Fruit", "Vegetable"}, 0}};
+  EXPECT_EQ(PlanDay(Rebuild(later, 1), one, itemsOf, kT0, 3)[0].type, "Vegetable");
   std::set<std::string> seen;
   for (const PathStep& s : path) EXPECT_TRUE(seen.insert(s.game).second) << s.game;
   // The two memory games are not next to each other.
