@@ -1,6 +1,8 @@
 #include "store/RecordStore.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,6 +211,38 @@ class ReadTxn {
   bool ok_ = false;
 };
 
+// The file holds the tables and unique ids this code reads and writes: a file whose schema was
+// changed by hand or damaged inside its schema text is not ours.
+bool SchemaFits(sqlite3* db, std::string& why) {
+  const std::string checks[] = {
+      std::string("SELECT ") + kRowColumns + " FROM results LIMIT 0",
+      std::string("SELECT ") + kAnswerColumns + " FROM answers LIMIT 0",
+      "SELECT id, name, picture, created, uid, updated_at, deleted FROM children LIMIT 0",
+      "SELECT key, value FROM settings LIMIT 0",
+  };
+  for (const std::string& sql : checks) {
+    Stmt s(db, sql.c_str());
+    if (!s) return why = std::string("schema differs: ") + sqlite3_errmsg(db), false;
+  }
+  // INSERT OR IGNORE by uid needs each table's uid to be unique.
+  for (const char* table : {"results", "answers", "children"}) {
+    std::string sql = std::string("SELECT COUNT(*) FROM pragma_index_list('") + table +
+                      "') l, pragma_index_info(l.name) i WHERE l.\"unique\" = 1 AND i.name = 'uid'"
+                      " AND (SELECT COUNT(*) FROM pragma_index_info(l.name)) = 1";
+    Stmt s(db, sql.c_str());
+    if (!s || s.Step() != SQLITE_ROW || s.Int(0) < 1)
+      return why = std::string("schema differs: no unique uid in ") + table, false;
+  }
+  return true;
+}
+
+// A file with tables but no version of ours was made by another program (ours sets the version in
+// the transaction that makes the tables).
+bool Empty(sqlite3* db) {
+  Stmt s(db, "SELECT COUNT(*) FROM sqlite_master");
+  return s && s.Step() == SQLITE_ROW && s.Int(0) == 0;
+}
+
 bool RowCommitted(sqlite3* db, const char* table, const std::string& uid) {
   std::string sql = std::string("SELECT 1 FROM ") + table + " WHERE uid = ?1";
   Stmt s(db, sql.c_str());
@@ -301,6 +335,11 @@ RecordStore::Verdict RecordStore::Inspect(const std::string& path, std::string& 
       if (v && v.Step() == SQLITE_ROW && v.Int(0) > kSchemaVersion) {
         why = "newer schema " + v.Text(0);
         verdict = Verdict::Refused;
+      } else if (v && v.Int(0) == kSchemaVersion && !SchemaFits(db, why)) {
+        verdict = Verdict::Refused;
+      } else if (v && v.Int(0) == 0 && !Empty(db)) {
+        why = "another program's database";
+        verdict = Verdict::Refused;
       }
     }
     if (verdict == Verdict::Ours && fallbackOf) {
@@ -323,13 +362,14 @@ bool RecordStore::Open(const std::string& path) {
   bool transient = verdict == Verdict::Unreadable;
   if (verdict != Verdict::Refused && verdict != Verdict::Unreadable) {
     std::string why2;
+    notOurs_ = false;
     if (OpenOne(path, false, "", why2)) {
       MergeFallbacks();
       StartWriter();
       return true;
     }
     why = why2;
-    transient = true;
+    transient = !notOurs_;
   }
   // Another file beside it. For a file that is not ours it is its replacement from now on; for a
   // file that cannot be written just now it is a fallback that goes back into it later.
@@ -343,6 +383,12 @@ bool RecordStore::Open(const std::string& path) {
     if (!OpenOne(candidate, transient, transient ? path : "", why2)) continue;
     if (!transient) Exec(db_, "DELETE FROM settings WHERE key = 'fallback_of'");
     fallback_ = transient;
+    // Another copy of the program that can write the file again leaves this fallback alone while
+    // this store still writes to it.
+    if (fallback_) {
+      inUse_ = ::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      if (inUse_ >= 0) ::flock(inUse_, LOCK_SH);
+    }
     Log("成绩库无法使用 (" + why + "): " + path + ", 改用 " + candidate);
     StartWriter();
     return true;
@@ -392,12 +438,22 @@ bool RecordStore::OpenOne(const std::string& path, bool fallback, const std::str
       std::string uri = UriOf(seedFrom, "mode=ro");
       attach.Bind(1, uri);
       if (attach.Step() == SQLITE_DONE) {
-        if (Exec(db_,
+        int seedVersion = 0;
+        {
+          Stmt v(db_, "PRAGMA seed.user_version");
+          if (v && v.Step() == SQLITE_ROW) seedVersion = (int)v.Int(0);
+        }
+        // A file still at version 1 has no ids yet: the copies get theirs here.
+        std::string kids = seedVersion >= 2
+                               ? "SELECT id, name, picture, created, uid, updated_at, deleted FROM seed.children"
+                               : "SELECT id, name, picture, created, sprout_uid(), created, 0 FROM seed.children";
+        if (seedVersion < 1 || seedVersion > kSchemaVersion ||
+            Exec(db_,
                  "BEGIN IMMEDIATE;"
                  "DELETE FROM main.children; DELETE FROM main.settings;"
-                 "INSERT INTO main.children(id, name, picture, created, uid, updated_at, deleted)"
-                 " SELECT id, name, picture, created, uid, updated_at, deleted FROM seed.children;"
+                 "INSERT INTO main.children(id, name, picture, created, uid, updated_at, deleted) " + kids + ";"
                  "INSERT INTO main.settings(key, value) SELECT key, value FROM seed.settings;"
+                 "INSERT OR IGNORE INTO main.settings(key, value) VALUES('device', sprout_uid());"
                  "COMMIT",
                  &err) != SQLITE_OK) {
           Exec(db_, "ROLLBACK");
@@ -451,8 +507,9 @@ bool RecordStore::Prepare(std::string& why) {
     if (!v || v.Step() != SQLITE_ROW) return why = sqlite3_errmsg(db_), false;
     version = (int)v.Int(0);
   }
-  if (version > kSchemaVersion) return why = "newer schema " + std::to_string(version), false;
+  if (version > kSchemaVersion) return notOurs_ = true, why = "newer schema " + std::to_string(version), false;
   if (version == kSchemaVersion) {
+    if (!SchemaFits(db_, why)) return notOurs_ = true, false;
     hasChild = !Children().empty();
     device_ = Setting("device");
     hasDevice = IsUid(device_);
@@ -470,12 +527,18 @@ bool RecordStore::Prepare(std::string& why) {
     if (!v || v.Step() != SQLITE_ROW) return rollback(sqlite3_errmsg(db_));
     version = (int)v.Int(0);
   }
-  if (version > kSchemaVersion) return rollback("newer schema " + std::to_string(version));
+  if (version > kSchemaVersion) return notOurs_ = true, rollback("newer schema " + std::to_string(version));
+  if (version == 0 && !Empty(db_)) return notOurs_ = true, rollback("another program's database");
   for (int v = version; v < kSchemaVersion; ++v) {
     std::string err;
-    if (Exec(db_, kMigrations[v], &err) != SQLITE_OK)
+    if (Exec(db_, kMigrations[v], &err) != SQLITE_OK) {
+      // A busy or full file may take the upgrade later; any other failure means the file's
+      // tables are not the ones this version left.
+      notOurs_ = !Transient(sqlite3_extended_errcode(db_));
       return rollback("migration " + std::to_string(v + 1) + ": " + err);
+    }
   }
+  if (std::string err; !SchemaFits(db_, err)) return notOurs_ = true, rollback(err);
   if (Exec(db_, "PRAGMA user_version=" + std::to_string(kSchemaVersion), &why) != SQLITE_OK) return rollback(why);
   if (Exec(db_, "INSERT OR IGNORE INTO settings(key, value) VALUES('device', sprout_uid())", &why) != SQLITE_OK)
     return rollback(why);
@@ -492,6 +555,93 @@ bool RecordStore::Prepare(std::string& why) {
   return true;
 }
 
+bool RecordStore::MergeOne(std::string& why, int64_t& added) {
+  auto count = [&] {
+    Stmt c(db_, "SELECT (SELECT COUNT(*) FROM main.results) + (SELECT COUNT(*) FROM main.answers)");
+    return c && c.Step() == SQLITE_ROW ? c.Int(0) : 0;
+  };
+  if (Exec(db_, "BEGIN IMMEDIATE", &why) != SQLITE_OK) return false;
+  auto rollback = [&](const std::string& reason) {
+    why = reason;
+    Exec(db_, "ROLLBACK");
+    return false;
+  };
+  int64_t before = count();
+  if (Exec(db_, "CREATE TEMP TABLE IF NOT EXISTS childmap(fb INTEGER PRIMARY KEY, main INTEGER NOT NULL);"
+                "DELETE FROM temp.childmap", &why) != SQLITE_OK)
+    return rollback(why);
+  // Each child of the fallback is the file's child of the same uid, or the one it was copied
+  // from before that child had an id (the same row id, name and creation), or a new child.
+  {
+    Stmt kids(db_, "SELECT id, name, picture, created, uid, coalesce(updated_at, created), deleted FROM fb.children");
+    Stmt byUid(db_, "SELECT id, coalesce(updated_at, created) FROM main.children WHERE uid = ?1");
+    Stmt byCopy(db_, "SELECT id, coalesce(updated_at, created) FROM main.children WHERE id = ?1 AND name = ?2 AND created = ?3");
+    Stmt add(db_, "INSERT INTO main.children(name, picture, created, uid, updated_at, deleted) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    Stmt rename(db_, "UPDATE main.children SET name = ?2, picture = ?3, updated_at = ?4, deleted = ?5 WHERE id = ?1");
+    Stmt map(db_, "INSERT INTO temp.childmap(fb, main) VALUES(?1, ?2)");
+    while (kids && kids.Step() == SQLITE_ROW) {
+      int64_t fbId = kids.Int(0), mainId = 0, mainUpdated = 0;
+      std::string uid = kids.Text(4);
+      byUid.Reset();
+      byUid.Bind(1, uid);
+      if (IsUid(uid) && byUid.Step() == SQLITE_ROW) {
+        mainId = byUid.Int(0), mainUpdated = byUid.Int(1);
+      } else {
+        byCopy.Reset();
+        byCopy.Bind(1, fbId).Bind(2, kids.Text(1)).Bind(3, kids.Int(3));
+        if (byCopy.Step() == SQLITE_ROW) mainId = byCopy.Int(0), mainUpdated = byCopy.Int(1);
+      }
+      if (mainId == 0) {
+        add.Reset();
+        add.Bind(1, kids.Text(1)).Bind(2, kids.Text(2)).Bind(3, kids.Int(3)).Bind(4, IsUid(uid) ? uid : NewUid());
+        add.Bind(5, kids.Int(5)).Bind(6, kids.Int(6));
+        if (add.Step() != SQLITE_DONE) return rollback(sqlite3_errmsg(db_));
+        mainId = sqlite3_last_insert_rowid(db_);
+      } else if (kids.Int(5) > mainUpdated) {
+        rename.Reset();
+        rename.Bind(1, mainId).Bind(2, kids.Text(1)).Bind(3, kids.Text(2)).Bind(4, kids.Int(5)).Bind(5, kids.Int(6));
+        if (rename.Step() != SQLITE_DONE) return rollback(sqlite3_errmsg(db_));
+      }
+      map.Reset();
+      map.Bind(1, fbId).Bind(2, mainId);
+      if (map.Step() != SQLITE_DONE) return rollback(sqlite3_errmsg(db_));
+    }
+  }
+  // Rows by uid, so a second merge of the same fallback adds nothing. The rows were made in this
+  // data folder: they take its device as their origin.
+  const char* rows =
+      "INSERT OR IGNORE INTO main.results(child, game, kind, type, count, level, switches, stars, seconds,"
+      " wrong, cards_seen, played_at, day, uid, origin, gentle)"
+      " SELECT m.main, r.game, r.kind, r.type, r.count, r.level, r.switches, r.stars, r.seconds, r.wrong,"
+      " r.cards_seen, r.played_at, r.day, r.uid,"
+      " CASE WHEN r.origin = (SELECT value FROM fb.settings WHERE key = 'device') THEN ?1 ELSE r.origin END,"
+      " r.gentle FROM fb.results r JOIN temp.childmap m ON m.fb = r.child WHERE r.uid IS NOT NULL ORDER BY r.id";
+  const char* answers =
+      "INSERT OR IGNORE INTO main.answers(uid, origin, child, game, type, item, right, ms, level, hint, played_at)"
+      " SELECT a.uid,"
+      " CASE WHEN a.origin = (SELECT value FROM fb.settings WHERE key = 'device') THEN ?1 ELSE a.origin END,"
+      " m.main, a.game, a.type, a.item, a.right, a.ms, a.level, a.hint, a.played_at"
+      " FROM fb.answers a JOIN temp.childmap m ON m.fb = a.child ORDER BY a.id";
+  for (const char* sql : {rows, answers}) {
+    Stmt st(db_, sql);
+    st.Bind(1, device_);
+    if (!st || st.Step() != SQLITE_DONE) return rollback(sqlite3_errmsg(db_));
+  }
+  // The parents' last choices were made in the fallback.
+  if (Exec(db_,
+           "INSERT OR REPLACE INTO main.settings(key, value) SELECT key, value FROM fb.settings"
+           " WHERE key NOT IN ('device', 'fallback_of', 'current_child');"
+           "INSERT OR REPLACE INTO main.settings(key, value)"
+           " SELECT 'current_child', CAST(m.main AS TEXT) FROM fb.settings s JOIN temp.childmap m"
+           " ON s.key = 'current_child' AND m.fb = CAST(s.value AS INTEGER);"
+           "DELETE FROM temp.childmap",
+           &why) != SQLITE_OK)
+    return rollback(why);
+  added = count() - before;
+  if (Exec(db_, "COMMIT", &why) != SQLITE_OK) return rollback(why);
+  return true;
+}
+
 void RecordStore::MergeFallbacks() {
   const std::string me = BaseName(path_);
   for (int n = 1; n <= kMaxFallbacks; ++n) {
@@ -499,6 +649,17 @@ void RecordStore::MergeFallbacks() {
     if (candidate == path_) continue;
     std::string why, of;
     if (Inspect(candidate, why, &of) != Verdict::Ours || of != me) continue;
+    // A copy still writing to it keeps it; the merge waits for a start after that copy ends.
+    int guard = ::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (guard < 0) continue;
+    if (::flock(guard, LOCK_EX | LOCK_NB) != 0) {
+      ::close(guard);
+      continue;
+    }
+    struct Unlock {
+      int fd;
+      ~Unlock() { ::close(fd); }
+    } unlock{guard};
     Stmt attach(db_, "ATTACH DATABASE ?1 AS fb");
     attach.Bind(1, candidate);
     if (attach.Step() != SQLITE_DONE) continue;
@@ -507,50 +668,14 @@ void RecordStore::MergeFallbacks() {
       Stmt v(db_, "PRAGMA fb.user_version");
       if (v && v.Step() == SQLITE_ROW) version = (int)v.Int(0);
     }
-    bool merged = false;
-    int64_t before = 0, after = 0;
-    if (version == kSchemaVersion) {
-      auto count = [&] {
-        Stmt c(db_, "SELECT (SELECT COUNT(*) FROM main.results) + (SELECT COUNT(*) FROM main.answers)");
-        return c && c.Step() == SQLITE_ROW ? c.Int(0) : 0;
-      };
-      // Children by uid (a newer rename wins), then every row by uid, each child id mapped.
-      const char* sql =
-          "BEGIN IMMEDIATE;"
-          "INSERT INTO main.children(name, picture, created, uid, updated_at, deleted)"
-          " SELECT name, picture, created, uid, updated_at, deleted FROM fb.children WHERE uid IS NOT NULL"
-          " ON CONFLICT(uid) DO UPDATE SET name = excluded.name, picture = excluded.picture,"
-          " updated_at = excluded.updated_at, deleted = excluded.deleted"
-          " WHERE excluded.updated_at > coalesce(children.updated_at, 0);"
-          "INSERT OR IGNORE INTO main.results(child, game, kind, type, count, level, switches, stars, seconds,"
-          " wrong, cards_seen, played_at, day, uid, origin, gentle)"
-          " SELECT m.id, r.game, r.kind, r.type, r.count, r.level, r.switches, r.stars, r.seconds, r.wrong,"
-          " r.cards_seen, r.played_at, r.day, r.uid, r.origin, r.gentle"
-          " FROM fb.results r JOIN fb.children c ON c.id = r.child JOIN main.children m ON m.uid = c.uid"
-          " ORDER BY r.id;"
-          "INSERT OR IGNORE INTO main.answers(uid, origin, child, game, type, item, right, ms, level, hint, played_at)"
-          " SELECT a.uid, a.origin, m.id, a.game, a.type, a.item, a.right, a.ms, a.level, a.hint, a.played_at"
-          " FROM fb.answers a JOIN fb.children c ON c.id = a.child JOIN main.children m ON m.uid = c.uid"
-          " ORDER BY a.id;"
-          "INSERT OR REPLACE INTO main.settings(key, value) SELECT key, value FROM fb.settings"
-          " WHERE key NOT IN ('device', 'fallback_of', 'current_child');"
-          "INSERT OR REPLACE INTO main.settings(key, value)"
-          " SELECT 'current_child', CAST(m.id AS TEXT) FROM fb.settings s JOIN fb.children c"
-          " ON s.key = 'current_child' AND c.id = CAST(s.value AS INTEGER) JOIN main.children m ON m.uid = c.uid;"
-          "COMMIT";
-      before = count();
-      if (Exec(db_, sql, &why) == SQLITE_OK) {
-        merged = true;
-        after = count();
-      } else {
-        Exec(db_, "ROLLBACK");
-        Log("后备成绩库没有合并 (" + why + "): " + candidate);
-      }
-    }
+    int64_t added = 0;
+    bool merged = version == kSchemaVersion && MergeOne(why, added);
+    if (version == kSchemaVersion && !merged) Log("后备成绩库没有合并 (" + why + "): " + candidate);
     Exec(db_, "DETACH DATABASE fb");
     if (merged) {
+      // Every row of it is in the file now (by uid): the fallback has done its work.
       RemoveWithSidecars(candidate);
-      Log("后备成绩库合并回 " + path_ + ": " + std::to_string(after - before) + " 条, " + candidate + " 已删除");
+      Log("后备成绩库合并回 " + path_ + ": " + std::to_string(added) + " 条, " + candidate + " 已删除");
     }
   }
 }
@@ -561,6 +686,8 @@ void RecordStore::Close(double flushSeconds) {
   Poll();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  if (inUse_ >= 0) ::close(inUse_);
+  inUse_ = -1;
   path_.clear();
   wanted_.clear();
   fallback_ = false;
@@ -690,6 +817,7 @@ void RecordStore::StartWriter() {
   {
     std::lock_guard<std::mutex> lock(mu_);
     stop_ = false;
+    writerAlive_ = true;
   }
   writer_ = std::thread([this] { WriterLoop(); });
 #endif
@@ -719,8 +847,12 @@ void RecordStore::StopWriter(double flushSeconds) {
 void RecordStore::WriterLoop() {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
-    WriterLog(std::string("成绩库写不进去: ") + (db ? sqlite3_errmsg(db) : "?"));
+    std::string why = db ? sqlite3_errmsg(db) : "?";
     sqlite3_close_v2(db);
+    std::lock_guard<std::mutex> lock(mu_);
+    writerLog_.push_back("成绩库写不进去: " + why);
+    writerAlive_ = false;
+    done_.notify_all();
     return;  // Close keeps what is pending in a fallback
   }
   sqlite3_busy_timeout(db, kWriterBusyMs);
@@ -772,6 +904,7 @@ void RecordStore::WriterLoop() {
     backoff = std::min(backoff * 2, std::chrono::duration_cast<decltype(backoff)>(kMostBackoff));
     if (hurry_) backoff = kFirstBackoff;
   }
+  writerAlive_ = false;
   lock.unlock();
   done_.notify_all();
   sqlite3_close_v2(db);
@@ -785,7 +918,7 @@ bool RecordStore::Flush(double seconds) {
     std::unique_lock<std::mutex> lock(mu_);
     hurry_ = true;
     wake_.notify_all();
-    empty = done_.wait_until(lock, by, [&] { return pending_.empty() || !writer_.joinable(); }) && pending_.empty();
+    empty = done_.wait_until(lock, by, [&] { return pending_.empty() || !writerAlive_; }) && pending_.empty();
   }
   Poll();
   return empty;

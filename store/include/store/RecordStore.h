@@ -117,6 +117,8 @@ class RecordStore {
   bool OpenOne(const std::string& path, bool fallback, const std::string& seedFrom, std::string& why);
   bool Prepare(std::string& why);
   void MergeFallbacks();
+  // Merges the fallback attached as "fb" in one transaction.
+  bool MergeOne(std::string& why, int64_t& added);
   std::string FallbackPath(int n) const;
   int64_t Now() const;
   std::vector<Row> PendingRows() const;
@@ -133,6 +135,8 @@ class RecordStore {
   std::string path_;      // the file in use
   std::string wanted_;    // the file asked for
   bool fallback_ = false;
+  int inUse_ = -1;  // a shared flock on the fallback in use, so no other copy merges it away
+  bool notOurs_ = false;  // the last OpenOne failed for a cause that will not pass by itself
   std::string device_;
   std::function<int64_t()> clock_;
 
@@ -141,6 +145,7 @@ class RecordStore {
   std::deque<Row> pending_;   // oldest first; a batch is taken from the front
   size_t inFlight_ = 0;       // rows at the front the writer is committing
   bool stop_ = false;
+  bool writerAlive_ = false;
   bool hurry_ = false;  // Flush asks for an attempt now, not after the backoff
   std::chrono::steady_clock::time_point stopBy_;
   std::atomic<bool> writerChanged_{false};
