@@ -357,6 +357,38 @@ std::vector<CardPtr> ChooseCards(const std::vector<CardPtr>& cards, int k, bool 
   return out;
 }
 
+// ---------------------------------------------------------------- the export
+
+namespace {
+// A CSV field a spreadsheet reads as text: quoted when it holds a separator, and a leading
+// = + - @ (a formula) or tab written after a quote mark so it is never run.
+std::string CsvText(const std::string& v) {
+  std::string s = v;
+  if (!s.empty() && (s[0] == '=' || s[0] == '+' || s[0] == '-' || s[0] == '@' || s[0] == '\t' || s[0] == '\r'))
+    s = "'" + s;
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+}  // namespace
+
+std::string AnswersCsv() {
+  ResultStore& store = ResultStore::Get();
+  if (!store.IsOpen()) return "";
+  std::string csv = "\nanswer,child,name,game,type,item,right,ms,level,hint,played_at\n";
+  int n = 0;
+  for (const ChildProfile& p : store.Children())
+    for (const AnswerRow& a : store.Answers(p.id))
+      csv += std::to_string(++n) + "," + std::to_string(a.child) + "," + CsvText(p.name) + "," + CsvText(a.game) + "," +
+             CsvText(a.type) + "," + CsvText(a.item) + "," + (a.right ? "1" : "0") + "," + std::to_string(a.ms) + "," +
+             std::to_string(a.level) + "," + (a.hint ? "1" : "0") + "," + std::to_string(a.playedAt) + "\n";
+  return csv;
+}
+
 // ---------------------------------------------------------------- the day's path
 
 namespace {

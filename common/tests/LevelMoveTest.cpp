@@ -2,6 +2,9 @@
 // the settings panel moved after each, and the move shown with a picture on the panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "common/Common.h"
 #include "headless/TestHarness.h"
 
@@ -112,6 +115,26 @@ TEST(LevelMove, TheModelIsRebuiltFromTheStoredAnswers) {
   ASSERT_NE(Learner().Find("Animal", "0"), nullptr);
   EXPECT_EQ(Learner().Find("Animal", "0")->seen, seen);
   EXPECT_EQ(ResultStore::Get().Answers(ResultStore::Get().CurrentChild()).size(), 30u);
+}
+
+TEST(LevelMove, TheExportHasEveryAnswerAndRunsNoFormula) {
+  Fixture f(1);
+  f.Play({2, 1, 5});
+  Answered("Write", "=HYPERLINK(\"x\")", false, 1);
+  Answered("Write", "@a,b", true, 1);
+  ASSERT_TRUE(ResultStore::Get().Flush(10));
+  std::string path = f.h.dataDir + "/export.csv";
+  ASSERT_TRUE(ResultStore::Get().ExportCsv(path));
+  std::ifstream in(path);
+  std::string csv((std::istreambuf_iterator<char>(in)), {});
+  size_t table = csv.find("\nanswer,child,name,game,type,item,right,ms,level,hint,played_at\n");
+  ASSERT_NE(table, std::string::npos);
+  std::string answers = csv.substr(table);
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), 2 + 5);  // blank, header, five rows
+  EXPECT_NE(answers.find(",Animal,0,0,"), std::string::npos);         // a wrong one
+  EXPECT_NE(answers.find(",Animal,0,1,"), std::string::npos);         // and the right one
+  EXPECT_NE(answers.find(",\"'=HYPERLINK(\"\"x\"\")\",0,"), std::string::npos) << answers;
+  EXPECT_NE(answers.find(",\"'@a,b\",1,"), std::string::npos) << answers;
 }
 
 }  // namespace

@@ -82,6 +82,9 @@ std::vector<CardPtr> ChooseCards(const std::vector<CardPtr>& cards, int k, bool 
 std::vector<int> ChooseItems(std::string_view type, const std::vector<std::string>& items, int k,
                              bool newInOrder = false);
 
+// Every child's answers as CSV, a table of its own (after a blank line) for the corner's export.
+std::string AnswersCsv();
+
 // ---- the day's path
 
 struct TodayPath {
