@@ -19,7 +19,7 @@ struct Layout {
   static constexpr int picturesARow = 10;
   // Right: a row a game.
   static constexpr Vector2 levelsTitlePos{470, 440};
-  static constexpr float gameX = 130, levelTop = 350, levelStep = 112;
+  static constexpr float gameX = 130, levelTop = 300, levelStep = 104;
   static constexpr Vector2 gameNameSize{170, 60}, historySize{380, 60};
   static constexpr float historyX = 420, pinX = 760;
   static constexpr Vector2 pinSize{190, 90};

@@ -438,6 +438,11 @@ TodayPath& Today() {
 bool StartTodayStep() {
   TodayPath& p = Today();
   if (p.done >= (int)p.steps.size()) return false;
+  // A game left before its end waits at the back of the day: the next one comes first.
+  if (p.running && p.done + 1 < (int)p.steps.size()) {
+    std::rotate(p.steps.begin() + p.done, p.steps.begin() + p.done + 1, p.steps.end());
+    Debug::Log("今天的路: 先玩下一个, " + p.steps.back().game + " 放到后面");
+  }
   p.running = true;
   Debug::Log("今天的第 " + std::to_string(p.done + 1) + " 个游戏: " + p.steps[p.done].game);
   SceneManager::LoadScene(p.steps[p.done].game);

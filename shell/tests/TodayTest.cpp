@@ -49,6 +49,14 @@ TEST_F(TodayTest, TheButtonStartsTheFirstGameOfTheDayWithItsSettings) {
   bool said = false;
   for (const std::string& c : h.backend.PlayedClips()) said |= c.find("audio/say/today_cn") != std::string::npos;
   EXPECT_TRUE(said);
+  // Left before its end, the game waits at the back of the day: the next tap starts the next one.
+  std::string first = path.steps[0].game, second = path.steps[1].game;
+  h.Load("HomePage");
+  h.Frame();
+  TapToday();
+  h.Run(1);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), second);
+  EXPECT_EQ(Today().steps.back().game, first);
 }
 
 TEST_F(TodayTest, AFinishedDayShowsItsRewardOnceAndTheTilesStay) {
