@@ -179,7 +179,7 @@ GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onRepla
   GameObject* move = MakePanel(content, "LevelMove", L::movePos, L::moveSize, palette::yellow);
   GameObject* picture = GameObject::CreateUI("Picture", move, L::movePicturePos, L::movePictureSize);
   picture->AddComponent<Image>(Sprite::Load("tiles/level_up"))->raycastTarget = false;
-  MakeBoldLabel(move, "Level", "", L::moveLevelPos, L::moveLevelSize, L::moveLevelFont, palette::ink);
+  MakeBoldLabel(move, "Level", "↑", L::moveLevelPos, L::moveLevelSize, L::moveLevelFont, palette::ink);
   move->SetActive(false);
   panel->AddComponent<HideCornerHome>();
 
