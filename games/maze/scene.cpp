@@ -103,6 +103,7 @@ struct MazeScene {
   Toggle* tipsToggle = nullptr;
   Button* start = nullptr;
   GameObject* pausePanel = nullptr;
+  Button* restart = nullptr;
   Button* cont = nullptr;
   Button* menu = nullptr;
 };
@@ -211,6 +212,7 @@ void BuildPausePanel(MazeScene& s) {
   s.pausePanel = pause.panel;
   s.cont = pause.continueButton;
   s.menu = pause.settingsButton;
+  s.restart = pause.restartButton;
 }
 
 // The completion panel: play again goes back to the settings; only the time box, in the middle.
@@ -285,7 +287,9 @@ void WireButtons(MazeScene& s, MazeGameManager* manager) {
   });
   s.tip->onClick.AddListener([m] {
     if (m) m->TipBtnClick();
-  });  UseAdaptiveLevel(s.levels, "MazeGame", nullptr, PressOf(s.start));
+  });
+  RestartFromPause({s.pausePanel, s.cont, s.restart, s.menu}, s.start);
+  UseAdaptiveLevel(s.levels, "MazeGame", nullptr, PressOf(s.start));
 }
 
 }  // namespace
