@@ -2,6 +2,7 @@
 #include "Corner.h"
 #include "CornerCharts.h"
 #include "CornerField.h"
+#include "CornerKnown.h"
 
 #include <algorithm>
 #include <cmath>
@@ -715,6 +716,7 @@ void BuildParentsCorner() {
   BuildGameTabs(canvas, m);
   BuildCharts(canvas, m);
   BuildSettings(canvas, m);
+  BuildCornerKnown(canvas);
   BuildNamePanel(canvas, m);
   BuildStoreNote(canvas);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Common.h"
+#include "common/Learning.h"
 #include "headless/TestHarness.h"
 
 using namespace sprout;
@@ -20,10 +21,11 @@ TEST(GentleStore, RowsKeepTheEarnedStarsAndTheHintReadsThem) {
     bool gentle;
     std::vector<Played> games;  // limits: 10 s and 2 wrong
     int shown, stored;          // the last game's stars on the panel and in the row
-    bool hint;                  // the next level offered after the last game
+    bool hint;                  // the level moves up after the last game
   } cases[] = {
       {"gentle, slow and wrong", true, {{50, 6}, {50, 6}, {50, 6}}, 3, 1, false},
       {"gentle, fast but wrong", true, {{5, 6}, {5, 6}, {5, 6}}, 3, 2, false},
+      {"gentle, slow but right", true, {{50, 0}, {50, 0}, {50, 0}}, 3, 2, false},
       {"gentle, earned anyway", true, {{5, 0}, {5, 0}, {5, 0}}, 3, 3, true},
       {"not gentle, slow", false, {{50, 0}, {50, 0}, {50, 0}}, 2, 2, false},
       {"not gentle, earned", false, {{5, 0}, {5, 0}, {5, 0}}, 3, 3, true},
@@ -32,6 +34,7 @@ TEST(GentleStore, RowsKeepTheEarnedStarsAndTheHintReadsThem) {
     SCOPED_TRACE(c.what);
     Harness h;
     ResultStore::Reset();
+    ForgetLearner();
     ParentSettings::SetGentleMode(c.gentle);
     std::vector<GameResult> rows;
     FrameResultListener store([&](const GameResult& r) {
@@ -46,6 +49,9 @@ TEST(GentleStore, RowsKeepTheEarnedStarsAndTheHintReadsThem) {
       s.level = 1;
       FrameStart(s, nullptr);
       complete->ResetCompleteUI();
+      // The answers behind the game: five right, and each wrong one.
+      for (int i = 0; i < 5; ++i) Answered("Animal", std::to_string(i), true, 1);
+      for (int i = 0; i < p.wrong; ++i) Answered("Animal", std::to_string(i), false, 1);
       s.gameTime = p.seconds;
       s.wrong = p.wrong;
       FrameClose(s, nullptr, complete, StarLimits::TimeAndWrong(10, 2));
@@ -55,7 +61,9 @@ TEST(GentleStore, RowsKeepTheEarnedStarsAndTheHintReadsThem) {
     EXPECT_EQ(rows.back().stars, c.stored);
     EXPECT_EQ(rows.back().gentle, c.gentle);
     EXPECT_EQ(rows.back().wrong, c.games.back().wrong) << "the parents still see the mistakes";
-    EXPECT_EQ(complete->completeUI->Find("Content/NextLevel")->activeSelf(), c.hint);
+    GameObject* move = complete->completeUI->Find("Content/LevelMove");
+    const bool up = move->activeSelf() && move->Find("Level")->GetComponent<Text>()->text.rfind("↑", 0) == 0;
+    EXPECT_EQ(up, c.hint) << "the level moves up only on stars the game's rule gives";
     // The panel shows no wrong count in gentle mode, the time box then in the middle.
     EXPECT_EQ(complete->completeUI->Find("Content/WrongTimes")->activeSelf(), !c.gentle);
     if (c.gentle) EXPECT_EQ(complete->completeUI->Find("Content/TimeBox")->anchoredPosition().x, 0.f);

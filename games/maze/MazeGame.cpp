@@ -162,6 +162,9 @@ Routine MazeGameManager::GameComplete() {
   // The maze has no wrong answers: a second, tighter time earns the third star.
   const float d = DegreeAt(levelDegree, level);
   const float n = (float)(mapSize[0] * mapSize[1]);
+  // The whole maze is one answer: in time, and without the path shown.
+  Answered("Maze", std::to_string(mapSize[0]) + "x" + std::to_string(mapSize[1]), gameTime < 2.f * d * n, level,
+           tipCount > 0);
   FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(), StarLimits::TwoTimes(2.f * d * n, d * n),
              {.count = mapSize[0] * mapSize[1], .switches = SwitchText({{"tips", isShowTipBtn}})});
   if (gameButtons) gameButtons->SetActive(false);

@@ -289,6 +289,7 @@ void WireButtons(MazeScene& s, MazeGameManager* manager) {
     if (m) m->TipBtnClick();
   });
   RestartFromPause({s.pausePanel, s.cont, s.restart, s.menu}, s.start);
+  UseAdaptiveLevel(s.levels, "MazeGame", nullptr, PressOf(s.start));
 }
 
 }  // namespace

@@ -328,6 +328,7 @@ void PublicManager::GameStart() {
   ShowMessageUI();
   if (GameObject* s = setCardOperate.Get()) s->SetActive(true);
   SayInstruction();
+  RestartAnswerClock();
 }
 
 void PublicManager::InitCardShape(bool isShape) {
@@ -413,7 +414,10 @@ void PublicManager::InitOtherGameSprite(const std::vector<Sprite>& sprites, cons
 
 void PublicManager::InitCardGroup(int num) {
   if (isSequenceRan) {
-    sequenceNum = RanNumList(num);
+    // Random order: the child's due and missed items first (the learning model's choice).
+    std::vector<std::string> items;
+    for (int i = 0; i < num; ++i) items.push_back(std::to_string(i));
+    sequenceNum = ChooseItems(sprout::TypeName(gameType), items, cardCount);
   } else {
     sequenceNum.clear();
     for (int i = 0; i < num; ++i) sequenceNum.push_back(i);
@@ -637,15 +641,17 @@ void PublicManager::EndGame() {
   }
   SetStarCount(gameTime);
   XMLFileLoad::WriteHistoryXML(starCount, level, (int)gameTime, wrongTime);
-  ReportGameResult({.game = SceneManager::ActiveSceneName(),
+  GameResult result{.game = SceneManager::ActiveSceneName(),
                     .type = sprout::TypeName(gameType),
                     .count = cardCount,
                     .level = level,
                     .switches = SwitchText({{"sequence", isSequenceRan}, {"shape", isShapeRan}, {"position", isPositionRan}}),
-                    .stars = EarnedStars(gameTime).stars(),  // gentle or not, what level hints read
+                    .stars = EarnedStars(gameTime).stars(),  // gentle or not, what the level reads
                     .seconds = gameTime,
                     .wrong = wrongTime,
-                    .gentle = ParentSettings::GentleMode()});
+                    .gentle = ParentSettings::GentleMode()};
+  ReportGameResult(result);
+  AfterFinishedGame(result, completeUI.Get());
 }
 
 StarTests PublicManager::EarnedStars(float time) const {

@@ -539,6 +539,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
         m->HideCompleteUI();
       }
   });
+  UseAdaptiveLevel(panel->Find("LevelGroup"), "PairGame", panel, PressOf(start));
 }
 
 // Settings panel over everything: types, random switches, level, count, save and start.

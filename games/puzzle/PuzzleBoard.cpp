@@ -533,6 +533,8 @@ Routine PuzzleBoard::GameComplete() {
   // A puzzle has no wrong answers: its stars are for time, two limits apart (gentle mode shows
   // every star; the frame stores the ones these limits give).
   const float d = (float)(DegreeAt(levelDegree, state.level) * state.total);
+  // The whole puzzle is one answer of its size: done in time or not.
+  Answered("Puzzle", std::to_string(state.total), state.gameTime < 2 * d, state.level);
   StarLimits limits = StarLimits::TwoTimes(2 * d, d);
   FrameClose(state, message.Get(), complete.Get(), limits,
              {.type = SourceName(source), .count = state.total, .switches = SwitchText({{"outline", outlines}})});

@@ -207,10 +207,15 @@ void ReadGameManager::UnitCardGroup() {
     if (c && c->type == type) typeCards.push_back(c);
 
   if (isSeq) {
-    std::vector<int> order = RandomFun::RanNumList((int)typeCards.size());
-    std::vector<CardPtr> shuffled;
-    for (int i : order) shuffled.push_back(typeCards[i]);
-    typeCards = std::move(shuffled);
+    // Random order: due and missed cards first, a few new ones (the learning model's choice).
+    typeCards = ChooseCards(typeCards, (int)typeCards.size());
+  } else {
+    // In catalogue order, the strip still starts with the cards that are due.
+    const learn::Model& model = Learner();
+    std::stable_partition(typeCards.begin(), typeCards.end(), [&](const CardPtr& c) {
+      const learn::Memory* m = model.Find(c->type, std::to_string(c->id));
+      return m && learn::IsDue(*m, LearnerNow(), model.memory);
+    });
   }
 
   GameObject* strip = parent.Get();
@@ -323,7 +328,10 @@ void ReadGameManager::RecordSession() {
 void ReadGameManager::Update() {
   float dt = Time::deltaTime();
   gameTime += dt;
-  if (isGameStart && current >= 0 && current < (int)cards.size()) seenCards.insert(current);
+  if (isGameStart && current >= 0 && current < (int)cards.size() && seenCards.insert(current).second &&
+      current < (int)typeCards.size() && typeCards[current])
+    // A card seen with its names shown and said: an exposure, not a test.
+    Answered(typeCards[current]->type, std::to_string(typeCards[current]->id), true, 0, true);
   if (Text* t = ChildText(messageUI.Get(), "Time")) t->text = GetTime(gameTime).timeFormat();
   RefreshControls();
 

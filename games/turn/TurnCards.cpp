@@ -59,9 +59,11 @@ void TurnDown::OnPointerDown(PointerEventData&) {
       return;
     }
     Debug::Log("找到一个");
+    m->AnswerTurned(true);
     FoundSteps(cover);
     return;
   }
+  m->AnswerTurned(isHave);
   if (!isHave) {
     PlayFlip();
     SetEnabled(false);

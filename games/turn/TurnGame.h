@@ -206,6 +206,8 @@ class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState
   void SayTarget();
 
   void CreateGridCard();
+  // One cell turned, for the learning model.
+  void AnswerTurned(bool found);
   void CreateCard(CardPtr _card, Vector2 _pos, GameObject* _parent, bool _isHave, int _num, int _index);
   void CreateUpperGroup();
   void ShowCountDown();

@@ -139,7 +139,8 @@ TEST_F(Corner, ExportWritesEveryRowAndSettingsAreKept) {
   ASSERT_TRUE(h.Click("Canvas/ExportButton"));
   std::ifstream in(Application::dataPath() + "/sprout-results.csv");
   std::string csv((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4) << csv;  // header and three rows
+  std::string results = csv.substr(0, csv.find("\nanswer,"));  // the answers follow as a table of their own
+  EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 4) << csv;  // header and three rows
   EXPECT_NE(csv.find("小明"), std::string::npos);
 
   ASSERT_FALSE(ParentSettings::GentleMode());

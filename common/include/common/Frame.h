@@ -39,8 +39,6 @@ class CompleteUI : public Behaviour<CompleteUI> {
   void SetStarCount(int _num);
   void SetCompletTime(float _time);
   void SetWrongTime(const std::string& _wrong);
-  // "Content/NextLevel": shown with the level to try next, hidden for 0.
-  void ShowNextLevelHint(int nextLevel);
 };
 // Every frame game offers five levels.
 inline constexpr int kTopLevel = 5;
