@@ -172,7 +172,11 @@ class SdlBackend final : public SdlBackendApi {
   int PlayClip(const std::string& path, float volume, bool loop) override { return sound_->Play(path, volume, loop); }
   void StopChannel(int channel) override { sound_->Stop(channel); }
   int VideoOpen(const std::string& path) override { return videos_->Open(Files::ContentFile(path), path); }
-  void VideoUpdate(int handle, float dt) override { videos_->Update(handle, dt); }
+  void VideoUpdate(int handle, float dt) override {
+    // A playing video changes its texture's pixels under the same draw list.
+    if (videos_->IsPlaying(handle)) changed_ = true;
+    videos_->Update(handle, dt);
+  }
   bool VideoIsPlaying(int handle) override { return videos_->IsPlaying(handle); }
   int VideoTexture(int handle) override { return videos_->Texture(handle); }
   void VideoClose(int handle) override { videos_->Close(handle); }
@@ -192,6 +196,7 @@ class SdlBackend final : public SdlBackendApi {
     h = frameH_;
     return true;
   }
+  long Presents() const override { return presents_; }
 
  private:
   struct Op {
@@ -223,6 +228,8 @@ class SdlBackend final : public SdlBackendApi {
   const Tex* Picture(const std::string& path);
   const Tex* Upload(const std::string& path, Loaded&& l);
   void PrefetchPictures();
+  bool SameAsShown() const;
+  void KeepAsShown();
   Vector2 Logical(float wx, float wy) const;
   int FingerSlot(SDL_FingerID id, bool begin);
 
@@ -255,6 +262,16 @@ class SdlBackend final : public SdlBackendApi {
   std::map<SDL_FingerID, int> fingers_;
   double lastPresent_ = 0;
   int fastPresents_ = 0;
+  // The draw list on the screen now, and whether anything under it changed since (pictures
+  // released, a video frame, the window shown again or resized).
+  bool changed_ = true;
+  long presents_ = 0;
+  Color shownClear_;
+  std::vector<Op> shownOps_;
+  std::vector<QuadCmd> shownQuads_;
+  std::vector<TextCmd> shownTexts_;
+  std::vector<LineCmd> shownLines_;
+  std::vector<Rect> shownClips_;
 };
 
 SdlBackend::~SdlBackend() {
@@ -458,6 +475,11 @@ void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
         r.text = e.text.text;
         out.push_back(r);
         break;
+      case SDL_WINDOWEVENT:
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        changed_ = true;  // shown again, resized, or its textures lost: draw the next frame
+        break;
       default:
         break;
     }
@@ -525,8 +547,47 @@ void SdlBackend::Replay(const View& v) {
   SDL_RenderSetClipRect(ren_, nullptr);
 }
 
+// Whether this frame's draw list is the one on the screen, command for command.
+bool SdlBackend::SameAsShown() const {
+  if (!(clear_ == shownClear_) || ops_.size() != shownOps_.size() || nQuads_ != shownQuads_.size() ||
+      nTexts_ != shownTexts_.size() || nLines_ != shownLines_.size() || nClips_ != shownClips_.size())
+    return false;
+  for (size_t i = 0; i < ops_.size(); ++i)
+    if (ops_[i].kind != shownOps_[i].kind || ops_[i].index != shownOps_[i].index) return false;
+  return std::equal(shownQuads_.begin(), shownQuads_.end(), quads_.begin()) &&
+         std::equal(shownTexts_.begin(), shownTexts_.end(), texts_.begin()) &&
+         std::equal(shownLines_.begin(), shownLines_.end(), lines_.begin()) &&
+         std::equal(shownClips_.begin(), shownClips_.end(), clips_.begin());
+}
+
+void SdlBackend::KeepAsShown() {
+  shownClear_ = clear_;
+  shownOps_ = ops_;
+  shownQuads_.assign(quads_.begin(), quads_.begin() + nQuads_);
+  shownTexts_.assign(texts_.begin(), texts_.begin() + nTexts_);
+  shownLines_.assign(lines_.begin(), lines_.begin() + nLines_);
+  shownClips_.assign(clips_.begin(), clips_.begin() + nClips_);
+}
+
 void SdlBackend::EndFrame() {
   PrefetchPictures();
+  // A frame that would draw what the screen already shows is neither drawn nor presented: an
+  // idle screen costs the engine's update and this comparison, not a whole frame's fill.
+  if (!opts_.redrawUnchanged && !changed_ && SameAsShown()) {
+    double now = Clock();
+    if (opts_.vsync) {
+      // Nothing waits on the screen now, so wait here for the next frame's time, or less when
+      // input comes first. (In the browser the page's animation frames pace the loop.)
+      double rest = 1.0 / 60 - (now - lastPresent_);
+      if (rest > 0.001) SDL_WaitEventTimeout(nullptr, (int)(rest * 1000));
+      now = Clock();
+    }
+    lastPresent_ = now;
+    return;
+  }
+  changed_ = false;
+  if (!opts_.redrawUnchanged) KeepAsShown();
+  ++presents_;
   Replay(WindowView());
   if (opts_.keepFrame) {
     int w = 0, h = 0;
@@ -569,6 +630,7 @@ bool SdlBackend::Screenshot(const std::string& file) {
     target = nullptr;
   }
   Replay(v);
+  changed_ = true;  // the window's own buffer may hold this replay now
   SDL_Rect area = target ? SDL_Rect{0, 0, 1920, 1080} : v.Screen();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ABGR8888);
   bool ok = s && SDL_RenderReadPixels(ren_, &area, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
@@ -690,6 +752,7 @@ void SdlBackend::PrefetchPictures() {
 // Pictures and texts of the scene that was left are released; the next scene loads its own when
 // it first draws them. Pictures that failed stay remembered, so each is still logged only once.
 void SdlBackend::SceneChanged() {
+  changed_ = true;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (it->second.tex) {
       SDL_DestroyTexture(it->second.tex);
@@ -726,6 +789,7 @@ int SdlBackend::CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) {
 void SdlBackend::DestroyTexture(int id) {
   auto it = runtime_.find(id);
   if (it == runtime_.end()) return;
+  changed_ = true;
   if (it->second.tex) SDL_DestroyTexture(it->second.tex);
   runtime_.erase(it);
 }

@@ -34,6 +34,7 @@ struct QuadCmd {
   float borderScale = 1;            // screen pixels per texture pixel of the border
   bool preserveAspect = false;
   float fill = 1;
+  bool operator==(const QuadCmd&) const = default;
 };
 
 struct TextCmd {
@@ -44,12 +45,14 @@ struct TextCmd {
   Color outline = Color::clear();
   Rect rect;   // logical pixels
   int align = 4;  // TextAnchor value
+  bool operator==(const TextCmd&) const = default;
 };
 
 struct LineCmd {
   std::vector<Vector2> points;
   std::vector<float> widths;
   std::vector<Color> colors;
+  bool operator==(const LineCmd&) const = default;
 };
 
 // A picture decoded from the bytes of a file: RGBA8, rows top to bottom, or the reason why not.

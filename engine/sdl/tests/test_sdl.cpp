@@ -157,6 +157,53 @@ TEST_F(SdlTest, SortingBlendingLetterboxAndClipping) {
   EXPECT_TRUE(Near(At(1500, 240), kCream)) << "outside the mask: " << At(1500, 240);
 }
 
+// A frame that would show what the screen already shows is neither drawn nor presented; each
+// kind of change is drawn once, and the screen keeps showing the last frame meanwhile.
+TEST_F(SdlTest, AnUnchangedFrameIsNotPresentedAgain) {
+  GameObject* canvas = Canvas::Create("Canvas");
+  Image* img = Img(canvas, {960, 540}, {300, 300}, "", Color(1, 0, 0));
+  Text* label = GameObject::CreateUI("Label", canvas, {0, 300}, {600, 100})->AddComponent<Text>("甲", 60);
+  Frame();
+  const long first = backend->Presents();
+  Frame(20);
+  EXPECT_EQ(backend->Presents(), first) << "an idle screen presents nothing";
+  EXPECT_TRUE(Near(At(960, 540), {255, 0, 0})) << "and still shows the last frame";
+
+  auto pushWindowEvent = [] {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"a colour", [&] { img->color = Color(0, 0, 1); }},
+      {"a move", [&] { img->gameObject()->SetAnchoredPosition({50, 0}); }},
+      {"a text", [&] { label->text = "乙"; }},
+      {"an object shown", [&] { Img(canvas, {300, 300}, {50, 50}, "t/halves.png"); }},
+      {"the scene's pictures released", [&] { backend->SceneChanged(); }},
+      {"the window shown again", pushWindowEvent},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    long before = backend->Presents();
+    c.make();
+    Frame(5);
+    EXPECT_EQ(backend->Presents(), before + 1) << "drawn once, then idle again";
+  }
+  EXPECT_TRUE(Near(At(1010, 540), {0, 0, 255})) << "the last change is on the screen: " << At(1010, 540);
+
+  long before = backend->Presents();
+  for (int i = 0; i < 5; ++i) {
+    img->gameObject()->SetAnchoredPosition({60.f + 10 * i, 0});
+    Frame();
+  }
+  EXPECT_EQ(backend->Presents(), before + 5) << "something moving is drawn every frame";
+}
+
 TEST_F(SdlTest, PicturesRegionsFlipsSlicesFillsAndPlaceholders) {
   GameObject* canvas = Canvas::Create("Canvas");
   Image* uv = Img(canvas, {150, 900}, {200, 100}, "t/halves");

@@ -20,6 +20,9 @@ struct SdlOptions {
   std::string fontBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
   int fontFace = 2;
   bool keepFrame = false;  // keep the pixels of each presented frame (tests read them back)
+  // Draw and present every frame, even one that shows what the screen already shows (benchmarks
+  // of the drawing itself); otherwise such a frame is skipped.
+  bool redrawUnchanged = false;
 };
 
 class SdlBackendApi : public Backend {
@@ -29,6 +32,8 @@ class SdlBackendApi : public Backend {
   // The last presented frame as the window showed it, bars included (RGBA8, rows top to
   // bottom). Only kept with SdlOptions::keepFrame; false otherwise.
   virtual bool LastFrame(std::vector<uint8_t>& rgba, int& width, int& height) const = 0;
+  // Frames presented so far: a frame that would show what the screen shows is not presented.
+  virtual long Presents() const = 0;
 };
 
 // Null (with a log line saying why) when no window can be opened.
