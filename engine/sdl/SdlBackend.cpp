@@ -275,9 +275,12 @@ class SdlBackend final : public SdlBackendApi {
 };
 
 SdlBackend::~SdlBackend() {
+  // The window goes first: closing the sound device waits for its thread (tens of
+  // milliseconds), and the player should not watch a frozen window meanwhile.
+  if (win_) SDL_HideWindow(win_);
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_HaltChannel(-1);  // and falls silent with it
   videos_.reset();
   text_.reset();
-  sound_.reset();
   for (auto& [k, t] : pictures_)
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : runtime_)
@@ -285,6 +288,7 @@ SdlBackend::~SdlBackend() {
   if (placeholder_) SDL_DestroyTexture(placeholder_);
   if (ren_) SDL_DestroyRenderer(ren_);
   if (win_) SDL_DestroyWindow(win_);
+  sound_.reset();
   TTF_Quit();
   SDL_Quit();
 }
