@@ -7,6 +7,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/Input.h"
 #include "engine/Services.h"
 #include "SdlInternal.h"
@@ -134,6 +138,14 @@ void ClipTriangles(const SDL_Vertex* v, const int* idx, int nIdx, const FBox& bo
 struct Loaded {
   DecodedPicture pic;
   std::string error;  // empty when pic holds pixels
+  int sourceW = 0, sourceH = 0;  // what the file holds
+};
+
+// How large a picture is drawn this frame, in window pixels of the whole picture (a quad that
+// shows part of it needs the whole larger).
+struct Need {
+  float w = 0, h = 0;
+  bool whole = false;  // drawn sliced: its borders are in the file's pixels, so decoded as it is
 };
 
 class SdlBackend final : public SdlBackendApi {
@@ -206,6 +218,7 @@ class SdlBackend final : public SdlBackendApi {
   struct Tex {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    int sourceW = 0, sourceH = 0;  // the file's size; w, h may be less (decoded at the drawn size)
   };
   // Reuses the frame's slots so that steady frames allocate nothing.
   template <class T>
@@ -668,8 +681,21 @@ bool SdlBackend::Screenshot(const std::string& file) {
 
 namespace {
 
-// Reading and decoding only, so that it can run off the main thread.
-Loaded LoadPicture(const std::string& path) {
+// The scale a picture is decoded at for a drawn size: eighths down to an eighth, then halves,
+// so that small changes of size do not decode it again.
+float DecodeScale(const Need& need, int sourceW, int sourceH) {
+  if (need.whole || sourceW <= 0 || sourceH <= 0) return 1;
+  float s = std::max(need.w / sourceW, need.h / sourceH);
+  if (s >= 1) return 1;
+  if (s > 0.125f) return std::ceil(s * 8) / 8;
+  float step = 0.125f;
+  while (step / 2 >= s && step > 1.f / 64) step /= 2;
+  return step;
+}
+
+// Reading and decoding only, so that it can run off the main thread. Decoded at the size it is
+// drawn (a thumbnail of a background holds a thumbnail's pixels), at most the file's size.
+Loaded LoadPicture(const std::string& path, const Need& need) {
   Loaded l;
   std::string why;
   auto data = Files::ReadAll(Files::ContentFile(path), Files::kPictureBytes, why);
@@ -677,7 +703,12 @@ Loaded LoadPicture(const std::string& path) {
     l.error = why;
     return l;
   }
-  l.pic = picture::DecodeForBackend(*data, kContentPictureSide, 64'000'000);
+  int maxSide = kContentPictureSide;
+  if (picture::HeaderSize(*data, l.sourceW, l.sourceH)) {
+    float s = DecodeScale(need, l.sourceW, l.sourceH);
+    if (s < 1) maxSide = std::max(16, (int)std::ceil(s * std::max(l.sourceW, l.sourceH)));
+  }
+  l.pic = picture::DecodeForBackend(*data, maxSide, 64'000'000);
   l.error = l.pic.error;
   return l;
 }
@@ -685,6 +716,7 @@ Loaded LoadPicture(const std::string& path) {
 }  // namespace
 
 const SdlBackend::Tex* SdlBackend::Upload(const std::string& path, Loaded&& l) {
+  changed_ = true;
   Tex t;
   if (!l.error.empty()) {
     Debug::LogWarning("picture " + path + " cannot be loaded: " + l.error);
@@ -697,32 +729,70 @@ const SdlBackend::Tex* SdlBackend::Upload(const std::string& path, Loaded&& l) {
     }
     t.w = pic.width;
     t.h = pic.height;
+    t.sourceW = l.sourceW > 0 ? l.sourceW : pic.width;
+    t.sourceH = l.sourceH > 0 ? l.sourceH : pic.height;
     if (!t.tex)
       Debug::LogWarning("picture " + path + " cannot be made a texture: " + SDL_GetError());
     else
       SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
   }
-  auto& slot = pictures_[path] = t;
+  Tex& slot = pictures_[path];
+  if (slot.tex) SDL_DestroyTexture(slot.tex);  // decoded again, larger
+  slot = t;
   return slot.tex ? &slot : nullptr;
 }
 
 const SdlBackend::Tex* SdlBackend::Picture(const std::string& path) {
   auto it = pictures_.find(path);
   if (it != pictures_.end()) return it->second.tex ? &it->second : nullptr;
-  return Upload(path, LoadPicture(path));
+  return Upload(path, LoadPicture(path, Need{0, 0, true}));
+}
+
+// Decoded pixels are freed as soon as they are textures, but the decoders' threads keep what
+// they freed in their own heaps; hand it back after each batch and when a scene goes.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 // The pictures a frame draws for the first time are decoded side by side (a new scene brings a
 // dozen or more at once); textures are made on this thread, as the renderer wants.
 void SdlBackend::PrefetchPictures() {
   std::vector<std::string> missing;
+  std::vector<Need> needs;
+  const float scale = WindowView().scale;
   for (size_t i = 0; i < nQuads_; ++i) {
     const QuadCmd& q = quads_[i];
-    if (q.runtimeTexture || q.texture.empty() || pictures_.count(q.texture)) continue;
-    if (std::find(missing.begin(), missing.end(), q.texture) == missing.end()) missing.push_back(q.texture);
+    if (q.runtimeTexture || q.texture.empty()) continue;
+    Need n{std::fabs(q.size.x) * scale / std::max(1e-3f, std::fabs(q.uv.width)),
+           std::fabs(q.size.y) * scale / std::max(1e-3f, std::fabs(q.uv.height)), q.sliced};
+    auto it = pictures_.find(q.texture);
+    if (it != pictures_.end()) {
+      // Drawn larger than it was decoded for (grown by a tween, a larger window): the whole
+      // picture now, once, rather than again at every step of the growth.
+      const Tex& t = it->second;
+      bool small = t.tex && (t.w < t.sourceW || t.h < t.sourceH) &&
+                   (n.whole || n.w > t.w * 1.02f + 1 || n.h > t.h * 1.02f + 1);
+      if (!small) continue;
+      n = Need{0, 0, true};
+    }
+    auto at = std::find(missing.begin(), missing.end(), q.texture);
+    if (at == missing.end()) {
+      missing.push_back(q.texture);
+      needs.push_back(n);
+    } else {
+      Need& m = needs[at - missing.begin()];
+      m = {std::max(m.w, n.w), std::max(m.h, n.h), m.whole || n.whole};
+    }
   }
+  if (missing.empty()) return;
   const unsigned threads = PictureDecodeThreads();
-  if (missing.size() < 2 || threads == 0) return;
+  if (missing.size() < 2 || threads == 0) {
+    for (size_t i = 0; i < missing.size(); ++i) Upload(missing[i], LoadPicture(missing[i], needs[i]));
+    ReturnFreedMemory();
+    return;
+  }
   size_t workers = std::min<size_t>(missing.size(), threads);
   std::vector<Loaded> out(missing.size());
   std::vector<std::atomic<bool>> done(missing.size());
@@ -733,7 +803,7 @@ void SdlBackend::PrefetchPictures() {
   for (size_t w = 0; w < workers; ++w)
     pool.emplace_back([&] {
       for (size_t i; (i = next++) < missing.size();) {
-        out[i] = LoadPicture(missing[i]);
+        out[i] = LoadPicture(missing[i], needs[i]);
         {
           std::lock_guard<std::mutex> lock(m);
           done[i] = true;
@@ -751,6 +821,7 @@ void SdlBackend::PrefetchPictures() {
     out[i] = Loaded{};
   }
   for (auto& t : pool) t.join();
+  ReturnFreedMemory();
 }
 
 // Pictures and texts of the scene that was left are released; the next scene loads its own when
@@ -766,11 +837,12 @@ void SdlBackend::SceneChanged() {
     }
   }
   if (text_) text_->Clear();
+  ReturnFreedMemory();
 }
 
 Vector2 SdlBackend::TextureSize(const std::string& path) {
   const Tex* t = Picture(path);
-  return t ? Vector2{(float)t->w, (float)t->h} : Vector2{0, 0};
+  return t ? Vector2{(float)t->sourceW, (float)t->sourceH} : Vector2{0, 0};
 }
 
 int SdlBackend::CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) {

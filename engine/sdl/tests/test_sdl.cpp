@@ -257,6 +257,28 @@ TEST_F(SdlTest, PicturesRegionsFlipsSlicesFillsAndPlaceholders) {
   EXPECT_EQ(backend->CreateTexture(4, 4, red), 0) << "too few pixels for the size";
 }
 
+// A picture is decoded at the size it is drawn; drawn larger later it is decoded again whole, so
+// its finest detail shows; its size stays the file's.
+TEST_F(SdlTest, PicturesAreDecodedAtTheirDrawnSizeAndAgainWhenDrawnLarger) {
+  // Red | blue halves with a 6 px green line down the middle.
+  SavePng(content + "/t/big.png", 600, 300, [](int x, int) {
+    return x >= 297 && x < 303 ? RGB{0, 255, 0} : x < 300 ? RGB{255, 0, 0} : RGB{0, 0, 255};
+  });
+  GameObject* canvas = Canvas::Create("Canvas");
+  Image* thumb = Img(canvas, {300, 300}, {60, 30}, "t/big");
+  Frame();
+  EXPECT_TRUE(Near(At(285, 300), {255, 0, 0})) << At(285, 300);
+  EXPECT_TRUE(Near(At(315, 300), {0, 0, 255})) << At(315, 300);
+  EXPECT_EQ(backend->TextureSize("t/big.png"), Vector2(600, 300)) << "the file's size, not the decoded one";
+  thumb->gameObject()->SetSizeDelta({1500, 750});
+  thumb->gameObject()->SetAnchoredPosition({0, 0});
+  Frame();
+  EXPECT_TRUE(Near(At(960, 540), {0, 255, 0}, 40)) << "the line, 15 px wide now: " << At(960, 540);
+  EXPECT_TRUE(Near(At(900, 540), {255, 0, 0})) << At(900, 540);
+  EXPECT_TRUE(Near(At(1020, 540), {0, 0, 255})) << At(1020, 540);
+  EXPECT_EQ(Count("cannot be"), 0);
+}
+
 // The box of dark pixels in a logical rectangle, in logical pixels (y up).
 struct Box {
   float l = 1e9, r = -1e9, b = 1e9, t = -1e9;
