@@ -38,16 +38,20 @@ class TextCache {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
   };
+  // A wrapped text of several lines is one texture, the lines laid out in it as aligned (one
+  // copy a frame instead of one a line); `lines` then holds that one texture.
   struct Block {
     std::vector<Line> lines, outlines;
     int lineSkip = 0, outline = 0;
+    int count = 0, lastH = 0;  // lines of the text, and the height of its last
     size_t bytes = 0;
   };
   TextCache(SDL_Renderer* r, const SdlOptions& o);
   ~TextCache();
   bool ok() const { return ok_; }
   // Laid out and rendered at px pixels, wrapped to wrapPx (0: no wrap). Null without fonts.
-  const Block* Get(const std::string& text, int px, bool bold, bool outline, int wrapPx);
+  // col: 0 left, 1 centre, 2 right (how the lines of a wrapped block line up).
+  const Block* Get(const std::string& text, int px, bool bold, bool outline, int wrapPx, int col = 1);
   float Measure(const std::string& text, float fontSize, bool bold);
   void Draw(const TextCmd& t, const View& v);
   size_t entries() const { return lru_.size(); }
