@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
   if (!o.hasSeed) o.seed = std::random_device{}();
   if (!std::filesystem::is_directory(o.contentDir))
     std::cerr << "sprout: content folder " << o.contentDir << " is missing; pictures and sounds will be placeholders\n";
+  o.sdl.fontSubsetDir = o.contentDir + "/fonts";
 
   std::string scriptText;
   bool hasScript = !o.script.empty();

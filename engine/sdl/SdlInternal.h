@@ -65,17 +65,19 @@ class TextCache {
     void* data = nullptr;
     size_t size = 0;
   };
-  TTF_Font* OpenFont(int weight, int px);
-  TTF_Font* Font(int px, bool bold, int outline);
+  TTF_Font* OpenFont(int index, int px);
+  // family 0: the fonts in use; 1: the whole collections, for texts the first lacks a glyph of.
+  TTF_Font* Font(int px, bool bold, int outline, int family = 0);
+  int FamilyFor(const std::string& text, bool bold);
   std::vector<std::string> Wrap(TTF_Font* f, const std::string& text, int wrapPx);
   void Evict();
   void EvictDownTo(size_t keep);
   SDL_Renderer* r_;
-  std::string paths_[2];
-  std::unique_ptr<Mapped> files_[2];  // outlive every font opened from them
-  int face_ = 2;
+  std::string paths_[4];                // regular, bold; then the fallback's regular, bold
+  std::unique_ptr<Mapped> files_[4];  // outlive every font opened from them
+  int faces_[4] = {2, 2, 0, 0};
   bool ok_ = false;
-  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;  // by weight
+  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;  // by family and weight
   std::map<TTF_Font*, int> fontPx_;                         // the size each is set to now
   std::list<std::pair<std::string, Block>> lru_;  // most recent first
   std::unordered_map<std::string, std::list<std::pair<std::string, Block>>::iterator> index_;

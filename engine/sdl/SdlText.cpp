@@ -75,24 +75,42 @@ TextCache::Mapped::~Mapped() {
   if (data) munmap(data, size);
 }
 
-TTF_Font* TextCache::OpenFont(int weight, int px) {
-  auto& m = files_[weight];
-  if (!m) m = std::make_unique<Mapped>(paths_[weight]);
+TTF_Font* TextCache::OpenFont(int index, int px) {
+  auto& m = files_[index];
+  if (!m) m = std::make_unique<Mapped>(paths_[index]);
   if (!m->data) {
-    TTF_SetError("cannot open %s", paths_[weight].c_str());
+    TTF_SetError("cannot open %s", paths_[index].c_str());
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(m->data, (int)m->size);
   if (!rw) return nullptr;
-  return TTF_OpenFontIndexRW(rw, 1, px, face_);
+  return TTF_OpenFontIndexRW(rw, 1, px, faces_[index]);
+}
+
+int TextCache::FamilyFor(const std::string& text, bool bold) {
+  if (paths_[2].empty()) return 0;
+  auto it = fonts_.find(std::make_tuple(0, bold, 0));
+  if (it == fonts_.end()) return 0;
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = NextCodePoint(text, i);
+    if (cp >= 0x20 && cp != 0x7F && !TTF_GlyphIsProvided32(it->second, cp)) return 1;
+  }
+  return 0;
 }
 
 namespace {
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* r, const SdlOptions& o) : r_(r), face_(o.fontFace) {
+TextCache::TextCache(SDL_Renderer* r, const SdlOptions& o) : r_(r) {
   paths_[0] = o.fontRegular;
   paths_[1] = o.fontBold;
+  faces_[0] = faces_[1] = o.fontFace;
+  // The fallback opens only when a text needs it.
+  if (!o.fallbackRegular.empty()) {
+    paths_[2] = o.fallbackRegular;
+    paths_[3] = o.fallbackBold.empty() ? o.fallbackRegular : o.fallbackBold;
+    faces_[2] = faces_[3] = o.fallbackFace;
+  }
   if (!TTF_WasInit()) return;
   // The plain face of each weight stays open from here on (Font resizes it for each use).
   TTF_Font* f = OpenFont(0, 20);
@@ -125,14 +143,17 @@ TextCache::~TextCache() {
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
-TTF_Font* TextCache::Font(int px, bool bold, int outline) {
+TTF_Font* TextCache::Font(int px, bool bold, int outline, int family) {
   // One open face a weight, resized and outlined for each use: every open of the font
   // collection costs megabytes and milliseconds, and texts come in many sizes. Each change
   // empties the face's glyph cache, so callers render a block's plain lines before its outlines.
-  auto key = std::make_tuple(0, bold, 0);
+  if (family == 1 && paths_[2].empty()) family = 0;
+  auto key = std::make_tuple(family, bold, 0);
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
-    TTF_Font* f = OpenFont(bold && paths_[1] != paths_[0] ? 1 : 0, px);
+    int base = family * 2;
+    TTF_Font* f = OpenFont(base + (bold && paths_[base + 1] != paths_[base] ? 1 : 0), px);
+    if (!f && family == 1) return Font(px, bold, outline, 0);
     if (!f) return nullptr;
     it = fonts_.emplace(key, f).first;
     fontPx_[f] = px;
@@ -253,12 +274,14 @@ const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bol
   key += '\x01';
   key += std::to_string(px) + (bold ? "b" : "r") + (outline ? "o" : "") + "/" + std::to_string(wrapPx) + "/" +
          std::to_string(col);
+  const int family = FamilyFor(text, bold);
+  if (family) key += "/all";
   auto it = index_.find(key);
   if (it != index_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
     return &lru_.front().second;
   }
-  TTF_Font* f = Font(px, bold, 0);
+  TTF_Font* f = Font(px, bold, 0, family);
   if (!f) return nullptr;
   Block b;
   b.lineSkip = TTF_FontLineSkip(f);
@@ -304,7 +327,7 @@ const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bol
       if (p) SDL_FreeSurface(p);
   };
   block(f, 0, b.lines);
-  if (TTF_Font* of = outline ? Font(px, bold, b.outline) : nullptr) block(of, b.outline, b.outlines);
+  if (TTF_Font* of = outline ? Font(px, bold, b.outline, family) : nullptr) block(of, b.outline, b.outlines);
   bytes_ += b.bytes;
   lru_.emplace_front(key, std::move(b));
   index_[key] = lru_.begin();
@@ -338,7 +361,7 @@ float TextCache::Measure(const std::string& text, float fontSize, bool bold) {
   std::string key = text + '\x01' + std::to_string(px) + (bold ? "b" : "r");
   auto it = measures_.find(key);
   if (it != measures_.end()) return it->second;
-  TTF_Font* f = Font(px, bold, 0);
+  TTF_Font* f = Font(px, bold, 0, FamilyFor(text, bold));
   if (!f) return 0;
   int w = 0;
   for (const std::string& line : Wrap(f, text, 0)) w = std::max(w, Width(f, line));

@@ -550,6 +550,50 @@ TEST_F(SdlTest, SoundClipsCachedMissingAndBroken) {
 
 // Without a device, and muted (which never opens one): clips still get channels, bad ones are
 // still reported.
+// With the build's font subsets, texts look as with the whole collections, a character the
+// subsets lack (a typed name) included: it comes from the collection.
+TEST(SdlFonts, SubsetsDrawAsTheCollectionsAndFallBackForOtherCharacters) {
+  const std::string subsets = std::string(SPROUT_TEST_CONTENT_DIR) + "/fonts";
+  if (!fs::exists(subsets + "/Regular.otf")) GTEST_SKIP() << "no font subsets baked at " << subsets;
+  // Dark pixels of one text drawn big, and its measured width.
+  auto draw = [](const std::string& dir, const std::string& text, bool bold) {
+    SdlOptions o;
+    o.width = 800, o.height = 450;
+    o.hidden = true, o.vsync = false, o.mute = true, o.keepFrame = true;
+    o.fontSubsetDir = dir;
+    auto b = CreateSdlBackend(o);
+    EXPECT_TRUE(b);
+    if (!b) return std::pair<int, float>{0, 0};
+    b->BeginFrame(Color::white());
+    TextCmd t;
+    t.text = text;
+    t.fontSize = 300;
+    t.bold = bold;
+    t.color = Color::black();
+    t.rect = {0, 0, 1920, 1080};
+    b->DrawText(t);
+    b->EndFrame();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    int dark = 0;
+    if (b->LastFrame(px, w, h))
+      for (size_t i = 0; i + 3 < px.size(); i += 4) dark += px[i] < 128;
+    return std::pair<int, float>{dark, b->MeasureText(text, 100, bold)};
+  };
+  struct Case {
+    const char* text;
+    bool bold;
+  } cases[] = {{"小狗 dog", false}, {"小狗 dog", true}, {"龘", false}, {"龘", true}};
+  for (const Case& c : cases) {
+    auto whole = draw("", c.text, c.bold);
+    auto cut = draw(subsets, c.text, c.bold);
+    SCOPED_TRACE(std::string(c.text) + (c.bold ? " bold" : ""));
+    EXPECT_GT(whole.first, 1000);
+    EXPECT_NEAR(cut.first, whole.first, whole.first * 0.03) << "the same glyphs";
+    EXPECT_NEAR(cut.second, whole.second, 1.0) << "the same width";
+  }
+}
+
 TEST(SdlSilent, NoSoundDeviceOrMutedRunsSilentAndStillReportsBadClips) {
   struct Case {
     const char* driver;

@@ -19,6 +19,12 @@ struct SdlOptions {
   std::string fontRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
   std::string fontBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
   int fontFace = 2;
+  // Where the build put the fonts cut down to the characters Sprout shows (Regular.otf,
+  // Bold.otf); when they are there they are used, and the fonts above serve texts with any other
+  // character (a typed name).
+  std::string fontSubsetDir;
+  std::string fallbackRegular, fallbackBold;
+  int fallbackFace = 0;
   bool keepFrame = false;  // keep the pixels of each presented frame (tests read them back)
   // Draw and present every frame, even one that shows what the screen already shows (benchmarks
   // of the drawing itself); otherwise such a frame is skipped.
