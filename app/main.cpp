@@ -213,7 +213,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   SceneManager::LoadScene(o.scene);
-  engine.Frame(0);  // builds the start scene
+  // Builds the start scene without drawing it: it has not started yet, so its picture would be
+  // replaced by the next frame's at once, and drawing it delays that first real frame.
+  engine.drawing = false;
+  engine.Frame(0);
+  engine.drawing = !o.headless;
 
   auto finish = [run] {
     Engine::Get().Shutdown();
