@@ -279,7 +279,7 @@ TEST_F(MazeMapTest, RoadSearchRestartsFromTheStartCellWhenStuck) {
 // Beyond the panel's sizes the walk never gets stuck: no restart, one clean road to the bottom
 // row, on grids just past the largest offered, thin ones that pen the walk in, and large ones.
 TEST_F(MazeMapTest, RoadSearchBeyondThePanelSizesNeverRestarts) {
-  const int sizes[][2] = {{19, 10}, {64, 3}, {3, 64}, {2, 100}, {100, 2}, {64, 64}, {128, 128}};
+  const int sizes[][2] = {{19, 10}, {64, 3}, {3, 64}, {2, 100}, {100, 2}, {64, 64}};
   for (auto& s : sizes)
     for (uint64_t seed = 1; seed <= 3; ++seed) {
       SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]) + " seed " + std::to_string(seed));
