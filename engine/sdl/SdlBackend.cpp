@@ -141,6 +141,13 @@ struct Loaded {
   int sourceW = 0, sourceH = 0;  // what the file holds
 };
 
+// Whether a quad lies wholly outside the logical screen, however it is turned: its picture need
+// not be decoded until it comes into view (a row of tiles or cards reaching past the screen).
+bool OffScreen(const QuadCmd& q) {
+  float r = 0.5f * std::sqrt(q.size.x * q.size.x + q.size.y * q.size.y);
+  return q.center.x + r < 0 || q.center.x - r > 1920 || q.center.y + r < 0 || q.center.y - r > 1080;
+}
+
 // How large a picture is drawn this frame, in window pixels of the whole picture (a quad that
 // shows part of it needs the whole larger).
 struct Need {
@@ -764,7 +771,7 @@ void SdlBackend::PrefetchPictures() {
   const float scale = WindowView().scale;
   for (size_t i = 0; i < nQuads_; ++i) {
     const QuadCmd& q = quads_[i];
-    if (q.runtimeTexture || q.texture.empty()) continue;
+    if (q.runtimeTexture || q.texture.empty() || OffScreen(q)) continue;
     Need n{std::fabs(q.size.x) * scale / std::max(1e-3f, std::fabs(q.uv.width)),
            std::fabs(q.size.y) * scale / std::max(1e-3f, std::fabs(q.uv.height)), q.sliced};
     auto it = pictures_.find(q.texture);
@@ -880,6 +887,7 @@ void SdlBackend::RenderQuad(const QuadCmd& q, const View& v) {
     auto it = runtime_.find(q.runtimeTexture);
     if (it != runtime_.end()) t = it->second;
   } else if (!q.texture.empty()) {
+    if (OffScreen(q) && !pictures_.count(q.texture)) return;  // nothing of it would show
     if (const Tex* p = Picture(q.texture)) t = *p;
   } else {
     plain = true;

@@ -277,6 +277,14 @@ TEST_F(SdlTest, PicturesAreDecodedAtTheirDrawnSizeAndAgainWhenDrawnLarger) {
   EXPECT_TRUE(Near(At(900, 540), {255, 0, 0})) << At(900, 540);
   EXPECT_TRUE(Near(At(1020, 540), {0, 0, 255})) << At(1020, 540);
   EXPECT_EQ(Count("cannot be"), 0);
+
+  // Off the screen a picture is not even read; it is when it comes into view.
+  Image* away = Img(canvas, {2400, 540}, {200, 200}, "t/none");
+  Frame(2);
+  EXPECT_EQ(Count("picture t/none.png cannot be loaded"), 0) << "not read while off the screen";
+  away->gameObject()->SetAnchoredPosition({0, 0});
+  Frame();
+  EXPECT_EQ(Count("picture t/none.png cannot be loaded"), 1) << "read once it shows";
 }
 
 // The box of dark pixels in a logical rectangle, in logical pixels (y up).
