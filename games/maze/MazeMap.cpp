@@ -470,6 +470,21 @@ struct MazeMap::Grid {
     for (int k : list) out.push_back(k >= 0 ? cell[k] : nullptr);
     return out;
   }
+  // Opens one inner wall of cell k, drawn at random, in the objects and here: the cell behind
+  // it (-1 for none), or -2 when every inner wall of k is open already.
+  int OpenRandomInnerWall(MazeMap& m, int k) {
+    int inner[4];
+    int n = 0;
+    for (int s = 0; s < 4; ++s)
+      if (Wall* w = wall[k][s]; w && !w->isBorder) inner[n++] = s;
+    if (n == 0) return -2;
+    int slot = inner[Random::Range(0, n)];
+    m.OpenWall(cell[k], slot);
+    wall[k][slot] = nullptr;
+    int o = nb[k][slot];
+    if (o >= 0) wall[o][OppositeSlot(slot)] = nullptr;
+    return o;
+  }
   bool NeighborCanMove(int k) const {
     for (int s = 0; s < 4; ++s)
       if (int o = nb[k][s]; o >= 0 && cell[o] && cell[o]->CantMove) return true;
@@ -549,15 +564,7 @@ void MazeMap::LevelOn(Grid& g, std::vector<int>& list) {
       list.clear();
       return;
     }
-    int inner[4];
-    int m = 0;
-    for (int s = 0; s < 4; ++s)
-      if (Wall* w = g.wall[c][s]; w && !w->isBorder) inner[m++] = s;
-    if (m == 0) continue;
-    int slot = inner[Random::Range(0, m)];
-    OpenWall(g.cell[c], slot);
-    g.wall[c][slot] = nullptr;
-    if (int o = g.nb[c][slot]; o >= 0) g.wall[o][OppositeSlot(slot)] = nullptr;
+    g.OpenRandomInnerWall(*this, c);
   }
 }
 
@@ -625,17 +632,7 @@ void MazeMap::WidenByFlood(Grid& g) {
     opened.clear();
     for (int rep = 0; rep < perRound; ++rep) {
       int c = edge[Random::Range(0, (int)edge.size())];
-      int inner[4];
-      int m = 0;
-      for (int s = 0; s < 4; ++s)
-        if (Wall* w = g.wall[c][s]; w && !w->isBorder) inner[m++] = s;
-      if (m == 0) continue;
-      int slot = inner[Random::Range(0, m)];
-      OpenWall(g.cell[c], slot);
-      g.wall[c][slot] = nullptr;
-      int o = g.nb[c][slot];
-      if (o >= 0) g.wall[o][OppositeSlot(slot)] = nullptr;
-      opened.push_back({c, o});
+      if (int o = g.OpenRandomInnerWall(*this, c); o != -2) opened.push_back({c, o});
     }
     for (auto [c, o] : opened)
       if (o >= 0 && joined(c) != joined(o)) join(joined(c) ? o : c);
