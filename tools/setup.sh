@@ -19,11 +19,12 @@ APT_PACKAGES=(
   xvfb xauth xdotool zenity imagemagick
   clang libclang-rt-14-dev llvm
   hyperfine time
+  fonttools
 )
 # The browser build (tools/web.sh): the compiler, Debian's source packages of the libraries,
 # font subsets, picture and sound packing, the test browser.
 WEB_PACKAGES=(
-  emscripten dpkg-dev tcl fonttools pngquant chromium python3
+  emscripten dpkg-dev tcl pngquant chromium python3
 )
 web=0
 if [ "${1:-}" = --web ]; then

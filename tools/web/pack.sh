@@ -23,7 +23,7 @@ for w in Regular Bold; do
 done
 
 # Which package a file goes to: the card pictures and the voices load while the intro plays.
-(cd "$CONTENT" && find . -type f ! -name stamp ! -path './video/*' | sed 's|^\./||') >"$WORK/files.txt"
+(cd "$CONTENT" && find . -type f ! -name stamp ! -path './video/*' ! -path './fonts/*' | sed 's|^\./||') >"$WORK/files.txt"
 while read -r f; do
   case $f in cards/* | voice/*) pkg=rest ;; *) pkg=core ;; esac
   mkdir -p "$WORK/$pkg/content/$(dirname "$f")"
