@@ -43,6 +43,7 @@ PGconn* Pool::Connect() {
     PQfinish(c);
     throw DbError("cannot reach PostgreSQL: " + why, true);
   }
+  PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);  // "already exists, skipping" and the like
   return c;
 }
 
