@@ -17,6 +17,7 @@
 
 #include "Scenes.h"
 #include "common/Feedback.h"
+#include "common/Results.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
 #include "engine/Numbers.h"
@@ -215,6 +216,8 @@ int main(int argc, char** argv) {
   engine.Frame(0);  // builds the start scene
 
   auto finish = [run] {
+    // Every reported game is written (or kept in a fallback) before the program ends.
+    ResultStore::Reset();
     Engine::Get().Shutdown();
     run->backend.reset();
   };

@@ -130,7 +130,7 @@ class Corner : public ::testing::Test {
     r.stars = stars;
     r.seconds = seconds;
     r.wrong = wrong;
-    ASSERT_NE(RecordResult(r), 0);
+    ASSERT_NE(RecordResult(r), "");
   }
   static std::string TextAt(const std::string& path) {
     GameObject* g = GameObject::FindPath(path);
