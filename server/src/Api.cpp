@@ -554,7 +554,7 @@ class Api {
                        " count(DISTINCT a.child_id)"
                        " FROM answers a JOIN children c ON c.id = a.child_id"
                        " WHERE c.class_id = $1 AND a.received_at > now() - interval '7 days'"
-                       " GROUP BY a.game, a.type, a.item HAVING count(*) >= 3"
+                       " GROUP BY a.game, a.type, a.item HAVING count(*) >= 3 AND bool_or(NOT a.\"right\")"
                        " ORDER BY sum(CASE WHEN a.\"right\" THEN 0 ELSE 1 END)::float / count(*) DESC, count(*) DESC"
                        " LIMIT 12",
                        {std::to_string(classId)});
