@@ -65,6 +65,7 @@ CREATE TABLE results (
   origin text NOT NULL DEFAULT '',
   device_id bigint,                    -- the tablet that pushed it (its rows are not pulled back)
   child_id bigint NOT NULL REFERENCES children(id) ON DELETE CASCADE,
+  class_id bigint NOT NULL,            -- the child's class, kept here so a pull reads one index range
   game text NOT NULL,
   kind text NOT NULL DEFAULT 'game',
   type text NOT NULL DEFAULT '',
@@ -81,7 +82,7 @@ CREATE TABLE results (
   received_at timestamptz NOT NULL DEFAULT now()
 );
 CREATE INDEX results_by_child ON results(child_id, seq);
-CREATE INDEX results_by_seq ON results(seq);
+CREATE INDEX results_by_class ON results(class_id, seq);
 
 CREATE TABLE answers (
   id bigserial PRIMARY KEY,
@@ -90,6 +91,7 @@ CREATE TABLE answers (
   origin text NOT NULL DEFAULT '',
   device_id bigint,
   child_id bigint NOT NULL REFERENCES children(id) ON DELETE CASCADE,
+  class_id bigint NOT NULL,
   game text NOT NULL,
   type text NOT NULL DEFAULT '',
   item text NOT NULL,
@@ -101,8 +103,8 @@ CREATE TABLE answers (
   received_at timestamptz NOT NULL DEFAULT now()
 );
 CREATE INDEX answers_by_child ON answers(child_id, game, type, item);
-CREATE INDEX answers_by_seq ON answers(seq);
-CREATE INDEX answers_by_received ON answers(received_at);
+CREATE INDEX answers_by_class ON answers(class_id, seq);
+CREATE INDEX answers_by_received ON answers(class_id, received_at);
 
 CREATE TABLE sessions (
   token_hash bytea PRIMARY KEY,

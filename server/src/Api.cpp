@@ -318,9 +318,9 @@ class Api {
         settle(db.Exec("WITH r AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(uid text, origin text, child text,"
                        "  game text, kind text, type text, count int, level int, switches text, stars int,"
                        "  seconds float8, wrong int, cards_seen int, played_at bigint, day text, gentle boolean)),"
-                       " ins AS (INSERT INTO results(uid, origin, device_id, child_id, game, kind, type, count, level,"
+                       " ins AS (INSERT INTO results(uid, origin, device_id, child_id, class_id, game, kind, type, count, level,"
                        "  switches, stars, seconds, wrong, cards_seen, played_at, day, gentle)"
-                       "  SELECT r.uid, r.origin, $3, c.id, r.game, r.kind, r.type, r.count, r.level, r.switches,"
+                       "  SELECT r.uid, r.origin, $3, c.id, c.class_id, r.game, r.kind, r.type, r.count, r.level, r.switches,"
                        "  r.stars, r.seconds, r.wrong, r.cards_seen, r.played_at, r.day, r.gentle"
                        "  FROM r JOIN children c ON c.uid = r.child AND c.class_id = $2"
                        "  ON CONFLICT (uid) DO NOTHING RETURNING 1)"
@@ -333,9 +333,9 @@ class Api {
         settle(db.Exec("WITH r AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(uid text, origin text, child text,"
                        "  game text, type text, item text, \"right\" boolean, ms int, level int, hint boolean,"
                        "  played_at bigint)),"
-                       " ins AS (INSERT INTO answers(uid, origin, device_id, child_id, game, type, item, \"right\", ms,"
+                       " ins AS (INSERT INTO answers(uid, origin, device_id, child_id, class_id, game, type, item, \"right\", ms,"
                        "  level, hint, played_at)"
-                       "  SELECT r.uid, r.origin, $3, c.id, r.game, r.type, r.item, r.\"right\", r.ms, r.level, r.hint,"
+                       "  SELECT r.uid, r.origin, $3, c.id, c.class_id, r.game, r.type, r.item, r.\"right\", r.ms, r.level, r.hint,"
                        "  r.played_at FROM r JOIN children c ON c.uid = r.child AND c.class_id = $2"
                        "  ON CONFLICT (uid) DO NOTHING RETURNING 1)"
                        " SELECT (SELECT count(*) FROM ins), (SELECT json_agg(r.uid) FROM r WHERE NOT EXISTS"
@@ -368,12 +368,12 @@ class Api {
           "SELECT r.seq, r.uid, r.origin, c.uid, r.game, r.kind, r.type, r.count, r.level, r.switches, r.stars,"
           " r.seconds, r.wrong, r.cards_seen, r.played_at, r.day, r.gentle"
           " FROM results r JOIN children c ON c.id = r.child_id"
-          " WHERE c.class_id = $1 AND r.seq > $2 AND r.device_id IS DISTINCT FROM $4 ORDER BY r.seq LIMIT $3",
+          " WHERE r.class_id = $1 AND r.seq > $2 AND r.device_id IS DISTINCT FROM $4 ORDER BY r.seq LIMIT $3",
           {cls, since, lim, dev});
       Rows answers = db.Exec(
           "SELECT a.seq, a.uid, a.origin, c.uid, a.game, a.type, a.item, a.\"right\", a.ms, a.level, a.hint, a.played_at"
           " FROM answers a JOIN children c ON c.id = a.child_id"
-          " WHERE c.class_id = $1 AND a.seq > $2 AND a.device_id IS DISTINCT FROM $4 ORDER BY a.seq LIMIT $3",
+          " WHERE a.class_id = $1 AND a.seq > $2 AND a.device_id IS DISTINCT FROM $4 ORDER BY a.seq LIMIT $3",
           {cls, since, lim, dev});
       // Merge the three lists by receipt and keep the first kMaxPullRows: the cursor is the last one
       // kept, so whatever was cut comes with the next pull.
@@ -552,8 +552,8 @@ class Api {
       // This week by the server's clock of receipt: a tablet's wrong clock cannot hide a week.
       Rows r = db.Exec("SELECT a.game, a.type, a.item, count(*), sum(CASE WHEN a.\"right\" THEN 0 ELSE 1 END),"
                        " count(DISTINCT a.child_id)"
-                       " FROM answers a JOIN children c ON c.id = a.child_id"
-                       " WHERE c.class_id = $1 AND a.received_at > now() - interval '7 days'"
+                       " FROM answers a"
+                       " WHERE a.class_id = $1 AND a.received_at > now() - interval '7 days'"
                        " GROUP BY a.game, a.type, a.item HAVING count(*) >= 3 AND bool_or(NOT a.\"right\")"
                        " ORDER BY sum(CASE WHEN a.\"right\" THEN 0 ELSE 1 END)::float / count(*) DESC, count(*) DESC"
                        " LIMIT 12",
@@ -635,8 +635,8 @@ class Api {
         db.Exec("DELETE FROM gone WHERE child_uid = $1 AND class_id = $2", {uid, to});
         db.Exec("UPDATE children SET class_id = $2, updated_at = $3 WHERE id = $1", {id, to, now});
         // The new class's tablets have read past these rows' receipt: give them new numbers.
-        db.Exec("UPDATE results SET seq = nextval('receipt'), device_id = NULL WHERE child_id = $1", {id});
-        db.Exec("UPDATE answers SET seq = nextval('receipt'), device_id = NULL WHERE child_id = $1", {id});
+        db.Exec("UPDATE results SET seq = nextval('receipt'), device_id = NULL, class_id = $2 WHERE child_id = $1", {id, to});
+        db.Exec("UPDATE answers SET seq = nextval('receipt'), device_id = NULL, class_id = $2 WHERE child_id = $1", {id, to});
       }
       if (name) db.Exec("UPDATE children SET name = $2, updated_at = $3 WHERE id = $1", {id, *name, now});
       if (picture) db.Exec("UPDATE children SET picture = $2, updated_at = $3 WHERE id = $1", {id, *picture, now});

@@ -5,7 +5,10 @@
 //   sprout-class teacher LOGIN [--class NAME] [--pg URL]   (password on stdin, or one is made)
 // The database address comes from --pg, else SPROUT_CLASS_PG, else libpq's own PG* variables.
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sodium.h>
 
 #include <cstdio>
@@ -33,6 +36,22 @@ int Usage() {
                "usage: sprout-class serve|migrate [--pg URL] [options]\n"
                "       sprout-class teacher LOGIN [--class NAME] [--pg URL]\n");
   return 2;
+}
+
+// The library listens with a backlog of 5: a class's tablets coming back at once would overflow it
+// and wait a second for the kernel's SYN retry. Listening again on the same socket widens it.
+void WidenBacklog(int port) {
+  for (int fd = 0; fd < 1024; ++fd) {
+    int listening = 0;
+    socklen_t n = sizeof listening;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &n) != 0 || !listening) continue;
+    sockaddr_storage a{};
+    socklen_t len = sizeof a;
+    if (getsockname(fd, (sockaddr*)&a, &len) != 0) continue;
+    int p = a.ss_family == AF_INET ? ntohs(((sockaddr_in*)&a)->sin_port)
+            : a.ss_family == AF_INET6 ? ntohs(((sockaddr_in6*)&a)->sin6_port) : -1;
+    if (p == port) listen(fd, 1024);
+  }
 }
 
 bool Loopback(const std::string& host) { return host == "127.0.0.1" || host == "::1" || host == "localhost"; }
@@ -168,6 +187,7 @@ int main(int argc, char** argv) {
     Log("cannot listen on " + c.host + ":" + std::to_string(c.port));
     return 1;
   }
+  WidenBacklog(c.port);
   Log("serving on http://" + c.host + ":" + std::to_string(c.port) + (c.secureCookies ? "" : " (plain-http loopback cookies)"));
   http.listen_after_bind();
   Log("stopped");
