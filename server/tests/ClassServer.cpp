@@ -19,7 +19,9 @@
 #include <thread>
 
 #include "Server.h"
+#include "store/RecordStore.h"
 #include "sync/HttpTransport.h"
+#include "sync/StoreTablet.h"
 #include "sync/Sync.h"
 
 using nlohmann::json;
@@ -593,6 +595,75 @@ TEST_F(ClassServer, ChildMovedToAnotherClass) {
   EXPECT_EQ(old.children.count(kid), 0u);
   EXPECT_EQ(old.RowsOf(kid), 0u);
   EXPECT_EQ(Count("SELECT count(*) FROM answers a JOIN children c ON c.id = a.child_id WHERE c.uid = '" + kid + "'"), 3);
+}
+
+// The same with the tablets' real results files: rows made through the store's outbox reach the
+// other tablet's file, where the store reads them as its own; a deleted child leaves both files.
+TEST_F(ClassServer, RealResultFilesFollowTheChild) {
+  TeacherClient t(server->port());
+  ASSERT_EQ(t.Login("anna", "a-long-password"), 200);
+  Reply made = t.Call("POST", "/api/classes", {{"name", "Dolphins"}});
+  ASSERT_EQ(made.status, 200);
+  int64_t cls = made.body["id"];
+  std::string mia = t.AddChild(cls, "Mia");
+  std::string code = t.Code(cls);
+  std::string dir = Env("SPROUT_CLASS_WORK") + "/tablets-" + Uid();
+  struct Side {
+    sprout::RecordStore store;
+    std::unique_ptr<sy::StoreTablet> sync;
+    std::string token;
+    int64_t Local(const std::string& uid) {
+      for (auto& c : store.Children())
+        if (c.uid == uid) return c.id;
+      return 0;
+    }
+    std::set<std::string> AnswerUids(const std::string& uid) {
+      std::set<std::string> s;
+      if (int64_t id = Local(uid))
+        for (auto& a : store.Answers(id)) s.insert(a.uid + (a.right ? "+" : "-") + a.item);
+      return s;
+    }
+  } a, b;
+  for (auto [side, name] : {std::pair{&a, "a"}, std::pair{&b, "b"}}) {
+    std::string path = dir + "/" + name;
+    ASSERT_EQ(std::system(("mkdir -p " + path).c_str()), 0);
+    ASSERT_TRUE(side->store.Open(path + "/results.db"));
+    side->sync = std::make_unique<sy::StoreTablet>(path + "/results.db", side->store.device());
+    ASSERT_TRUE(side->sync->ok()) << side->sync->why();
+    sy::JoinReply r;
+    ASSERT_EQ(sy::JoinClass(Net(), {code, side->store.device(), name}, r).status, sy::Status::Done);
+    side->token = r.token;
+    ASSERT_EQ(sy::SyncOnce(*side->sync, Net(), side->token).status, sy::Status::Done);
+    ASSERT_NE(side->Local(mia), 0) << "the roster reached tablet " << name;
+  }
+  // The child that a first start makes silently has not played: it stays on its tablet.
+  EXPECT_EQ(Count("SELECT count(*) FROM children WHERE class_id = " + std::to_string(cls)), 1);
+  for (Side* s : {&a, &b}) {
+    ASSERT_TRUE(s->store.SetCurrentChild(s->Local(mia)));
+    for (int i = 0; i < 6; ++i) s->store.RecordAnswer({"FindGame", "Animal", "Animal/" + std::to_string(i), i % 2 == 0, 700, 1, false});
+    sprout::GameResult g;
+    g.game = "FindGame", g.stars = 2, g.level = 1;
+    EXPECT_FALSE(s->store.Record(g).empty());
+    ASSERT_TRUE(s->store.Flush(5));
+    ASSERT_EQ(sy::SyncOnce(*s->sync, Net(), s->token).status, sy::Status::Done);
+  }
+  ASSERT_EQ(sy::SyncOnce(*a.sync, Net(), a.token).status, sy::Status::Done);
+  EXPECT_EQ(a.AnswerUids(mia).size(), 12u);
+  EXPECT_EQ(a.AnswerUids(mia), b.AnswerUids(mia));
+  EXPECT_EQ(a.store.Rows(a.Local(mia)).size(), 2u);
+  // Pushing again sends nothing: every row is marked as the server's.
+  EXPECT_TRUE(a.sync->Unsent(100).empty());
+
+  ASSERT_EQ(t.Call("DELETE", "/api/children/" + mia).status, 200);
+  for (Side* s : {&a, &b}) {
+    int64_t local = s->Local(mia);
+    ASSERT_EQ(sy::SyncOnce(*s->sync, Net(), s->token).status, sy::Status::Done);
+    EXPECT_EQ(s->Local(mia), 0);
+    EXPECT_TRUE(s->store.Answers(local).empty());
+    EXPECT_TRUE(s->store.Rows(local).empty());
+  }
+  a.store.Close();
+  b.store.Close();
 }
 
 // Two processes start on one empty database at once: each migration runs once.
