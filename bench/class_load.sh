@@ -17,7 +17,7 @@ for n in "${runs[@]}"; do
   # The server runs in a loop: when the load stops it half-way, it starts again at once.
   (
     while [ ! -f "$work/done" ]; do
-      build/sprout-class serve --port "$port" --dev-http --join-limit 1000000 --threads "${SPROUT_CLASS_THREADS:-32}" >>"$work/server.log" 2>&1 &
+      build/sprout-class serve --port "$port" --dev-http --join-limit 1000000 --threads "${SPROUT_CLASS_THREADS:-16}" >>"$work/server.log" 2>&1 &
       echo $! > "$work/server.pid"
       wait $! || true
     done
