@@ -1,6 +1,8 @@
 // The parents' corner: the gate, the whose-turn badge and the "ParentsCorner" scene.
 #include "Corner.h"
 
+#include "CornerClass.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -678,6 +680,7 @@ void BuildParentsCorner() {
   BuildCharts(canvas, m);
   BuildSettings(canvas, m);
   BuildNamePanel(canvas, m);
+  BuildClassPanel(canvas);
 }
 
 }  // namespace sprout
