@@ -644,8 +644,9 @@ void BuildSettings(GameObject* canvas, CornerManager* m) {
   slider->SetValueWithoutNotify(1);
   slider->onValueChanged.AddPersistent(m, &CornerManager::OnVolume);
   m->volume = slider;
-  MakeButton(canvas, "ExportButton", "导出 CSV", Layout::exportPos, Layout::exportSize, palette::orange)
-      ->onClick.AddPersistentNoArgs(m, &CornerManager::Export);
+  Button* exportButton = MakeButton(canvas, "ExportButton", "导出 CSV", Layout::exportPos, Layout::exportSize, palette::orange);
+  exportButton->onClick.AddPersistentNoArgs(m, &CornerManager::Export);
+  AddButtonPicture(exportButton, "ui/icon_save");
   GameObject* status = MakeLabel(canvas, "Status", "", Layout::statusPos, {1500, 40}, Layout::smallFont, kMuted);
   m->status = status->GetComponent<Text>();
 }

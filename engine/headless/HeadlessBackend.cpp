@@ -48,6 +48,10 @@ int HeadlessBackend::PlayClip(const std::string& path, float volume, bool) {
   played.push_back({path, Time::unscaledTime(), volume});
   return (int)played.size();
 }
+void HeadlessBackend::StopChannel(int channel) {
+  if (channel >= 1 && channel <= (int)played.size() && played[channel - 1].stoppedAt < 0)
+    played[channel - 1].stoppedAt = Time::unscaledTime();
+}
 
 int HeadlessBackend::VideoOpen(const std::string& path) {
   double d = ProbeMediaDuration(Files::ContentFile(path));

@@ -889,6 +889,7 @@ static void DoLoadScene() {
   TweensReset();
   UiReset();
   PhysicsReset();
+  VoiceSceneChanged();
   if (w.backend) w.backend->SceneChanged();
   MakeRoots();
   w.sceneName = name;
@@ -949,6 +950,7 @@ void Engine::Shutdown() {
   PointerReset();
   PhysicsReset();
   InputReset();
+  VoiceReset();
   for (auto& e : w.routines)
     if (e->h && !e->running) e->h.destroy();
   w.routines.clear();
@@ -1025,6 +1027,7 @@ void Engine::Frame(float dt) {
   // 5. routines, then scheduled calls
   RunRoutines();
   RunInvokes();
+  VoiceTick();
 
   // 6. tweens
   TweensAdvance(w.dt);

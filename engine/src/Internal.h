@@ -126,6 +126,10 @@ void PhysicsReset();
 void PhysicsSync();
 void TweensAdvance(float scaledDt);
 void TweensReset();
+// The voice channel (Audio.cpp): its frame step, a scene change, a new engine.
+void VoiceTick();
+void VoiceSceneChanged();
+void VoiceReset();
 void RenderFrame(Backend& b);
 void ComponentsActivated(GameObject* go);    // subtree became active
 void ComponentsDeactivated(GameObject* go);  // subtree became inactive

@@ -173,7 +173,8 @@ class PuzzleBoard : public Behaviour<PuzzleBoard> {
   void OnDestroy() override;
 
   void GameStart();      // reads the panel, cuts if needed, scatters the pieces, starts the clock
-  void GamePause();      // the panel comes back with a continue button
+  void GamePause();      // the clock stops (the pause panel is over the board)
+  void OpenSettings();   // the settings panel over the paused puzzle, with a continue button
   void GameContinue();
   void StartFromMenu();  // the panel's start: saves the settings and starts
   void NextPicture();    // the completion panel's next: the next built-in picture, or the dialog

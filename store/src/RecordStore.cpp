@@ -1,6 +1,8 @@
 #include "store/RecordStore.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -234,6 +236,13 @@ bool SchemaFits(sqlite3* db, std::string& why) {
   return true;
 }
 
+// A file with tables but no version of ours was made by another program (ours sets the version in
+// the transaction that makes the tables).
+bool Empty(sqlite3* db) {
+  Stmt s(db, "SELECT COUNT(*) FROM sqlite_master");
+  return s && s.Step() == SQLITE_ROW && s.Int(0) == 0;
+}
+
 bool RowCommitted(sqlite3* db, const char* table, const std::string& uid) {
   std::string sql = std::string("SELECT 1 FROM ") + table + " WHERE uid = ?1";
   Stmt s(db, sql.c_str());
@@ -328,6 +337,9 @@ RecordStore::Verdict RecordStore::Inspect(const std::string& path, std::string& 
         verdict = Verdict::Refused;
       } else if (v && v.Int(0) == kSchemaVersion && !SchemaFits(db, why)) {
         verdict = Verdict::Refused;
+      } else if (v && v.Int(0) == 0 && !Empty(db)) {
+        why = "another program's database";
+        verdict = Verdict::Refused;
       }
     }
     if (verdict == Verdict::Ours && fallbackOf) {
@@ -336,9 +348,9 @@ RecordStore::Verdict RecordStore::Inspect(const std::string& path, std::string& 
     }
   }
   sqlite3_close_v2(db);
-  // Leave nothing beside the file that was not there (an empty WAL is nobody's data).
+  // Leave nothing beside the file that was not there (an empty WAL is nobody's data). None of
+  // the ways above makes a -shm, so one that appeared is another program's and stays.
   if (!hadWal && EmptyFile(wal)) ::unlink(wal.c_str());
-  if (!hadShm && verdict != Verdict::Ours && Exists(shm)) ::unlink(shm.c_str());
   return verdict;
 }
 
@@ -371,6 +383,12 @@ bool RecordStore::Open(const std::string& path) {
     if (!OpenOne(candidate, transient, transient ? path : "", why2)) continue;
     if (!transient) Exec(db_, "DELETE FROM settings WHERE key = 'fallback_of'");
     fallback_ = transient;
+    // Another copy of the program that can write the file again leaves this fallback alone while
+    // this store still writes to it.
+    if (fallback_) {
+      inUse_ = ::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      if (inUse_ >= 0) ::flock(inUse_, LOCK_SH);
+    }
     Log("成绩库无法使用 (" + why + "): " + path + ", 改用 " + candidate);
     StartWriter();
     return true;
@@ -510,6 +528,7 @@ bool RecordStore::Prepare(std::string& why) {
     version = (int)v.Int(0);
   }
   if (version > kSchemaVersion) return notOurs_ = true, rollback("newer schema " + std::to_string(version));
+  if (version == 0 && !Empty(db_)) return notOurs_ = true, rollback("another program's database");
   for (int v = version; v < kSchemaVersion; ++v) {
     std::string err;
     if (Exec(db_, kMigrations[v], &err) != SQLITE_OK) {
@@ -603,6 +622,14 @@ bool RecordStore::MergeOne(std::string& why, int64_t& added) {
       " CASE WHEN a.origin = (SELECT value FROM fb.settings WHERE key = 'device') THEN ?1 ELSE a.origin END,"
       " m.main, a.game, a.type, a.item, a.right, a.ms, a.level, a.hint, a.played_at"
       " FROM fb.answers a JOIN temp.childmap m ON m.fb = a.child ORDER BY a.id";
+  // Every row must find its child, or the fallback could not be deleted after the merge.
+  {
+    Stmt lost(db_,
+              "SELECT (SELECT COUNT(*) FROM fb.results WHERE child NOT IN (SELECT fb FROM temp.childmap))"
+              " + (SELECT COUNT(*) FROM fb.answers WHERE child NOT IN (SELECT fb FROM temp.childmap))");
+    if (!lost || lost.Step() != SQLITE_ROW) return rollback(sqlite3_errmsg(db_));
+    if (lost.Int(0) > 0) return rollback(std::to_string(lost.Int(0)) + " rows of no child");
+  }
   for (const char* sql : {rows, answers}) {
     Stmt st(db_, sql);
     st.Bind(1, device_);
@@ -630,6 +657,17 @@ void RecordStore::MergeFallbacks() {
     if (candidate == path_) continue;
     std::string why, of;
     if (Inspect(candidate, why, &of) != Verdict::Ours || of != me) continue;
+    // A copy still writing to it keeps it; the merge waits for a start after that copy ends.
+    int guard = ::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (guard < 0) continue;
+    if (::flock(guard, LOCK_EX | LOCK_NB) != 0) {
+      ::close(guard);
+      continue;
+    }
+    struct Unlock {
+      int fd;
+      ~Unlock() { ::close(fd); }
+    } unlock{guard};
     Stmt attach(db_, "ATTACH DATABASE ?1 AS fb");
     attach.Bind(1, candidate);
     if (attach.Step() != SQLITE_DONE) continue;
@@ -656,6 +694,8 @@ void RecordStore::Close(double flushSeconds) {
   Poll();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  if (inUse_ >= 0) ::close(inUse_);
+  inUse_ = -1;
   path_.clear();
   wanted_.clear();
   fallback_ = false;
@@ -691,13 +731,7 @@ std::string RecordStore::Record(const GameResult& r) {
   row.day = DayOf(row.playedAt);
   row.uid = NewUid();
   row.origin = device_;
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    pending_.push_back(row);
-  }
-  wake_.notify_all();
-  Poll();
-  return row.uid;
+  return Enqueue(std::move(row));
 }
 
 std::string RecordStore::RecordAnswer(const AnswerEvent& e) {
@@ -710,13 +744,18 @@ std::string RecordStore::RecordAnswer(const AnswerEvent& e) {
   row.playedAt = Now();
   row.uid = NewUid();
   row.origin = device_;
+  return Enqueue(std::move(row));
+}
+
+std::string RecordStore::Enqueue(Row row) {
+  std::string uid = std::visit([](const auto& r) { return r.uid; }, row);
   {
     std::lock_guard<std::mutex> lock(mu_);
-    pending_.push_back(row);
+    pending_.push_back(std::move(row));
   }
   wake_.notify_all();
   Poll();
-  return row.uid;
+  return uid;
 }
 
 size_t RecordStore::Pending() const {
@@ -785,6 +824,7 @@ void RecordStore::StartWriter() {
   {
     std::lock_guard<std::mutex> lock(mu_);
     stop_ = false;
+    writerAlive_ = true;
   }
   writer_ = std::thread([this] { WriterLoop(); });
 #endif
@@ -814,8 +854,12 @@ void RecordStore::StopWriter(double flushSeconds) {
 void RecordStore::WriterLoop() {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
-    WriterLog(std::string("成绩库写不进去: ") + (db ? sqlite3_errmsg(db) : "?"));
+    std::string why = db ? sqlite3_errmsg(db) : "?";
     sqlite3_close_v2(db);
+    std::lock_guard<std::mutex> lock(mu_);
+    writerLog_.push_back("成绩库写不进去: " + why);
+    writerAlive_ = false;
+    done_.notify_all();
     return;  // Close keeps what is pending in a fallback
   }
   sqlite3_busy_timeout(db, kWriterBusyMs);
@@ -867,6 +911,7 @@ void RecordStore::WriterLoop() {
     backoff = std::min(backoff * 2, std::chrono::duration_cast<decltype(backoff)>(kMostBackoff));
     if (hurry_) backoff = kFirstBackoff;
   }
+  writerAlive_ = false;
   lock.unlock();
   done_.notify_all();
   sqlite3_close_v2(db);
@@ -880,7 +925,7 @@ bool RecordStore::Flush(double seconds) {
     std::unique_lock<std::mutex> lock(mu_);
     hurry_ = true;
     wake_.notify_all();
-    empty = done_.wait_until(lock, by, [&] { return pending_.empty() || !writer_.joinable(); }) && pending_.empty();
+    empty = done_.wait_until(lock, by, [&] { return pending_.empty() || !writerAlive_; }) && pending_.empty();
   }
   Poll();
   return empty;
@@ -931,10 +976,10 @@ void RecordStore::SpillToFallback() {
   std::vector<Row> rows = PendingRows();
   for (int n = 1; n <= kMaxFallbacks; ++n) {
     std::string candidate = FallbackPath(n);
-    std::string why, of;
-    Verdict v = Inspect(candidate, why, &of);
-    if (v == Verdict::Refused || v == Verdict::Unreadable) continue;
-    if (v == Verdict::Ours && of != BaseName(path_)) continue;
+    // Always a new file: it is seeded with this file's children as they are now, so the rows'
+    // child ids mean the same children in it.
+    std::string why;
+    if (Inspect(candidate, why) != Verdict::Missing) continue;
     RecordStore spill({hooks_.log, hooks_.changed, nullptr});
     spill.wanted_ = wanted_;
     if (!spill.OpenOne(candidate, true, path_, why)) continue;
@@ -1116,9 +1161,9 @@ std::string RecordStore::CsvText() {
   std::string csv = "id,child,name,game,kind,type,count,level,switches,stars,seconds,wrong,cards_seen,played_at,day\n";
   std::vector<Row> pending = PendingRows();
   ReadTxn txn(db_);
-  Stmt s(db_,
-         "SELECT r.id, r.child, c.name, r.game, r.kind, r.type, r.count, r.level, r.switches, r.stars, r.seconds,"
-         " r.wrong, r.cards_seen, r.played_at, r.day FROM results r JOIN children c ON c.id = r.child ORDER BY r.id");
+  std::string sql = std::string("SELECT ") + kRowColumns +
+                    ", (SELECT name FROM children WHERE children.id = results.child) FROM results ORDER BY id";
+  Stmt s(db_, sql.c_str());
   auto line = [&](const std::string& id, const ResultRow& r, const std::string& name) {
     char secs[32];
     std::snprintf(secs, sizeof secs, "%.1f", (double)r.seconds);
@@ -1128,23 +1173,7 @@ std::string RecordStore::CsvText() {
            std::to_string(r.wrong) + "," + std::to_string(r.cardsSeen) + "," + std::to_string(r.playedAt) + "," +
            CsvField(r.day) + "\n";
   };
-  while (s && s.Step() == SQLITE_ROW) {
-    ResultRow r;
-    r.child = s.Int(1);
-    r.game = s.Text(3);
-    r.kind = s.Text(4);
-    r.type = s.Text(5);
-    r.count = (int)s.Int(6);
-    r.level = (int)s.Int(7);
-    r.switches = s.Text(8);
-    r.stars = (int)s.Int(9);
-    r.seconds = (float)s.Real(10);
-    r.wrong = (int)s.Int(11);
-    r.cardsSeen = (int)s.Int(12);
-    r.playedAt = s.Int(13);
-    r.day = s.Text(14);
-    line(std::to_string(s.Int(0)), r, s.Text(2));
-  }
+  while (s && s.Step() == SQLITE_ROW) line(std::to_string(s.Int(0)), ReadRow(s), s.Text(17));
   // Rows still in the outbox have no file id yet.
   for (const Row& row : pending) {
     const ResultRow* r = std::get_if<ResultRow>(&row);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -201,6 +204,14 @@ TEST(Store, FilesThatAreNotOursAreLeftExactlyAsTheyAre) {
          sqlite3_close(db);
        },
        "no unique uid in results"},
+      {"another program's database",
+       [](const std::string& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE recipes(name TEXT); INSERT INTO recipes VALUES('soup')", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       "another program's database"},
       {"a folder", [](const std::string& p) { fs::create_directory(p); }, "not a plain file"},
       {"a link", [](const std::string& p) { fs::create_symlink("/etc/passwd", p); }, "not a plain file"},
   };
@@ -298,49 +309,132 @@ TEST(Store, ADiskThatFillsMidPlayLosesNoGame) {
   EXPECT_EQ(Count(file, "SELECT COUNT(*) FROM results"), 40);
 }
 
-// The file cannot be written at start (another program holds it while it needs its upgrade):
-// a fallback takes the rows with the same current child, and they go back into the file at the
-// next start, once, and the fallback is gone.
+// Makes a file read-only for this process, root included (the immutable flag); false where the
+// file system or the rights allow neither way.
+bool MakeReadOnly(const std::string& file, bool on) {
+  if (::geteuid() != 0) return ::chmod(file.c_str(), on ? 0444 : 0644) == 0;
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// The file cannot be written at start (another program holds it while it needs its upgrade, or
+// it is read-only): a fallback takes the rows with the same current child, and they go back into
+// the file at the next start, once, and the fallback is gone.
 TEST(Store, AFallbackGoesBackIntoTheFileOnceItOpens) {
+  struct Case {
+    const char* what;
+    const char* reason;
+    int version;  // of the file before the start
+    // Makes the file unwritable; gives back what makes it writable again.
+    std::function<std::function<void()>(const std::string&)> block;
+  } cases[] = {
+      {"locked while it needs its upgrade", "locked", 1,
+       [](const std::string& file) -> std::function<void()> {
+         sqlite3* other = nullptr;
+         sqlite3_open(file.c_str(), &other);
+         Sql(other, "BEGIN IMMEDIATE");
+         return [other] {
+           Sql(other, "COMMIT");
+           sqlite3_close(other);
+         };
+       }},
+      {"read-only", "read-only", 2,
+       [](const std::string& file) -> std::function<void()> {
+         if (!MakeReadOnly(file, true)) return nullptr;
+         return [file] { MakeReadOnly(file, false); };
+       }},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    std::string file = f / "results.db", spare = f / "results-1.db";
+    WriteVersion1(file);
+    if (c.version == 2) {
+      RecordStore upgrade;
+      ASSERT_TRUE(upgrade.Open(file));
+    }
+    const int64_t before = Count(file, "SELECT COUNT(*) FROM results");
+    struct Release {
+      std::function<void()> undo;
+      void operator()() {
+        if (undo) undo();
+        undo = nullptr;
+      }
+      ~Release() { (*this)(); }  // an early return leaves no unwritable file behind
+    } release{c.block(file)};
+    if (!release.undo) {
+      // Root without the right to set the immutable flag: nothing here can make the file read-only.
+      std::printf("case \"%s\" not run: this file system or these rights cannot make a file read-only\n", c.what);
+      continue;
+    }
+    std::vector<std::string> uids;
+    {
+      Logged log;
+      RecordStore s(log.Hooks());
+      ASSERT_TRUE(s.Open(file)) << c.what;
+      EXPECT_EQ(s.path(), spare) << c.what;
+      EXPECT_TRUE(s.usingFallback()) << c.what;
+      ASSERT_EQ(s.Children().size(), 1u) << c.what;
+      EXPECT_EQ(s.Child(s.CurrentChild())->name, "Mia") << c.what << ": the same child, no new one";
+      for (int i = 0; i < 3; ++i) uids.push_back(s.Record(Game("ColorGame", 2)));
+      uids.push_back(s.RecordAnswer({"ColorGame", "Color", "red", true, 900, 2, false}));
+      int64_t ling = s.AddChild("Ling", "");
+      ASSERT_TRUE(s.SetCurrentChild(ling));
+      uids.push_back(s.Record(Game("ReadGame", 1)));
+      EXPECT_TRUE(log.Said(c.reason)) << c.what;
+    }
+    release();
+    std::string copy = Bytes(spare);  // as if the program died right after the merge
+    for (int start = 0; start < 3; ++start) {
+      Logged log;
+      RecordStore s(log.Hooks());
+      ASSERT_TRUE(s.Open(file));
+      EXPECT_EQ(s.path(), file);
+      EXPECT_FALSE(fs::exists(spare)) << c.what << ", start " << start;
+      for (auto& u : uids) EXPECT_TRUE(s.Committed(u)) << c.what << ", start " << start;
+      ASSERT_EQ(s.Children().size(), 2u);
+      EXPECT_EQ(s.Child(s.CurrentChild())->name, "Ling");
+      s.Close();
+      EXPECT_EQ(Count(file, "SELECT COUNT(*) FROM results"), before + 4) << c.what << ", start " << start << ": no doubles";
+      EXPECT_EQ(Count(file, "SELECT COUNT(*) FROM answers"), 1);
+      std::ofstream(spare, std::ios::binary) << copy;
+    }
+  }
+}
+
+// A second copy that can write the file again leaves the first copy's fallback alone while the
+// first still writes to it; a later start merges all of it.
+TEST(Store, AFallbackInUseIsNotMergedAway) {
   Folder f;
   std::string file = f / "results.db", spare = f / "results-1.db";
   WriteVersion1(file);
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
   Sql(other, "BEGIN IMMEDIATE");
-  std::vector<std::string> uids;
-  {
-    Logged log;
-    RecordStore s(log.Hooks());
-    ASSERT_TRUE(s.Open(file));
-    EXPECT_EQ(s.path(), spare);
-    EXPECT_TRUE(s.usingFallback());
-    ASSERT_EQ(s.Children().size(), 1u);
-    EXPECT_EQ(s.Child(s.CurrentChild())->name, "Mia") << "the same child, no new one";
-    for (int i = 0; i < 3; ++i) uids.push_back(s.Record(Game("ColorGame", 2)));
-    uids.push_back(s.RecordAnswer({"ColorGame", "Color", "red", true, 900, 2, false}));
-    int64_t ling = s.AddChild("Ling", "");
-    ASSERT_TRUE(s.SetCurrentChild(ling));
-    uids.push_back(s.Record(Game("ReadGame", 1)));
-    EXPECT_TRUE(log.Said("locked"));
-  }
+  RecordStore first;
+  ASSERT_TRUE(first.Open(file));
+  ASSERT_TRUE(first.usingFallback());
+  std::vector<std::string> uids{first.Record(Game("PairGame", 1))};
+  ASSERT_TRUE(first.Flush(10));
   Sql(other, "COMMIT");
   sqlite3_close(other);
-  std::string copy = Bytes(spare);  // as if the program died right after the merge
-  for (int start = 0; start < 3; ++start) {
-    Logged log;
-    RecordStore s(log.Hooks());
-    ASSERT_TRUE(s.Open(file));
-    EXPECT_EQ(s.path(), file);
-    EXPECT_FALSE(fs::exists(spare)) << "start " << start;
-    for (auto& u : uids) EXPECT_TRUE(s.Committed(u)) << "start " << start;
-    ASSERT_EQ(s.Children().size(), 2u);
-    EXPECT_EQ(s.Child(s.CurrentChild())->name, "Ling");
-    s.Close();
-    EXPECT_EQ(Count(file, "SELECT COUNT(*) FROM results"), 2 + 4) << "start " << start << ": no doubles";
-    EXPECT_EQ(Count(file, "SELECT COUNT(*) FROM answers"), 1);
-    std::ofstream(spare, std::ios::binary) << copy;
+  {
+    RecordStore second;
+    ASSERT_TRUE(second.Open(file));
+    EXPECT_EQ(second.path(), file);
+    EXPECT_TRUE(fs::exists(spare)) << "merged while still in use";
   }
+  uids.push_back(first.Record(Game("PairGame", 2)));
+  first.Close();
+  RecordStore third;
+  ASSERT_TRUE(third.Open(file));
+  for (auto& u : uids) EXPECT_TRUE(third.Committed(u));
+  EXPECT_FALSE(fs::exists(spare));
 }
 
 // A file that is only busy and already up to date is used as it is: the outbox waits.

@@ -122,6 +122,8 @@ class RecordStore {
   std::string FallbackPath(int n) const;
   int64_t Now() const;
   std::vector<Row> PendingRows() const;
+  // Into the outbox; the row's uid.
+  std::string Enqueue(Row row);
   void StartWriter();
   void StopWriter(double flushSeconds);
   void WriterLoop();
@@ -135,6 +137,7 @@ class RecordStore {
   std::string path_;      // the file in use
   std::string wanted_;    // the file asked for
   bool fallback_ = false;
+  int inUse_ = -1;  // a shared flock on the fallback in use, so no other copy merges it away
   bool notOurs_ = false;  // the last OpenOne failed for a cause that will not pass by itself
   std::string device_;
   std::function<int64_t()> clock_;
@@ -144,6 +147,7 @@ class RecordStore {
   std::deque<Row> pending_;   // oldest first; a batch is taken from the front
   size_t inFlight_ = 0;       // rows at the front the writer is committing
   bool stop_ = false;
+  bool writerAlive_ = false;
   bool hurry_ = false;  // Flush asks for an attempt now, not after the backoff
   std::chrono::steady_clock::time_point stopBy_;
   std::atomic<bool> writerChanged_{false};

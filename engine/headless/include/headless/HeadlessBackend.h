@@ -17,6 +17,7 @@ class HeadlessBackend : public Backend {
     std::string path;
     double at;  // unscaled time when it started
     float volume;
+    double stoppedAt = -1;  // unscaled time when it was cut off; -1: it ran to its end
   };
   std::vector<PlayedClip> played;
   int quads = 0, texts = 0, lines = 0, frames = 0;
@@ -45,7 +46,7 @@ class HeadlessBackend : public Backend {
   int CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
   void DestroyTexture(int id) override;
   int PlayClip(const std::string& path, float volume, bool loop) override;
-  void StopChannel(int) override {}
+  void StopChannel(int channel) override;
   int VideoOpen(const std::string& path) override;
   void VideoUpdate(int handle, float dt) override;
   bool VideoIsPlaying(int handle) override;
