@@ -208,6 +208,8 @@ class Api {
   void Limit(const std::string& key, int most) {
     int64_t window = (int64_t)std::time(nullptr) / c_.limitWindowSeconds;
     int64_t hits = pool_.Tx([&](Db& db) {
+      // Old windows go, so that made-up names cannot grow the table.
+      db.Exec("DELETE FROM limits WHERE window_start < $1", {std::to_string(window - 1)});
       return db
           .Exec("INSERT INTO limits(key, window_start, hits) VALUES ($1, $2, 1) ON CONFLICT (key) DO UPDATE SET"
                 " hits = CASE WHEN limits.window_start = $2 THEN limits.hits + 1 ELSE 1 END, window_start = $2"
