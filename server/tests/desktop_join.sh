@@ -14,13 +14,8 @@ server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do (echo >/dev/tcp/127.0.0.1/$port) 2>/dev/null && break; sleep 0.05; done
 base=http://127.0.0.1:$port
-j() { python3 -c "import sys,json; print(json.load(sys.stdin)$1)"; }
-login=$(curl -s -i -d '{"login":"desktoptest","password":"desktop-test-password"}' $base/api/login)
-cookie=$(printf '%s' "$login" | grep -i '^set-cookie:' | sed 's/^[^:]*: //; s/;.*//')
-csrf=$(printf '%s' "$login" | tail -1 | j '["csrf"]')
-cls=$(curl -s -b "$cookie" $base/api/me | j '["classes"][0]["id"]')
-kid=$(curl -s -b "$cookie" -H "X-CSRF-Token: $csrf" -d '{"name":"Lily","picture":"cards/Animal/1/1"}' $base/api/classes/$cls/children | j '["uid"]')
-code=$(curl -s -b "$cookie" -H "X-CSRF-Token: $csrf" -d '{}' $base/api/classes/$cls/codes | j '["code"]')
+. "$(dirname "$0")/teacher.sh"
+teacher_class "$base" desktoptest desktop-test-password '{"name":"Lily","picture":"cards/Animal/1/1"}'
 shot() { [ -n "$shots" ] && echo "screenshot $shots/$1" || true; }
 cat >"$work/script.txt" <<SCRIPT
 scene ParentsCorner

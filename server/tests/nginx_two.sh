@@ -45,13 +45,8 @@ trap cleanup EXIT
 for _ in $(seq 1 100); do (echo >/dev/tcp/127.0.0.1/$front) 2>/dev/null && break; sleep 0.05; done
 sleep 0.3
 base=http://127.0.0.1:$front
-j() { python3 -c "import sys,json; print(json.load(sys.stdin)$1)"; }
-login=$(curl -s -i -d '{"login":"nginxtest","password":"nginx-test-password"}' $base/api/login)
-cookie=$(printf '%s' "$login" | grep -i '^set-cookie:' | sed 's/^[^:]*: //; s/;.*//')
-csrf=$(printf '%s' "$login" | tail -1 | j '["csrf"]')
-cls=$(curl -s -b "$cookie" $base/api/me | j '["classes"][0]["id"]')
-kid=$(curl -s -b "$cookie" -H "X-CSRF-Token: $csrf" -d '{"name":"Kai"}' $base/api/classes/$cls/children | j '["uid"]')
-code=$(curl -s -b "$cookie" -H "X-CSRF-Token: $csrf" -d '{}' $base/api/classes/$cls/codes | j '["code"]')
+. "$(dirname "$0")/teacher.sh"
+teacher_class "$base" nginxtest nginx-test-password '{"name":"Kai"}'
 token=$(curl -s -d "{\"code\":\"$code\",\"device\":\"$(head -c16 /dev/urandom | od -An -tx1 | tr -d ' \n')\"}" $base/api/join | j '["token"]')
 for i in $(seq 1 20); do
   uid=$(head -c16 /dev/urandom | od -An -tx1 | tr -d ' \n')
