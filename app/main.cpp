@@ -16,6 +16,7 @@
 #include <string>
 
 #include "ClassLink.h"
+#include "Corner.h"
 #include "Scenes.h"
 #include "common/Feedback.h"
 #include "common/Results.h"
@@ -214,7 +215,14 @@ int main(int argc, char** argv) {
     std::cerr << "sprout: unknown scene \"" << o.scene << "\"\n";
     return 2;
   }
-  SceneManager::LoadScene(o.scene);
+  std::string start = o.scene;
+  // The page's address or a shortcut may name any scene; one behind the gate starts at home,
+  // where the gate is. (A monkey or a script is a test and goes where it is sent.)
+  if (IsGatedScene(start) && o.monkey < 0 && !hasScript) {
+    Debug::Log("家长园地只能从家长验证进入, 从主页开始: " + start);
+    start = "HomePage";
+  }
+  SceneManager::LoadScene(start);
   engine.Frame(0);  // builds the start scene
 
   auto finish = [run] {

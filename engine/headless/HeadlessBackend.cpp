@@ -33,6 +33,10 @@ DecodedPicture HeadlessBackend::DecodePicture(std::string_view bytes, int maxSid
   return picture::DecodeForBackend(bytes, maxSide, maxPixels);
 }
 
+std::unique_ptr<PictureSlices> HeadlessBackend::SlicedPicture(std::string bytes, int maxSide, long long maxPixels) {
+  return picture::SlicedForBackend(std::move(bytes), maxSide, maxPixels);
+}
+
 bool HeadlessBackend::EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) {
   return picture::EncodeJpegForBackend(w, h, rgba, quality, out);
 }

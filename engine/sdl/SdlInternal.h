@@ -49,6 +49,7 @@ class TextCache {
   // Laid out and rendered at px pixels, wrapped to wrapPx (0: no wrap). Null without fonts.
   const Block* Get(const std::string& text, int px, bool bold, bool outline, int wrapPx);
   float Measure(const std::string& text, float fontSize, bool bold);
+  bool HasGlyph(char32_t c);
   void Draw(const TextCmd& t, const View& v);
   size_t entries() const { return lru_.size(); }
   size_t bytes() const { return bytes_; }

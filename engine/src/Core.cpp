@@ -886,6 +886,7 @@ static void DoLoadScene() {
     for (auto& k : kids) DestroyNow(k.get());
     w.graveyard.push_back(w.templates);
   }
+  PictureJobsReset();
   TweensReset();
   UiReset();
   PhysicsReset();
@@ -1027,6 +1028,7 @@ void Engine::Frame(float dt) {
   // 5. routines, then scheduled calls
   RunRoutines();
   RunInvokes();
+  PictureJobsRun();
   VoiceTick();
 
   // 6. tweens

@@ -1,4 +1,5 @@
 #include "store/RecordStore.h"
+#include "store/SafeText.h"
 
 #include <sqlite3.h>
 #include <fcntl.h>
@@ -188,15 +189,8 @@ AnswerRow ReadAnswer(const Stmt& s) {
   return a;
 }
 
-std::string CsvField(const std::string& v) {
-  if (v.find_first_of(",\"\r\n") == std::string::npos) return v;
-  std::string out = "\"";
-  for (char c : v) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
+// Every text column goes out so that no spreadsheet runs it as a formula.
+std::string CsvField(const std::string& v) { return text::CsvField(v); }
 
 // A read transaction: the queries inside it and the uid checks of pending rows see one moment.
 class ReadTxn {
@@ -252,19 +246,8 @@ bool RowCommitted(sqlite3* db, const char* table, const std::string& uid) {
 
 }  // namespace
 
-std::string CleanName(std::string name) {
-  size_t a = name.find_first_not_of(" \t\r\n");
-  size_t b = name.find_last_not_of(" \t\r\n");
-  name = a == std::string::npos ? std::string() : name.substr(a, b - a + 1);
-  for (char& c : name)
-    if ((unsigned char)c < 0x20) c = ' ';
-  if (name.size() > RecordStore::kMaxNameBytes) {
-    size_t cut = RecordStore::kMaxNameBytes;
-    while (cut > 0 && ((unsigned char)name[cut] & 0xC0) == 0x80) --cut;
-    name.resize(cut);
-  }
-  return name;
-}
+// A typed name as it is kept: readable UTF-8, no control characters, cut between characters.
+std::string CleanName(std::string name) { return text::CleanTyped(name, RecordStore::kMaxNameBytes); }
 
 RecordStore::RecordStore(Hooks hooks) : hooks_(std::move(hooks)) {}
 
