@@ -47,7 +47,7 @@ TEST_F(ExportSafety, NamesThatLookLikeFormulasAreWrittenAsText) {
     r.level = 1;
     r.stars = 2;
     r.switches = "=1+1";  // every text column, not only the name
-    ASSERT_NE(store.Record(r), 0);
+    ASSERT_FALSE(store.Record(r).empty());
   }
   std::vector<std::string> lines = ExportedLines();
   ASSERT_EQ(lines.size(), 1 + std::size(cases));
