@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "ClassLink.h"
 #include "Corner.h"
 #include "Scenes.h"
 #include "common/Feedback.h"
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
   RegisterAllScenes();
   RecordEveryGameResult();
   UseTouchSounds();
+  ResumeClassSync();  // a tablet in a class syncs off the frame from the start
   if (!SceneManager::HasScene(o.scene)) {
     std::cerr << "sprout: unknown scene \"" << o.scene << "\"\n";
     return 2;
@@ -230,6 +232,7 @@ int main(int argc, char** argv) {
 
   auto finish = [run] {
     // Every reported game is written (or kept in a fallback) before the program ends.
+    StopClassSync();
     ResultStore::Reset();
     Engine::Get().Shutdown();
     run->backend.reset();

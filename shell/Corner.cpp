@@ -4,6 +4,8 @@
 #include "CornerField.h"
 #include "CornerKnown.h"
 
+#include "CornerClass.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -719,6 +721,7 @@ void BuildParentsCorner() {
   BuildCornerKnown(canvas);
   BuildNamePanel(canvas, m);
   BuildStoreNote(canvas);
+  BuildClassPanel(canvas);
 }
 
 }  // namespace sprout

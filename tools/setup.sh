@@ -20,6 +20,7 @@ APT_PACKAGES=(
   clang libclang-rt-14-dev llvm
   hyperfine time
   fonttools
+  postgresql libpq-dev libcpp-httplib-dev nlohmann-json3-dev libsodium-dev nginx
 )
 # The browser build (tools/web.sh): the compiler, Debian's source packages of the libraries,
 # font subsets, picture and sound packing, the test browser.
