@@ -62,8 +62,8 @@ struct Layout {
   static constexpr Vector2 lastSize{730, 370};
   static constexpr float lastRow = 30;
   static constexpr Vector2 gentlePos{320, 486}, gentleSize{270, 90};
-  static constexpr Vector2 volumePos{575, 486}, volumeSize{200, 90};
-  static constexpr Vector2 exportPos{835, 486}, exportSize{190, 90};
+  static constexpr Vector2 volumePos{552, 486}, volumeSize{180, 90};
+  static constexpr Vector2 exportPos{827, 486}, exportSize{250, 90};
   static constexpr Vector2 statusPos{pagesX, -520};
   static constexpr Vector2 namePanel{1000, 480};
   static constexpr Vector2 nameHintPos{0, -62}, nameHintSize{940, 40};
@@ -677,7 +677,7 @@ void BuildNamePanel(GameObject* canvas, CornerManager* m) {
   GameObject* box = MakePanel(ui, "Content", {0, 0}, Layout::namePanel);
   MakeLabel(box, "Prompt", "孩子的名字 The child's name", {0, 160}, {900, 60}, 40, palette::ink);
   GameObject* field = MakePanel(box, "Field", {0, 50}, {800, 110}, Color::white());
-  GameObject* text = MakeLabel(field, "Text", "", {0, 0}, {760, 100}, 52, palette::ink);
+  GameObject* text = MakeLabel(field, "Text", "", {0, 0}, {760, 100}, 44, palette::ink);  // 48 bytes of Chinese fit one line
   m->nameText = text->GetComponent<Text>();
   m->nameHint = MakeBoldLabel(box, "Hint", "", Layout::nameHintPos, Layout::nameHintSize, Layout::smallFont, palette::redText)
                     ->GetComponent<Text>();

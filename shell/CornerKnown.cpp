@@ -7,7 +7,7 @@ namespace sprout {
 
 namespace {
 struct Layout {
-  static constexpr Vector2 openPos{-830, -470}, openSize{200, 90};
+  static constexpr Vector2 openPos{85, 486}, openSize{180, 90};
   static constexpr Vector2 boxPos{0, -10}, boxSize{1820, 1000};
   static constexpr float closeInset = 70, closeSide = 100;
   static constexpr Vector2 titlePos{-420, 440}, titleSize{900, 70};

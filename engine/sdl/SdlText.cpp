@@ -357,7 +357,11 @@ void TextCache::EvictDownTo(size_t keep) {
 
 bool TextCache::HasGlyph(char32_t c) {
   TTF_Font* f = ok_ ? Font(20, false, 0) : nullptr;
-  return !f || TTF_GlyphIsProvided32(f, (Uint32)c) != 0;
+  if (!f || TTF_GlyphIsProvided32(f, (Uint32)c) != 0) return true;
+  // The subset holds only Sprout's own characters; a typed name is drawn from the whole collection.
+  if (paths_[2].empty()) return false;
+  TTF_Font* all = Font(20, false, 0, 1);
+  return all && TTF_GlyphIsProvided32(all, (Uint32)c) != 0;
 }
 
 float TextCache::Measure(const std::string& text, float fontSize, bool bold) {
