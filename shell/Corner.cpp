@@ -62,7 +62,7 @@ struct Layout {
   static constexpr Vector2 lastSize{730, 370};
   static constexpr float lastRow = 30;
   static constexpr Vector2 gentlePos{320, 486}, gentleSize{270, 90};
-  static constexpr Vector2 volumePos{552, 486}, volumeSize{180, 90};
+  static constexpr Vector2 volumePos{562, 486}, volumeSize{170, 90};
   static constexpr Vector2 exportPos{827, 486}, exportSize{250, 90};
   static constexpr Vector2 statusPos{pagesX, -520};
   static constexpr Vector2 namePanel{1000, 480};
