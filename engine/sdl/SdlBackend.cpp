@@ -469,6 +469,7 @@ void SdlBackend::SetTextInput(bool on) {
     SDL_StartTextInput();
   else
     SDL_StopTextInput();
+  ScreenKeyboard(on);
 }
 
 // ---------------------------------------------------------------- the draw list
