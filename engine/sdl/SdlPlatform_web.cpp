@@ -101,7 +101,8 @@ unsigned PictureDecodeThreads() { return 0; }
 
 // Read-only questions the page's test asks, answered as JSON that stays valid until the next
 // call: the active objects with a name, or the active children of the object at a path, each with
-// its point on the logical screen (1920 x 1080, y up) and the text it shows; and the open scene's
+// its point on the logical screen (1920 x 1080, y up), the text it shows and
+// whether a toggle is on; and the open scene's
 // name.
 namespace {
 
@@ -109,6 +110,7 @@ std::string Entry(sprout::GameObject* g) {
   sprout::Vector2 p = sprout::Driver::ScreenPointOf(g);
   std::string text;
   if (auto* t = g->GetComponent<sprout::Text>()) text = ",\"text\":" + sprout::JsonText(t->text);
+  if (auto* t = g->GetComponent<sprout::Toggle>()) text += std::string(",\"on\":") + (t->isOn() ? "true" : "false");
   return "{\"name\":" + sprout::JsonText(g->name) + ",\"path\":" + sprout::JsonText(g->Path()) +
          ",\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + text + "}";
 }

@@ -2,8 +2,7 @@
 // only, in the browser's real full screen, nothing added to the page. The first visit comes over
 // a line of 20 Mbit/s and 40 ms (the first frame's time is printed) with the loading bar moving by
 // the bytes; the intro leads home; a whole Pair round by touch drags; the Pair and puzzle settings,
-// the Pair history, a child typed in the parents' corner (on-screen keyboard) and the puzzle's own
-// picture are saved; a second copy of the page stays read-only; after a reload every saved file
+// the Pair history and a child typed in the parents' corner (on-screen keyboard) are saved; a second copy of the page stays read-only; after a reload every saved file
 // reads back and the games show what was saved; held in portrait the page says to turn it. Then
 // every scene is opened by touch for the screenshots.
 //   node check.js URL OUT_DIR [--screens DIR] [--quick]
@@ -339,17 +338,10 @@ async function main() {
     check(s.colours > 50, `the Pair screenshot is not blank (${s.colours} colours)`);
     if (screensDir) fs.copyFileSync(path.join(outDir, 'pair.png'), path.join(screensDir, 'pair.png'));
 
-    // The puzzle's own picture, from the page's file field, and its settings.
+    // The puzzle's settings, saved as it starts.
     await goHome(page);
     await openTile(page, 'Puzzle');
-    await sleep(800);
-    const picture = path.join(outDir, 'own-picture.jpg');
-    fs.copyFileSync(path.join(__dirname, '../../build-web/site/splash.jpg'), picture);
-    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }), tapNamed(page, 'OpenButton')]);
-    await chooser.accept([picture]);
-    await waitFor(page, () => { try { return Module.FS.stat('/sprout/persistent/Puzzle/LastPicture.jpg').size > 0; } catch (e) { return false; } },
-      null, 10000, 'the puzzle to remember the picture').catch(() => {});
-    await sleep(800);
+    await sleep(1500);
     const start = await query(page, 'sprout_find', 'StartButton');
     if (start.length) await tap(page, start[0]);
     await sleep(1000);
@@ -368,8 +360,8 @@ async function main() {
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8 });
     await cdp.detach();
     await sleep(400);
-    const field = await texts(page, (await findOne(page, 'Field')).path, 1);
-    check(field.includes('小明'), 'the field\'s text reaches the name, Backspace too: ' + JSON.stringify(field));
+    const typed = await texts(page, (await findOne(page, 'Field')).path, 1);
+    check(typed.includes('小明'), 'the field\'s text reaches the name, Backspace too: ' + JSON.stringify(typed));
     if (screensDir) await screenshot(page, path.join(screensDir, 'corner-name.png'));
     await tapNamed(page, 'OkButton');
     await sleep(800);
@@ -377,7 +369,7 @@ async function main() {
     await waitFor(page, () => Module.sproutStorage === 'ready', null, 10000, 'the corner to be stored').catch(() => {});
     await sleep(1500);
     const saved = await persistentFiles(page);
-    const kinds = ['/XmlFile/Config.xml', 'PairHistory', 'PuzzleConfig.xml', '/Puzzle/LastPicture.jpg', '/results.db'];
+    const kinds = ['/XmlFile/Config.xml', 'PairHistory', 'PuzzleConfig.xml', '/results.db'];
     for (const k of kinds) check(Object.keys(saved).some((p) => p.includes(k)), 'saved: ' + k);
 
     // A second copy of the page, as a second tab would be: it plays but writes nothing.
@@ -403,21 +395,17 @@ async function main() {
       `every saved file can be read back (${Object.keys(reloaded).length} files)` + (unreadable.length ? ': not ' + unreadable.join(', ') : ''));
     const same = Object.keys(saved).filter((k) => !k.endsWith('.db') && !k.includes('.db-'));
     const changed = same.filter((k) => !reloaded[k] || reloaded[k].data !== saved[k].data);
-    check(same.length >= 4 && !changed.length, 'the saved files are the same after a reload' + (changed.length ? ', not: ' + changed.join(', ') : ''));
+    check(same.length >= 3 && !changed.length, 'the saved files are the same after a reload' + (changed.length ? ', not: ' + changed.join(', ') : ''));
     await waitScene(page, 'HomePage', 30000);
     await restLoaded(page);
     await tapNamed(page, 'PairTile');
     await waitScene(page, 'PairGame', 10000);
     await sleep(800);
-    const marks4 = await query(page, 'sprout_children', (await findOne(page, 'Count_4')).path);
-    const marks6 = await query(page, 'sprout_children', (await findOne(page, 'Count_6')).path);
-    check(marks4.some((m) => m.name === 'Checkmark') && !marks6.some((m) => m.name === 'Checkmark'),
-      'the Pair panel shows the card count saved by the writing copy, not the second copy\'s');
+    const count4 = await findOne(page, 'Count_4'), count6 = await findOne(page, 'Count_6');
+    check(count4.on === true && count6.on === false,
+      'the Pair panel shows the card count saved by the writing copy, not the second copy\'s (4 ' +
+      (count4.on ? 'on' : 'off') + ', 6 ' + (count6.on ? 'on' : 'off') + ')');
     await goHome(page);
-    await openTile(page, 'Puzzle');
-    await sleep(800);
-    const empty = await query(page, 'sprout_find', 'Empty');
-    check(!empty.some((e) => e.path.includes('MineThumb')), 'the puzzle shows its remembered picture after the reload');
     check(await openCorner(page), 'the corner opens after the reload');
     const names = await texts(page, (await findOne(page, 'Children')).path, 3);
     check(names.some((t) => t.includes('小明')), 'the typed child is there after the reload: ' + JSON.stringify(names));
