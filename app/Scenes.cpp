@@ -1,5 +1,6 @@
 #include "Scenes.h"
 
+#include "common/Feedback.h"
 #include "common/Frame.h"
 #include "common/Results.h"
 
@@ -7,6 +8,7 @@ namespace sprout {
 void RegisterShellScenes();
 
 void RegisterAllScenes() {
+  UseOneVoice();
   RegisterShellScenes();
   for (const GameRecord* game : GameList()) RegisterGame(*game);
 }

@@ -15,8 +15,10 @@
 #include <sstream>
 #include <string>
 
+#include "Corner.h"
 #include "Scenes.h"
 #include "common/Feedback.h"
+#include "common/Results.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
 #include "engine/Numbers.h"
@@ -211,10 +213,19 @@ int main(int argc, char** argv) {
     std::cerr << "sprout: unknown scene \"" << o.scene << "\"\n";
     return 2;
   }
-  SceneManager::LoadScene(o.scene);
+  std::string start = o.scene;
+  // The page's address or a shortcut may name any scene; one behind the gate starts at home,
+  // where the gate is. (A monkey or a script is a test and goes where it is sent.)
+  if (IsGatedScene(start) && o.monkey < 0 && !hasScript) {
+    Debug::Log("家长园地只能从家长验证进入, 从主页开始: " + start);
+    start = "HomePage";
+  }
+  SceneManager::LoadScene(start);
   engine.Frame(0);  // builds the start scene
 
   auto finish = [run] {
+    // Every reported game is written (or kept in a fallback) before the program ends.
+    ResultStore::Reset();
     Engine::Get().Shutdown();
     run->backend.reset();
   };

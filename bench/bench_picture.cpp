@@ -1,6 +1,9 @@
 // Decoding pictures from outside: time, and the process's peak resident memory (VmHWM) as a
 // counter. Run one case a process for its own peak: --benchmark_filter=Png7745
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -49,6 +52,40 @@ void Decode(benchmark::State& state, const std::string& bytes, bool expectOk) {
   state.counters["peak_mb"] = PeakMb();
 }
 
+// The same in slices of a frame's share where there are no threads (1 M source pixels, as
+// engine/src/PictureJobs.cpp): how many frames it takes and the longest slice, which is what a
+// frame then waits for.
+void Sliced(benchmark::State& state, const std::string& bytes) {
+  picture::Limits limits{2048, 256'000'000};
+  double longest = 0;
+  int slices = 0;
+  for (auto _ : state) {
+    picture::Decoder d(bytes, limits);
+    slices = 0;
+    for (bool done = false; !done; ++slices) {
+      auto t0 = std::chrono::steady_clock::now();
+      done = d.Step(1'000'000);
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (!d.ok()) state.SkipWithError(("unexpected result: " + d.why()).c_str());
+  }
+  state.counters["slices"] = slices;
+  state.counters["longest_slice_ms"] = longest;
+}
+
+void BM_SlicedPng7745(benchmark::State& s) {
+  static std::string png = MakePng(7745, 7745, 2, 7745);
+  Sliced(s, png);
+}
+void BM_SlicedPng12000(benchmark::State& s) {
+  static std::string png = MakePng(12000, 12000, 0, 12000);
+  Sliced(s, png);
+}
+void BM_SlicedJpeg48Mp(benchmark::State& s) {
+  static std::string jpg = MakeJpeg(8000, 6000);
+  Sliced(s, jpg);
+}
+
 void BM_Png7745(benchmark::State& s) {
   static std::string png = MakePng(7745, 7745, 2, 7745);
   Decode(s, png, true);
@@ -78,4 +115,7 @@ BENCHMARK(BM_Png12000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngBomb1GiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngWide60000x1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Jpeg48Mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlicedPng7745)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlicedPng12000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlicedJpeg48Mp)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

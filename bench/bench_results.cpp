@@ -1,6 +1,7 @@
-// The results store: one row recorded as a finished game records it (with its sync), and the
+// The results store: what one finished game costs the frame and what its commit costs, and the
 // parents' corner reading a year of daily play of nine games.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,12 +38,37 @@ GameResult Sample(int i) {
   return r;
 }
 
+// What a finished game costs the frame: the row goes into the outbox. Arg 1: another program
+// holds the file's write lock all the while (a backup, a sync client).
 void BM_RecordRow(benchmark::State& state) {
   std::string dir = TempFolder();
   ResultStore store;
   store.Open(dir + "/results.db");
+  sqlite3* other = nullptr;
+  if (state.range(0)) {
+    sqlite3_open((dir + "/results.db").c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  }
   int i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(store.Record(Sample(i++)));
+  if (other) {
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  store.Close(60);
+  std::filesystem::remove_all(dir);
+}
+
+// The row until it is committed (the writer thread's insert and sync, off the frame).
+void BM_RecordRowCommitted(benchmark::State& state) {
+  std::string dir = TempFolder();
+  ResultStore store;
+  store.Open(dir + "/results.db");
+  int i = 0;
+  for (auto _ : state) {
+    store.Record(Sample(i++));
+    store.Flush(10);
+  }
   store.Close();
   std::filesystem::remove_all(dir);
 }
@@ -103,7 +129,8 @@ void BM_CornerPage(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RecordRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordRowCommitted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CornerYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CornerPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

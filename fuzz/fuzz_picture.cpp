@@ -3,6 +3,8 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/Engine.h"
@@ -13,10 +15,17 @@ using namespace sprout;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static HeadlessBackend backend;
-  static std::string path = "/tmp/sprout-fuzz-picture-" + std::to_string(getpid());
+  // One folder a run, holding the input file and the engine's data folder, gone at exit.
+  static std::string dir = "/tmp/sprout-fuzz-picture-" + std::to_string(getpid());
+  static std::string path = dir + "/input";
   static bool ready = [] {
+    std::filesystem::create_directories(dir);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    });
     Debug::SetEcho(false);
-    Engine::Get().Init(&backend, {"", "/tmp/sprout-fuzz-picture", 1});
+    Engine::Get().Init(&backend, {"", dir + "/data", 1});
     // The first decoding error makes SDL allocate its per-thread error state, which lives until
     // exit; provoke it here so that the leak check per input sees only what an input leaves.
     auto chunk = [](std::string type, std::string data) {
@@ -47,6 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   TexturePtr t = Images::LoadTexture(path, 512, 4'000'000);
   if (t && (t->width <= 0 || t->height <= 0 || t->width > 512 || t->height > 512)) std::abort();
+  // The same bytes decoded a few hundred pixels at a time (a picture chosen while the game runs)
+  // give the same answer, to the pixel.
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  DecodedPicture whole = backend.DecodePicture(bytes, 512, 4'000'000);
+  auto sliced = backend.SlicedPicture(bytes, 512, 4'000'000);
+  int steps = 0;
+  while (!sliced->Step(300))
+    if (++steps > 10'000'000) std::abort();
+  DecodedPicture parts = sliced->Take();
+  if (whole.error.empty() != parts.error.empty() || whole.width != parts.width || whole.height != parts.height ||
+      whole.rgba != parts.rgba)
+    std::abort();
   Debug::Clear();  // nothing kept between inputs, so the leak check after each one stays on
   return 0;
 }

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
+
+#include "store/SafeText.h"
 
 namespace sprout {
 
@@ -13,25 +16,33 @@ namespace {
 
 // Everything tunable about the gate, the badge and the corner's pages, in screen pixels.
 struct Layout {
-  // The gate.
-  static constexpr Vector2 gatePanel{900, 640};
+  // The gate: the lock (and later the clock) in the middle; the sum and its field on the left of
+  // the pad.
+  static constexpr Vector2 gatePanel{1240, 780};
   static constexpr float lockSide = 220;
   static constexpr float ringSide = 300;
-  static constexpr Vector2 questionPos{0, 120};
-  static constexpr float answerSide = 170, answerStep = 230, answerY = -120;
+  static constexpr Vector2 holdHintPos{0, -250}, holdHintSize{1100, 60};
+  static constexpr Vector2 holdFingerPos{150, -110};
+  static constexpr float holdFingerSide = 130;
+  static constexpr Vector2 questionPos{-290, 110}, questionSize{620, 130};
+  static constexpr Vector2 fieldPos{-290, -60}, fieldSize{420, 130};
+  static constexpr Vector2 padPos{250, -20};  // centre of the 3 x 4 keys
+  static constexpr float keySide = 140, keyStep = 158;
+  static constexpr Vector2 waitTextPos{0, 0}, waitHintPos{0, -250};
   static constexpr float closeInset = 60, closeSide = 100;
-  static constexpr int sumMax = 9;  // the two numbers of the sum are 2..sumMax
+  static constexpr double voiceGap = 0.3;  // seconds between the Mandarin and the English sentence
+  static constexpr int sumFont = 84, fieldFont = 96, keyFont = 72, hintFont = 34;
 
   // The badge.
   static constexpr float badgeSide = 112;
-  static constexpr Vector2 badgeNameOffset{0, -78};
+  static constexpr Vector2 badgeNameOffset{0, -78}, badgeNameSize{260, 44};
 
   // The corner: the title row with the parents' settings, a column of children on the left, the
   // game tabs, totals and four panels on the right.
   static constexpr Vector2 titlePos{-360, 480};
   static constexpr Vector2 titleSize{760, 90};
   static constexpr float childX = -850, childTop = 300, childStep = 118, childSide = 100;
-  static constexpr Vector2 childNameOffset{160, 0}, childNameSize{190, 50};
+  static constexpr Vector2 childNameOffset{160, 0}, childNameSize{190, 96};
   static constexpr float pagesX = 170;  // centre of the right-hand pages
   static constexpr Vector2 tabsPos{pagesX, 386};
   static constexpr Vector2 tabSize{140, 88};
@@ -50,7 +61,10 @@ struct Layout {
   static constexpr Vector2 volumePos{575, 486}, volumeSize{200, 90};
   static constexpr Vector2 exportPos{835, 486}, exportSize{190, 90};
   static constexpr Vector2 statusPos{pagesX, -520};
-  static constexpr Vector2 namePanel{1000, 420};
+  static constexpr Vector2 namePanel{1000, 460};
+  static constexpr Vector2 nameHintPos{0, -62}, nameHintSize{940, 40};
+  static constexpr Vector2 storeNotePos{pagesX, -470}, storeNoteSize{1500, 40};
+  static constexpr int nameLines = 2;  // a long name: two lines in the children's column, then "…"
   static constexpr int labelFont = 30, smallFont = 24, titleFont = 56;
 };
 
@@ -76,6 +90,26 @@ std::string GameName(const std::string& scene) {
   return scene;
 }
 
+// The name as it fits `lines` lines of `width` pixels: whole, or cut between characters with "…".
+std::string FitName(const std::string& name, float width, int fontSize, int lines, bool bold) {
+  Text probe;
+  probe.fontSize = fontSize;
+  probe.bold = bold;
+  auto fits = [&](const std::string& s) {
+    probe.text = s;
+    // A wrapped line rarely ends flush: leave a character's room on each.
+    return probe.preferredWidth() <= lines * (width - fontSize);
+  };
+  if (fits(name)) return name;
+  std::string cut = name;
+  while (!cut.empty()) {
+    cut.resize(text::LastGraphemeStart(cut));
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    if (fits(cut + "…")) return cut + "…";
+  }
+  return "…";
+}
+
 void ClearChildren(GameObject* parent) {
   if (!parent) return;
   for (int i = parent->childCount() - 1; i >= 0; --i) Destroy(parent->GetChild(i));
@@ -99,6 +133,13 @@ void Segment(GameObject* parent, const std::string& name, Vector2 a, Vector2 b, 
 
 }  // namespace
 
+bool IsGatedScene(const std::string& scene) {
+  static const char* const kGated[] = {"ParentsCorner"};
+  for (const char* g : kGated)
+    if (scene == g) return true;
+  return false;
+}
+
 std::vector<CornerGame> CornerGames() {
   std::vector<CornerGame> games;
   for (const GameRecord* g : RegisteredGames()) games.push_back({g->scene, g->name});
@@ -107,55 +148,136 @@ std::vector<CornerGame> CornerGames() {
 
 // ---------------------------------------------------------------- gate
 
+namespace {
+
+// Wrong answers in a row and when the gate opens again, kept across scenes: leaving for a game
+// and coming back does not shorten the wait.
+struct Lockout {
+  int wrong = 0;
+  double until = 0;  // unscaled seconds
+};
+Lockout& GateLockout() {
+  static Lockout l;
+  return l;
+}
+
+// The pad, top row first: what each key types and the name of its button.
+struct PadKey {
+  gate::Key key;
+  char digit;
+  const char* name;
+  const char* icon;  // a picture instead of a digit
+};
+constexpr PadKey kPad[ParentGate::kKeys] = {
+    {gate::Key::Digit, '1', "Key_1", nullptr}, {gate::Key::Digit, '2', "Key_2", nullptr},
+    {gate::Key::Digit, '3', "Key_3", nullptr}, {gate::Key::Digit, '4', "Key_4", nullptr},
+    {gate::Key::Digit, '5', "Key_5", nullptr}, {gate::Key::Digit, '6', "Key_6", nullptr},
+    {gate::Key::Digit, '7', "Key_7", nullptr}, {gate::Key::Digit, '8', "Key_8", nullptr},
+    {gate::Key::Digit, '9', "Key_9", nullptr}, {gate::Key::Erase, 0, "Key_Erase", "ui/icon_delete"},
+    {gate::Key::Digit, '0', "Key_0", nullptr}, {gate::Key::Enter, 0, "Key_Enter", "ui/check"},
+};
+
+}  // namespace
+
+float ParentGate::LockedFor() {
+  const Lockout& l = GateLockout();
+  double left = l.until - Time::unscaledTime();
+  // A clock that went back (a fresh engine) never leaves a wait longer than the longest one.
+  return (float)std::clamp(left, 0.0, (double)gate::LockoutSeconds(l.wrong));
+}
+
+void ParentGate::ResetLockout() { GateLockout() = Lockout{}; }
+
+void ParentGate::ShowStep(GameObject* step) {
+  for (GameObject* s : {holdStep.Get(), questionStep.Get(), waitStep.Get()})
+    if (s) s->SetActive(s == step);
+}
+
 void ParentGate::ShowGate() {
   held = 0;
   if (GameObject* g = gateUI.Get()) g->SetActive(true);
-  if (GameObject* s = holdStep.Get()) s->SetActive(true);
-  if (GameObject* s = questionStep.Get()) s->SetActive(false);
   if (Image* f = holdFill.Get()) f->fillAmount = 0;
+  if (LockedFor() > 0) {
+    ShowStep(waitStep.Get());
+    return;
+  }
+  ShowStep(holdStep.Get());
+  // Said, for whoever cannot read the panel: a grown-up holds the lock; then the same in English.
+  AudioClip cn = AudioClip::Load("audio/say/gate_cn");
+  PlayClip(cn);
+  englishAt = Time::unscaledTime() + cn.length + Layout::voiceGap;
 }
 
 void ParentGate::HideGate() {
   held = 0;
+  englishAt = -1;
+  typed.clear();
   if (GameObject* g = gateUI.Get()) g->SetActive(false);
 }
 
 void ParentGate::Update() {
+  if (GameObject* w = waitStep.Get(); w && w->activeInHierarchy()) {
+    float left = LockedFor(), whole = gate::LockoutSeconds(GateLockout().wrong);
+    if (Image* f = waitFill.Get()) f->fillAmount = whole > 0 ? left / whole : 0;
+    if (Text* t = waitText.Get()) t->text = std::to_string((int)std::ceil(left));
+    if (left <= 0) {
+      held = 0;
+      if (Image* f = holdFill.Get()) f->fillAmount = 0;
+      ShowStep(holdStep.Get());
+    }
+    return;
+  }
   GameObject* step = holdStep.Get();
   if (!step || !step->activeInHierarchy()) return;
+  if (englishAt >= 0 && Time::unscaledTime() >= englishAt) {
+    englishAt = -1;
+    PlayClip(AudioClip::Load("audio/say/gate_en"));
+  }
   HoldButton* b = holdButton.Get();
   // Real seconds: a game left paused leaves the time scale at 0.
   held = b && b->held() ? held + Time::unscaledDeltaTime() : 0;
   if (Image* f = holdFill.Get()) f->fillAmount = std::min(1.f, held / kHoldSeconds);
   if (held >= kHoldSeconds) {
-    step->SetActive(false);
+    englishAt = -1;
     Ask();
   }
 }
 
 void ParentGate::Ask() {
-  int a = Random::Range(2, Layout::sumMax + 1), b = Random::Range(2, Layout::sumMax + 1);
-  int sum = a + b;
-  right = Random::Range(0, 3);
-  // Two wrong answers near the right one, all different and above zero.
-  int offsets[2] = {Random::Range(1, 4), -Random::Range(1, 4)};
-  int k = 0;
-  for (int i = 0; i < 3; ++i) answers[i] = i == right ? sum : sum + offsets[k++];
-  if (Text* q = question.Get()) q->text = std::to_string(a) + " + " + std::to_string(b) + " = ?";
-  for (int i = 0; i < 3; ++i)
-    if (Text* t = answerTexts[i].Get()) t->text = std::to_string(answers[i]);
-  if (GameObject* s = questionStep.Get()) s->SetActive(true);
+  sum = gate::MakeSum([](int lo, int hi) { return Random::Range(lo, hi + 1); });
+  typed.clear();
+  if (Text* q = question.Get()) q->text = gate::Question(sum);
+  if (Text* f = field.Get()) f->text = "";
+  ShowStep(questionStep.Get());
 }
 
-void ParentGate::Answer(int index) {
-  if (index == right) {
+void ParentGate::Press(gate::Key key, char digit) {
+  GameObject* step = questionStep.Get();
+  if (!step || !step->activeInHierarchy()) return;
+  if (key == gate::Key::Enter) {
+    Judge();
+    return;
+  }
+  typed = gate::Type(typed, key, digit);
+  if (Text* f = field.Get()) f->text = typed;
+}
+
+void ParentGate::Judge() {
+  if (typed.empty()) return;  // nothing typed yet: an enter by mistake costs no wait
+  Lockout& l = GateLockout();
+  if (gate::Accepts(typed, sum)) {
     Debug::Log("家长验证通过");
+    l = Lockout{};
     HideGate();
     SceneManager::LoadScene(target);
-  } else {
-    Debug::Log("家长验证没有通过");
-    HideGate();
+    return;
   }
+  ++l.wrong;
+  float wait = gate::LockoutSeconds(l.wrong);
+  l.until = Time::unscaledTime() + wait;
+  Debug::Log("家长验证没有通过, 等 " + std::to_string((int)wait) + " 秒");
+  typed.clear();
+  ShowStep(waitStep.Get());
 }
 
 void BuildParentGate(GameObject* canvas, Vector2 buttonPos, float buttonSize) {
@@ -172,6 +294,7 @@ void BuildParentGate(GameObject* canvas, Vector2 buttonPos, float buttonSize) {
                                  Layout::closeSide, palette::red);
   close->onClick.AddPersistentNoArgs(gate, &ParentGate::HideGate);
 
+  // Step one: the lock, a finger on it, and the words for the grown-up.
   GameObject* hold = GameObject::CreateUI("Hold", box, {0, 0}, Layout::gatePanel);
   GameObject* ring = GameObject::CreateUI("Ring", hold, {0, 0}, {Layout::ringSide, Layout::ringSide});
   ring->AddComponent<Image>(Sprite::Load("ui/circle"), kGrid)->raycastTarget = false;
@@ -185,31 +308,59 @@ void BuildParentGate(GameObject* canvas, Vector2 buttonPos, float buttonSize) {
   holdBtn->targetGraphic = lockImg;
   GameObject* icon = GameObject::CreateUI("Icon", lock, {0, 0}, {Layout::lockSide * 0.6f, Layout::lockSide * 0.6f});
   icon->AddComponent<Image>(Sprite::Load("ui/icon_lock"))->raycastTarget = false;
+  GameObject* finger = GameObject::CreateUI("Finger", hold, Layout::holdFingerPos, {Layout::holdFingerSide, Layout::holdFingerSide});
+  finger->AddComponent<Image>(Sprite::Load("ui/finger"))->raycastTarget = false;
+  MakeBoldLabel(hold, "Hint", "家长请按住锁 3 秒  Grown-ups: hold the lock for 3 seconds", Layout::holdHintPos,
+                Layout::holdHintSize, Layout::hintFont, palette::ink);
 
+  // Step two: the sum, what has been typed, and the pad.
   GameObject* ask = GameObject::CreateUI("Question", box, {0, 0}, Layout::gatePanel);
-  GameObject* sum = MakeLabel(ask, "Sum", "", Layout::questionPos, {700, 140}, 96, palette::ink);
-  sum->GetComponent<Text>()->bold = true;
-  for (int i = 0; i < 3; ++i) {
-    Vector2 pos{(i - 1) * Layout::answerStep, Layout::answerY};
-    Button* b = MakeButton(ask, "Answer_" + std::to_string(i + 1), "", pos, {Layout::answerSide, Layout::answerSide},
-                           palette::blue);
+  GameObject* sumLabel = MakeBoldLabel(ask, "Sum", "", Layout::questionPos, Layout::questionSize, Layout::sumFont, palette::ink);
+  GameObject* fieldBox = MakePanel(ask, "Field", Layout::fieldPos, Layout::fieldSize, Color::white());
+  GameObject* fieldText = MakeBoldLabel(fieldBox, "Text", "", {0, 0}, Layout::fieldSize, Layout::fieldFont, palette::blueText);
+  GameObject* pad = GameObject::CreateUI("Pad", ask, Layout::padPos, {3 * Layout::keyStep, 4 * Layout::keyStep});
+  for (int i = 0; i < ParentGate::kKeys; ++i) {
+    const PadKey& k = kPad[i];
+    Vector2 pos{(i % 3 - 1) * Layout::keyStep, (1.5f - (float)(i / 3)) * Layout::keyStep};
     Ref<ParentGate> g = gate;
-    b->onClick.AddListener([g, i] {
-      if (ParentGate* p = g.Get()) p->Answer(i);
-    });
-    Text* t = b->gameObject()->Find("Text")->GetComponent<Text>();
-    t->fontSize = 80;
-    t->bold = true;
-    gate->answerTexts[i] = t;
+    auto press = [g, k] {
+      if (ParentGate* p = g.Get()) p->Press(k.key, k.digit);
+    };
+    Color c = k.key == gate::Key::Enter ? palette::green : k.key == gate::Key::Erase ? palette::orange : palette::blue;
+    if (k.icon) {
+      MakeIconButton(pad, k.name, k.icon, pos, Layout::keySide, c, press);
+    } else {
+      Button* b = MakeButton(pad, k.name, std::string(1, k.digit), pos, {Layout::keySide, Layout::keySide}, c, press);
+      Text* t = b->gameObject()->Find("Text")->GetComponent<Text>();
+      t->fontSize = Layout::keyFont;
+      t->bold = true;
+    }
   }
-  ask->SetActive(false);
+
+  // While shut: a clock that empties, with the seconds left.
+  GameObject* wait = GameObject::CreateUI("Wait", box, {0, 0}, Layout::gatePanel);
+  GameObject* waitRing = GameObject::CreateUI("Ring", wait, {0, 0}, {Layout::ringSide, Layout::ringSide});
+  waitRing->AddComponent<Image>(Sprite::Load("ui/circle"), kGrid)->raycastTarget = false;
+  GameObject* waitFill = GameObject::CreateUI("Clock", wait, {0, 0}, {Layout::ringSide, Layout::ringSide});
+  auto* waitImg = waitFill->AddComponent<Image>(Sprite::Load("ui/circle"), palette::orange);
+  waitImg->raycastTarget = false;
+  GameObject* waitLabel = MakeBoldLabel(wait, "Seconds", "", Layout::waitTextPos, {Layout::ringSide, Layout::ringSide},
+                                        Layout::sumFont, palette::ink);
+  MakeBoldLabel(wait, "Hint", "请稍等再试  Wait, then try again", Layout::waitHintPos, Layout::holdHintSize,
+                Layout::hintFont, palette::ink);
 
   gate->gateUI = ui;
   gate->holdStep = hold;
   gate->questionStep = ask;
+  gate->waitStep = wait;
   gate->holdButton = holdBtn;
   gate->holdFill = fillImg;
-  gate->question = sum->GetComponent<Text>();
+  gate->question = sumLabel->GetComponent<Text>();
+  gate->field = fieldText->GetComponent<Text>();
+  gate->waitFill = waitImg;
+  gate->waitText = waitLabel->GetComponent<Text>();
+  ask->SetActive(false);
+  wait->SetActive(false);
   ui->SetActive(false);
 }
 
@@ -223,7 +374,7 @@ void ChildBadge::Start() {
 void ChildBadge::Show() {
   ResultStore& store = ResultStore::Get();
   auto c = store.Child(store.CurrentChild());
-  if (Text* t = name.Get()) t->text = c ? c->name : "";
+  if (Text* t = name.Get()) t->text = c ? FitName(c->name, Layout::badgeNameSize.x, t->fontSize, 1, t->bold) : "";
   if (Image* p = picture.Get()) p->sprite = Sprite::Load(c && !c->picture.empty() ? c->picture : kAvatars[0]);
 }
 
@@ -245,7 +396,7 @@ void BuildChildBadge(GameObject* canvas, Vector2 pos) {
   auto* badge = go->AddComponent<ChildBadge>();
   GameObject* pic = go->Find("Icon");
   if (pic) badge->picture = pic->GetComponent<Image>();
-  GameObject* name = MakeLabel(go, "Name", "", Layout::badgeNameOffset, {260, 44}, Layout::smallFont, palette::ink);
+  GameObject* name = MakeLabel(go, "Name", "", Layout::badgeNameOffset, Layout::badgeNameSize, Layout::smallFont, palette::ink);
   name->GetComponent<Text>()->bold = true;
   badge->name = name->GetComponent<Text>();
   b->onClick.AddPersistentNoArgs(badge, &ChildBadge::NextChild);
@@ -304,8 +455,8 @@ void CornerManager::BuildChildren() {
     GameObject* go = b->gameObject();
     if (GameObject* icon = go->Find("Icon"))
       icon->GetComponent<Image>()->sprite = Sprite::Load(c.picture.empty() ? kAvatars[0] : c.picture);
-    MakeLabel(go, "Name", c.name, Layout::childNameOffset, Layout::childNameSize, Layout::labelFont, palette::ink,
-              TextAnchor::MiddleLeft);
+    MakeLabel(go, "Name", FitName(c.name, Layout::childNameSize.x, Layout::labelFont, Layout::nameLines, false),
+              Layout::childNameOffset, Layout::childNameSize, Layout::labelFont, palette::ink, TextAnchor::MiddleLeft);
     Ref<CornerManager> self = this;
     int64_t id = c.id;
     b->onClick.AddListener([self, id] {
@@ -506,6 +657,7 @@ void CornerManager::BuildLastGames(const std::vector<ResultRow>& rows) {
 void CornerManager::ShowNameUI() {
   typedName.clear();
   if (Text* t = nameText.Get()) t->text = "";
+  if (Text* h = nameHint.Get()) h->text = "";
   if (GameObject* p = nameUI.Get()) p->SetActive(true);
   Input::SetTextInput(true);
 }
@@ -524,24 +676,29 @@ void CornerManager::Update() {
     typedName += Input::inputString();
     changed = true;
   }
+  // One backspace takes one character as a child sees it (a whole emoji, a letter and its accent).
   if (Input::GetKeyDown(KeyCode::Backspace) && !typedName.empty()) {
-    size_t cut = typedName.size() - 1;
-    while (cut > 0 && ((unsigned char)typedName[cut] & 0xC0) == 0x80) --cut;
-    typedName.resize(cut);
+    typedName.resize(text::LastGraphemeStart(typedName));
     changed = true;
   }
-  if (typedName.size() > ResultStore::kMaxNameBytes) {
-    size_t cut = ResultStore::kMaxNameBytes;
-    while (cut > 0 && ((unsigned char)typedName[cut] & 0xC0) == 0x80) --cut;
-    typedName.resize(cut);
-  }
-  if (changed)
+  if (changed) {
+    // What is shown is what will be kept: no stray bytes or control characters, never over the
+    // limit, never half an emoji.
+    typedName = text::CleanTyped(typedName, ResultStore::kMaxNameBytes, false);
     if (Text* t = nameText.Get()) t->text = typedName;
+    if (Text* h = nameHint.Get()) h->text = "";
+  }
   if (Input::GetKeyDown(KeyCode::Return)) AddTypedChild();
 }
 
 void CornerManager::AddTypedChild() {
   ResultStore& store = ResultStore::Get();
+  // Boxes instead of letters help nobody: a name the font cannot show is asked for again.
+  if (!text::Undrawable(text::CleanTyped(typedName, ResultStore::kMaxNameBytes), Text::CanDraw).empty()) {
+    Debug::Log("名字里有显示不了的字");
+    if (Text* h = nameHint.Get()) h->text = "有的字显示不了, 请换一个  Some letters cannot be shown: please use others";
+    return;
+  }
   int64_t id = store.AddChild(typedName, kAvatars[store.Children().size() % std::size(kAvatars)]);
   if (Text* s = status.Get()) s->text = id ? "加好了: " + store.Child(id)->name : "请先输入名字 Type a name first";
   if (!id) return;
@@ -551,8 +708,18 @@ void CornerManager::AddTypedChild() {
 }
 
 void CornerManager::Export() {
-  std::string path = Application::dataPath() + "/sprout-results.csv";
-  bool ok = Files::CreateDirectories(Application::dataPath()) && ResultStore::Get().ExportCsv(path);
+  // A tablet's app folder is read-only: the file goes where the app keeps its own, and the
+  // screen says where. Elsewhere the data folder first, the persistent one if that fails.
+  std::vector<std::string> folders = {Application::dataPath(), Application::persistentDataPath()};
+  if (Application::isAndroid()) std::swap(folders[0], folders[1]);
+  std::string path;
+  bool ok = false;
+  for (const std::string& folder : folders) {
+    if (folder.empty()) continue;
+    path = folder + "/sprout-results.csv";
+    ok = Files::CreateDirectories(folder) && ResultStore::Get().ExportCsv(path);
+    if (ok) break;
+  }
   if (ok) {
     Debug::Log("成绩已导出: " + path);
     Files::OfferDownload(path);
@@ -642,8 +809,9 @@ void BuildSettings(GameObject* canvas, CornerManager* m) {
   slider->SetValueWithoutNotify(1);
   slider->onValueChanged.AddPersistent(m, &CornerManager::OnVolume);
   m->volume = slider;
-  MakeButton(canvas, "ExportButton", "导出 CSV", Layout::exportPos, Layout::exportSize, palette::orange)
-      ->onClick.AddPersistentNoArgs(m, &CornerManager::Export);
+  Button* exportButton = MakeButton(canvas, "ExportButton", "导出 CSV", Layout::exportPos, Layout::exportSize, palette::orange);
+  exportButton->onClick.AddPersistentNoArgs(m, &CornerManager::Export);
+  AddButtonPicture(exportButton, "ui/icon_save");
   GameObject* status = MakeLabel(canvas, "Status", "", Layout::statusPos, {1500, 40}, Layout::smallFont, kMuted);
   m->status = status->GetComponent<Text>();
 }
@@ -653,16 +821,33 @@ void BuildNamePanel(GameObject* canvas, CornerManager* m) {
   ui->Stretch();
   ui->AddComponent<Image>(Sprite{}, palette::shade);
   GameObject* box = MakePanel(ui, "Content", {0, 0}, Layout::namePanel);
-  MakeLabel(box, "Prompt", "孩子的名字 The child's name", {0, 130}, {900, 60}, 40, palette::ink);
-  GameObject* field = MakePanel(box, "Field", {0, 20}, {800, 110}, Color::white());
+  MakeLabel(box, "Prompt", "孩子的名字 The child's name", {0, 160}, {900, 60}, 40, palette::ink);
+  GameObject* field = MakePanel(box, "Field", {0, 50}, {800, 110}, Color::white());
   GameObject* text = MakeLabel(field, "Text", "", {0, 0}, {760, 100}, 52, palette::ink);
   m->nameText = text->GetComponent<Text>();
-  MakeButton(box, "OkButton", "好 OK", {-150, -130}, {240, 100}, palette::green)
+  m->nameHint = MakeBoldLabel(box, "Hint", "", Layout::nameHintPos, Layout::nameHintSize, Layout::smallFont, palette::redText)
+                    ->GetComponent<Text>();
+  MakeButton(box, "OkButton", "好 OK", {-150, -150}, {240, 100}, palette::green)
       ->onClick.AddPersistentNoArgs(m, &CornerManager::AddTypedChild);
-  MakeButton(box, "CancelButton", "取消 Cancel", {150, -130}, {240, 100}, palette::red)
+  MakeButton(box, "CancelButton", "取消 Cancel", {150, -150}, {240, 100}, palette::red)
       ->onClick.AddPersistentNoArgs(m, &CornerManager::HideNameUI);
   ui->SetActive(false);
   m->nameUI = ui;
+}
+
+// When the results file could not be used the pages would only look empty: say why.
+void BuildStoreNote(GameObject* canvas) {
+  ResultStore& store = ResultStore::Get();
+  std::string note;
+  if (!store.IsOpen())
+    note = "成绩文件打不开, 现在玩的不会保存  The results file cannot be opened: games are not being saved";
+  else if (store.usingFallback() || store.path().size() < std::strlen(ResultStore::kFileName) ||
+           store.path().compare(store.path().size() - std::strlen(ResultStore::kFileName), std::string::npos,
+                                ResultStore::kFileName) != 0)
+    note = "成绩文件暂时不能用, 先记在备用文件里  The results file cannot be used now: games go to a spare file";
+  if (note.empty()) return;
+  Debug::Log("家长园地: " + note);
+  MakeBoldLabel(canvas, "StoreNote", note, Layout::storeNotePos, Layout::storeNoteSize, Layout::smallFont, palette::redText);
 }
 
 }  // namespace
@@ -678,6 +863,7 @@ void BuildParentsCorner() {
   BuildCharts(canvas, m);
   BuildSettings(canvas, m);
   BuildNamePanel(canvas, m);
+  BuildStoreNote(canvas);
 }
 
 }  // namespace sprout

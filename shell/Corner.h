@@ -7,6 +7,7 @@
 
 #include "common/Common.h"
 #include "common/Results.h"
+#include "GateRules.h"
 
 namespace sprout {
 
@@ -18,31 +19,43 @@ class HoldButton : public Selectable {
   const char* TypeName() const override { return "HoldButton"; }
 };
 
-// The adults' gate: hold the lock for three seconds, then tap the answer of a small sum. A wrong
-// answer closes it; the close button needs no reading.
+// The adults' gate: hold the lock for three seconds, then type the answer of a sum on a number
+// pad. A wrong answer keeps the gate shut for a growing while, shown as a clock that empties;
+// the close button needs no reading.
 class ParentGate : public Behaviour<ParentGate> {
  public:
   static constexpr float kHoldSeconds = 3;
+  static constexpr int kKeys = 12;  // ten digits, erase, enter
   Ref<GameObject> gateUI;        // the whole overlay
   Ref<GameObject> holdStep;      // the lock to hold, with its filling ring
-  Ref<GameObject> questionStep;  // the sum and three answers
+  Ref<GameObject> questionStep;  // the sum, the typed field and the pad
+  Ref<GameObject> waitStep;      // the clock while a wrong answer keeps the gate shut
   Ref<HoldButton> holdButton;
   Ref<Image> holdFill;
   Ref<Text> question;
-  std::array<Ref<Text>, 3> answerTexts;
+  Ref<Text> field;
+  Ref<Image> waitFill;
+  Ref<Text> waitText;
   std::string target = "ParentsCorner";
 
   float held = 0;
-  int right = 0;                   // the index of the right answer
-  std::array<int, 3> answers{};
+  double englishAt = -1;  // when the English sentence follows the Mandarin one (unscaled seconds)
+  gate::Sum sum;
+  std::string typed;
 
   void ShowGate();
   void HideGate();
-  void Answer(int index);
+  void Press(gate::Key key, char digit = 0);
   void Update() override;
+  // Seconds the gate stays shut from now (0 when open to a try).
+  static float LockedFor();
+  // Forgets wrong answers, as a fresh start does.
+  static void ResetLockout();
 
  private:
   void Ask();
+  void ShowStep(GameObject* step);
+  void Judge();
 };
 
 // Whose turn it is: the current child's picture and name on the home page; a tap passes the turn
@@ -71,6 +84,7 @@ class CornerManager : public Behaviour<CornerManager> {
   Ref<Slider> volume;
   Ref<GameObject> nameUI;      // the panel that takes a new child's name
   Ref<Text> nameText;
+  Ref<Text> nameHint;          // why a typed name was not taken
 
   int64_t child = 0;
   std::string game;  // "" for every game
@@ -108,6 +122,10 @@ struct CornerGame {
   const char* name;
 };
 std::vector<CornerGame> CornerGames();
+
+// Scenes only the parents' gate opens: never a start scene from outside (a page address, a
+// shortcut), whatever it names.
+bool IsGatedScene(const std::string& scene);
 
 // Builders used by the home page.
 void BuildParentGate(GameObject* canvas, Vector2 buttonPos, float buttonSize);

@@ -15,9 +15,9 @@ struct Layout {
   static constexpr int titleEnFont = 34;
   // The strip of tiles and its arrows.
   static constexpr Vector2 stripPos{0, -50};
-  // Five tiles a page: the strip snaps to its two ends, so with nine tiles the middle one is
-  // whole at both.
-  static constexpr Vector2 stripSize{1640, 600};
+  // Five tiles a page and not a sliver of the sixth (padding, five tiles and four gaps, padding):
+  // the strip snaps to its two ends, so with nine tiles the middle one is whole at both.
+  static constexpr Vector2 stripSize{1610, 600};
   static constexpr float tileSpacing = 30;
   static constexpr float stripPadding = 20;
   static constexpr float arrowX = 884;
@@ -132,7 +132,10 @@ GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameRecord& t) {
   btn->targetGraphic = img;
   Ref<HomeManager> home(hm);
   std::string scene = t.scene;
-  btn->onClick.AddListener([home, scene] {
+  // The game's name is said as it opens; its instruction waits for the name to end.
+  AudioClip name = GameNameClip(t.tile);
+  btn->onClick.AddListener([home, scene, name] {
+    PlayClip(name);
     if (HomeManager* h = home.Get()) h->GoToScene(scene);
   });
 

@@ -116,7 +116,9 @@ TEST(GameResults, TwoChildrenPlayAndTheCornerShowsEach) {
                      "press 960 540\nwait 3.2\nrelease 960 540\nwait 0.1\n"),
             0);
   auto* gate = GameObject::FindPath("Canvas")->GetComponent<ParentGate>();
-  ASSERT_TRUE(h.Click("Canvas/ParentGate/Content/Question/Answer_" + std::to_string(gate->right + 1)));
+  for (char d : std::to_string(gate->sum.answer()))
+    ASSERT_TRUE(h.Click(std::string("Canvas/ParentGate/Content/Question/Pad/Key_") + d));
+  ASSERT_TRUE(h.Click("Canvas/ParentGate/Content/Question/Pad/Key_Enter"));
   h.Run(0.5f);
   ASSERT_EQ(SceneManager::ActiveSceneName(), "ParentsCorner");
   auto games = [] { return GameObject::FindPath("Canvas/Totals/Total_1/Value")->GetComponent<Text>()->text; };

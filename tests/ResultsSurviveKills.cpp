@@ -12,6 +12,7 @@
 #include "Scenes.h"
 #include "TurnGame.h"
 #include "common/Results.h"
+#include "store/Uid.h"
 #include "headless/TestHarness.h"
 
 using namespace sprout;
@@ -26,10 +27,12 @@ namespace {
   ResultStore::Reset();
   RegisterAllScenes();
   RecordEveryGameResult();
-  // Added after the store's hook, so it hears of a game only once its row is committed.
+  // Added after the store's hook; it tells of a game only once the outbox has committed its row.
   FrameResultListener told([out](const GameResult&) {
-    int64_t id = ResultStore::Get().Rows(ResultStore::Get().CurrentChild(), "", 1).front().id;
-    if (write(out, &id, sizeof id) != (ssize_t)sizeof id) _exit(5);
+    ResultStore& store = ResultStore::Get();
+    std::string uid = store.Rows(store.CurrentChild(), "", 1).front().uid;
+    if (uid.size() != kUidLength || !store.Flush(10) || !store.Committed(uid)) _exit(6);
+    if (write(out, uid.data(), kUidLength) != (ssize_t)kUidLength) _exit(5);
   });
   for (;;) {
     if (h.Script("scene TurnGame\nwait 0.5\n"
@@ -51,7 +54,7 @@ TEST(ResultsSurviveKills, EveryReportedGameIsKeptThroughKills) {
   Harness h;  // a data folder for this test
   std::string dir = h.dataDir + "/persistent";
   std::mt19937 rng(2024);
-  std::set<int64_t> reported;
+  std::set<std::string> reported;
   int kills = 0;
   for (int round = 0; round < 300; ++round) {
     int fds[2];
@@ -70,8 +73,8 @@ TEST(ResultsSurviveKills, EveryReportedGameIsKeptThroughKills) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the player stopped by itself, exit "
                                      << WEXITSTATUS(status);
     kills += 1;
-    int64_t id;
-    while (read(fds[0], &id, sizeof id) == (ssize_t)sizeof id) reported.insert(id);
+    char uid[kUidLength];
+    while (read(fds[0], uid, sizeof uid) == (ssize_t)sizeof uid) reported.insert(std::string(uid, sizeof uid));
     close(fds[0]);
   }
   ASSERT_EQ(kills, 300);
@@ -82,16 +85,16 @@ TEST(ResultsSurviveKills, EveryReportedGameIsKeptThroughKills) {
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
   EXPECT_STREQ((const char*)sqlite3_column_text(st, 0), "ok");
   sqlite3_finalize(st);
-  std::set<int64_t> stored;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT id FROM results WHERE game = 'TurnGame' AND stars = 3", -1, &st, nullptr),
+  std::set<std::string> stored;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT uid FROM results WHERE game = 'TurnGame' AND stars = 3", -1, &st, nullptr),
             SQLITE_OK);
-  while (sqlite3_step(st) == SQLITE_ROW) stored.insert(sqlite3_column_int64(st, 0));
+  while (sqlite3_step(st) == SQLITE_ROW) stored.insert((const char*)sqlite3_column_text(st, 0));
   sqlite3_finalize(st);
   sqlite3_close(db);
   std::printf("games reported before a kill: %zu, rows stored: %zu\n", reported.size(), stored.size());
   // The kills fell among the games, not only before the first one ended.
   EXPECT_GT(reported.size(), 50u);
-  for (int64_t id : reported) ASSERT_TRUE(stored.count(id)) << "game " << id << " was reported and lost";
+  for (const std::string& uid : reported) ASSERT_TRUE(stored.count(uid)) << "game " << uid << " was reported and lost";
   // No unusable file made the player move to a fresh one.
   EXPECT_FALSE(Files::Exists(dir + "/results-1.db"));
 }

@@ -105,10 +105,14 @@ TEST_F(TouchSounds, StartAndTheSpeakerSayItAgain) {
     SCOPED_TRACE(c.scene);
     h.Load(c.scene);
     h.Frame();
+    // Said again only once the panel's sentence has ended: never over itself.
+    float said = InstructionClip(c.scene, false).length;
+    h.Run(said + 0.1f);
     size_t from = h.backend.played.size();
     ASSERT_TRUE(h.Click(c.start));
     h.Frame();
     EXPECT_EQ(Count(from, Say(c.tile, "cn")), c.saidAtStart);
+    h.Run(said + 1.5f);  // and the target's name after it
     from = h.backend.played.size();
     ASSERT_TRUE(h.Click("Canvas/MessageUI/SpeakerButton"));
     EXPECT_EQ(Count(from, Say(c.tile, "cn")), 1);
@@ -121,13 +125,13 @@ TEST_F(TouchSounds, TheSettingsPanelComingBackSaysItAgain) {
   h.Load("FindGame");
   h.Frame();
   ASSERT_TRUE(h.Click("Canvas/SetPanel/Panel/StartButton"));
-  h.Frame();
+  h.Run(2);  // the target's name is said
   size_t from = h.backend.played.size();
   ASSERT_TRUE(h.Click("Canvas/PauseButton"));
   h.Frame();
   EXPECT_EQ(Count(from, Say("find", "cn")), 0) << "paused";
   ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/SettingsButton"));
-  h.Frame();
+  h.Run(ButtonWordClip("settings").length + 0.1f);  // the button says its word first
   EXPECT_EQ(Count(from, Say("find", "cn")), 1) << "the settings panel is up again";
   h.Run(1);
   EXPECT_EQ(Count(from, Say("find", "cn")), 1) << "once while it stays up";
@@ -142,6 +146,7 @@ TEST_F(TouchSounds, ReadSaysItInEnglishTooWhenEnglishAudioIsOn) {
   for (bool on : {false, true}) {
     SCOPED_TRACE(on);
     en->SetIsOn(on);
+    Voice::Hush();  // the panel's own sentence
     size_t from = h.backend.played.size();
     SayInstruction();
     EXPECT_EQ(Count(from, Say("read", "cn")), 1);
@@ -159,4 +164,34 @@ TEST_F(TouchSounds, ReadSaysItInEnglishTooWhenEnglishAudioIsOn) {
   EXPECT_EQ(Count(from, Say("read", "en")), 0);
 }
 
+}  // namespace
+
+namespace {
+// A home tile says its game's name as the game opens; the game's instruction waits for it.
+TEST_F(TouchSounds, AHomeTileSaysItsGamesNameAndTheInstructionFollows) {
+  for (const GameRecord* g : RegisteredGames()) {
+    SCOPED_TRACE(g->scene);
+    h.Load("HomePage");
+    h.Run(0.5f);
+    std::string tile = g->tile;
+    tile[0] = (char)std::toupper(tile[0]);
+    GameObject* t = GameObject::FindPath("Canvas/GameScroll/GameGroup/" + tile + "Tile");
+    ASSERT_NE(t, nullptr);
+    if (!GameObject::FindPath("Canvas/GameScroll")->ScreenRect().Contains(h.ScreenOf(t)))
+      ASSERT_TRUE(h.Click("Canvas/RightArrow"));  // the tiles past the first page
+    size_t from = h.backend.played.size();
+    h.Tap(h.ScreenOf(t));
+    h.Frame();
+    ASSERT_EQ(SceneManager::ActiveSceneName(), g->scene);
+    AudioClip name = GameNameClip(g->tile);
+    EXPECT_GT(name.length, 0.3f) << name.path << " is baked";
+    EXPECT_EQ(Count(from, name.path), 1);
+    std::vector<std::string> speech;
+    for (const std::string& c : Voice::Sounding())
+      if (Voice::KindOf(c) != VoiceKind::Effect) speech.push_back(c);
+    EXPECT_EQ(speech, std::vector<std::string>{name.path}) << "the name, not the instruction over it";
+    h.Run(name.length + 0.1f);
+    EXPECT_EQ(Count(from, Say(g->tile, "cn")), 1) << "then the instruction";
+  }
+}
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Scenes.h"
+#include "common/GameRecord.h"
 #include "common/TouchAudit.h"
 #include "headless/TestHarness.h"
 
@@ -35,6 +36,22 @@ std::vector<Shot> Shots(const std::filesystem::path& script) {
   return out;
 }
 
+constexpr float kPanelHeight = 200;
+
+// A hide overlay is laid over the cells on purpose (it hides them); its own buttons are held to
+// the size, not to a gap from the cells under it.
+bool OverlayOnTheBoard(const std::string& finding) {
+  return finding.find("Hide(Clone)/") != std::string::npos && finding.find("Cell(Clone)") != std::string::npos;
+}
+
+GameObject* FindActive(GameObject* g, const std::string& name) {
+  if (!g || !g->activeInHierarchy()) return nullptr;
+  if (g->name == name) return g;
+  for (auto& k : g->children())
+    if (GameObject* f = FindActive(k.get(), name)) return f;
+  return nullptr;
+}
+
 TEST(TouchTargets, EveryScreenHasBigTargetsApartAndReadableText) {
   std::vector<std::filesystem::path> scripts;
   for (const auto& e : std::filesystem::directory_iterator(SPROUT_SCREENS_DIR))
@@ -48,8 +65,62 @@ TEST(TouchTargets, EveryScreenHasBigTargetsApartAndReadableText) {
       SCOPED_TRACE(script.filename().string() + ": " + shot.name);
       std::string out;
       ASSERT_EQ(h.Script(shot.lines, &out), 0) << out;
-      for (const std::string& f : AuditTouchTargets()) ADD_FAILURE() << f;
+      for (const std::string& f : AuditTouchTargets())
+        if (!OverlayOnTheBoard(f)) ADD_FAILURE() << f;
       for (const std::string& f : AuditTextContrast()) ADD_FAILURE() << f;
+    }
+  }
+}
+
+// Every panel and overlay a child can reach, opened one at a time over the game as it runs:
+// each hidden panel of the canvas (settings, pause, completion, alerts, the eye panel, the name
+// dialog), shown on top as its game would show it.
+TEST(TouchTargets, EveryPanelOfEveryScreenHasBigTargetsApart) {
+  RegisterAllScenes();
+  std::vector<std::string> scenes{"HomePage", "ParentsCorner"};
+  for (const GameRecord* g : RegisteredGames()) scenes.push_back(g->scene);
+  for (const std::string& scene : scenes) {
+    Harness h(1);
+    RegisterAllScenes();
+    h.Load(scene);
+    h.Run(1);
+    // Once on its first screen and once with the game under way (its start pressed).
+    for (int phase = 0; phase < 2; ++phase) {
+      if (phase == 1) {
+        GameObject* start = FindActive(SceneManager::SceneRoot(), "StartButton");
+        if (!start) break;
+        h.Tap(h.ScreenOf(start));
+        h.Run(12);  // past the count-down and the covers
+        // What a child opens on the board itself: an overlay, the eye panel.
+        for (const char* opener : {"AddHide", "OperateButton"})
+          if (GameObject* b = FindActive(SceneManager::SceneRoot(), opener)) {
+            h.Tap(h.ScreenOf(b));
+            h.Run(0.5f);
+          }
+      }
+      GameObject* canvas = GameObject::FindPath("Canvas");
+      ASSERT_NE(canvas, nullptr) << scene;
+      std::vector<GameObject*> hidden;
+      // Panels, not the bars a game shows with its board (the message bar, the curtain's tab).
+      for (auto& k : canvas->children())
+        if (!k->activeSelf() && k->isRect() && k->childCount() > 0 && k->rect().height >= kPanelHeight)
+          hidden.push_back(k.get());
+      {
+        SCOPED_TRACE(scene + (phase ? " playing" : ""));
+        for (const std::string& f : AuditTouchTargets())
+          if (!OverlayOnTheBoard(f)) ADD_FAILURE() << f;
+      }
+      for (GameObject* panel : hidden) {
+        SCOPED_TRACE(scene + (phase ? " playing" : "") + ", panel " + panel->name);
+        int index = panel->GetSiblingIndex();
+        panel->SetActive(true);
+        panel->SetAsLastSibling();
+        h.Frame();
+        for (const std::string& f : AuditTouchTargets()) ADD_FAILURE() << f;
+        panel->SetActive(false);
+        panel->SetSiblingIndex(index);
+        h.Frame();
+      }
     }
   }
 }

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 secs=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(catalogue settings script picture)
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue settings script picture store text)
 B=build-fuzz
 cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DSPROUT_FUZZ=ON >/dev/null
@@ -29,5 +29,10 @@ for t in "${targets[@]}"; do
   fi
   grep -E "stat::number_of_executed_units|stat::peak_rss_mb|^INFO: .*corp:" "$work/log" | tail -3
   rm -rf "$work"
+  # A target stopped by a crash leaves its folder: remove those whose process is gone.
+  for d in /tmp/sprout-fuzz-"$t"-*; do
+    [ -e "$d" ] || continue
+    kill -0 "${d##*-}" 2>/dev/null || rm -rf "$d"
+  done
 done
 exit $status

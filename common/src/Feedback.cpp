@@ -7,6 +7,23 @@
 
 namespace sprout {
 
+void UseOneVoice() {
+  Voice::SetKinds({
+      {"audio/say/", VoiceKind::Instruction},
+      {"audio/name/", VoiceKind::Name},
+      {"audio/word/", VoiceKind::Name},
+      {"voice/", VoiceKind::Name},
+      {"audio/common/great_", VoiceKind::Praise},
+      {"audio/common/complete_", VoiceKind::Praise},
+      {"audio/common/wrong_", VoiceKind::Prompt},
+      {"audio/common/quick_", VoiceKind::Prompt},
+      {"audio/common/what_", VoiceKind::Prompt},
+  });
+}
+
+AudioClip GameNameClip(const std::string& tile) { return AudioClip::Load("audio/name/" + tile + "_cn"); }
+AudioClip ButtonWordClip(const std::string& word) { return AudioClip::Load("audio/word/" + word + "_cn"); }
+
 void UseTouchSounds(bool on) { PressFeedback::SetClip(on ? AudioClip::Load(sfx::click) : AudioClip{}); }
 
 namespace {

@@ -62,13 +62,16 @@ struct CompleteLayout {
   static constexpr int hintFont = 36;
 };
 struct PauseLayout {
-  static constexpr Vector2 boxSize{760, 460};
-  static constexpr Vector2 titlePos{0, 150}, titleSize{680, 100};
+  static constexpr Vector2 boxSize{1000, 580};
+  static constexpr Vector2 titlePos{0, 210}, titleSize{680, 100};
   static constexpr int titleFont = 60;
-  static constexpr float buttonsY = -20, apart = 160, button = 150;
-  static constexpr float captionBelow = 40;  // from the button's lower edge to the caption's centre
-  static constexpr Vector2 captionSize{300, 50};
-  static constexpr int captionFont = 32;
+  // Continue: the one big button in the middle.
+  static constexpr float continueY = 20, continueSize = 210;
+  // Start over and settings: smaller, down in the box's corners, well apart from continue.
+  static constexpr float sideX = 330, sideY = -150, sideSize = 120;
+  static constexpr float captionBelow = 36;  // from the button's lower edge to the caption's centre
+  static constexpr Vector2 captionSize{320, 50};
+  static constexpr int captionFont = 30;
 };
 
 const Color kTimeBox = Color::Hex(0xE8F4FD);
@@ -185,10 +188,12 @@ GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onRepla
 
 namespace {
 Button* PauseButtonWithCaption(GameObject* box, const std::string& name, const std::string& icon, const std::string& caption,
-                               float x, Color color) {
+                               Vector2 pos, float size, Color color, const char* word) {
   using L = PauseLayout;
-  Button* b = MakeIconButton(box, name, icon, {x, L::buttonsY}, L::button, color);
-  MakeBoldLabel(box, name + "Caption", caption, {x, L::buttonsY - L::button / 2 - L::captionBelow}, L::captionSize,
+  // Said as it is pressed: a child who cannot read the caption hears it.
+  AudioClip said = ButtonWordClip(word);
+  Button* b = MakeIconButton(box, name, icon, pos, size, color, [said] { PlayClip(said); });
+  MakeBoldLabel(box, name + "Caption", caption, {pos.x, pos.y - size / 2 - L::captionBelow}, L::captionSize,
                 L::captionFont, palette::ink);
   return b;
 }
@@ -201,12 +206,46 @@ PausePanel BuildPausePanel(GameObject* canvas, bool withSettings, const std::str
   p.panel = MakeBackdrop(canvas, name);  // dims the board and keeps presses off it
   GameObject* content = MakePanel(p.panel, box, {0, 0}, L::boxSize, palette::paper);
   MakeBoldLabel(content, "Title", "暂停  Paused", L::titlePos, L::titleSize, L::titleFont, palette::blueText);
-  const float x = withSettings ? L::apart : 0;
-  p.continueButton = PauseButtonWithCaption(content, "ContinueButton", "ui/icon_continue", "继续  Continue", -x, palette::green);
+  p.continueButton = PauseButtonWithCaption(content, "ContinueButton", "ui/icon_continue", "继续  Continue",
+                                            {0, L::continueY}, L::continueSize, palette::green, "continue");
+  p.restartButton = PauseButtonWithCaption(content, "RestartButton", "ui/icon_replay", "重新开始  Start over",
+                                           {-L::sideX, L::sideY}, L::sideSize, palette::blue, "restart");
   if (withSettings)
-    p.settingsButton =
-        PauseButtonWithCaption(content, settingsName, "ui/icon_filter", "重新选择  Settings", x, palette::orange);
+    p.settingsButton = PauseButtonWithCaption(content, settingsName, "ui/icon_filter", "重新选择  Settings",
+                                              {L::sideX, L::sideY}, L::sideSize, palette::orange, "settings");
   p.panel->SetActive(false);
+  return p;
+}
+
+void RestartFromPause(const PausePanel& pause, Button* start) {
+  if (!pause.restartButton || !start) return;
+  Ref<GameObject> panel(pause.panel);
+  Ref<Button> startRef(start);
+  pause.restartButton->onClick.AddListener([panel, startRef] {
+    if (GameObject* g = panel.Get()) g->SetActive(false);
+    if (Button* b = startRef.Get()) b->onClick.Invoke();
+  });
+}
+
+PausePanel BuildGamePause(GameObject* canvas, Button* pauseButton, Button* start, GamePauseSteps steps,
+                          const std::string& name) {
+  PausePanel p = BuildPausePanel(canvas, (bool)steps.settings, name);
+  Ref<GameObject> panel(p.panel);
+  if (pauseButton)
+    pauseButton->onClick.AddListener([panel, pause = steps.pause] {
+      if (pause) pause();
+      if (GameObject* g = panel.Get()) g->SetActive(true);
+    });
+  p.continueButton->onClick.AddListener([panel, resume = steps.resume] {
+    if (GameObject* g = panel.Get()) g->SetActive(false);
+    if (resume) resume();
+  });
+  if (p.settingsButton)
+    p.settingsButton->onClick.AddListener([panel, settings = steps.settings] {
+      if (GameObject* g = panel.Get()) g->SetActive(false);
+      settings();
+    });
+  RestartFromPause(p, start);
   return p;
 }
 

@@ -17,6 +17,8 @@ struct Look {
   // clear of the pill's ends and is outlined in a darker shade of the button.
   static constexpr float buttonFontShare = 0.42f, buttonFontMin = 22, buttonFontMax = 64;
   static constexpr float buttonTextInset = 12;
+  // A word button's picture: its height share of the pill, and the room between it and the word.
+  static constexpr float pictureShare = 0.6f, pictureGap = 6;
   static constexpr float buttonOutline = 0.7f;
   // A toggle: the check box at its left, the label in the rest.
   static constexpr float boxShare = 0.72f, boxMax = 72;  // of the toggle's face height
@@ -90,6 +92,18 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
   btn->targetGraphic = img;
   if (onClick) btn->onClick.AddListener(std::move(onClick));
   return btn;
+}
+
+void AddButtonPicture(Button* button, const std::string& icon, float textRight) {
+  if (!button) return;
+  GameObject* b = button->gameObject();
+  const float h = b->rect().height, side = h * Look::pictureShare, pad = (h - side) / 2;
+  GameObject* ic = GameObject::CreateUI("Icon", b, {-b->rect().width / 2 + pad + side / 2, 0}, {side, side});
+  auto* img = ic->AddComponent<Image>(Sprite::Load(icon));
+  img->raycastTarget = false;
+  img->preserveAspect = true;
+  if (GameObject* t = b->Find("Text"))
+    t->Stretch(pad + side + Look::pictureGap, 0, textRight < 0 ? Look::buttonTextInset : textRight, 0);
 }
 
 Button* MakeIconButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 pos, float diameter,

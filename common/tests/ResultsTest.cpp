@@ -11,6 +11,7 @@
 #include <set>
 
 #include "common/Results.h"
+#include "store/Uid.h"
 #include "headless/TestHarness.h"
 
 using namespace sprout;
@@ -52,7 +53,8 @@ TEST_F(ResultsTest, EveryCommitIsReportedToTheBackend) {
   ASSERT_NE(kid, 0);
   store.SetCurrentChild(kid);
   size_t before = h.backend.written.size();
-  ASSERT_NE(store.Record(Game("PairGame", 1, 3)), 0);
+  ASSERT_NE(store.Record(Game("PairGame", 1, 3)), "");
+  ASSERT_TRUE(store.Flush(10));
   ASSERT_EQ(h.backend.written.size(), before + 1);
   EXPECT_EQ(h.backend.written.back(), path);
   EXPECT_EQ(store.AddChild("   ", ""), 0);
@@ -66,10 +68,10 @@ TEST_F(ResultsTest, RowsBelongToTheChildWhoseTurnItIsNewestFirst) {
   int64_t second = store.AddChild("小明", "cards/Animal/1_1.png");
   ASSERT_NE(second, 0);
 
-  EXPECT_NE(store.Record(Game("PairGame", 1, 3, 40.5f, 2)), 0);
-  EXPECT_NE(store.Record(Game("MazeGame", 2, 2)), 0);
+  EXPECT_NE(store.Record(Game("PairGame", 1, 3, 40.5f, 2)), "");
+  EXPECT_NE(store.Record(Game("MazeGame", 2, 2)), "");
   ASSERT_TRUE(store.SetCurrentChild(second));
-  EXPECT_NE(store.Record(Game("PairGame", 3, 1)), 0);
+  EXPECT_NE(store.Record(Game("PairGame", 3, 1)), "");
 
   auto a = store.Rows(first);
   ASSERT_EQ(a.size(), 2u);
@@ -106,7 +108,7 @@ TEST_F(ResultsTest, NamesAreStoredAsTypedAndBounded) {
     ASSERT_NE(id, 0) << c.typed;
     EXPECT_EQ(store.Child(id)->name, c.stored);
   }
-  EXPECT_EQ(store.Record(Game("PairGame", 1, 3)) != 0, true);
+  EXPECT_NE(store.Record(Game("PairGame", 1, 3)), "");
   EXPECT_EQ(store.Rows(store.CurrentChild()).size(), 1u);  // the results table is still there
   EXPECT_EQ(store.AddChild("   ", ""), 0);
   // Six at most.
@@ -144,7 +146,7 @@ TEST_F(ResultsTest, UnusableFilesAreKeptAndAFreshStoreIsUsed) {
     ResultStore s;
     ASSERT_TRUE(s.Open(file)) << c.what;
     EXPECT_EQ(s.path(), fresh) << c.what;
-    EXPECT_NE(s.Record(Game("FindGame", 1, 2)), 0) << c.what;
+    EXPECT_NE(s.Record(Game("FindGame", 1, 2)), "") << c.what;
     s.Close();
     EXPECT_TRUE(Bytes(file) == before) << c.what << ": the old file was changed";
     std::vector<std::string> lines(Debug::Lines().begin() + mark, Debug::Lines().end());
@@ -228,7 +230,7 @@ TEST_F(ResultsTest, ExportQuotesWhatWouldBreakAColumn) {
 }
 
 TEST_F(ResultsTest, ProcessStoreFollowsTheDataFolder) {
-  EXPECT_NE(RecordResult(Game("TurnGame", 1, 1)), 0);
+  EXPECT_NE(RecordResult(Game("TurnGame", 1, 1)), "");
   EXPECT_TRUE(Files::Exists(Application::persistentDataPath() + "/results.db"));
   ResultStore::Reset();
 }
@@ -243,7 +245,7 @@ TEST(ResultsCrash, KilledWritersKeepEveryCommittedRow) {
     s.CurrentChild();
   }
   std::mt19937 rng(77);
-  std::set<int64_t> committed;
+  std::set<std::string> committed;
   for (int round = 0; round < 300; ++round) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -259,10 +261,11 @@ TEST(ResultsCrash, KilledWritersKeepEveryCommittedRow) {
       for (;;) {
         r.stars = 1 + (int)(r.seconds) % 3;
         r.seconds += 1;
-        int64_t id = s.Record(r);
-        if (id == 0) _exit(4);
-        // Told only after the commit returned, as the game logs a finished game.
-        if (write(fds[1], &id, sizeof id) != (ssize_t)sizeof id) _exit(5);
+        std::string uid = s.Record(r);
+        if (uid.size() != kUidLength) _exit(4);
+        // Told only once the outbox has committed it.
+        if (!s.Flush(10)) _exit(6);
+        if (write(fds[1], uid.data(), kUidLength) != (ssize_t)kUidLength) _exit(5);
       }
     }
     close(fds[1]);
@@ -271,8 +274,8 @@ TEST(ResultsCrash, KilledWritersKeepEveryCommittedRow) {
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << " exit " << WEXITSTATUS(status);
-    int64_t id;
-    while (read(fds[0], &id, sizeof id) == (ssize_t)sizeof id) committed.insert(id);
+    char uid[kUidLength];
+    while (read(fds[0], uid, sizeof uid) == (ssize_t)sizeof uid) committed.insert(std::string(uid, sizeof uid));
     close(fds[0]);
   }
   sqlite3* db = nullptr;
@@ -282,13 +285,13 @@ TEST(ResultsCrash, KilledWritersKeepEveryCommittedRow) {
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
   EXPECT_STREQ((const char*)sqlite3_column_text(st, 0), "ok");
   sqlite3_finalize(st);
-  std::set<int64_t> stored;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT id FROM results", -1, &st, nullptr), SQLITE_OK);
-  while (sqlite3_step(st) == SQLITE_ROW) stored.insert(sqlite3_column_int64(st, 0));
+  std::set<std::string> stored;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT uid FROM results", -1, &st, nullptr), SQLITE_OK);
+  while (sqlite3_step(st) == SQLITE_ROW) stored.insert((const char*)sqlite3_column_text(st, 0));
   sqlite3_finalize(st);
   sqlite3_close(db);
   EXPECT_GT(committed.size(), 100u);  // the kills fell among many commits, not only before the first
-  for (int64_t id : committed) ASSERT_TRUE(stored.count(id)) << "row " << id << " was lost";
+  for (const std::string& uid : committed) ASSERT_TRUE(stored.count(uid)) << "row " << uid << " was lost";
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ DecodedPicture HeadlessBackend::DecodePicture(std::string_view bytes, int maxSid
   return picture::DecodeForBackend(bytes, maxSide, maxPixels);
 }
 
+std::unique_ptr<PictureSlices> HeadlessBackend::SlicedPicture(std::string bytes, int maxSide, long long maxPixels) {
+  return picture::SlicedForBackend(std::move(bytes), maxSide, maxPixels);
+}
+
 bool HeadlessBackend::EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) {
   return picture::EncodeJpegForBackend(w, h, rgba, quality, out);
 }
@@ -47,6 +51,10 @@ void HeadlessBackend::DestroyTexture(int id) { textures_.erase(id); }
 int HeadlessBackend::PlayClip(const std::string& path, float volume, bool) {
   played.push_back({path, Time::unscaledTime(), volume});
   return (int)played.size();
+}
+void HeadlessBackend::StopChannel(int channel) {
+  if (channel >= 1 && channel <= (int)played.size() && played[channel - 1].stoppedAt < 0)
+    played[channel - 1].stoppedAt = Time::unscaledTime();
 }
 
 int HeadlessBackend::VideoOpen(const std::string& path) {

@@ -28,12 +28,12 @@ inline std::string Chunk(const std::string& type, const std::string& data) {
   return Be32((uint32_t)data.size()) + body + Be32((uint32_t)crc);
 }
 
-// A PNG of w x h, 8-bit grey (colour 0) or RGB (colour 2), whose compressed data holds `rows`
+// A PNG of w x h, 8-bit grey (colour 0), RGB (colour 2) or RGBA (colour 6), whose compressed data holds `rows`
 // rows (more than h makes a decompression bomb). `fill(y, row)` writes a row's pixels (the
 // filter byte before them stays 0); without it the rows are zeros.
 inline std::string StreamedPng(uint32_t w, uint32_t h, int colour, uint64_t rows,
                                const std::function<void(uint64_t, uint8_t*)>& fill = {}) {
-  std::vector<uint8_t> row(1 + (size_t)w * (colour == 2 ? 3 : 1), 0);
+  std::vector<uint8_t> row(1 + (size_t)w * (colour == 6 ? 4 : colour == 2 ? 3 : 1), 0);
   z_stream z{};
   deflateInit(&z, 6);
   std::string idat, buf(1 << 16, '\0');

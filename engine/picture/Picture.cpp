@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace sprout::picture {
 
@@ -120,6 +121,7 @@ struct PngJob {
   bool extraData = false;  // compressed data went on after the last row
   bool interlaced = false;
   uint64_t rowsLeft = 0;   // rows (of every pass) still to come
+  uint64_t rowsSeen = 0;
   std::vector<int32_t> sampleCol, sampleRow;
   Shrinker shrink;
 };
@@ -180,6 +182,7 @@ void PngRow(png_structp png, png_bytep row, png_uint_32 rowNum, int pass) {
   auto* j = static_cast<PngJob*>(png_get_progressive_ptr(png));
   if (!row || j->rowsLeft == 0) return;
   --j->rowsLeft;
+  ++j->rowsSeen;
   Image& o = *j->out;
   if (!j->interlaced) {
     j->shrink.Row((int)rowNum, row);
@@ -195,55 +198,102 @@ void PngRow(png_structp png, png_bytep row, png_uint_32 rowNum, int pass) {
   }
 }
 
+}  // namespace
+
+// A decode that can stop after any slice and go on later: the whole file in one call for
+// Decode, a slice a frame (or a worker thread's loop) for a picture chosen while the game runs.
+struct Decoder::Impl {
+  virtual ~Impl() = default;
+  // Works on about `pixels` more source pixels; true once finished.
+  virtual bool Step(long long pixels) = 0;
+  virtual double Progress() const = 0;
+  Image out;
+  std::string why;
+  bool finished = false, ok = false;
+};
+
+namespace {
+
 // The file is fed in pieces; compressed data is never inflated much past what the declared
 // size holds.
-bool DecodePng(std::string_view bytes, const Limits& limits, Image& out, std::string& why) {
-  if (!PngChunksSound(bytes)) {
-    why = "the PNG file is damaged";
-    return false;
-  }
+struct PngDecode : Decoder::Impl {
+  // Pieces fed at once: large for a whole decode, small in slices so that one rarely overshoots
+  // its share of a frame (a very compressible picture inflates a lot from a few KB).
+  static constexpr size_t kWholePiece = 64 * 1024, kSlicePiece = 4 * 1024;
+  std::string_view bytes;
+  Limits limits;
   PngJob job;
-  job.limits = &limits;
-  job.out = &out;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, PngError, PngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    why = "out of memory";
-    return false;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  size_t pos = 0;
+
+  PngDecode(std::string_view b, const Limits& l) : bytes(b), limits(l) {
+    if (!PngChunksSound(bytes)) {
+      Fail("the PNG file is damaged");
+      return;
+    }
+    job.limits = &limits;
+    job.out = &out;
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, PngError, PngWarning);
+    info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+      Fail("out of memory");
+      return;
+    }
+    // Text and colour-profile chunks inflate too: cap what any one of them may take.
+    png_set_chunk_malloc_max(png, 4u << 20);
+    png_set_user_limits(png, 1u << 20, 1u << 20);
+    png_set_progressive_read_fn(png, &job, PngInfo, PngRow, nullptr);
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    why = !job.refusal.empty() ? job.refusal : "the PNG file is damaged (" + job.error + ")";
+  ~PngDecode() override { Release(); }
+  void Release() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    png = nullptr;
+    info = nullptr;
+  }
+  void Fail(std::string w) {
+    Release();
+    why = std::move(w);
     out = Image{};
-    return false;
+    finished = true;
+    ok = false;
   }
-  // Text and colour-profile chunks inflate too: cap what any one of them may take.
-  png_set_chunk_malloc_max(png, 4u << 20);
-  png_set_user_limits(png, 1u << 20, 1u << 20);
-  png_set_progressive_read_fn(png, &job, PngInfo, PngRow, nullptr);
-  // After the last row libpng inflates at most one row more: data that goes on is reported
-  // (and the file refused), and what follows the end of the stream is only checksummed.
-  constexpr size_t kPiece = 64 * 1024;
-  for (size_t pos = 0; pos < bytes.size() && !job.extraData; pos += kPiece) {
-    size_t n = std::min(kPiece, bytes.size() - pos);
-    png_process_data(png, info, reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data() + pos)), n);
+  double Progress() const override { return bytes.empty() ? 1 : (double)pos / bytes.size(); }
+
+  bool Step(long long pixels) override {
+    if (finished) return true;
+    if (setjmp(png_jmpbuf(png))) {
+      Fail(!job.refusal.empty() ? job.refusal : "the PNG file is damaged (" + job.error + ")");
+      return true;
+    }
+    // After the last row libpng inflates at most one row more: data that goes on is reported
+    // (and the file refused), and what follows the end of the stream is only checksummed.
+    long long width = std::max(1, out.sourceWidth);
+    uint64_t start = job.rowsSeen;
+    const size_t piece = pixels == std::numeric_limits<long long>::max() ? kWholePiece : kSlicePiece;
+    while (pos < bytes.size() && !job.extraData) {
+      size_t n = std::min(piece, bytes.size() - pos);
+      png_process_data(png, info, reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data() + pos)), n);
+      pos += n;
+      width = std::max(1, out.sourceWidth);
+      if ((long long)(job.rowsSeen - start) * width >= pixels) break;
+    }
+    if (pos < bytes.size() && !job.extraData) return false;
+    bool started = out.width > 0;
+    Release();
+    if (job.extraData) {
+      Fail("the PNG file is damaged (it holds more data than its " + std::to_string(out.sourceWidth) + " x " +
+           std::to_string(out.sourceHeight) + " pixels)");
+      return true;
+    }
+    if (!started || job.rowsLeft > 0) {
+      Fail("the PNG file is damaged (it ends early)");
+      return true;
+    }
+    finished = ok = true;
+    return true;
   }
-  bool started = out.width > 0;
-  png_destroy_read_struct(&png, &info, nullptr);
-  if (job.extraData) {
-    why = "the PNG file is damaged (it holds more data than its " + std::to_string(out.sourceWidth) + " x " +
-          std::to_string(out.sourceHeight) + " pixels)";
-    out = Image{};
-    return false;
-  }
-  if (!started || job.rowsLeft > 0) {
-    why = "the PNG file is damaged (it ends early)";
-    out = Image{};
-    return false;
-  }
-  return true;
-}
+};
 
 // ---------------------------------------------------------------- JPEG
 
@@ -278,87 +328,134 @@ struct JpegJob {
   Shrinker shrink;
 };
 
-bool DecodeJpeg(std::string_view bytes, const Limits& limits, Image& out, std::string& why) {
+struct JpegDecode : Decoder::Impl {
+  std::string_view bytes;
+  Limits limits;
   jpeg_decompress_struct cinfo;
   JpegError err;
   jpeg_progress_mgr progress{};
   JpegJob job;
-  cinfo.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = JpegExit;
-  err.mgr.emit_message = JpegWarning;
-  jpeg_create_decompress(&cinfo);
-  if (setjmp(err.jump)) {
-    why = std::string("cannot be decoded: ") + err.message;
-    if (std::strstr(err.message, "Backing store") || std::strstr(err.message, "Insufficient memory"))
-      why = TooLarge(cinfo.image_width, cinfo.image_height) + " to decode";
-    jpeg_destroy_decompress(&cinfo);
+  bool created = false, started = false, cmyk = false;
+  int dw = 0;
+
+  JpegDecode(std::string_view b, const Limits& l) : bytes(b), limits(l) {
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegExit;
+    err.mgr.emit_message = JpegWarning;
+    jpeg_create_decompress(&cinfo);
+    created = true;
+  }
+  ~JpegDecode() override { Release(); }
+  void Release() {
+    if (created) jpeg_destroy_decompress(&cinfo);
+    created = false;
+  }
+  void Fail(std::string w) {
+    Release();
+    why = std::move(w);
     out = Image{};
-    return false;
+    finished = true;
+    ok = false;
   }
-  // A progressive picture keeps all its coefficients; past this it is refused, not swapped.
-  cinfo.mem->max_memory_to_use = 384l << 20;
-  progress.progress_monitor = JpegProgress;
-  cinfo.progress = &progress;
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), (unsigned long)bytes.size());
-  jpeg_read_header(&cinfo, TRUE);
-  long long w = cinfo.image_width, h = cinfo.image_height;
-  if (w * h > limits.maxPixels) {
-    jpeg_destroy_decompress(&cinfo);
-    why = TooLarge(w, h);
-    return false;
+  double Progress() const override {
+    return started && cinfo.output_height ? (double)cinfo.output_scanline / cinfo.output_height : 0;
   }
-  int ow, oh;
-  Target((int)w, (int)h, limits.maxSide, ow, oh);
-  // The decoder itself scales by n/8: the smallest n that still gives at least the target.
-  cinfo.scale_denom = 8;
-  cinfo.scale_num = 8;
-  for (unsigned n = 1; n < 8; ++n) {
-    if ((w * n + 7) / 8 >= ow && (h * n + 7) / 8 >= oh) {
-      cinfo.scale_num = n;
-      break;
+
+  // Header, scale and the decoder's start (a progressive picture reads all its scans here).
+  bool Begin() {
+    // A progressive picture keeps all its coefficients; past this it is refused, not swapped.
+    cinfo.mem->max_memory_to_use = 384l << 20;
+    progress.progress_monitor = JpegProgress;
+    cinfo.progress = &progress;
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), (unsigned long)bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    long long w = cinfo.image_width, h = cinfo.image_height;
+    if (w * h > limits.maxPixels) {
+      Fail(TooLarge(w, h));
+      return false;
     }
-  }
-  bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-  cinfo.dct_method = JDCT_ISLOW;
-  jpeg_start_decompress(&cinfo);
-  int dw = (int)cinfo.output_width, dh = (int)cinfo.output_height;
-  ow = std::min(ow, dw);
-  oh = std::min(oh, dh);
-  out.sourceWidth = (int)w;
-  out.sourceHeight = (int)h;
-  out.width = ow;
-  out.height = oh;
-  out.rgba.assign((size_t)ow * oh * 4, 0);
-  job.row.resize((size_t)dw * 4);
-  job.shrink.Init(dw, dh, ow, oh, out.rgba.data());
-  while (cinfo.output_scanline < cinfo.output_height) {
-    int y = (int)cinfo.output_scanline;
-    JSAMPROW r = job.row.data();
-    if (jpeg_read_scanlines(&cinfo, &r, 1) != 1) break;
-    if (cmyk) {
-      // Adobe writes CMYK inverted: each channel times black gives the colour.
-      for (int x = 0; x < dw; ++x) {
-        uint8_t* p = &job.row[(size_t)x * 4];
-        unsigned k = p[3];
-        p[0] = (uint8_t)(p[0] * k / 255);
-        p[1] = (uint8_t)(p[1] * k / 255);
-        p[2] = (uint8_t)(p[2] * k / 255);
-        p[3] = 255;
+    int ow, oh;
+    Target((int)w, (int)h, limits.maxSide, ow, oh);
+    // The decoder itself scales by n/8: the smallest n that still gives at least the target.
+    cinfo.scale_denom = 8;
+    cinfo.scale_num = 8;
+    for (unsigned n = 1; n < 8; ++n) {
+      if ((w * n + 7) / 8 >= ow && (h * n + 7) / 8 >= oh) {
+        cinfo.scale_num = n;
+        break;
       }
     }
-    job.shrink.Row(y, job.row.data());
+    cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    cinfo.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&cinfo);
+    dw = (int)cinfo.output_width;
+    int dh = (int)cinfo.output_height;
+    ow = std::min(ow, dw);
+    oh = std::min(oh, dh);
+    out.sourceWidth = (int)w;
+    out.sourceHeight = (int)h;
+    out.width = ow;
+    out.height = oh;
+    out.rgba.assign((size_t)ow * oh * 4, 0);
+    job.row.resize((size_t)dw * 4);
+    job.shrink.Init(dw, dh, ow, oh, out.rgba.data());
+    started = true;
+    return true;
   }
-  job.shrink.Flush();
-  bool complete = cinfo.output_scanline == cinfo.output_height && !err.endedEarly;
-  jpeg_destroy_decompress(&cinfo);
-  if (!complete) {
-    why = "cannot be decoded: the JPEG file ends early";
-    out = Image{};
-    return false;
+
+  bool Step(long long pixels) override {
+    if (finished) return true;
+    if (setjmp(err.jump)) {
+      std::string w = std::string("cannot be decoded: ") + err.message;
+      if (std::strstr(err.message, "Backing store") || std::strstr(err.message, "Insufficient memory"))
+        w = TooLarge(cinfo.image_width, cinfo.image_height) + " to decode";
+      Fail(w);
+      return true;
+    }
+    if (!started && !Begin()) return true;
+    long long done = 0;
+    while (cinfo.output_scanline < cinfo.output_height && done < pixels) {
+      int y = (int)cinfo.output_scanline;
+      JSAMPROW r = job.row.data();
+      if (jpeg_read_scanlines(&cinfo, &r, 1) != 1) break;
+      done += dw;
+      if (cmyk) {
+        // Adobe writes CMYK inverted: each channel times black gives the colour.
+        for (int x = 0; x < dw; ++x) {
+          uint8_t* p = &job.row[(size_t)x * 4];
+          unsigned k = p[3];
+          p[0] = (uint8_t)(p[0] * k / 255);
+          p[1] = (uint8_t)(p[1] * k / 255);
+          p[2] = (uint8_t)(p[2] * k / 255);
+          p[3] = 255;
+        }
+      }
+      job.shrink.Row(y, job.row.data());
+    }
+    bool more = cinfo.output_scanline < cinfo.output_height;
+    if (more && done >= pixels) return false;
+    job.shrink.Flush();
+    bool complete = !more && !err.endedEarly;
+    Release();
+    if (!complete) {
+      Fail("cannot be decoded: the JPEG file ends early");
+      return true;
+    }
+    finished = ok = true;
+    return true;
   }
-  return true;
-}
+};
+
+// A decode that was refused before it began.
+struct Refused : Decoder::Impl {
+  explicit Refused(std::string w) {
+    why = std::move(w);
+    finished = true;
+  }
+  bool Step(long long) override { return true; }
+  double Progress() const override { return 1; }
+};
 
 // ---------------------------------------------------------------- PNG writing
 
@@ -414,19 +511,36 @@ bool HeaderSize(std::string_view data, int& w, int& h) {
   return false;
 }
 
+Decoder::Decoder(std::string_view bytes, const Limits& limits) {
+  int w = 0, h = 0;
+  if (!HeaderSize(bytes, w, h))
+    impl_ = std::make_unique<Refused>("it is not a PNG or JPEG picture");
+  else if (w <= 0 || h <= 0 || (long long)w * h > limits.maxPixels)
+    impl_ = std::make_unique<Refused>(TooLarge(w, h));
+  else if (bytes.compare(0, 4, "\x89PNG") == 0)
+    impl_ = std::make_unique<PngDecode>(bytes, limits);
+  else
+    impl_ = std::make_unique<JpegDecode>(bytes, limits);
+}
+Decoder::~Decoder() = default;
+bool Decoder::Step(long long pixels) { return impl_->Step(std::max(1LL, pixels)); }
+bool Decoder::finished() const { return impl_->finished; }
+bool Decoder::ok() const { return impl_->ok; }
+const std::string& Decoder::why() const { return impl_->why; }
+double Decoder::progress() const { return impl_->finished ? 1 : impl_->Progress(); }
+Image Decoder::Take() { return std::move(impl_->out); }
+
 bool Decode(std::string_view bytes, const Limits& limits, Image& out, std::string& why) {
   out = Image{};
-  int w = 0, h = 0;
-  if (!HeaderSize(bytes, w, h)) {
-    why = "it is not a PNG or JPEG picture";
+  Decoder d(bytes, limits);
+  while (!d.Step(std::numeric_limits<long long>::max())) {
+  }
+  if (!d.ok()) {
+    why = d.why();
     return false;
   }
-  if (w <= 0 || h <= 0 || (long long)w * h > limits.maxPixels) {
-    why = TooLarge(w, h);
-    return false;
-  }
-  bool png = bytes.compare(0, 4, "\x89PNG") == 0;
-  return png ? DecodePng(bytes, limits, out, why) : DecodeJpeg(bytes, limits, out, why);
+  out = d.Take();
+  return true;
 }
 
 bool EncodePng(int w, int h, const uint8_t* rgba, size_t pitch, std::string& out) {

@@ -2,6 +2,7 @@
 // PNG and JPEG decoding with bounded memory and time, and PNG encoding. Shared by the backends;
 // the engine core reaches it only through Backend::DecodePicture.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,26 @@ struct Image {
 // read (JPEG also decodes at a reduced scale), and compressed data is never inflated past
 // what the declared size can hold.
 bool Decode(std::string_view bytes, const Limits& limits, Image& out, std::string& why);
+
+// The same decode in slices: each Step works on about `pixels` more source pixels and answers
+// true once it is finished (well or not). The bytes must outlive the decoder.
+class Decoder {
+ public:
+  Decoder(std::string_view bytes, const Limits& limits);
+  ~Decoder();
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+  bool Step(long long pixels);
+  bool finished() const;
+  bool ok() const;
+  const std::string& why() const;  // when finished and not ok
+  double progress() const;         // 0 to 1
+  Image Take();                    // the picture, once finished and ok
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
 
 // Width and height from a PNG or JPEG header; false for anything else.
 bool HeaderSize(std::string_view bytes, int& width, int& height);

@@ -161,6 +161,11 @@ class SdlBackend final : public SdlBackendApi {
     if (!text_ || !text_->ok()) return text.size() * fontSize * 0.5f;
     return text_->Measure(text, fontSize, bold);
   }
+  std::unique_ptr<PictureSlices> SlicedPicture(std::string bytes, int maxSide, long long maxPixels) override {
+    return picture::SlicedForBackend(std::move(bytes), maxSide, maxPixels);
+  }
+  bool DecodeThreads() const override { return PictureDecodeThreads() > 0; }
+  bool HasGlyph(char32_t c) override { return !text_ || !text_->ok() || text_->HasGlyph(c); }
   DecodedPicture DecodePicture(std::string_view bytes, int maxSide, long long maxPixels) override {
     return picture::DecodeForBackend(bytes, maxSide, maxPixels);
   }

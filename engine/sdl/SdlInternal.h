@@ -49,6 +49,7 @@ class TextCache {
   // Laid out and rendered at px pixels, wrapped to wrapPx (0: no wrap). Null without fonts.
   const Block* Get(const std::string& text, int px, bool bold, bool outline, int wrapPx);
   float Measure(const std::string& text, float fontSize, bool bold);
+  bool HasGlyph(char32_t c);
   void Draw(const TextCmd& t, const View& v);
   size_t entries() const { return lru_.size(); }
   size_t bytes() const { return bytes_; }
@@ -83,8 +84,10 @@ class Sound {
  public:
   explicit Sound(bool mute);
   ~Sound();
+  // A handle of its own for each clip (never a mixer channel, which the next clip reuses), so
+  // stopping a clip that has ended leaves the one now on its channel alone.
   int Play(const std::string& path, float volume, bool loop);
-  void Stop(int channel);
+  void Stop(int handle);
   std::vector<std::string> played;
 
  private:
@@ -92,7 +95,9 @@ class Sound {
   bool open_ = false;
   std::unordered_map<std::string, Mix_Chunk*> clips_;
   std::unordered_map<std::string, bool> silentKnown_;
-  int fakeChannel_ = 1000;
+  int nextHandle_ = 1;
+  std::unordered_map<int, int> handleOn_;   // mixer channel -> the handle playing there
+  std::unordered_map<int, int> channelOf_;  // handle -> mixer channel
 };
 
 class Videos {

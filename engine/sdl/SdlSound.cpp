@@ -63,7 +63,7 @@ int Sound::Play(const std::string& path, float volume, bool loop) {
       if (!ok) Debug::LogWarning("sound " + path + " cannot be played: " + (head ? "not a sound file" : "no such file"));
       it = silentKnown_.emplace(path, ok).first;
     }
-    return it->second ? fakeChannel_++ : -1;
+    return it->second ? nextHandle_++ : -1;
   }
   Mix_Chunk* c = Clip(path);
   if (!c) return -1;
@@ -81,11 +81,23 @@ int Sound::Play(const std::string& path, float volume, bool loop) {
     }
   }
   Mix_Volume(ch, (int)std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
-  return ch;
+  auto was = handleOn_.find(ch);
+  if (was != handleOn_.end()) channelOf_.erase(was->second);
+  int handle = nextHandle_++;
+  handleOn_[ch] = handle;
+  channelOf_[handle] = ch;
+  return handle;
 }
 
-void Sound::Stop(int channel) {
-  if (open_ && channel >= 0 && channel < Mix_AllocateChannels(-1)) Mix_HaltChannel(channel);
+void Sound::Stop(int handle) {
+  if (!open_) return;
+  auto it = channelOf_.find(handle);
+  if (it == channelOf_.end()) return;
+  int ch = it->second;
+  channelOf_.erase(it);
+  if (handleOn_[ch] != handle) return;
+  handleOn_.erase(ch);
+  if (Mix_Playing(ch)) Mix_HaltChannel(ch);
 }
 
 }  // namespace sprout

@@ -272,6 +272,11 @@ void TextCache::EvictDownTo(size_t keep) {
   }
 }
 
+bool TextCache::HasGlyph(char32_t c) {
+  TTF_Font* f = ok_ ? Font(20, false, 0) : nullptr;
+  return !f || TTF_GlyphIsProvided32(f, (Uint32)c) != 0;
+}
+
 float TextCache::Measure(const std::string& text, float fontSize, bool bold) {
   if (!ok_ || text.empty()) return 0;
   int px = std::max(1, (int)std::lround(fontSize));

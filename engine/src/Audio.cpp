@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 
 #include "Internal.h"
@@ -92,27 +93,197 @@ std::string AudioClip::name() const {
 
 namespace {
 float g_volume = 1;
+
+// Every clip started and not yet over, for `Voice::Sounding`.
+struct Started {
+  std::string path;
+  int channel;
+  double ends;
+};
+std::vector<Started> g_started;
+
+struct Speech {
+  std::string path;
+  VoiceKind kind = VoiceKind::Effect;
+  float volume = 1, length = 0;
+  double since = 0;  // when it was asked for
+};
+// The one speaking (path empty: nobody) and the ones waiting for it.
+Speech g_speaking;
+int g_speakingChannel = -1;
+double g_speakingEnds = 0;
+std::deque<Speech> g_waiting;
+std::vector<std::pair<std::string, VoiceKind>> g_kinds;
+
+// A clip that waited this long is about something gone by: it is left out.
+constexpr double kStaleAfter = 8.0;
+// At most this many clips wait; a newer one pushes out the oldest.
+constexpr size_t kMaxWaiting = 4;
+
+double Now() { return W().unscaledTime; }
+
+void Forget() {
+  double now = Now();
+  std::erase_if(g_started, [&](const Started& s) { return s.ends <= now; });
 }
+
+int StartClip(const std::string& path, float length, float volume, bool loop) {
+  Backend* b = W().backend;
+  if (!b) return -1;
+  int ch = b->PlayClip(path, volume * g_volume, loop);
+  if (ch >= 0 && (loop || length > 0)) g_started.push_back({path, ch, loop ? 1e18 : Now() + length});
+  return ch;
+}
+
+void Halt(int channel) {
+  if (channel < 0) return;
+  if (Backend* b = W().backend) b->StopChannel(channel);
+  std::erase_if(g_started, [&](const Started& s) { return s.channel == channel; });
+}
+
+bool SpeakingNow() { return !g_speaking.path.empty() && Now() < g_speakingEnds; }
+
+void StartSpeech(Speech s) {
+  g_speakingChannel = StartClip(s.path, s.length, s.volume, false);
+  g_speakingEnds = g_speakingChannel >= 0 ? Now() + s.length : Now();
+  g_speaking = std::move(s);
+}
+
+void Enqueue(Speech s) {
+  for (const Speech& w : g_waiting)
+    if (w.path == s.path) return;  // already on its way
+  if (g_waiting.size() >= kMaxWaiting) g_waiting.pop_front();
+  g_waiting.push_back(std::move(s));
+}
+
+// The table of rules: a row per new kind, a column per kind being said.
+constexpr VoiceRule kRules[5][5] = {
+    //            Effect           Instruction      Name             Praise           Prompt
+    /* Effect */ {VoiceRule::Cut, VoiceRule::Cut, VoiceRule::Cut, VoiceRule::Cut, VoiceRule::Cut},
+    // Said again while being said: not repeated; waits for a name or praise to end.
+    /* Instr. */ {VoiceRule::Cut, VoiceRule::Wait, VoiceRule::Wait, VoiceRule::Wait, VoiceRule::Cut},
+    // The name is the task: it cuts an instruction or a prompt, and waits for another name or praise.
+    /* Name   */ {VoiceRule::Cut, VoiceRule::Cut, VoiceRule::Wait, VoiceRule::Wait, VoiceRule::Cut},
+    // Praise never cuts a name; one praise at a time is enough.
+    /* Praise */ {VoiceRule::Cut, VoiceRule::Cut, VoiceRule::Wait, VoiceRule::Drop, VoiceRule::Cut},
+    // A prompt waits its turn.
+    /* Prompt */ {VoiceRule::Cut, VoiceRule::Wait, VoiceRule::Wait, VoiceRule::Wait, VoiceRule::Drop},
+};
+}  // namespace
+
 float AudioListener::volume() { return g_volume; }
 void AudioListener::SetVolume(float v) { g_volume = v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+void Voice::SetKinds(std::vector<std::pair<std::string, VoiceKind>> byPrefix) { g_kinds = std::move(byPrefix); }
+
+VoiceKind Voice::KindOf(const std::string& path) {
+  VoiceKind k = VoiceKind::Effect;
+  size_t best = 0;
+  for (const auto& [prefix, kind] : g_kinds)
+    if (prefix.size() >= best && path.starts_with(prefix)) best = prefix.size(), k = kind;
+  return k;
+}
+
+VoiceRule Voice::RuleFor(VoiceKind next, VoiceKind speaking, bool same) {
+  if (same && next != VoiceKind::Effect) return VoiceRule::Drop;
+  return kRules[(int)next][(int)speaking];
+}
+
+void Voice::Say(const AudioClip& clip, float volume) {
+  if (clip.empty()) return;
+  Forget();
+  VoiceKind kind = KindOf(clip.path);
+  if (kind == VoiceKind::Effect) {
+    StartClip(clip.path, clip.length, volume, false);
+    return;
+  }
+  Speech s{clip.path, kind, volume, clip.length, Now()};
+  if (!SpeakingNow()) {
+    StartSpeech(std::move(s));
+    return;
+  }
+  switch (RuleFor(kind, g_speaking.kind, g_speaking.path == clip.path)) {
+    case VoiceRule::Cut:
+      Halt(g_speakingChannel);
+      StartSpeech(std::move(s));
+      break;
+    case VoiceRule::Wait:
+      Enqueue(std::move(s));
+      break;
+    case VoiceRule::Drop:
+      break;
+  }
+}
+
+void Voice::Hush() {
+  g_waiting.clear();
+  if (SpeakingNow()) Halt(g_speakingChannel);
+  g_speaking = {};
+  g_speakingChannel = -1;
+}
+
+bool Voice::Speaking() { return SpeakingNow(); }
+
+std::vector<std::string> Voice::Sounding() {
+  Forget();
+  std::vector<std::string> out;
+  for (const Started& s : g_started) out.push_back(s.path);
+  return out;
+}
+
+std::vector<std::string> Voice::Waiting() {
+  std::vector<std::string> out;
+  for (const Speech& s : g_waiting) out.push_back(s.path);
+  return out;
+}
+
+// Each frame: the next waiting clip once the one speaking has ended.
+void VoiceTick() {
+  if (SpeakingNow()) return;
+  while (!g_waiting.empty()) {
+    Speech s = std::move(g_waiting.front());
+    g_waiting.pop_front();
+    if (Now() - s.since > kStaleAfter) continue;
+    StartSpeech(std::move(s));
+    return;
+  }
+}
+
+// A new scene: what the old one said or had waiting is over; only a name finishes (a home tile
+// says its game's name as that game opens).
+void VoiceSceneChanged() {
+  g_waiting.clear();
+  if (SpeakingNow() && g_speaking.kind != VoiceKind::Name) {
+    Halt(g_speakingChannel);
+    g_speaking = {};
+    g_speakingChannel = -1;
+  }
+}
+
+void VoiceReset() {
+  g_waiting.clear();
+  g_speaking = {};
+  g_speakingChannel = -1;
+  g_speakingEnds = 0;
+  g_started.clear();
+}
 
 void AudioSource::PlayClipAtPoint(const AudioClip& clip, Vector3, float volume) {
   if (clip.empty()) {
     LogLine("warning", "no clip to play");
     return;
   }
-  if (Backend* b = W().backend) b->PlayClip(clip.path, volume * g_volume, false);
+  Voice::Say(clip, volume);
 }
 
 void AudioSource::Play() {
   Stop();
   if (clip.empty()) return;
-  if (Backend* b = W().backend) channel_ = b->PlayClip(clip.path, volume * g_volume, loop);
+  channel_ = StartClip(clip.path, clip.length, volume, loop);
   endsAt_ = loop ? 1e18 : W().unscaledTime + clip.length;
 }
 void AudioSource::Stop() {
-  if (channel_ >= 0)
-    if (Backend* b = W().backend) b->StopChannel(channel_);
+  Halt(channel_);
   channel_ = -1;
   endsAt_ = 0;
 }

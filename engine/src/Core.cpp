@@ -886,9 +886,11 @@ static void DoLoadScene() {
     for (auto& k : kids) DestroyNow(k.get());
     w.graveyard.push_back(w.templates);
   }
+  PictureJobsReset();
   TweensReset();
   UiReset();
   PhysicsReset();
+  VoiceSceneChanged();
   if (w.backend) w.backend->SceneChanged();
   MakeRoots();
   w.sceneName = name;
@@ -949,6 +951,7 @@ void Engine::Shutdown() {
   PointerReset();
   PhysicsReset();
   InputReset();
+  VoiceReset();
   for (auto& e : w.routines)
     if (e->h && !e->running) e->h.destroy();
   w.routines.clear();
@@ -1025,6 +1028,8 @@ void Engine::Frame(float dt) {
   // 5. routines, then scheduled calls
   RunRoutines();
   RunInvokes();
+  PictureJobsRun();
+  VoiceTick();
 
   // 6. tweens
   TweensAdvance(w.dt);

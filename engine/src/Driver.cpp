@@ -299,6 +299,8 @@ void Driver::Execute(const std::string& raw, int lineNo) {
     if (clipMark_ > clips.size()) clipMark_ = 0;
     for (size_t i = clipMark_; i < clips.size(); ++i) out_ << clips[i] << "\n";
     clipMark_ = clips.size();
+  } else if (cmd == "playing") {
+    for (const std::string& c : Voice::Sounding()) out_ << c << "\n";
   } else if (cmd == "type") {
     // The rest of the line is typed as one piece of text, as a keyboard or an input method sends it.
     std::string text = rest();

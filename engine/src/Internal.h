@@ -126,6 +126,13 @@ void PhysicsReset();
 void PhysicsSync();
 void TweensAdvance(float scaledDt);
 void TweensReset();
+// Pictures decoding off the frame (Images::DecodeLater): finished ones reach their callbacks.
+void PictureJobsRun();
+void PictureJobsReset();
+// The voice channel (Audio.cpp): its frame step, a scene change, a new engine.
+void VoiceTick();
+void VoiceSceneChanged();
+void VoiceReset();
 void RenderFrame(Backend& b);
 void ComponentsActivated(GameObject* go);    // subtree became active
 void ComponentsDeactivated(GameObject* go);  // subtree became inactive

@@ -40,6 +40,11 @@ float Text::preferredWidth() const {
   return text.size() * fontSize * 0.5f;
 }
 
+bool Text::CanDraw(char32_t c) {
+  Backend* b = W().backend;
+  return !b || b->HasGlyph(c);
+}
+
 namespace {
 
 struct Item {

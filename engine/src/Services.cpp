@@ -1,10 +1,12 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -255,11 +257,40 @@ std::optional<std::string> Files::ReadHead(const std::string& p, size_t bytes) {
 }
 
 namespace {
-// Temporaries are "<name>.tmp" followed by six characters that mkstemp chose.
+// Temporaries are "<name>.tmp<pid>." followed by six characters that mkstemp chose (older
+// versions wrote "<name>.tmp" and the six characters). The pid tells a second copy of the program
+// on the same folder whose write it is.
 constexpr std::string_view kTempInfix = ".tmp";
-bool IsTemporaryName(const std::string& name) {
+constexpr int kTempRandom = 6;
+// A write takes seconds at most: a temporary this old is nobody's any more.
+constexpr auto kTempMaxAge = std::chrono::minutes(1);
+
+struct TempName {
+  bool temporary = false;
+  long pid = 0;  // 0 for the older form
+};
+TempName ParseTemporaryName(const std::string& name) {
   size_t at = name.rfind(kTempInfix);
-  return at != std::string::npos && at > 0 && name.size() == at + kTempInfix.size() + 6;
+  if (at == std::string::npos || at == 0) return {};
+  std::string_view rest = std::string_view(name).substr(at + kTempInfix.size());
+  if (rest.size() == (size_t)kTempRandom) return {true, 0};
+  if (rest.size() < (size_t)kTempRandom + 2 || rest[rest.size() - kTempRandom - 1] != '.') return {};
+  std::string_view digits = rest.substr(0, rest.size() - kTempRandom - 1);
+  long pid = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9' || pid > 1000000000) return {};
+    pid = pid * 10 + (c - '0');
+  }
+  return {pid > 0, pid};
+}
+
+// True when the temporary's writer has ended: its process is gone, or it is too old to be a write
+// still under way.
+bool WriterIsGone(const fs::path& file, const TempName& t) {
+  if (t.pid > 0 && ::kill((pid_t)t.pid, 0) != 0 && errno == ESRCH) return true;
+  std::error_code ec;
+  auto written = fs::last_write_time(file, ec);
+  return !ec && fs::file_time_type::clock::now() - written > kTempMaxAge;
 }
 }  // namespace
 
@@ -270,7 +301,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
   };
   // A new file with a name nobody could guess, created exclusively: a link planted beside the
   // target cannot send the write elsewhere.
-  std::string tmp = path + std::string(kTempInfix) + "XXXXXX";
+  std::string tmp = path + std::string(kTempInfix) + std::to_string((long)::getpid()) + ".XXXXXX";
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return fail(std::strerror(errno));
   std::string why;
@@ -321,7 +352,9 @@ void Files::RemoveStaleTemporaries(const std::string& folder) {
     std::error_code e2;
     if (!it->is_regular_file(e2) || it->is_symlink(e2)) continue;
     std::string name = it->path().filename().string();
-    if (!IsTemporaryName(name)) continue;
+    TempName t = ParseTemporaryName(name);
+    // Another running copy's write in flight is left to finish.
+    if (!t.temporary || !WriterIsGone(it->path(), t)) continue;
     fs::remove(it->path(), e2);
     if (!e2) LogLine("info", "removed the temporary " + it->path().string() + " of a write that was cut off");
   }

@@ -1,6 +1,8 @@
 // Reading and writing outside files: only regular files of a sane size are read, without ever
 // blocking; a save cannot be redirected and leaves no temporary behind.
 #include <gtest/gtest.h>
+#include <chrono>
+#include <sys/wait.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +125,8 @@ TEST(Files, AFailedSaveSaysSoAndLeavesNothing) {
   EXPECT_NE(Debug::Lines()[0].find("cannot write " + folder + "/Config.xml"), std::string::npos);
 }
 
+// Only temporaries whose writer is gone go at start: its process has ended, or the file is older
+// than any write takes. A second copy's write in flight stays.
 TEST(Files, TemporariesOfACutOffSaveGoAtStart) {
   std::string dir;
   {
@@ -130,17 +134,63 @@ TEST(Files, TemporariesOfACutOffSaveGoAtStart) {
     dir = h.dataDir + "/keep";
   }
   fs::create_directories(dir + "/data/XmlFile");
-  const std::pair<const char*, bool> files[] = {
-      {"data/XmlFile/Config.xml.tmpA1b2C3", false},
-      {"data/XmlFile/PairHistory.xml.tmpzZ9_x0", false},
-      {"data/XmlFile/Config.xml", true},
-      {"data/XmlFile/notes.tmp", true},  // not one of ours
-      {"data/XmlFile/Config.xml.tmpshort", true},
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string me = std::to_string(::getpid()), dead = std::to_string(gone);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  const struct {
+    std::string name;
+    bool stale;  // written five minutes ago
+    bool kept;
+  } files[] = {
+      {"data/XmlFile/Config.xml.tmpA1b2C3", true, false},  // the older form, cut off long ago
+      {"data/XmlFile/PairHistory.xml.tmpzZ9_x0", false, true},  // the older form, maybe in flight
+      {"data/XmlFile/Config.xml.tmp" + dead + ".A1b2C3", false, false},  // its writer has ended
+      {"data/XmlFile/Config.xml.tmp" + me + ".Q1w2E3", false, true},  // a running copy's write
+      {"data/XmlFile/Config.xml.tmp" + me + ".R1t2Y3", true, false},  // no write takes minutes
+      {"data/XmlFile/Config.xml", true, true},
+      {"data/XmlFile/notes.tmp", true, true},  // not one of ours
+      {"data/XmlFile/Config.xml.tmpshort", true, true},
+      {"data/XmlFile/Config.xml.tmp12x.A1b2C3", true, true},
   };
-  for (auto& [name, kept] : files) std::ofstream(dir + "/" + name) << "x";
+  for (auto& f : files) {
+    std::ofstream(dir + "/" + f.name) << "x";
+    if (f.stale) fs::last_write_time(dir + "/" + f.name, old);
+  }
   Application::SetPaths(dir + "/data", dir + "/persistent", "");
-  for (auto& [name, kept] : files) EXPECT_EQ(fs::exists(dir + "/" + name), kept) << name;
+  for (auto& f : files) EXPECT_EQ(fs::exists(dir + "/" + f.name), f.kept) << f.name;
   fs::remove_all(dir);
+}
+
+// A second copy of the program started on the same folder (a double tap on the launcher) while
+// the first saves: no save of the first fails.
+TEST(Files, ASecondCopyStartingLosesNoSaveOfTheFirst) {
+  Harness h;
+  std::string data = h.dataDir + "/data", persistent = h.dataDir + "/persistent";
+  fs::create_directories(data + "/XmlFile");
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    close(fds[0]);
+    Debug::SetEcho(false);
+    std::string big(256 * 1024, 'c');
+    int failed = 0;
+    for (int i = 0; i < 400; ++i) failed += !Files::WriteAtomic(data + "/XmlFile/Config.xml", big);
+    if (write(fds[1], &failed, sizeof failed) != (ssize_t)sizeof failed) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  // The second copy starts again and again while the first saves.
+  int starts = 0;
+  for (int status = 0; waitpid(first, &status, WNOHANG) == 0; ++starts) Application::SetPaths(data, persistent, "");
+  int failed = -1;
+  ASSERT_EQ(read(fds[0], &failed, sizeof failed), (ssize_t)sizeof failed);
+  close(fds[0]);
+  EXPECT_GT(starts, 10);
+  EXPECT_EQ(failed, 0) << "saves of the first copy failed while the second started " << starts << " times";
 }
 
 TEST(Files, TheDataFolderFollowsTheUsersHomeWithoutHome) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "headless/TestHarness.h"
@@ -239,4 +240,41 @@ TEST(Images, PixelsTexturesAndJpegRoundTrip) {
   EXPECT_FALSE(Images::CreateTexture(short_)) << "fewer pixels than the size says";
   EXPECT_EQ(Debug::Lines().size(), lines + 3);
   EXPECT_EQ(h.backend.liveTextures(), 1);
+}
+
+// A decode in slices (a picture chosen while the game runs) gives what the whole decode gives, to
+// the pixel and to the refusal, wherever the slices fall: every PNG layout of the fuzz seeds,
+// JPEGs of each kind, and damaged files.
+TEST(Images, APictureDecodedInSlicesIsTheSameAsWhole) {
+  Harness h;
+  const std::string seeds = std::string(SPROUT_ENGINE_TEST_DATA) + "/../../../fuzz/corpus/picture";
+  std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+  for (const auto& e : std::filesystem::directory_iterator(seeds))
+    files.push_back({e.path().string(), Files::ReadAll(e.path().string(), Files::kPictureBytes).value_or("")});
+  for (const char* d : {"wide.png", "small.jpg", "truncated.jpg", "looping.png"})
+    files.push_back({d, Files::ReadAll(Data(d), Files::kPictureBytes).value_or("")});
+  ASSERT_GE(files.size(), 20u);
+  // Two larger ones that must take many slices: noisy rows the deflate cannot shrink, and a JPEG.
+  uint32_t noise = 1;
+  const std::string bigPng = picture::fixtures::StreamedPng(300, 300, 2, 300, [&](uint64_t, uint8_t* row) {
+    for (int i = 0; i < 900; ++i) row[i] = (uint8_t)((noise = noise * 1103515245u + 12345u) >> 24);
+  });
+  const std::string bigJpeg =
+      picture::fixtures::Jpeg(300, 300, false, [](uint32_t x, uint32_t y) { return std::array<uint8_t, 3>{(uint8_t)x, (uint8_t)y, 7}; });
+  files.push_back({"noise.png", bigPng});
+  files.push_back({"big.jpg", bigJpeg});
+  for (const auto& [f, bytes] : files) {
+    for (long long slice : {1LL, 37LL, 1000LL}) {
+      DecodedPicture whole = h.backend.DecodePicture(bytes, 16, 4'000'000);
+      auto s = h.backend.SlicedPicture(bytes, 16, 4'000'000);
+      int steps = 1;
+      while (!s->Step(slice)) ++steps;
+      DecodedPicture parts = s->Take();
+      EXPECT_EQ(parts.error, whole.error) << f << " " << slice;
+      EXPECT_EQ(parts.width, whole.width) << f;
+      EXPECT_EQ(parts.height, whole.height) << f;
+      EXPECT_TRUE(parts.rgba == whole.rgba) << f << " " << slice;
+      if (slice == 1 && (f == "noise.png" || f == "big.jpg")) EXPECT_GT(steps, 10) << f << ": decoded in few slices";
+    }
+  }
 }

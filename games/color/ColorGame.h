@@ -87,19 +87,24 @@ class ColorGameManager : public Behaviour<ColorGameManager>, public GameFrameSta
   std::vector<int> levelDegree{8, 6, 5, 3, 2};
   std::array<bool, 2> types{true, false};
   std::vector<Color> colors;
+  // Each colour's mark, the cue that does not depend on hue, drawn dark on a white badge.
+  std::vector<Sprite> marks;
+  Color markDark = Color::black();
   std::vector<int> colorCode;
   std::vector<int> currentColors;
   std::vector<std::string> shapes;
   std::vector<int> shapeCode;
   std::vector<int> currentShapes;
   bool isRanPos = false;
+  // Puts colour a's mark on the renderer (none when there is none).
+  void SetMark(SpriteRenderer* r, int a) const;
 
   // Screens the manager shows and hides around a game.
   Ref<GameObject> setUpPanel;
   Ref<GameObject> hud;
   Ref<GameObject> pauseButton;
-  Ref<GameObject> continueButton;
-  Ref<GameObject> pauseDim;  // over the board while the game is paused
+  Ref<GameObject> continueButton;  // none now: continue is on the pause panel
+  Ref<GameObject> pauseDim;  // the pause panel, over the board while the game is paused
 
   void Awake() override;
   void Update() override;

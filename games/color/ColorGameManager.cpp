@@ -147,6 +147,7 @@ void ColorGameManager::BarrelCreate() {
       s->color = black ? whiteBolderColor : blackBolderColor;
     }
     if (auto* s = RendererAt(barrel, "Shape"); s && b < (int)imgShape.size()) s->sprite = imgShape[b];
+    SetMark(RendererAt(barrel, "MarkBadge/Mark"), a);
     if (auto* s = RendererAt(barrel, "PrefabPos/ColorProfab_NoControl/Color")) {
       s->color = tint;
       if (b < (int)imgShapeBg.size()) s->sprite = imgShapeBg[b];
@@ -160,6 +161,13 @@ void ColorGameManager::BarrelCreate() {
     barrelData.push_back(a);
     barrelData.push_back(b);
   }
+}
+
+void ColorGameManager::SetMark(SpriteRenderer* r, int a) const {
+  if (!r) return;
+  bool known = a >= 0 && a < (int)marks.size() && a < (int)colors.size();
+  r->sprite = known ? marks[a] : Sprite{};
+  r->color = markDark;  // on the badge's white, whatever the colour around it
 }
 
 GameObject* ColorGameManager::CurrentPlayer() const {
@@ -184,6 +192,7 @@ void ColorGameManager::CreatePlayer() {
     if (b >= 0 && b < (int)imgShapeBg.size()) s->sprite = imgShapeBg[b];
   }
   if (auto* s = RendererAt(item, "Bolder"); s && b >= 0 && b < (int)imgShape.size()) s->sprite = imgShape[b];
+  SetMark(RendererAt(item, "MarkBadge/Mark"), a);
   if (auto* e = item->GetComponent<ColorElement>()) {
     e->colorElement = (ColorGameColorElement)(a + 1);
     e->shapeElement = (ColorGameShapeElement)(b + 1);

@@ -14,10 +14,12 @@ namespace {
 // Everything a designer would tune, in one place.
 struct Layout {
   // Colours in ColorGameColorElement order; the ninth is black.
+  // Picked to stay apart (CIE76 31 and more between any two) for protanopia, deuteranopia and
+  // tritanopia as well as full colour vision; each also has its mark (ui/mark_<code>).
   static inline const std::vector<Color> colors{
-      Color(1.00f, 1.00f, 1.00f), Color(0.92f, 0.18f, 0.20f), Color(1.00f, 0.55f, 0.05f),
-      Color(1.00f, 0.84f, 0.05f), Color(0.20f, 0.72f, 0.25f), Color(0.15f, 0.40f, 0.95f),
-      Color(0.60f, 0.25f, 0.85f), Color(1.00f, 0.40f, 0.70f), Color(0.08f, 0.08f, 0.10f),
+      Color::Hex(0xFFFFFF), Color::Hex(0xB81A2F), Color::Hex(0xD18623),
+      Color::Hex(0xFFD20B), Color::Hex(0x5CD985), Color::Hex(0x173990),
+      Color::Hex(0x7F12E6), Color::Hex(0xFF4CAB), Color(0.08f, 0.08f, 0.10f),
   };
   static inline const std::vector<std::string> colorNames{"白色", "红色", "橙色", "黄色", "绿色",
                                                           "蓝色", "紫色", "粉色", "黑色"};
@@ -51,6 +53,11 @@ struct Layout {
   static constexpr Vector2 labelPlate{1.15f, 1.15f};
   static constexpr Vector2 labelRing{1.42f, 1.42f};
   static constexpr Vector2 labelShape{0.98f, 0.98f};
+  // The colour's mark, dark on a white badge: at the item's upper right and the barrel's.
+  static constexpr Vector2 badge{0.78f, 0.78f}, badgeMark{0.52f, 0.52f};
+  static constexpr Vector3 itemBadgePos{0.78f, 0.72f, 0}, barrelBadgePos{1.02f, 0.92f, 0};
+  static inline const Color badgeRim = Color::Hex(0x3B3B58);
+  static constexpr Vector2 badgeRimSize{0.86f, 0.86f};
   static constexpr Vector2 shaderSize{4.6f, 3.6f};
   static constexpr Vector3 shaderStartScale{0.3f, 0.3f, 0};
   static constexpr Color shaderColor{1, 1, 1, 0};
@@ -224,6 +231,13 @@ Toggle* ShapeChip(GameObject* parent, int code, Vector2 pos, bool on, Color text
 
 // ---------------------------------------------------------------- templates
 
+// The badge that carries the colour's mark (child "Mark", set by the manager).
+void MarkBadge(GameObject* parent, Vector3 pos, int order) {
+  GameObject* b = Sprite2D(parent, "MarkBadge", "ui/circle", Layout::badgeRimSize, order, Layout::badgeRim, pos);
+  Sprite2D(b, "Plate", "ui/circle", Layout::badge, order, Color::white());
+  Sprite2D(b, "Mark", "", Layout::badgeMark, order);
+}
+
 GameObject* BuildItemTemplate() {
   GameObject* t = MakeTemplate("ColorProfab");
   t->AddComponent<ColorControl>();
@@ -232,6 +246,7 @@ GameObject* BuildItemTemplate() {
   t->AddComponent<BoxCollider2D>(Layout::itemCollider, false);
   Sprite2D(t, "Color", ShapeFill(0), Layout::itemSize, Layout::itemFillOrder);
   Sprite2D(t, "Bolder", ShapePicture(0), Layout::itemSize, Layout::itemDrawingOrder);
+  MarkBadge(t, Layout::itemBadgePos, Layout::itemDrawingOrder);
   return t;
 }
 
@@ -265,6 +280,7 @@ GameObject* BuildBarrelTemplate() {
   BuildStillItem(pos, "ColorProfab_NoControl", Layout::labelShape, Layout::labelShapeOrder, Layout::labelDrawingOrder);
   Sprite2D(t, "Shape", ShapePicture(0), Layout::labelShape, Layout::labelDrawingOrder, Color::white(),
            Layout::labelCentre);
+  MarkBadge(t, Layout::barrelBadgePos, Layout::labelOrder);
   return t;
 }
 
@@ -401,6 +417,8 @@ void BuildManager(ColorScene& s) {
   s.complete = managerObj->AddComponent<CompleteUI>();
 
   m->colors = Layout::colors;
+  for (int i = 0; i < (int)Layout::colors.size(); ++i) m->marks.push_back(Sprite::Load("ui/mark_" + std::to_string(i)));
+  m->markDark = Layout::lightCheck;
   m->shapes = Layout::shapes;
   m->types = Layout::types;
   m->typeChoose = Layout::types[0] ? (Layout::types[1] ? 2 : 0) : 1;
@@ -432,30 +450,33 @@ void BuildWorld(ColorGameManager* m) {
   m->shaderGroup = shader;
 }
 
-// Pause, continue and back to the settings in the top-right corner while playing.
+// Pause and back to the settings in the top-right corner while playing; the one pause panel.
 void BuildHud(ColorScene& s) {
   GameObject* hud = GameObject::CreateUI("Hud", s.canvas);
   hud->Stretch();
-  // First in the corner layer: it dims the board, the corner buttons stay bright above it.
-  GameObject* dim = MakeBackdrop(hud, "PauseDim");
-  dim->SetActive(false);
-  s.m->pauseDim = dim;
   Button* pause = MakeCornerButton(hud, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                    palette::blue, [] {
                                      if (auto* g = ColorGameManager::instance.Get()) g->GamePause();
                                    });
-  Button* cont = MakeCornerButton(hud, "ContinueButton", "ui/icon_continue", corner::topRight, corner::topRightInset,
-                                  palette::green, [] {
-                                    if (auto* g = ColorGameManager::instance.Get()) g->GameContinue();
-                                  });
   MakeCornerButton(hud, "SetUpButton", "ui/icon_filter", corner::topRight, Layout::setUpButtonPos, palette::purple, [] {
     if (auto* g = ColorGameManager::instance.Get()) g->ShowSetUp();
   });
-  cont->gameObject()->SetActive(false);
   hud->SetActive(false);
   s.m->hud = hud;
   s.m->pauseButton = pause->gameObject();
-  s.m->continueButton = cont->gameObject();
+
+  // Over the board and the corner buttons: continue, start over, or the settings.
+  PausePanel p = BuildPausePanel(s.canvas, true);
+  p.continueButton->onClick.AddListener([] {
+    if (auto* g = ColorGameManager::instance.Get()) g->GameContinue();
+  });
+  p.restartButton->onClick.AddListener([] {
+    if (auto* g = ColorGameManager::instance.Get()) g->GameStart();
+  });
+  p.settingsButton->onClick.AddListener([] {
+    if (auto* g = ColorGameManager::instance.Get()) g->ShowSetUp();
+  });
+  s.m->pauseDim = p.panel;
 }
 
 // Every change of a type, colour or shape toggle is judged by the panel reader.

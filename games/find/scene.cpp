@@ -155,6 +155,7 @@ struct FindScene {
   GameObject* pausePanel = nullptr;
   Button* continueButton = nullptr;
   Button* settingsButton = nullptr;
+  Button* restartButton = nullptr;
   GameObject* setPanel = nullptr;
   GameObject* panel = nullptr;
   Ref<Text> hint;
@@ -209,6 +210,7 @@ void BuildPausePanel(FindScene& s) {
   s.pausePanel = pause.panel;
   s.continueButton = pause.continueButton;
   s.settingsButton = pause.settingsButton;
+  s.restartButton = pause.restartButton;
 }
 
 // A row of number toggles from first to last, one on.
@@ -303,7 +305,8 @@ void BuildPanelButtons(FindScene& s) {
     if (GameObject* g = setPanelRef.Get()) g->SetActive(false);
     if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
   };
-  MakeStartButton(s.panel, "StartButton", Layout::startPos, start);
+  Button* startButton = MakeStartButton(s.panel, "StartButton", Layout::startPos, start);
+  RestartFromPause({s.pausePanel, s.continueButton, s.restartButton, s.settingsButton}, startButton);
 
   s.pause->onClick.AddListener([m, pausePanelRef] {
     FindGameManager* mm = m.Get();

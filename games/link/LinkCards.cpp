@@ -3,6 +3,13 @@
 
 namespace sprout {
 
+namespace {
+// A wrong card shudders as it flashes red: the shake tells it without its colour.
+constexpr Vector3 kWrongShudder{-0.14f, -0.14f, 0};
+constexpr float kWrongShudderTime = 0.45f;
+constexpr int kWrongShudderVibrato = 6;
+}  // namespace
+
 // ---------------------------------------------------------------- pointer
 
 GameObject* LinkPointer::PickCard(int pointerId) {
@@ -152,6 +159,7 @@ void LinkLine::WrongWarn(GameObject* _obj) {
   if (!img) return;
   Sequence flash;
   flash.Append(DOColor(img, Color(1, 0, 0, 1), 0.2f)).AppendInterval(0.2f).Append(DOColor(img, Color(1, 1, 1, 1), 0.2f));
+  DOPunchScale(_obj, kWrongShudder, kWrongShudderTime, kWrongShudderVibrato);
 }
 
 // ---------------------------------------------------------------- arrow

@@ -132,6 +132,8 @@ struct LinkScene {
   GameObject* pauseMask = nullptr;
   GameObject* tools = nullptr;
   Button* maskContinueBtn = nullptr;  // the pause panel's own
+  Button* maskRestartBtn = nullptr;
+  Button* maskSettingsBtn = nullptr;
   Button *pauseBtn = nullptr, *continueBtn = nullptr, *hideBtn = nullptr, *showBtn = nullptr, *settingBtn = nullptr;
   GameObject* panel = nullptr;
   LinkPanel* panelView = nullptr;
@@ -180,9 +182,11 @@ void BuildTemplates(LinkScene& s) {
 
 // While paused the board is dimmed under the pause panel, which blocks it.
 void BuildPauseMask(LinkScene& s) {
-  PausePanel pause = BuildPausePanel(s.canvas, false, "PauseMask", "Box");
+  PausePanel pause = BuildPausePanel(s.canvas, true, "PauseMask", "Box");
   s.pauseMask = pause.panel;
   s.maskContinueBtn = pause.continueButton;
+  s.maskRestartBtn = pause.restartButton;
+  s.maskSettingsBtn = pause.settingsButton;
 }
 
 // The tool bar on the right: pause or continue, hide or show, settings.
@@ -302,6 +306,12 @@ void BuildButtonWiring(LinkScene& s) {
   });
   s.startBtn->onClick.AddListener([=] {
     if (m) m->GameStart();
+  });
+  RestartFromPause({s.pauseMask, s.maskContinueBtn, s.maskRestartBtn, s.maskSettingsBtn}, s.startBtn);
+  // The pause panel's settings do what the tool bar's do.
+  Ref<Button> toolSettings(s.settingBtn);
+  s.maskSettingsBtn->onClick.AddListener([toolSettings] {
+    if (Button* b = toolSettings.Get()) b->onClick.Invoke();
   });
   s.resumeBtn->onClick.AddListener([=] {
     panelRef->Show(false);

@@ -103,6 +103,7 @@ struct MazeScene {
   Toggle* tipsToggle = nullptr;
   Button* start = nullptr;
   GameObject* pausePanel = nullptr;
+  Button* restart = nullptr;
   Button* cont = nullptr;
   Button* menu = nullptr;
 };
@@ -211,6 +212,7 @@ void BuildPausePanel(MazeScene& s) {
   s.pausePanel = pause.panel;
   s.cont = pause.continueButton;
   s.menu = pause.settingsButton;
+  s.restart = pause.restartButton;
 }
 
 // The completion panel: play again goes back to the settings; only the time box, in the middle.
@@ -286,6 +288,7 @@ void WireButtons(MazeScene& s, MazeGameManager* manager) {
   s.tip->onClick.AddListener([m] {
     if (m) m->TipBtnClick();
   });
+  RestartFromPause({s.pausePanel, s.cont, s.restart, s.menu}, s.start);
 }
 
 }  // namespace

@@ -106,18 +106,19 @@ struct Layout {
   static constexpr Vector2 operateRoot{740, 330};
   static constexpr Vector2 operateRootPos{-960 + 20 + 370, -540 + 16 + 165};
   static constexpr float operateButton = 120;
-  static constexpr Vector2 operateBox{560, 300};
-  static constexpr Vector2 operateTitlePos{-150, 100}, operateTitleSize{200, 60};
+  static constexpr Vector2 operateBox{560, 330};
+  static constexpr Vector2 operateTitlePos{-150, 118}, operateTitleSize{200, 60};
   static constexpr int operateTitleFont = 36;
-  static constexpr Vector2 operateValuePos{180, 100}, operateValueSize{120, 60};
+  static constexpr Vector2 operateValuePos{180, 118}, operateValueSize{120, 60};
   static constexpr int operateValueFont = 40;
-  static constexpr Vector2 sliderPos{0, 28}, sliderSize{440, 36};
+  // The track is drawn thin; a finger may take it anywhere in the taller band around it.
+  static constexpr Vector2 sliderPos{0, 34}, sliderSize{440, 90}, trackSize{440, 36};
   static constexpr Vector2 knobSize{64, 64};
   static constexpr float sliderMax = 100;
   static inline const Color sliderTrack = Color::Hex(0xE2DAF2);
-  static constexpr Vector2 directionsPos{0, -80}, directionsSize{520, 90};
+  static constexpr Vector2 directionsPos{0, -92}, directionsSize{520, 96};
   static constexpr float directionX0 = -195, directionStep = 130;
-  static constexpr Vector2 directionChip{116, 80};
+  static constexpr Vector2 directionChip{116, 90};
   static constexpr int directionFont = 34;
 
   // Completion panel: replay, home and settings side by side.
@@ -264,16 +265,18 @@ void BuildCornerButtons(PairScene& s) {
   AnchorAt(restart->gameObject(), Layout::cornerAnchor, Layout::restartPos);
   restart->onClick.AddPersistentNoArgs(s.pm, &PublicManager::ReStartGame);
   s.menuButton = MakeButton(s.canvas, "MenuButton", "设置", {0, 0}, Layout::menuButtonSize, palette::blue);
+  AddButtonPicture(s.menuButton, "ui/icon_filter");
   AnchorAt(s.menuButton->gameObject(), Layout::cornerAnchor, Layout::menuButtonPos);
 }
 
 // The slider of the card-operate box: how much of the other half shows.
 Slider* BuildOperateSlider(GameObject* box, CardSilderControl* slc) {
   GameObject* sg = GameObject::CreateUI("Slider", box, Layout::sliderPos, Layout::sliderSize);
-  sg->AddComponent<Image>(Sprite::Load("ui/slider_track"), Layout::sliderTrack);
-  GameObject* fillArea = GameObject::CreateUI("Fill Area", sg, {0, 0}, Layout::sliderSize);
-  fillArea->Stretch();
-  GameObject* fillImg = GameObject::CreateUI("Fill", fillArea, {0, 0}, {0, Layout::sliderSize.y});
+  sg->AddComponent<Image>(Sprite{}, Color::clear());  // the band a finger takes
+  GameObject* track = GameObject::CreateUI("Track", sg, {0, 0}, Layout::trackSize);
+  track->AddComponent<Image>(Sprite::Load("ui/slider_track"), Layout::sliderTrack)->raycastTarget = false;
+  GameObject* fillArea = GameObject::CreateUI("Fill Area", sg, {0, 0}, Layout::trackSize);
+  GameObject* fillImg = GameObject::CreateUI("Fill", fillArea, {0, 0}, {0, Layout::trackSize.y});
   fillImg->AddComponent<Image>(Sprite::Load("ui/slider_track"), palette::purple)->raycastTarget = false;
   GameObject* handle = GameObject::CreateUI("Handle", sg, {0, 0}, Layout::knobSize);
   handle->AddComponent<Image>(Sprite::Load("ui/slider_knob"), Color::white());
@@ -343,6 +346,7 @@ void BuildPairCompletePanel(PairScene& s) {
   if (GameObject* hb = content->Find("HomeButton")) hb->SetAnchoredPosition({Layout::completeHomeX, Layout::completeRowY});
   Button* again = MakeButton(content, "SettingsButton", "设置", {Layout::completeSettingsX, Layout::completeRowY},
                              Layout::completeSettingsSize, palette::blue);
+  AddButtonPicture(again, "ui/icon_filter");
   again->onClick.AddListener([mmRef] {
     if (MenuManager* m = mmRef.Get()) {
       m->HideCompleteUI();
@@ -367,9 +371,15 @@ void BuildMenuHeader(PairScene& s, GameObject* panel) {
   close->gameObject()->SetActive(false);
   Ref<GameObject> closeRef = close->gameObject();
   Ref<MenuManager> mmRef = s.mm;
-  s.menuButton->onClick.AddListener([mmRef, closeRef] {
+  Ref<PublicManager> pmRef = s.pm;
+  s.menuButton->onClick.AddListener([mmRef, closeRef, pmRef] {
+    // The clock does not run under the panel.
+    if (PublicManager* p = pmRef.Get()) PauseClock(p->isGameStart);
     if (GameObject* c = closeRef.Get()) c->SetActive(true);
     if (MenuManager* m = mmRef.Get()) m->ShowMenu();
+  });
+  close->onClick.AddListener([pmRef] {
+    if (PublicManager* p = pmRef.Get()) ContinueClock(p->isGameStart);
   });
 }
 
@@ -521,6 +531,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
   start->onClick.AddListener([pmRef, mmRef] {
     PublicManager* p = pmRef.Get();
     if (!p) return;
+    Time::SetTimeScale(1);  // a game paused behind the panel is over
     p->ReStartGame();
     if (p->isGameStart)
       if (MenuManager* m = mmRef.Get()) {
@@ -554,6 +565,38 @@ void BuildSettingsPanel(PairScene& s) {
 
 }  // namespace
 
+namespace {
+// The pause button in the top-right corner and the one pause panel: continue, start over, or
+// the settings panel (the clock stays stopped under it until it closes or a game starts).
+void BuildPause(PairScene& s) {
+  Ref<PublicManager> pm(s.pm);
+  Ref<MenuManager> mm(s.mm);
+  // The button first, so the panel's backdrop dims it too.
+  Button* pause = MakeCornerButton(s.canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
+                                   palette::blue);
+  PausePanel p = BuildPausePanel(s.canvas, true);
+  Ref<GameObject> panel(p.panel);
+  pause->onClick.AddListener([pm, panel] {
+    PublicManager* m = pm.Get();
+    if (m && PauseClock(m->isGameStart))
+      if (GameObject* g = panel.Get()) g->SetActive(true);
+  });
+  p.continueButton->onClick.AddListener([pm, panel] {
+    if (GameObject* g = panel.Get()) g->SetActive(false);
+    if (PublicManager* m = pm.Get()) ContinueClock(m->isGameStart);
+  });
+  p.restartButton->onClick.AddListener([pm, panel] {
+    if (GameObject* g = panel.Get()) g->SetActive(false);
+    Time::SetTimeScale(1);
+    if (PublicManager* m = pm.Get()) m->ReStartGame();
+  });
+  p.settingsButton->onClick.AddListener([panel, mm] {
+    if (GameObject* g = panel.Get()) g->SetActive(false);
+    if (MenuManager* m = mm.Get()) m->ShowMenu();
+  });
+}
+}  // namespace
+
 void BuildPairScene() {
   CreateContentBanks();
   PairScene s;
@@ -564,6 +607,7 @@ void BuildPairScene() {
   BuildCornerButtons(s);
   s.pm->messageUI = BuildMessageBar(s.canvas, "MessageUI");
   BuildCardOperate(s);
+  BuildPause(s);
   BuildPairCompletePanel(s);
   BuildSettingsPanel(s);
 }

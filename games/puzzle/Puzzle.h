@@ -38,6 +38,10 @@ class PuzzleFileControl : public Behaviour<PuzzleFileControl> {
   void OpenFileDialog();
   // False when the file cannot be read or decoded; the frame then keeps its picture.
   bool SetPuzzleImage(const std::string& _path);
+  // The same without stopping the frames: the picture shown stays until the new one is decoded
+  // (then onFileChosen); a later choice replaces one still decoding.
+  void SetPuzzleImageLater(const std::string& _path);
+  bool decoding() const { return decoding_ > 0; }
   // Shows pixels decoded elsewhere (the built-in pictures) in the same way.
   bool ShowPicture(PixelImage pixels);
   void SetImageScaleResize(const Texture& texture);
@@ -48,6 +52,8 @@ class PuzzleFileControl : public Behaviour<PuzzleFileControl> {
 
  private:
   bool dialogOpen_ = false;
+  int decoding_ = 0;   // decodes started and not yet back
+  int request_ = 0;    // the latest one, the only one shown
   std::shared_ptr<const PixelImage> pixels_;
   int serial_ = 0;
 };
@@ -173,7 +179,8 @@ class PuzzleBoard : public Behaviour<PuzzleBoard> {
   void OnDestroy() override;
 
   void GameStart();      // reads the panel, cuts if needed, scatters the pieces, starts the clock
-  void GamePause();      // the panel comes back with a continue button
+  void GamePause();      // the clock stops (the pause panel is over the board)
+  void OpenSettings();   // the settings panel over the paused puzzle, with a continue button
   void GameContinue();
   void StartFromMenu();  // the panel's start: saves the settings and starts
   void NextPicture();    // the completion panel's next: the next built-in picture, or the dialog

@@ -461,9 +461,10 @@ void PuzzleBoard::StartFromMenu() {
   GameStart();
 }
 
-void PuzzleBoard::GamePause() {
-  if (!state.isGameStart) return;
-  FramePause(state);
+void PuzzleBoard::GamePause() { FramePause(state); }
+
+void PuzzleBoard::OpenSettings() {
+  GamePause();
   SetPanelShown(settingsPanel.Get(), true);
   // Start again (with what the panel says now) or go on with this puzzle, side by side.
   if (GameObject* c = continueBtn.Get()) {

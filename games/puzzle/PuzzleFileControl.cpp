@@ -30,7 +30,7 @@ void PuzzleFileControl::OpenFileDialog() {
                          if (!c) return;
                          c->dialogOpen_ = false;
                          if (!path || path->empty()) return;
-                         if (c->SetPuzzleImage(*path)) c->onFileChosen.Invoke(*path);
+                         c->SetPuzzleImageLater(*path);
                        });
 }
 
@@ -42,6 +42,26 @@ bool PuzzleFileControl::SetPuzzleImage(const std::string& _path) {
   // A file that cannot be read or decoded leaves the last picture in place (the decoder logs why).
   std::optional<PixelImage> pixels = Images::Decode(_path, maxTextureSide);
   return pixels && ShowPicture(std::move(*pixels));
+}
+
+void PuzzleFileControl::SetPuzzleImageLater(const std::string& _path) {
+  if (!image.Get()) {
+    Debug::LogWarning("no picture frame to show " + _path + " in");
+    return;
+  }
+  // A photo can take seconds to decode: the game goes on meanwhile.
+  int request = ++request_;
+  ++decoding_;
+  Ref<PuzzleFileControl> self(this);
+  std::string path = _path;
+  Images::DecodeLater(path, maxTextureSide, Images::kMaxPixels, [self, request, path](std::optional<PixelImage> pixels) {
+    PuzzleFileControl* c = self.Get();
+    if (!c) return;  // the scene was left meanwhile
+    --c->decoding_;
+    // A file that cannot be read or decoded leaves the last picture in place (logged).
+    if (request != c->request_ || !pixels) return;
+    if (c->ShowPicture(std::move(*pixels))) c->onFileChosen.Invoke(path);
+  });
 }
 
 bool PuzzleFileControl::ShowPicture(PixelImage pixels) {

@@ -268,7 +268,6 @@ void BuildPuzzleScene() {
     MakeHomeButton(canvas);
     Button* pause = MakeCornerButton(canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                      palette::blue);
-    pause->onClick.AddPersistentNoArgs(board, &PuzzleBoard::GamePause);
     pause->gameObject()->SetActive(false);
 
     board->loader = pf.control;
@@ -281,6 +280,13 @@ void BuildPuzzleScene() {
     board->pauseBtn = pause->gameObject();
 
     BuildSettingsPanel(canvas, board, pf.control);
+    // The one pause panel: continue, start over, or the settings panel (the puzzle stays paused).
+    Ref<PuzzleBoard> b(board);
+    GameObject* start = board->startBtn.Get();
+    BuildGamePause(canvas, pause, start ? start->GetComponent<Button>() : nullptr,
+                   {.pause = [b] { if (PuzzleBoard* p = b.Get()) p->GamePause(); },
+                    .resume = [b] { if (PuzzleBoard* p = b.Get()) p->GameContinue(); },
+                    .settings = [b] { if (PuzzleBoard* p = b.Get()) p->OpenSettings(); }});
     // The way home stays in reach above the settings panel's backdrop.
     if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
     BuildDonePanel(canvas, board, complete);

@@ -341,9 +341,17 @@ Panel BuildSetUpPanel(GameObject* canvas) {
 }
 
 GameObject* BuildPauseUI(GameObject* canvas) {
-  PausePanel pause = BuildPausePanel(canvas, false, "PauseUI", "Box");
+  PausePanel pause = BuildPausePanel(canvas, true, "PauseUI", "Box");
   pause.continueButton->onClick.AddListener([] {
     if (auto* m = ReadGameManager::instance()) m->GameContinue();
+  });
+  Ref<GameObject> panel(pause.panel);
+  pause.restartButton->onClick.AddListener([panel] {
+    if (GameObject* g = panel.Get()) g->SetActive(false);
+    if (auto* m = ReadGameManager::instance()) m->StartGame();
+  });
+  pause.settingsButton->onClick.AddListener([] {
+    if (auto* m = ReadGameManager::instance()) m->ShowSetUp();
   });
   return pause.panel;
 }

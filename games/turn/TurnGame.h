@@ -169,6 +169,7 @@ class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState
   Ref<GameObject> pauseBtn;
   Ref<GameObject> settingsPanel;
   Ref<GameObject> continueBtn, startBtn;
+  Ref<GameObject> pausePanel;  // the one pause panel, over the paused board
   float menuButtonsApart = 170;
   // The picture and tint the target shows in this game.
   Color currentCardColor = Color::white();

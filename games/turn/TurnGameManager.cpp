@@ -417,6 +417,8 @@ void TurnGameManager::DeleteHide() {
 // ---------------------------------------------------------------- menu
 
 bool TurnGameManager::IsMenuOpen() const {
+  if (GameObject* pp = pausePanel.Get())
+    if (pp->activeInHierarchy()) return true;
   GameObject* p = settingsPanel.Get();
   CanvasGroup* cg = p ? p->GetComponent<CanvasGroup>() : nullptr;
   return p && p->activeInHierarchy() && (!cg || cg->alpha > 0);

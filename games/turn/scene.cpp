@@ -55,7 +55,7 @@ struct Layout {
   // once the covers are in place: over the board it would hide the cells to remember.
   static constexpr Vector2 countDownCentre{screenCentre.x + columnX,
                                            (screenCentre.y + tipsPos.y - tipsSize.y / 2) / 2};
-  static constexpr float peekTextLeft = 12, peekTextRight = 70;  // room for the badge on the right
+  static constexpr float peekTextRight = 70;  // room for the badge on the right
   static constexpr float badgeSide = 64, badgeInset = 48;
   static constexpr int badgeFont = 38;
 
@@ -71,7 +71,7 @@ struct Layout {
 
   // Overlays.
   static constexpr Vector2 hideSize{480, 400};
-  static constexpr float hideButton = 84, hideMoveButton = 110;
+  static constexpr float hideButton = 96, hideMoveButton = 110;
   static constexpr float hideButtonMargin = 14;  // corner buttons' rims from the overlay's corners
   static constexpr float overlayBorder = 64;  // the overlays' and the curtain's panel border
 
@@ -342,7 +342,7 @@ void BuildHelpers(GameObject* canvas, TurnGameManager* m) {
   const float x = Layout::helperX;
   Button* peek = MakeButton(canvas, "TipsBtn", "偷看一下", {x, Layout::peekY}, Layout::helperSize, palette::purple);
   peek->onClick.AddPersistentNoArgs(m, &TurnGameManager::TipsBtnClick);
-  if (GameObject* label = peek->gameObject()->Find("Text")) label->Stretch(Layout::peekTextLeft, 0, Layout::peekTextRight, 0);
+  AddButtonPicture(peek, "ui/icon_eye", Layout::peekTextRight);
   const Vector2 badgeSize{Layout::badgeSide, Layout::badgeSide};
   GameObject* badge = GameObject::CreateUI("CountBadge", peek->gameObject(),
                                            {Layout::helperSize.x / 2 - Layout::badgeInset, 0}, badgeSize);
@@ -358,6 +358,7 @@ void BuildHelpers(GameObject* canvas, TurnGameManager* m) {
 
   Button* add = MakeButton(canvas, "AddHide", "加一块遮挡", {x, Layout::addHideY}, Layout::helperSize, palette::orange);
   add->onClick.AddPersistentNoArgs(m, &TurnGameManager::CreateHide);
+  AddButtonPicture(add, "ui/icon_plus");
   m->addHide = add->gameObject();
 }
 
@@ -405,9 +406,21 @@ void BuildBoard(TurnGameManager* m) {
 void BuildPauseButton(GameObject* canvas, TurnGameManager* m) {
   Button* pause = MakeCornerButton(canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                    palette::blue);
-  pause->onClick.AddPersistentNoArgs(m, &TurnGameManager::OpenMenu);
   pause->gameObject()->SetActive(false);
   m->pauseBtn = pause->gameObject();
+}
+
+// The one pause panel: continue, start over, or the settings panel (the game stays paused).
+void BuildPause(GameObject* canvas, TurnGameManager* m) {
+  Ref<TurnGameManager> mgr(m);
+  GameObject* pauseBtn = m->pauseBtn.Get();
+  GameObject* start = m->startBtn.Get();
+  PausePanel p = BuildGamePause(
+      canvas, pauseBtn ? pauseBtn->GetComponent<Button>() : nullptr, start ? start->GetComponent<Button>() : nullptr,
+      {.pause = [mgr] { if (TurnGameManager* g = mgr.Get()) g->GamePause(); },
+       .resume = [mgr] { if (TurnGameManager* g = mgr.Get()) g->GameContinue(); },
+       .settings = [mgr] { if (TurnGameManager* g = mgr.Get()) g->OpenMenu(); }});
+  m->pausePanel = p.panel;
 }
 
 // The layer the overlays go on.
@@ -442,6 +455,7 @@ void BuildTurnScene() {
   m->onPush = BuildDragBar(canvas);
   BuildHideGroup(canvas, m);
   BuildSettingsPanel(canvas, setUp, m);
+  BuildPause(canvas, m);
   // The way home stays in reach above the settings panel's backdrop.
   if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
   Ref<TurnGameManager> mgr(m);

@@ -156,6 +156,7 @@ void BuildModelPanel(GameObject* canvas, WriteGameManager* m) {
                             palette::ink);
   Button* again = MakeButton(panel, "AgainButton", "再看一遍", Layout::againPos, Layout::againSize, palette::pink);
   again->onClick.AddPersistentNoArgs(m, &WriteGameManager::PlayDemo);
+  AddButtonPicture(again, "ui/icon_eye");
   m->characterLabel = c->GetComponent<Text>();
   m->progressText = p->GetComponent<Text>();
 }
@@ -247,9 +248,20 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
 void BuildPauseButton(GameObject* canvas, WriteGameManager* m) {
   Button* pause = MakeCornerButton(canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                    palette::blue);
-  pause->onClick.AddPersistentNoArgs(m, &WriteGameManager::OpenMenu);
   pause->gameObject()->SetActive(false);
   m->pauseBtn = pause->gameObject();
+}
+
+// The one pause panel: continue, start over, or the settings panel (the game stays paused).
+void BuildPause(GameObject* canvas, WriteGameManager* m) {
+  Ref<WriteGameManager> mgr(m);
+  GameObject* pauseBtn = m->pauseBtn.Get();
+  GameObject* start = m->startBtn.Get();
+  BuildGamePause(canvas, pauseBtn ? pauseBtn->GetComponent<Button>() : nullptr,
+                 start ? start->GetComponent<Button>() : nullptr,
+                 {.pause = [mgr] { if (WriteGameManager* g = mgr.Get()) g->GamePause(); },
+                  .resume = [mgr] { if (WriteGameManager* g = mgr.Get()) g->GameContinue(); },
+                  .settings = [mgr] { if (WriteGameManager* g = mgr.Get()) g->OpenMenu(); }});
 }
 
 }  // namespace
@@ -272,6 +284,7 @@ void BuildWriteScene() {
   BuildModelPanel(canvas, m);
   BuildPicturePanel(canvas, m);
   BuildSettingsPanel(canvas, setUp, m);
+  BuildPause(canvas, m);
   // The way home stays in reach above the settings panel's backdrop.
   if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
   Ref<WriteGameManager> mgr(m);

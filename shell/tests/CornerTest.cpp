@@ -11,87 +11,19 @@ using namespace sprout;
 
 namespace {
 
-class Gate : public ::testing::Test {
+class Badge : public ::testing::Test {
  protected:
   Harness h;
-  ParentGate* gate = nullptr;
   void SetUp() override {
     ResultStore::Reset();
     RegisterAllScenes();
     h.Load("HomePage");
     h.Frame();
-    gate = GameObject::FindPath("Canvas")->GetComponent<ParentGate>();
-    ASSERT_NE(gate, nullptr);
   }
   void TearDown() override { ResultStore::Reset(); }
-  bool Shown(const char* path) {
-    GameObject* g = GameObject::FindPath(path);
-    return g && g->activeInHierarchy();
-  }
-  // Holds the lock for the given seconds, then lets go.
-  void Hold(float seconds) {
-    Vector2 lock = Harness::ScreenOf(GameObject::FindPath("Canvas/ParentGate/Content/Hold/Lock"));
-    h.Press(lock);
-    h.Run(seconds);
-    h.Release(lock);
-  }
-  std::string Scene() { return SceneManager::ActiveSceneName(); }
 };
 
-TEST_F(Gate, HoldingThreeSecondsThenTheRightSumOpensTheCorner) {
-  ASSERT_TRUE(h.Click("Canvas/ParentsButton"));
-  EXPECT_TRUE(Shown("Canvas/ParentGate/Content/Hold"));
-  EXPECT_FALSE(Shown("Canvas/ParentGate/Content/Question"));
-  Hold(3.2f);
-  ASSERT_TRUE(Shown("Canvas/ParentGate/Content/Question"));
-  // The sum on the panel is the one the right answer solves, and the other two differ.
-  std::string sum = GameObject::FindPath("Canvas/ParentGate/Content/Question/Sum")->GetComponent<Text>()->text;
-  int a = 0, b = 0;
-  ASSERT_EQ(std::sscanf(sum.c_str(), "%d + %d", &a, &b), 2) << sum;
-  EXPECT_EQ(gate->answers[gate->right], a + b);
-  for (int i = 0; i < 3; ++i)
-    if (i != gate->right) EXPECT_NE(gate->answers[i], a + b);
-  ASSERT_TRUE(h.Click("Canvas/ParentGate/Content/Question/Answer_" + std::to_string(gate->right + 1)));
-  h.Frame();
-  EXPECT_EQ(Scene(), "ParentsCorner");
-  EXPECT_TRUE(h.Logged("家长验证通过"));
-}
-
-TEST_F(Gate, WhatAChildDoesKeepsItShut) {
-  struct Case {
-    const char* what;
-    std::function<void()> act;
-    bool gateStaysUp;  // still asking to hold the lock, or closed
-  } cases[] = {
-      {"a short hold", [&] { Hold(1.5f); }, true},
-      {"two short holds add up to nothing", [&] { Hold(1.6f), Hold(1.6f); }, true},
-      {"a wrong answer",
-       [&] {
-         Hold(3.2f);
-         h.Click("Canvas/ParentGate/Content/Question/Answer_" + std::to_string((gate->right + 1) % 3 + 1));
-       },
-       false},
-      {"the close button", [&] { h.Click("Canvas/ParentGate/Content/CloseButton"); }, false},
-  };
-  for (const Case& c : cases) {
-    ASSERT_TRUE(h.Click("Canvas/ParentsButton")) << c.what;
-    c.act();
-    h.Frame();
-    EXPECT_EQ(Scene(), "HomePage") << c.what;
-    EXPECT_FALSE(Shown("Canvas/ParentGate/Content/Question")) << c.what;
-    EXPECT_EQ(Shown("Canvas/ParentGate"), c.gateStaysUp) << c.what;
-    if (Shown("Canvas/ParentGate")) h.Click("Canvas/ParentGate/Content/CloseButton");
-  }
-}
-
-TEST_F(Gate, OpensWhileAGameLeftTheTimeStopped) {
-  Time::SetTimeScale(0);
-  ASSERT_TRUE(h.Click("Canvas/ParentsButton"));
-  Hold(3.2f);
-  EXPECT_TRUE(Shown("Canvas/ParentGate/Content/Question"));
-}
-
-TEST_F(Gate, ATapOnTheBadgePassesTheTurn) {
+TEST_F(Badge, ATapOnTheBadgePassesTheTurn) {
   ResultStore& store = ResultStore::Get();
   int64_t first = store.CurrentChild();
   ASSERT_TRUE(h.Click("Canvas/ChildBadge"));  // alone: nothing to pass to
@@ -130,7 +62,7 @@ class Corner : public ::testing::Test {
     r.stars = stars;
     r.seconds = seconds;
     r.wrong = wrong;
-    ASSERT_NE(RecordResult(r), 0);
+    ASSERT_NE(RecordResult(r), "");
   }
   static std::string TextAt(const std::string& path) {
     GameObject* g = GameObject::FindPath(path);

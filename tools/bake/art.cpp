@@ -83,6 +83,17 @@ std::map<std::string, Sdf> Icons() {
                             RoundBox(64, 114, 48, 4, 3));
     m["icon_speaker"] = Union(Grow(Polygon({{18, 48}, {40, 48}, {66, 24}, {66, 104}, {40, 80}, {18, 80}}), 3),
                               Union(Arc(66, 64, 22, 9, -PI / 4, PI / 4), Arc(66, 64, 42, 9, -PI / 3.5f, PI / 3.5f)));
+    // The Color game's second cue: one mark per colour (white, red, orange, yellow, green, blue,
+    // purple, pink, black), told apart by form alone.
+    m["mark_0"] = Subtract(Circle(64, 64, 40), Circle(64, 64, 22));                       // ring
+    m["mark_1"] = Grow(Triangle(64, 26, 102, 94, 26, 94), 4);                             // triangle
+    m["mark_2"] = Grow(Polygon({{64, 22}, {106, 64}, {64, 106}, {22, 64}}), 2);          // diamond
+    m["mark_3"] = Union(Segment(64, 28, 64, 100, 13), Segment(28, 64, 100, 64, 13));     // plus
+    m["mark_4"] = RoundBox(64, 64, 34, 34, 5);                                            // square
+    m["mark_5"] = Union(RoundBox(64, 44, 40, 10, 5), RoundBox(64, 84, 40, 10, 5));       // two bars
+    m["mark_6"] = Union(Segment(34, 34, 94, 94, 12), Segment(94, 34, 34, 94, 12));       // cross
+    m["mark_7"] = Union(Union(Circle(40, 82, 15), Circle(88, 82, 15)), Circle(64, 40, 15));  // three dots
+    m["mark_8"] = Circle(64, 64, 30);                                                     // dot
     return m;
 }
 

@@ -234,6 +234,14 @@ void BakeVoices(Context& ctx) {
         SaveClip(ctx, "audio/say/" + f[0] + "_cn.wav", sp.Say(cn, f[1], 145, 60), kPhraseLufs);
         SaveClip(ctx, "audio/say/" + f[0] + "_en.wav", sp.Say(en, f[2], 140, 60), kPhraseLufs);
     });
+    // The games' names, as a card's name is said: a tile touched on the home page says it.
+    ForEachRow(ctx, "game_names.tsv", 2, [&](const std::vector<std::string>& f) {
+        SaveClip(ctx, "audio/name/" + f[0] + "_cn.wav", sp.Say(cn, f[1], 135, 55), kNameLufs);
+    });
+    // The words of the pause panel's buttons (and a few more), said as they are pressed.
+    ForEachRow(ctx, "button_words.tsv", 2, [&](const std::vector<std::string>& f) {
+        SaveClip(ctx, "audio/word/" + f[0] + "_cn.wav", sp.Say(cn, f[1], 135, 55), kNameLufs);
+    });
 }
 
 void BakeSfx(Context& ctx) {

@@ -239,6 +239,11 @@ TEST_F(Content, CommonAudioAndSounds) {
 TEST_F(Content, InstructionsOfEveryGame) {
     for (const char* game : {"pair", "maze", "find", "link", "color", "read", "turn", "puzzle", "write"})
         for (const char* lang : {"cn", "en"}) ExpectClip(std::string("audio/say/") + game + "_" + lang + ".wav", 1.0, 6.0);
+    // Its name too, short, for the home tile.
+    for (const char* game : {"pair", "maze", "find", "link", "color", "read", "turn", "puzzle", "write"})
+        ExpectClip(std::string("audio/name/") + game + "_cn.wav", 0.3, 2.0);
+    for (const char* word : {"continue", "restart", "settings", "again"})
+        ExpectClip(std::string("audio/word/") + word + "_cn.wav", 0.3, 2.5);
 }
 
 TEST_F(Content, ScenePicturesAndInterface) {
@@ -346,7 +351,7 @@ TEST_F(Content, ClipsAreLoudnessMatchedAndStartSilent) {
         const char* folder;
         double target;
     };
-    const Set sets[] = {{"voice", bake::kNameLufs}, {"audio/common", bake::kPhraseLufs}, {"audio/say", bake::kPhraseLufs}, {"audio/sfx", bake::kSfxLufs}};
+    const Set sets[] = {{"voice", bake::kNameLufs}, {"audio/common", bake::kPhraseLufs}, {"audio/say", bake::kPhraseLufs}, {"audio/name", bake::kNameLufs}, {"audio/word", bake::kNameLufs}, {"audio/sfx", bake::kSfxLufs}};
     for (const Set& set : sets) {
         auto files = FilesIn(set.folder, ".wav");
         EXPECT_FALSE(files.empty()) << set.folder;

@@ -16,6 +16,16 @@ inline constexpr const char* flip = "audio/sfx/flip";
 inline constexpr const char* cheer = "audio/sfx/star";
 }  // namespace sfx
 
+// Which clips are speech, and of which kind: the engine's voice says one at a time by their
+// rules (a card's name cuts an instruction, praise never cuts a name); the rest are effects.
+// The app calls it once, as it registers the scenes.
+void UseOneVoice();
+// A game's name, said when its home tile is touched: audio/name/<tile>_cn.wav.
+AudioClip GameNameClip(const std::string& tile);
+// A button's word, said as it is pressed: audio/word/<word>_cn.wav ("continue", "restart",
+// "settings", "again").
+AudioClip ButtonWordClip(const std::string& word);
+
 // Makes every button and toggle of every scene click (or stop clicking). The app calls it once.
 void UseTouchSounds(bool on = true);
 // Each plays at most once a frame, however many cards of a board react to the same press.

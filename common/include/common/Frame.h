@@ -147,15 +147,30 @@ GameObject* BuildMessageBar(GameObject* canvas, const std::string& name = "Messa
 // The completion panel (hidden) with three stars, time, wrong count, replay and home buttons.
 GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onReplay, const std::string& name = "CompleteUI");
 // The pause panel (hidden): a backdrop that dims the board and blocks it, over it a box with the
-// title and round buttons with icons and captions in both languages: continue and, when the game
-// has a way back to its settings, settings. `box` names the box, `settingsName` the settings button.
+// title and round buttons with icons and captions in both languages, each said aloud when
+// pressed: continue, the one big button in the middle; start over (↻) apart in the lower left;
+// and, when the game has a way back to its settings, settings in the lower right. `box` names
+// the box, `settingsName` the settings button.
 struct PausePanel {
   GameObject* panel = nullptr;
   Button* continueButton = nullptr;  // "ContinueButton"
+  Button* restartButton = nullptr;   // "RestartButton"
   Button* settingsButton = nullptr;  // null without a settings button
 };
 PausePanel BuildPausePanel(GameObject* canvas, bool withSettings, const std::string& name = "PausePanel",
                            const std::string& box = "Content", const std::string& settingsName = "SettingsButton");
+// Start over: the panel goes away and the game's own start button does what it does (a new game
+// with the settings as they stand).
+void RestartFromPause(const PausePanel& pause, Button* start);
+// The pause of a game whose corner pause button had no panel: pressing it runs `pause` and
+// shows the panel over the board; continue hides it and runs `resume`; start over uses `start`;
+// with `settings`, the settings button hides the panel and runs it (the game opens its settings
+// panel, the game still paused behind it).
+struct GamePauseSteps {
+  std::function<void()> pause, resume, settings;
+};
+PausePanel BuildGamePause(GameObject* canvas, Button* pauseButton, Button* start, GamePauseSteps steps,
+                          const std::string& name = "PausePanel");
 // A third round button in the middle of the completion panel's row, replay and home moved apart
 // to either side of it (choose the settings again); null when the panel has no content.
 Button* AddCompleteButton(GameObject* complete, const std::string& name, const std::string& icon, Color color,

@@ -54,6 +54,9 @@ GameObject* MakeBackdrop(GameObject* parent, const std::string& name, Color colo
 Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
                    Color color, std::function<void()> onClick = {});
 // A round button with an icon ("ui/icon_home").
+// A picture on the left of a word button (MakeButton), the word beside it, for a child who does
+// not read yet; `textRight` is the word's inset on the right (-1: the usual).
+void AddButtonPicture(Button* button, const std::string& icon, float textRight = -1);
 Button* MakeIconButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 pos, float diameter,
                        Color color, std::function<void()> onClick = {});
 // A round icon button pinned to a corner of the canvas (corner::topRight) at an offset from it.

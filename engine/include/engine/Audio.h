@@ -1,6 +1,8 @@
 #pragma once
 // One-shot sounds and video playback.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Core.h"
 #include "engine/Render.h"
@@ -43,6 +45,31 @@ class AudioSource : public Behaviour<AudioSource> {
  private:
   int channel_ = -1;
   double endsAt_ = 0;
+};
+
+// Speech is one voice: a clip of a speaking kind waits for, cuts or gives way to the one being
+// said, by the rule of the two kinds; effects sound freely beside it. The engine knows no
+// content: the app says which clips are which (SetKinds), every other clip is an effect. A new
+// scene forgets the waiting clips and cuts the one speaking unless it is a name.
+enum class VoiceKind { Effect, Instruction, Name, Praise, Prompt };
+enum class VoiceRule { Cut, Wait, Drop };
+
+class Voice {
+ public:
+  // Kinds by the start of a clip's path ("audio/say/" -> Instruction); the longest match wins.
+  static void SetKinds(std::vector<std::pair<std::string, VoiceKind>> byPrefix);
+  static VoiceKind KindOf(const std::string& path);
+  // What a new clip of kind `next` does while `speaking` is being said (`same`: the very clip).
+  static VoiceRule RuleFor(VoiceKind next, VoiceKind speaking, bool same);
+  // Says a clip by the rule of its kind; an effect plays at once.
+  static void Say(const AudioClip& clip, float volume = 1);
+  // Stops the one speaking and forgets the ones waiting.
+  static void Hush();
+  static bool Speaking();
+  // The path of every clip sounding now, speech and effects, in the order they started.
+  static std::vector<std::string> Sounding();
+  // The waiting clips, oldest first.
+  static std::vector<std::string> Waiting();
 };
 
 // Plays a video from the content folder onto a raw image of its object (when there is one).

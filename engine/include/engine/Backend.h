@@ -2,6 +2,7 @@
 // What a backend implements. Coordinates are logical screen pixels, origin bottom left, y up.
 // A backend that cannot do something logs one line and carries on.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,16 @@ struct FileDialogRequest {
   std::vector<FileFilter> filters;
 };
 
+// A picture decode done a slice at a time (Images::DecodeLater): Step works on about `pixels`
+// more source pixels and answers true once finished; Take hands over the result (error set
+// when it failed). It owns its bytes and touches nothing else, so any one thread may drive it.
+class PictureSlices {
+ public:
+  virtual ~PictureSlices() = default;
+  virtual bool Step(long long pixels) = 0;
+  virtual DecodedPicture Take() = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -85,6 +96,11 @@ class Backend {
   // Pixel size of a content picture, (0, 0) when unknown.
   virtual Vector2 TextureSize(const std::string& path) = 0;
   virtual float MeasureText(const std::string& text, float fontSize, bool bold) = 0;
+  // Whether the text font draws this character (a box otherwise); true when it cannot tell.
+  virtual bool HasGlyph(char32_t c) {
+    (void)c;
+    return true;
+  }
   // A PNG or JPEG from memory, scaled down while it is read so that its long side is at most
   // maxSide; a header claiming more than maxPixels is refused undecoded.
   // (engine/picture does it for the desktop and test backends.)
@@ -94,6 +110,11 @@ class Backend {
     d.error = std::string("cannot be decoded: the ") + Name() + " backend decodes no pictures";
     return d;
   }
+  // The same decode in slices; by default one slice, DecodePicture whole.
+  virtual std::unique_ptr<PictureSlices> SlicedPicture(std::string bytes, int maxSide, long long maxPixels);
+  // Whether a picture may decode on a worker thread: false in a page built without threads,
+  // where it decodes a slice a frame instead.
+  virtual bool DecodeThreads() const { return true; }
   // RGBA8 pixels as JPEG bytes, alpha laid on white; false when it cannot.
   virtual bool EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) {
     (void)w, (void)h, (void)rgba, (void)quality, (void)out;

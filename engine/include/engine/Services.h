@@ -117,6 +117,7 @@ struct PixelImage {
 
 class Images {
  public:
+  static constexpr long long kMaxPixels = 256'000'000;  // a header claiming more is refused undecoded
   // Decodes a PNG or JPEG file of at most Files::kPictureBytes into pixels, scaled down while
   // it is read so that its long side is at most maxSide (memory stays near the size of the
   // result). Nothing, with a log line naming the file and the reason, when it cannot be read or
@@ -126,6 +127,13 @@ class Images {
   static TexturePtr CreateTexture(const PixelImage& pixels);
   // The pixels as a JPEG file's bytes (alpha laid on white), or nothing with a log line.
   static std::optional<std::string> EncodeJpeg(const PixelImage& pixels, int quality = 90);
+  // The same decode without stopping the frame loop: on a worker thread, or where there are no
+  // threads a slice each frame. `done` runs on the main loop in a later frame with the pixels, or
+  // with nothing (the reason logged); it is never called once the engine shuts down.
+  static void DecodeLater(const std::string& path, int maxSide, long long maxPixels,
+                          std::function<void(std::optional<PixelImage>)> done);
+  // Decodes not yet handed to their callbacks.
+  static int DecodesPending();
   // Decode, then CreateTexture.
   static TexturePtr LoadTexture(const std::string& path, int maxSide = 4096, long long maxPixels = 256'000'000);
 };

@@ -90,6 +90,8 @@ class Text : public Graphic {
     raycastTarget = false;
   }
   float preferredWidth() const;
+  // Whether the font draws c (a typed name is checked before it is kept).
+  static bool CanDraw(char32_t c);
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Text>(*this); }
   const char* TypeName() const override { return "Text"; }
 };

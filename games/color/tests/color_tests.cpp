@@ -422,7 +422,7 @@ TEST_F(ColorGameTest, OnlyTheChildsOwnTouchOfABarrelIsJudged) {
     h.Release(Screen(end));
     if (c.paused) {
       h.Run(0.5f);
-      ASSERT_TRUE(h.Click("Canvas/Hud/ContinueButton"));
+      ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/ContinueButton"));
     }
     h.Run(1);
     EXPECT_LT(Vector2::Distance(item->position(), rest), 1e-3f);  // home again, nothing took it
@@ -444,11 +444,11 @@ TEST_F(ColorGameTest, PauseDimsTheBoardWhileTheItemStillFollowsThePointer) {
   h.Move(Screen(rest + Vector3{0.5f, -0.5f, 0}));
   EXPECT_NEAR(item->position().x, rest.x + 0.5f, 0.02f);
   h.Release(Screen(rest + Vector3{0.5f, -0.5f, 0}));
-  ASSERT_TRUE(h.Click("Canvas/Hud/ContinueButton"));
+  ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/ContinueButton"));
   EXPECT_FALSE(dim->activeInHierarchy());
-  // Paused again, then back to the settings: no dim over the panel.
+  // Paused again, then back to the settings from the pause panel: no dim over the settings.
   ASSERT_TRUE(h.Click("Canvas/Hud/PauseButton"));
-  ASSERT_TRUE(h.Click("Canvas/Hud/SetUpButton"));
+  ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/SettingsButton"));
   EXPECT_FALSE(dim->activeInHierarchy());
 }
 
@@ -586,7 +586,7 @@ TEST_F(ColorGameTest, PauseFreezesTheClockAndContinueRunsItAgain) {
   EXPECT_EQ(Time::timeScale(), 0);
   h.Run(1.0f);
   EXPECT_EQ(m()->gameTime, t);
-  ASSERT_TRUE(h.Click("Canvas/Hud/ContinueButton"));
+  ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/ContinueButton"));
   h.Run(1.0f);
   EXPECT_GT(m()->gameTime, t + 0.9f);
   EXPECT_EQ(Time::timeScale(), 1);

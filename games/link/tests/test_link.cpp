@@ -401,7 +401,13 @@ TEST_F(LinkFixture, WrongNameCountsFlashesTheEndCardAndShowsOnTheBar) {
   auto clips = h.Clips(before);
   EXPECT_NE(std::find_if(clips.begin(), clips.end(), [](auto& c) { return c.find("audio/common/wrong_") == 0; }),
             clips.end());
-  h.Run(0.25f);
+  // Not by colour alone: the card shudders as it flashes, and is its own size again after.
+  float smallest = 1;
+  for (int f = 0; f < 15; ++f) {
+    h.Frame();
+    smallest = std::min(smallest, b->localScale().x);
+  }
+  EXPECT_LT(smallest, 0.97f) << "the wrong card shudders";
   Color c = b->GetComponent<Image>()->color;
   EXPECT_GT(c.r, 0.9f);
   EXPECT_LT(c.g, 0.2f) << "the card under the pointer flashes red";
@@ -410,6 +416,7 @@ TEST_F(LinkFixture, WrongNameCountsFlashesTheEndCardAndShowsOnTheBar) {
   h.Tap(h.ScreenOf(b));
   h.Run(0.6f);
   EXPECT_NEAR(b->GetComponent<Image>()->color.g, 1, 1e-3);
+  EXPECT_NEAR(b->localScale().x, 1, 1e-3);
 }
 
 TEST_F(LinkFixture, OneToThreeIsWrongWithThreeColumnsAndRightWithTwo) {

@@ -360,11 +360,11 @@ TEST_F(PuzzleGameTest, PiecesAreCutOncePerPictureAndLevel) {
   Start(4);
   EXPECT_EQ(board()->cutsMade(), 1);
   h.Run(1);
-  Run("click Canvas/PauseButton\nclick Canvas/Panel/Content/ContinueButton\nwait 0.2\n");
+  Run("click Canvas/PauseButton\nclick Canvas/PausePanel/Content/SettingsButton\nclick Canvas/Panel/Content/ContinueButton\nwait 0.2\n");
   EXPECT_TRUE(board()->state.isGameStart);
   board()->GameStart();  // the completion panel's replay
   EXPECT_EQ(board()->cutsMade(), 1);
-  Run("click Canvas/PauseButton\ntoggle Canvas/Panel/Content/LevelGroup/Level_5 on\n"
+  Run("click Canvas/PauseButton\nclick Canvas/PausePanel/Content/SettingsButton\ntoggle Canvas/Panel/Content/LevelGroup/Level_5 on\n"
       "click Canvas/Panel/Content/StartButton\nwait 0.2\n");
   EXPECT_EQ(board()->cutsMade(), 2);
   EXPECT_EQ(board()->Pieces().size(), 16u);

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "Puzzle.h"
 #include "headless/TestHarness.h"
+#include "picture/Fixtures.h"
 
 namespace sprout {
 
@@ -285,6 +287,53 @@ TEST_F(PuzzleTest, LargePictureIsScaledDownOnLoad) {
   EXPECT_EQ(picture()->texture->height, 8);
   // The fit uses the texture as loaded and still covers the frame.
   EXPECT_EQ(picture()->gameObject()->sizeDelta(), Vector2(1600, 800));
+}
+
+// A huge photo chosen in the dialog: the frames go on while it decodes, the old picture stays
+// until the new one is ready, and then it is shown. Without threads (as in a page built without
+// them) it decodes a slice a frame; with them, on a worker.
+TEST_F(PuzzleTest, AHugePictureDecodesWhileTheFramesGoOn) {
+  // 6000 x 6000 RGBA that compresses to a few hundred KB: 36 M pixels to inflate and shrink.
+  const std::string big = h.dataDir + "/big.png";
+  std::ofstream(big, std::ios::binary) << picture::fixtures::StreamedPng(6000, 6000, 6, 6000, [](uint64_t y, uint8_t* row) {
+    for (int x = 0; x < 6000; ++x) {
+      row[4 * x] = (uint8_t)(x >> 5), row[4 * x + 1] = (uint8_t)(y >> 5), row[4 * x + 2] = 90, row[4 * x + 3] = 255;
+    }
+  });
+  for (bool threads : {false, true}) {
+    h.backend.threads = threads;
+    Pick(kWide);
+    ASSERT_NE(picture()->texture, nullptr);
+    TexturePtr before = picture()->texture;
+    int shown = control()->pictureSerial();
+    Pick(big);
+    ASSERT_TRUE(control()->decoding()) << threads;
+    int frames = 0;
+    for (; control()->decoding() && frames < 100000; ++frames) {
+      // Meanwhile the old picture stays and the game draws frames.
+      ASSERT_EQ(picture()->texture, before) << threads;
+      h.Frame();
+      if (threads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(control()->decoding()) << threads;
+    EXPECT_GT(frames, 10) << threads;  // many frames, not one that stops for the whole decode
+    EXPECT_EQ(control()->pictureSerial(), shown + 1) << threads;
+    ASSERT_NE(picture()->texture, nullptr);
+    EXPECT_EQ(picture()->texture->source, big);
+    EXPECT_EQ(picture()->texture->width, control()->maxTextureSide) << threads;
+  }
+}
+
+// Two choices in a row: the later one is shown, the earlier one is dropped when it comes back.
+TEST_F(PuzzleTest, ALaterChoiceWinsOverOneStillDecoding) {
+  Pick(kWide);
+  int shown = control()->pictureSerial();
+  control()->SetPuzzleImageLater(kTall);
+  control()->SetPuzzleImageLater(kSquare);
+  h.Frame(3);
+  EXPECT_FALSE(control()->decoding());
+  EXPECT_EQ(control()->pictureSerial(), shown + 1);
+  EXPECT_EQ(picture()->texture->source, kSquare);
 }
 
 TEST_F(PuzzleTest, AnswerAfterTheSceneWasLeftIsDropped) {

@@ -59,9 +59,11 @@ class TurnTest : public ::testing::Test {
     ToggleAt(base + "LevelGroup/Level_" + std::to_string(s.level))->SetIsOn(true);
     ToggleAt(base + "FixSeq")->SetIsOn(s.fix);
   }
+  // The settings panel during a game: through the pause panel's settings button.
+  bool OpenSettings() { return h.Click("Canvas/PauseButton") && h.Click("Canvas/PausePanel/Content/SettingsButton"); }
   // Opens the panel when it is closed, chooses, presses start.
   void Start(const Settings& s = {}) {
-    if (!m->IsMenuOpen()) ASSERT_TRUE(h.Click("Canvas/PauseButton"));
+    if (!m->IsMenuOpen()) ASSERT_TRUE(OpenSettings());
     Choose(s);
     ASSERT_TRUE(h.Click("Canvas/Panel/Content/StartButton"));
   }
@@ -182,7 +184,7 @@ TEST_F(TurnTest, StartRefusesAPanelThatMakesNoGame) {
                {"LevelGroup", "开始失败: 请选择难度"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group);
-    ASSERT_TRUE(h.Click("Canvas/PauseButton"));
+    ASSERT_TRUE(OpenSettings());
     GameObject* group = GameObject::FindPath(std::string("Canvas/Panel/Content/") + c.group);
     std::vector<std::pair<Toggle*, bool>> saved;
     for (Toggle* t : group->GetComponentsInChildren<Toggle>()) {
@@ -205,7 +207,7 @@ TEST_F(TurnTest, TypeWithoutCardsIsRefused) {
   ASSERT_TRUE(h.Click("Canvas/Panel/Content/StartButton"));
   h.Frame();
   ASSERT_EQ(m->downParent->childCount(), 9);
-  ASSERT_TRUE(h.Click("Canvas/PauseButton"));
+  ASSERT_TRUE(OpenSettings());
   m->GetComponent<CardData>()->cardData.clear();  // a catalogue with no card of the chosen type
   ASSERT_TRUE(h.Click("Canvas/Panel/Content/StartButton"));
   EXPECT_TRUE(h.Logged("开始失败: 没有这种类型的卡片: Animal"));
@@ -313,7 +315,7 @@ TEST_F(TurnTest, TheCurtainTabShowsWholeInPlayAndNeverUnderTheSettingsPanel) {
   // The curtain waits below the screen until it is pulled.
   EXPECT_LE(GameObject::FindPath("Canvas/OnPush/Curtain")->ScreenRect().yMax(), tab.yMin() + 1);
   RunToPlay();
-  ASSERT_TRUE(h.Click("Canvas/PauseButton"));
+  ASSERT_TRUE(OpenSettings());
   EXPECT_FALSE(tabShown());
   ASSERT_TRUE(h.Click("Canvas/Panel/Content/ContinueButton"));
   EXPECT_TRUE(tabShown());
@@ -356,7 +358,7 @@ TEST_F(TurnTest, PauseOnlyWhileRunning) {
   ASSERT_TRUE(m->isGameStart);
   // A real pause through the button: everything stands until continue.
   float t = m->gameTime;
-  ASSERT_TRUE(h.Click("Canvas/PauseButton"));
+  ASSERT_TRUE(OpenSettings());
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_FALSE(m->isGameStart);
   h.Run(2);
@@ -370,7 +372,7 @@ TEST_F(TurnTest, PauseOnlyWhileRunning) {
 TEST_F(TurnTest, MenuOpenedWhileMemorisingPausesOnceCovered) {
   Start({1, 1});
   h.Run(1);
-  ASSERT_TRUE(h.Click("Canvas/PauseButton"));
+  ASSERT_TRUE(OpenSettings());
   EXPECT_TRUE(m->IsMenuOpen());
   EXPECT_EQ(Time::timeScale(), 1);  // nothing to pause yet: the count-down goes on
   h.Run(CoverTime());

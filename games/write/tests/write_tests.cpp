@@ -312,7 +312,7 @@ TEST_F(WriteTest, DemonstrationFirstTimeAndAfterThreeMisses) {
   EXPECT_EQ(Count("示范第 1 笔"), 2);
   // The finest level shows no dot.
   Choose("digit", 3, 5, true);
-  ASSERT_EQ(h.Script("click Canvas/PauseButton\nclick Canvas/Panel/Content/StartButton\n"), 0);
+  ASSERT_EQ(h.Script("click Canvas/PauseButton\nclick Canvas/PausePanel/Content/SettingsButton\nclick Canvas/Panel/Content/StartButton\n"), 0);
   EXPECT_FALSE(dot->activeSelf());
 }
 
@@ -390,7 +390,7 @@ TEST_F(WriteTest, PauseStopsTheClockAndTheBoard) {
   Choose("digit", 3, 3, true);
   Start();
   h.Run(1);
-  ASSERT_EQ(h.Script("click Canvas/PauseButton\n"), 0);
+  ASSERT_EQ(h.Script("click Canvas/PauseButton\nclick Canvas/PausePanel/Content/SettingsButton\n"), 0);
   float t = m()->gameTime;
   h.Run(1);
   EXPECT_EQ(m()->gameTime, t);

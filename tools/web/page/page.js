@@ -69,7 +69,8 @@
     });
   }
 
-  // ?scene=NAME starts at that scene (the benchmark opens each one so).
+  // ?scene=NAME starts at that scene (the benchmark opens each one so); the app starts one
+  // behind the parents' gate at home instead.
   var args = ['--data-dir', '/sprout', '--content-dir', '/content'];
   var wanted = new URLSearchParams(location.search).get('scene');
   if (wanted && /^[A-Za-z]{1,40}$/.test(wanted)) args.push('--scene', wanted);

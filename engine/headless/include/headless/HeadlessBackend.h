@@ -2,6 +2,7 @@
 // The test backend: no window, nothing drawn, played clips recorded, videos reported as
 // playing for their length, the file dialog answered from a queue.
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ class HeadlessBackend : public Backend {
     std::string path;
     double at;  // unscaled time when it started
     float volume;
+    double stoppedAt = -1;  // unscaled time when it was cut off; -1: it ran to its end
   };
   std::vector<PlayedClip> played;
   int quads = 0, texts = 0, lines = 0, frames = 0;
@@ -40,12 +42,20 @@ class HeadlessBackend : public Backend {
   bool Screenshot(const std::string& file) override;
   Vector2 TextureSize(const std::string&) override { return {0, 0}; }
   float MeasureText(const std::string& text, float fontSize, bool bold) override;
+  // The test font: no colour emoji, as the real one (a test may change it).
+  std::function<bool(char32_t)> hasGlyph = [](char32_t c) { return c < 0x1F000 || c > 0x1FAFF; };
+  bool HasGlyph(char32_t c) override { return !hasGlyph || hasGlyph(c); }
+  // Pictures decode a slice a frame, as in a page without threads, so that a test knows in
+  // which frame a picture arrives; true gives each its worker thread, as on the desktop.
+  bool threads = false;
+  bool DecodeThreads() const override { return threads; }
+  std::unique_ptr<PictureSlices> SlicedPicture(std::string bytes, int maxSide, long long maxPixels) override;
   DecodedPicture DecodePicture(std::string_view bytes, int maxSide, long long maxPixels) override;
   bool EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) override;
   int CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
   void DestroyTexture(int id) override;
   int PlayClip(const std::string& path, float volume, bool loop) override;
-  void StopChannel(int) override {}
+  void StopChannel(int channel) override;
   int VideoOpen(const std::string& path) override;
   void VideoUpdate(int handle, float dt) override;
   bool VideoIsPlaying(int handle) override;
