@@ -235,7 +235,7 @@ async function firstVisit(page) {
   return s.firstFrame;
 }
 
-// Through the corner's gate by touch: hold the lock, then the answer of the sum.
+// Through the corner's gate by touch: hold the lock, then type the sum's answer on its pad.
 async function openCorner(page) {
   await goHome(page);
   await tapNamed(page, 'ParentsButton');
@@ -244,15 +244,9 @@ async function openCorner(page) {
   await sleep(500);
   const sum = (await findOne(page, 'Sum')).text || '';
   const nums = (sum.match(/\d+/g) || []).map(Number);
-  const want = String(nums.reduce((a, b) => a + b, 0));
-  for (let i = 1; i <= 3; i++) {
-    const a = await findOne(page, 'Answer_' + i);
-    const t = await texts(page, a.path, 1);
-    if (t.includes(want)) {
-      await tap(page, a);
-      break;
-    }
-  }
+  const want = String(nums.slice(0, 2).reduce((a, b) => a + b, 0));
+  for (const d of want) await tapNamed(page, 'Key_' + d);
+  await tapNamed(page, 'Key_Enter');
   return waitScene(page, 'ParentsCorner', 5000);
 }
 
