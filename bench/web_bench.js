@@ -69,16 +69,15 @@ async function overTheLine(address) {
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8 });
-  let bytes = 0, atFirst = 0;
+  let bytes = 0;
   cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
   await page.goto(address, { waitUntil: 'domcontentloaded' });
   await page.waitForFunction(() => window.sproutStats && window.sproutStats.firstFrame > 0, { timeout: 60000, polling: 20 });
-  atFirst = bytes;
   await page.waitForFunction(() => window.sproutStats.restLoaded > 0, { timeout: 120000, polling: 50 });
   const s = await page.evaluate(() => window.sproutStats);
   await browser.close();
   fs.rmSync(profile, { recursive: true, force: true });
-  return { firstFrame: s.firstFrame, restLoaded: s.restLoaded, atFirst, bytes };
+  return { firstFrame: s.firstFrame, restLoaded: s.restLoaded, atFirst: s.firstBytes, bytes };
 }
 
 async function scene(name) {

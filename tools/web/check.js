@@ -213,15 +213,14 @@ async function firstVisit(page) {
   try {
     await waitFor(page, () => {
       const b = window.sproutStats && window.sproutStats.bar;
-      return b && b.length && b[b.length - 1][1] > 0.3 && !window.sproutStats.firstFrame;
+      return (b && b.length && b[b.length - 1][1] > 0.3) || window.sproutStats.firstFrame > 0;
     }, null, 30000, 'the bar to move');
-    shot = await screenshot(page, path.join(outDir, 'loading.png'));
+    if (!(await page.evaluate(() => window.sproutStats.firstFrame))) shot = await screenshot(page, path.join(outDir, 'loading.png'));
   } catch (e) { /* the line was quicker than the screenshot: the bar samples below still tell */ }
   await waitFor(page, () => window.sproutStats.firstFrame > 0, null, 60000, 'the first frame');
-  const before = bytes;
   const s = await page.evaluate(() => window.sproutStats);
   const moving = s.bar.filter((b) => b[0] <= s.firstFrame && b[1] > 0 && b[1] < 1);
-  console.log(`first frame at 20 Mbit/s, 40 ms: ${s.firstFrame.toFixed(0)} ms, ${(before / 1e6).toFixed(2)} MB over the line before it`);
+  console.log(`first frame at 20 Mbit/s, 40 ms: ${s.firstFrame.toFixed(0)} ms, ${(s.firstBytes / 1e6).toFixed(2)} MB over the line before it`);
   check(moving.length >= 5 && moving[0][0] < 1000,
     `the bar moves by the bytes from the first second (${moving.length} steps, the first at ${moving.length ? moving[0][0] : '-'} ms)`);
   if (shot) {

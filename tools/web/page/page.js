@@ -116,6 +116,8 @@
       var now = performance.now();
       if (!stats.firstFrame) {
         stats.firstFrame = now - started;
+        // What came over the line for it (compressed where the server compresses).
+        stats.firstBytes = performance.getEntries().reduce(function (n, e) { return n + (e.transferSize || 0); }, 0);
         cover.classList.add('running');
         if (later) loadRest();
         else done();
