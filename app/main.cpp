@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "ClassLink.h"
 #include "Corner.h"
 #include "Scenes.h"
 #include "common/Feedback.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
   if (!o.hasSeed) o.seed = std::random_device{}();
   if (!std::filesystem::is_directory(o.contentDir))
     std::cerr << "sprout: content folder " << o.contentDir << " is missing; pictures and sounds will be placeholders\n";
+  o.sdl.fontSubsetDir = o.contentDir + "/fonts";
 
   std::string scriptText;
   bool hasScript = !o.script.empty();
@@ -209,6 +211,7 @@ int main(int argc, char** argv) {
   RegisterAllScenes();
   RecordEveryGameResult();
   UseTouchSounds();
+  ResumeClassSync();  // a tablet in a class syncs off the frame from the start
   if (!SceneManager::HasScene(o.scene)) {
     std::cerr << "sprout: unknown scene \"" << o.scene << "\"\n";
     return 2;
@@ -221,10 +224,15 @@ int main(int argc, char** argv) {
     start = "HomePage";
   }
   SceneManager::LoadScene(start);
-  engine.Frame(0);  // builds the start scene
+  // Builds the start scene without drawing it: it has not started yet, so its picture would be
+  // replaced by the next frame's at once, and drawing it delays that first real frame.
+  engine.drawing = false;
+  engine.Frame(0);
+  engine.drawing = !o.headless;
 
   auto finish = [run] {
     // Every reported game is written (or kept in a fallback) before the program ends.
+    StopClassSync();
     ResultStore::Reset();
     Engine::Get().Shutdown();
     run->backend.reset();

@@ -349,6 +349,8 @@ void BM_Draw(benchmark::State& state, std::string scene) {
   o.hidden = true;
   o.vsync = false;
   o.mute = true;
+  o.redrawUnchanged = true;  // the drawing is what is measured, idle frames too
+  o.fontSubsetDir = ContentDir() + "/fonts";
   auto sdl = CreateSdlBackend(o);
   if (!sdl) return state.SkipWithError("no offscreen window");
   Recorder rec(sdl.get());

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   o.hidden = true;
   o.vsync = false;
   o.mute = true;
+  o.fontSubsetDir = content + "/fonts";  // as the program runs
   auto sdl = CreateSdlBackend(o);
   if (!sdl) return 1;
   Recorder rec(sdl.get());

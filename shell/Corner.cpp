@@ -1,5 +1,10 @@
 // The parents' corner: the gate, the whose-turn badge and the "ParentsCorner" scene.
 #include "Corner.h"
+#include "CornerCharts.h"
+#include "CornerField.h"
+#include "CornerKnown.h"
+
+#include "CornerClass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,45 +55,30 @@ struct Layout {
   static constexpr Vector2 totalsPos{pagesX, 290};
   static constexpr float totalStep = 375;
   static constexpr Vector2 totalSize{355, 96};
-  static constexpr Vector2 chartSize{730, 330};
+  static constexpr Vector2 chartSize = ChartLook::chartSize;
   static constexpr Vector2 weekPos{-215, 55}, levelPos{555, 55};
   static constexpr Vector2 calendarPos{-215, -310};
-  static constexpr float dayCell = 32, dayGap = 6;
   static constexpr Vector2 lastPos{555, -310};
   static constexpr Vector2 lastSize{730, 370};
   static constexpr float lastRow = 30;
   static constexpr Vector2 gentlePos{320, 486}, gentleSize{270, 90};
-  static constexpr Vector2 volumePos{575, 486}, volumeSize{200, 90};
-  static constexpr Vector2 exportPos{835, 486}, exportSize{190, 90};
+  static constexpr Vector2 volumePos{562, 486}, volumeSize{170, 90};
+  static constexpr Vector2 exportPos{827, 486}, exportSize{250, 90};
   static constexpr Vector2 statusPos{pagesX, -520};
-  static constexpr Vector2 namePanel{1000, 460};
+  static constexpr Vector2 namePanel{1000, 480};
   static constexpr Vector2 nameHintPos{0, -62}, nameHintSize{940, 40};
+  static constexpr Vector2 nameButton{320, 100};
+  static constexpr float nameButtonX = 190, nameButtonY = -160;
   static constexpr Vector2 storeNotePos{pagesX, -470}, storeNoteSize{1500, 40};
   static constexpr int nameLines = 2;  // a long name: two lines in the children's column, then "…"
-  static constexpr int labelFont = 30, smallFont = 24, titleFont = 56;
+  static constexpr int labelFont = ChartLook::labelFont, smallFont = ChartLook::smallFont, titleFont = 56;
 };
 
-const Color kBar = palette::orange, kSeconds = palette::blue, kWrong = palette::red;
-const Color kGrid = Color::Hex(0xE4E0D4), kDayOff = Color::Hex(0xEFEBE0), kDayOn = palette::green;
-const Color kMuted = Color::Hex(0x5C5C78);
+const Color kGrid = Color::Hex(0xE4E0D4);
 
 // Avatars a parent can give a child: friendly animal cards.
 const char* const kAvatars[] = {"cards/Animal/1/0", "cards/Animal/1/1", "cards/Animal/1/2", "cards/Animal/1/3",
                                 "cards/Animal/1/4", "cards/Animal/1/5", "cards/Animal/1/6", "cards/Animal/1/7"};
-
-int64_t Now() { return (int64_t)std::time(nullptr); }
-
-std::string Fmt(const char* f, double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, f, v);
-  return buf;
-}
-
-std::string GameName(const std::string& scene) {
-  for (const CornerGame& g : CornerGames())
-    if (scene == g.scene) return g.name;
-  return scene;
-}
 
 // The name as it fits `lines` lines of `width` pixels: whole, or cut between characters with "…".
 std::string FitName(const std::string& name, float width, int fontSize, int lines, bool bold) {
@@ -108,27 +98,6 @@ std::string FitName(const std::string& name, float width, int fontSize, int line
     if (fits(cut + "…")) return cut + "…";
   }
   return "…";
-}
-
-void ClearChildren(GameObject* parent) {
-  if (!parent) return;
-  for (int i = parent->childCount() - 1; i >= 0; --i) Destroy(parent->GetChild(i));
-}
-
-// A filled rectangle in a chart, anchored by its bottom-left corner.
-GameObject* Box(GameObject* parent, const std::string& name, Vector2 bottomLeft, Vector2 size, Color c) {
-  GameObject* g = GameObject::CreateUI(name, parent, bottomLeft + size * 0.5f, size);
-  g->AddComponent<Image>(Sprite{}, c)->raycastTarget = false;
-  return g;
-}
-
-// A straight segment between two points of a chart, drawn as a thin rotated box.
-void Segment(GameObject* parent, const std::string& name, Vector2 a, Vector2 b, float width, Color c) {
-  Vector2 d = b - a;
-  float len = std::sqrt(d.x * d.x + d.y * d.y);
-  GameObject* g = GameObject::CreateUI(name, parent, (a + b) * 0.5f, {len, width});
-  g->AddComponent<Image>(Sprite{}, c)->raycastTarget = false;
-  g->SetLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * Mathf::Rad2Deg});
 }
 
 }  // namespace
@@ -496,7 +465,7 @@ void CornerManager::BuildTotals(const std::vector<ResultRow>& rows) {
   const std::pair<const char*, std::string> items[] = {
       {"玩了几次 Games", std::to_string(games)},
       {"星星 Stars", std::to_string(stars)},
-      {"分钟 Minutes", Fmt("%.0f", seconds / 60.f)},
+      {"分钟 Minutes", std::to_string(WholeSeconds(seconds) / 60)},
       {"天数 Days", std::to_string(days.size())},
   };
   for (size_t i = 0; i < std::size(items); ++i) {
@@ -505,125 +474,6 @@ void CornerManager::BuildTotals(const std::vector<ResultRow>& rows) {
     GameObject* v = MakeLabel(cell, "Value", items[i].second, {-100, 0}, {140, 80}, 52, palette::greenText);
     v->GetComponent<Text>()->bold = true;
     MakeLabel(cell, "Label", items[i].first, {70, 0}, {210, 80}, Layout::smallFont, kMuted, TextAnchor::MiddleLeft);
-  }
-}
-
-void CornerManager::BuildWeeks() {
-  GameObject* chart = weekChart.Get();
-  if (!chart) return;
-  ClearChildren(chart);
-  // Stars of each of the last weeks, oldest on the left.
-  const int64_t week = 7 * 86400, now = Now();
-  std::vector<int> stars(weeks, 0);
-  auto days = ResultStore::Get().Days(child, game, ResultStore::DayOf(now - weeks * week + 86400), ResultStore::DayOf(now));
-  for (int w = 0; w < weeks; ++w) {
-    std::string from = ResultStore::DayOf(now - (weeks - w) * week + 86400), to = ResultStore::DayOf(now - (weeks - 1 - w) * week);
-    for (const DayTotal& d : days)
-      if (d.day >= from && d.day <= to) stars[w] += d.stars;
-  }
-  int top = std::max(3, *std::max_element(stars.begin(), stars.end()));
-  Vector2 size = Layout::chartSize;
-  Vector2 origin{-size.x / 2 + 40, -size.y / 2 + 40};
-  float plotH = size.y - 90, slot = (size.x - 60) / weeks;
-  MakeLabel(chart, "Title", "每周的星星 Stars a week", {0, size.y / 2 - 20}, {size.x, 40}, Layout::labelFont, palette::ink)
-      ->GetComponent<Text>()->bold = true;
-  Box(chart, "Axis", origin, {size.x - 60, 3}, kMuted);
-  for (int w = 0; w < weeks; ++w) {
-    float h = plotH * stars[w] / (float)top;
-    Vector2 at{origin.x + slot * w + slot * 0.15f, origin.y + 3};
-    if (stars[w] > 0) Box(chart, "Bar_" + std::to_string(w + 1), at, {slot * 0.7f, h}, kBar);
-    if (stars[w] > 0)
-      MakeLabel(chart, "Value_" + std::to_string(w + 1), std::to_string(stars[w]), {at.x + slot * 0.35f, at.y + h + 14},
-                {slot, 28}, Layout::smallFont - 4, kMuted);
-  }
-  MakeLabel(chart, "Old", Fmt("%.0f 周前", weeks), {origin.x + 40, origin.y - 22}, {140, 30}, Layout::smallFont - 4, kMuted);
-  MakeLabel(chart, "Now", "本周", {size.x / 2 - 60, origin.y - 22}, {140, 30}, Layout::smallFont - 4, kMuted);
-}
-
-void CornerManager::BuildLevels(const std::vector<ResultRow>& rows) {
-  GameObject* chart = levelChart.Get();
-  if (!chart) return;
-  ClearChildren(chart);
-  Vector2 size = Layout::chartSize;
-  MakeLabel(chart, "Title", "每一关 Per level: 秒 seconds, 错 wrong", {0, size.y / 2 - 20}, {size.x, 40},
-            Layout::labelFont, palette::ink)
-      ->GetComponent<Text>()->bold = true;
-  // Average seconds and wrong answers at each level 1..5.
-  float secs[5] = {}, wrong[5] = {};
-  int n[5] = {};
-  for (const ResultRow& r : rows)
-    if (r.kind == "game" && r.level >= 1 && r.level <= 5) {
-      secs[r.level - 1] += r.seconds;
-      wrong[r.level - 1] += (float)r.wrong;
-      n[r.level - 1]++;
-    }
-  float topS = 30, topW = 3;
-  for (int i = 0; i < 5; ++i)
-    if (n[i]) {
-      secs[i] /= n[i];
-      wrong[i] /= n[i];
-      topS = std::max(topS, secs[i]);
-      topW = std::max(topW, wrong[i]);
-    }
-  Vector2 origin{-size.x / 2 + 60, -size.y / 2 + 40};
-  float plotW = size.x - 120, plotH = size.y - 100;
-  Box(chart, "Axis", origin, {plotW, 3}, kMuted);
-  auto point = [&](int i, float v, float top) { return Vector2{origin.x + plotW * (i + 0.5f) / 5, origin.y + plotH * v / top}; };
-  for (int i = 0; i < 5; ++i)
-    MakeLabel(chart, "Level_" + std::to_string(i + 1), std::to_string(i + 1), {point(i, 0, 1).x, origin.y - 22}, {60, 30},
-              Layout::smallFont - 4, kMuted);
-  struct Series {
-    const char* name;
-    float* v;
-    float top;
-    Color c;
-    Vector2 label;  // seconds above their dots, wrong counts to the right, so the two never overlap
-  } series[] = {{"Seconds", secs, topS, kSeconds, {0, 24}}, {"Wrong", wrong, topW, kWrong, {44, 6}}};
-  for (const Series& s : series) {
-    int last = -1;
-    for (int i = 0; i < 5; ++i) {
-      if (!n[i]) continue;
-      Vector2 p = point(i, s.v[i], s.top);
-      if (last >= 0) Segment(chart, std::string(s.name) + "Line_" + std::to_string(i), point(last, s.v[last], s.top), p, 6, s.c);
-      GameObject* dot = GameObject::CreateUI(std::string(s.name) + "_" + std::to_string(i + 1), chart, p, {20, 20});
-      dot->AddComponent<Image>(Sprite::Load("ui/circle"), s.c)->raycastTarget = false;
-      MakeLabel(chart, std::string(s.name) + "Value_" + std::to_string(i + 1), Fmt(s.v == secs ? "%.0f" : "%.1f", s.v[i]),
-                p + s.label, {90, 28}, Layout::smallFont - 4, s.c);
-      last = i;
-    }
-  }
-}
-
-void CornerManager::BuildCalendar() {
-  GameObject* cal = calendar.Get();
-  if (!cal) return;
-  ClearChildren(cal);
-  const int64_t now = Now(), day = 86400;
-  std::tm tm{};
-  std::time_t tt = (std::time_t)now;
-  localtime_r(&tt, &tm);
-  int weekday = (tm.tm_wday + 6) % 7;  // Monday first
-  int total = calendarWeeks * 7 - (6 - weekday);
-  auto days = ResultStore::Get().Days(child, game, ResultStore::DayOf(now - (total - 1) * day), ResultStore::DayOf(now));
-  std::map<std::string, int> played;
-  for (const DayTotal& d : days) played[d.day] = d.games;
-  MakeLabel(cal, "Title", "玩过的日子 Days played", {0, Layout::chartSize.y / 2 - 20}, {700, 40}, Layout::labelFont, palette::ink)
-      ->GetComponent<Text>()->bold = true;
-  float pitch = Layout::dayCell + Layout::dayGap;
-  Vector2 topLeft{-pitch * calendarWeeks / 2 + pitch / 2, pitch * 3 - 20};
-  for (int k = 0; k < total; ++k) {
-    int64_t t = now - (int64_t)(total - 1 - k) * day;
-    int col = (k + 0) / 7, row = k % 7;
-    std::string d = ResultStore::DayOf(t);
-    auto it = played.find(d);
-    Color c = kDayOff;
-    if (it != played.end()) {
-      c = kDayOn;
-      c.a = std::min(1.f, 0.45f + 0.18f * (float)it->second);
-    }
-    GameObject* cell = GameObject::CreateUI("Day_" + d, cal, topLeft + Vector2{col * pitch, -row * pitch},
-                                            {Layout::dayCell, Layout::dayCell});
-    cell->AddComponent<Image>(Sprite{}, c)->raycastTarget = false;
   }
 }
 
@@ -644,7 +494,7 @@ void CornerManager::BuildLastGames(const std::vector<ResultRow>& rows) {
     if (r.kind == "browse")
       line += "  看了 " + std::to_string(r.cardsSeen) + " 张";
     else
-      line += "  第" + std::to_string(r.level) + "关  " + std::string(r.stars, '*') + "  " + Fmt("%.0f 秒", r.seconds) +
+      line += "  第" + std::to_string(r.level) + "关  " + std::string(r.stars, '*') + "  " + std::to_string(WholeSeconds(r.seconds)) + " 秒" +
               "  错 " + std::to_string(r.wrong);
     // Stars as the star glyph the font has.
     std::string shown;
@@ -730,6 +580,9 @@ void CornerManager::Export() {
 void CornerManager::OnGentle(bool on) {
   ParentSettings::SetGentleMode(on);
   Debug::Log(on ? "温和模式: 开" : "温和模式: 关");
+  if (Text* s = status.Get())
+    s->text = on ? "温和模式: 不计时, 不数错, 玩完就有三颗星  Gentle: no clock, no wrong count, stars for finishing"
+                 : "温和模式关了  Gentle mode off";
 }
 
 // A drag moves the volume every frame: it is heard at once and saved once the finger lets go.
@@ -789,6 +642,7 @@ void BuildCharts(GameObject* canvas, CornerManager* m) {
 
 void BuildSettings(GameObject* canvas, CornerManager* m) {
   Toggle* g = MakeToggle(canvas, "GentleMode", "温和模式", Layout::gentlePos, Layout::gentleSize, palette::green);
+  AddToggleHint(g, "不计时 不数错");
   g->onValueChanged.AddPersistent(m, &CornerManager::OnGentle);
   m->gentle = g;
   // The volume: a speaker over a slider whose knob is big enough for a finger.
@@ -823,13 +677,15 @@ void BuildNamePanel(GameObject* canvas, CornerManager* m) {
   GameObject* box = MakePanel(ui, "Content", {0, 0}, Layout::namePanel);
   MakeLabel(box, "Prompt", "孩子的名字 The child's name", {0, 160}, {900, 60}, 40, palette::ink);
   GameObject* field = MakePanel(box, "Field", {0, 50}, {800, 110}, Color::white());
-  GameObject* text = MakeLabel(field, "Text", "", {0, 0}, {760, 100}, 52, palette::ink);
+  GameObject* text = MakeLabel(field, "Text", "", {0, 0}, {760, 100}, 44, palette::ink);  // 48 bytes of Chinese fit one line
   m->nameText = text->GetComponent<Text>();
   m->nameHint = MakeBoldLabel(box, "Hint", "", Layout::nameHintPos, Layout::nameHintSize, Layout::smallFont, palette::redText)
                     ->GetComponent<Text>();
-  MakeButton(box, "OkButton", "好 OK", {-150, -150}, {240, 100}, palette::green)
+  BuildFieldLook(field, m->nameText.Get(), "在这里打字 Type here");
+  // Wide enough that "取消 Cancel" stays on one line inside its pill.
+  MakeButton(box, "OkButton", "好 OK", {-Layout::nameButtonX, Layout::nameButtonY}, Layout::nameButton, palette::green)
       ->onClick.AddPersistentNoArgs(m, &CornerManager::AddTypedChild);
-  MakeButton(box, "CancelButton", "取消 Cancel", {150, -150}, {240, 100}, palette::red)
+  MakeButton(box, "CancelButton", "取消 Cancel", {Layout::nameButtonX, Layout::nameButtonY}, Layout::nameButton, palette::red)
       ->onClick.AddPersistentNoArgs(m, &CornerManager::HideNameUI);
   ui->SetActive(false);
   m->nameUI = ui;
@@ -862,8 +718,10 @@ void BuildParentsCorner() {
   BuildGameTabs(canvas, m);
   BuildCharts(canvas, m);
   BuildSettings(canvas, m);
+  BuildCornerKnown(canvas);
   BuildNamePanel(canvas, m);
   BuildStoreNote(canvas);
+  BuildClassPanel(canvas);
 }
 
 }  // namespace sprout

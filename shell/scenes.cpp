@@ -1,6 +1,7 @@
 // The intro scene and the home page.
 #include "Corner.h"
 #include "Shell.h"
+#include "Today.h"
 
 namespace sprout {
 
@@ -65,6 +66,7 @@ struct Layout {
   static constexpr float closeButton = 100;
   // Whose turn it is, beside the title; the parents' lock in the bottom-left corner.
   static constexpr Vector2 badgePos{120, 440};
+  static constexpr Vector2 todayPos{0, -448};  // under the tiles, the biggest thing a child can press
   static constexpr Vector2 parentsPos{-860, -470};
   static constexpr float parentsButton = 90;
 };
@@ -280,6 +282,7 @@ void BuildHome() {
   BuildFilter(canvas, group);
   BuildInstructions(canvas);
   BuildChildBadge(canvas, Layout::badgePos);
+  BuildTodayButton(canvas, Layout::todayPos);
   BuildParentGate(canvas, Layout::parentsPos, Layout::parentsButton);
 }
 

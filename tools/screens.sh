@@ -2,7 +2,8 @@
 # Screenshots of the real window, one driver script a game: tools/screens/NAME.txt.
 #   bash tools/screens.sh            every script in tools/screens/
 #   bash tools/screens.sh puzzle     only those named
-# In a script, @OUT@ stands for the output folder (docs/screens, or $SCREENS_OUT). Each script runs
+# In a script, @OUT@ stands for the output folder (docs/screens, or $SCREENS_OUT); a first line
+# "# monkey N SCENE" has the monkey play first in the same data folder. Each script runs
 # under Xvfb at 1920 x 1080 with a fixed seed, muted, in a fresh data folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,13 @@ for name in "${names[@]}"; do
   [ -f "$script" ] || { echo "no script $script" >&2; status=1; continue; }
   data="$(mktemp -d)"
   sed "s|@OUT@|$(realpath "$out")|g" "$script" > "$data/script.txt"
+  # A first line "# monkey N SCENE" lets the busy child play N events first, so pages of what a
+  # child did have something to show.
+  read -r _ directive events from < <(head -1 "$script") || true
+  if [ "${directive:-}" = monkey ]; then
+    "$bin" --headless --mute --seed 1 --monkey "$events" --scene "$from" --data-dir "$data" > "$data/monkey.txt" 2>&1 ||
+      { echo "$name: the monkey failed" >&2; status=1; }
+  fi
   if xvfb-run -a -s "-screen 0 1920x1080x24" "$bin" --window 1920x1080 --mute --seed 1 \
       --data-dir "$data" --script "$data/script.txt" > "$data/log.txt" 2>&1; then
     grep '^screenshot ' "$data/log.txt" || true

@@ -19,11 +19,13 @@ APT_PACKAGES=(
   xvfb xauth xdotool zenity imagemagick
   clang libclang-rt-14-dev llvm
   hyperfine time
+  fonttools
+  postgresql libpq-dev libcpp-httplib-dev nlohmann-json3-dev libsodium-dev nginx
 )
 # The browser build (tools/web.sh): the compiler, Debian's source packages of the libraries,
 # font subsets, picture and sound packing, the test browser and the web server it is served by.
 WEB_PACKAGES=(
-  emscripten dpkg-dev tcl fonttools pngquant chromium python3 nginx
+  emscripten dpkg-dev tcl pngquant chromium python3 nginx
 )
 web=0
 if [ "${1:-}" = --web ]; then

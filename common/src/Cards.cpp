@@ -66,9 +66,17 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
 }
 
 // Active toggles at and below group, depth first, children in order.
+// The toggles shown within the group, whether or not the panel holding it is up: a replay
+// from the completion panel reads the settings of a hidden panel.
 std::vector<Toggle*> ActiveToggles(GameObject* group) {
-  if (!group) return {};
-  return group->GetComponentsInChildren<Toggle>(false);
+  if (!group || !group->activeSelf()) return {};
+  std::vector<Toggle*> out;
+  for (Toggle* t : group->GetComponentsInChildren<Toggle>(true)) {
+    bool shown = true;
+    for (GameObject* g = t->gameObject(); g && g != group && shown; g = g->parent()) shown = g->activeSelf();
+    if (shown) out.push_back(t);
+  }
+  return out;
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/HomeManager.h"
+#include "common/Learning.h"
 #include "common/Widgets.h"
 
 namespace sprout {
@@ -74,20 +75,8 @@ void CompleteUI::ShowCompleteUI() {
 void CompleteUI::HideCompleteUI() {
   if (GameObject* p = completeUI.Get()) p->SetActive(false);
 }
-void CompleteUI::ShowNextLevelHint(int nextLevel) {
-  GameObject* panel = completeUI.Get();
-  GameObject* hint = panel ? panel->Find("Content/NextLevel") : nullptr;
-  if (!hint) return;
-  hint->SetActive(nextLevel > 0);
-  if (nextLevel <= 0) return;
-  if (GameObject* t = hint->Find("Text"))
-    t->GetComponent<Text>()->text =
-        "连续三次三颗星! 试试第 " + std::to_string(nextLevel) + " 关吧  Try level " + std::to_string(nextLevel);
-  Debug::Log("建议下一关: " + std::to_string(nextLevel));
-}
-
 void CompleteUI::ResetCompleteUI() {
-  ShowNextLevelHint(0);
+  ShowLevelMove(completeUI.Get(), 0, 0);
   for (int n = 1; n <= 3; ++n) {
     GameObject* s = Star(completeUI.Get(), n);
     if (!s) continue;
@@ -144,6 +133,14 @@ StarTests TestStars(float gameTime, int wrong, const StarLimits& limits) {
 int FrameStars(float gameTime, int wrong, const StarLimits& limits) {
   if (ParentSettings::GentleMode()) return 3;
   return TestStars(gameTime, wrong, limits).stars();
+}
+
+void ApplyGentleComplete(GameObject* panel) {
+  if (!panel || !ParentSettings::GentleMode()) return;
+  GameObject* wrong = panel->Find("Content/WrongTimes");
+  if (!wrong || !wrong->activeSelf()) return;  // a game without a wrong count laid it out already
+  wrong->SetActive(false);
+  if (GameObject* time = panel->Find("Content/TimeBox")) time->SetAnchoredPosition({0, time->anchoredPosition().y});
 }
 
 void ApplyGentleBar(GameObject* bar, bool wrongIsCount) {
@@ -223,6 +220,7 @@ void FrameStart(GameFrameState& s, MessageUI* msg, FrameOpen open) {
     ApplyGentleBar(msg->messageUI.Get());
   }
   if (open.say) SayInstruction();
+  RestartAnswerClock();
 }
 
 void FrameTick(GameFrameState& s, MessageUI* msg) {
@@ -244,10 +242,13 @@ void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const S
   Debug::Log("结束游戏");
   s.isGameStart = false;
   if (complete) complete->ShowCompleteUI();
+  const bool gentle = ParentSettings::GentleMode();
+  const int earned = TestStars(s.gameTime, s.wrong, limits).stars();
   s.starCount = FrameStars(s.gameTime, s.wrong, limits);
   if (complete) {
     complete->SetCompletTime(s.gameTime);
     if (limits.countsWrong()) complete->SetWrongTime(std::to_string(s.wrong));
+    ApplyGentleComplete(complete->completeUI.Get());
     complete->SetStarCount(s.starCount);
   }
   Debug::Log("星星数量: " + std::to_string(s.starCount));
@@ -256,16 +257,13 @@ void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const S
 
   result.game = SceneManager::ActiveSceneName();
   result.level = s.level;
-  result.stars = s.starCount;
+  result.stars = earned;  // what level hints and level changes read, gentle or not
+  result.gentle = gentle;
   result.seconds = s.gameTime;
   result.wrong = limits.countsWrong() ? s.wrong : 0;
   ReportGameResult(result);
-  // Three games of three stars in a row at this level: the next level is worth a try.
-  if (complete && s.level >= 1 && s.level < kTopLevel) {
-    ResultStore& store = ResultStore::Get();
-    if (store.IsOpen() && store.SuggestNextLevel(store.CurrentChild(), result.game, s.level))
-      complete->ShowNextLevelHint(s.level + 1);
-  }
+  // The level moves by itself: said aloud and shown with a picture on the panel.
+  AfterFinishedGame(result, complete ? complete->completeUI.Get() : nullptr);
 }
 
 std::string SwitchText(const std::vector<std::pair<std::string, bool>>& switches) {

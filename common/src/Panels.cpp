@@ -57,9 +57,11 @@ struct CompleteLayout {
   static constexpr int boxTitleFont = 30, timeFont = 40, wrongFont = 44;
   // Replay and home at the bottom.
   static constexpr float buttonsX = 110, buttonsY = -225, button = 130;
-  // The next-level hint, a pill over the panel's top edge.
-  static constexpr Vector2 hintPos{0, 385}, hintSize{820, 90};
-  static constexpr int hintFont = 36;
+  // A level move, over the panel's top edge: its picture and the new level.
+  static constexpr Vector2 movePos{0, 390}, moveSize{420, 150};
+  static constexpr Vector2 movePicturePos{-120, 0}, movePictureSize{130, 130};
+  static constexpr Vector2 moveLevelPos{70, 0}, moveLevelSize{240, 110};
+  static constexpr int moveLevelFont = 56;
 };
 struct PauseLayout {
   static constexpr Vector2 boxSize{1000, 580};
@@ -177,9 +179,11 @@ GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onRepla
   auto* hm = home->gameObject()->AddComponent<HomeManager>();
   home->onClick.AddPersistentNoArgs(hm, &HomeManager::GoToHome);
 
-  GameObject* hint = MakePanel(content, "NextLevel", L::hintPos, L::hintSize, palette::yellow);
-  MakeBoldLabel(hint, "Text", "", {0, 0}, L::hintSize, L::hintFont, palette::ink);
-  hint->SetActive(false);
+  GameObject* move = MakePanel(content, "LevelMove", L::movePos, L::moveSize, palette::yellow);
+  GameObject* picture = GameObject::CreateUI("Picture", move, L::movePicturePos, L::movePictureSize);
+  picture->AddComponent<Image>(Sprite::Load("tiles/level_up"))->raycastTarget = false;
+  MakeBoldLabel(move, "Level", "↑", L::moveLevelPos, L::moveLevelSize, L::moveLevelFont, palette::ink);
+  move->SetActive(false);
   panel->AddComponent<HideCornerHome>();
 
   panel->SetActive(false);

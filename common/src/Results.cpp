@@ -1,4 +1,5 @@
 #include "common/Results.h"
+#include "common/Learning.h"
 
 #include <memory>
 
@@ -46,7 +47,8 @@ void ResultStore::Reset() {
 
 bool ResultStore::ExportCsv(const std::string& path) {
   if (!IsOpen()) return false;
-  return Files::WriteAtomic(path, CsvText());
+  // The results, then the answers of every game as a second table.
+  return Files::WriteAtomic(path, CsvText() + AnswersCsv());
 }
 
 std::string RecordResult(const GameResult& result) {

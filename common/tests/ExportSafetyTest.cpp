@@ -17,12 +17,13 @@ class ExportSafety : public ::testing::Test {
   Harness h;
   ResultStore store;
   void SetUp() override { ASSERT_TRUE(store.Open(h.dataDir + "/results.db")); }
+  // The results table: the lines before the blank one that starts the answers table.
   std::vector<std::string> ExportedLines() {
     std::string csv = h.dataDir + "/export.csv";
     EXPECT_TRUE(store.ExportCsv(csv));
     std::ifstream in(csv, std::ios::binary);
     std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    for (std::string l; std::getline(in, l) && !l.empty();) lines.push_back(l);
     return lines;
   }
 };

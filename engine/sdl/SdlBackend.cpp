@@ -7,6 +7,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/Input.h"
 #include "engine/Services.h"
 #include "SdlInternal.h"
@@ -134,6 +138,21 @@ void ClipTriangles(const SDL_Vertex* v, const int* idx, int nIdx, const FBox& bo
 struct Loaded {
   DecodedPicture pic;
   std::string error;  // empty when pic holds pixels
+  int sourceW = 0, sourceH = 0;  // what the file holds
+};
+
+// Whether a quad lies wholly outside the logical screen, however it is turned: its picture need
+// not be decoded until it comes into view (a row of tiles or cards reaching past the screen).
+bool OffScreen(const QuadCmd& q) {
+  float r = 0.5f * std::sqrt(q.size.x * q.size.x + q.size.y * q.size.y);
+  return q.center.x + r < 0 || q.center.x - r > 1920 || q.center.y + r < 0 || q.center.y - r > 1080;
+}
+
+// How large a picture is drawn this frame, in window pixels of the whole picture (a quad that
+// shows part of it needs the whole larger).
+struct Need {
+  float w = 0, h = 0;
+  bool whole = false;  // drawn sliced: its borders are in the file's pixels, so decoded as it is
 };
 
 class SdlBackend final : public SdlBackendApi {
@@ -177,7 +196,11 @@ class SdlBackend final : public SdlBackendApi {
   int PlayClip(const std::string& path, float volume, bool loop) override { return sound_->Play(path, volume, loop); }
   void StopChannel(int channel) override { sound_->Stop(channel); }
   int VideoOpen(const std::string& path) override { return videos_->Open(Files::ContentFile(path), path); }
-  void VideoUpdate(int handle, float dt) override { videos_->Update(handle, dt); }
+  void VideoUpdate(int handle, float dt) override {
+    // A playing video changes its texture's pixels under the same draw list.
+    if (videos_->IsPlaying(handle)) changed_ = true;
+    videos_->Update(handle, dt);
+  }
   bool VideoIsPlaying(int handle) override { return videos_->IsPlaying(handle); }
   int VideoTexture(int handle) override { return videos_->Texture(handle); }
   void VideoClose(int handle) override { videos_->Close(handle); }
@@ -197,6 +220,7 @@ class SdlBackend final : public SdlBackendApi {
     h = frameH_;
     return true;
   }
+  long Presents() const override { return presents_; }
 
  private:
   struct Op {
@@ -206,6 +230,7 @@ class SdlBackend final : public SdlBackendApi {
   struct Tex {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    int sourceW = 0, sourceH = 0;  // the file's size; w, h may be less (decoded at the drawn size)
   };
   // Reuses the frame's slots so that steady frames allocate nothing.
   template <class T>
@@ -228,6 +253,8 @@ class SdlBackend final : public SdlBackendApi {
   const Tex* Picture(const std::string& path);
   const Tex* Upload(const std::string& path, Loaded&& l);
   void PrefetchPictures();
+  bool SameAsShown() const;
+  void KeepAsShown();
   Vector2 Logical(float wx, float wy) const;
   int FingerSlot(SDL_FingerID id, bool begin);
 
@@ -260,12 +287,25 @@ class SdlBackend final : public SdlBackendApi {
   std::map<SDL_FingerID, int> fingers_;
   double lastPresent_ = 0;
   int fastPresents_ = 0;
+  // The draw list on the screen now, and whether anything under it changed since (pictures
+  // released, a video frame, the window shown again or resized).
+  bool changed_ = true;
+  long presents_ = 0;
+  Color shownClear_;
+  std::vector<Op> shownOps_;
+  std::vector<QuadCmd> shownQuads_;
+  std::vector<TextCmd> shownTexts_;
+  std::vector<LineCmd> shownLines_;
+  std::vector<Rect> shownClips_;
 };
 
 SdlBackend::~SdlBackend() {
+  // The window goes first: closing the sound device waits for its thread (tens of
+  // milliseconds), and the player should not watch a frozen window meanwhile.
+  if (win_) SDL_HideWindow(win_);
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_HaltChannel(-1);  // and falls silent with it
   videos_.reset();
   text_.reset();
-  sound_.reset();
   for (auto& [k, t] : pictures_)
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : runtime_)
@@ -273,6 +313,7 @@ SdlBackend::~SdlBackend() {
   if (placeholder_) SDL_DestroyTexture(placeholder_);
   if (ren_) SDL_DestroyRenderer(ren_);
   if (win_) SDL_DestroyWindow(win_);
+  sound_.reset();
   TTF_Quit();
   SDL_Quit();
 }
@@ -463,6 +504,11 @@ void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
         r.text = e.text.text;
         out.push_back(r);
         break;
+      case SDL_WINDOWEVENT:
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        changed_ = true;  // shown again, resized, or its textures lost: draw the next frame
+        break;
       default:
         break;
     }
@@ -531,8 +577,47 @@ void SdlBackend::Replay(const View& v) {
   SDL_RenderSetClipRect(ren_, nullptr);
 }
 
+// Whether this frame's draw list is the one on the screen, command for command.
+bool SdlBackend::SameAsShown() const {
+  if (!(clear_ == shownClear_) || ops_.size() != shownOps_.size() || nQuads_ != shownQuads_.size() ||
+      nTexts_ != shownTexts_.size() || nLines_ != shownLines_.size() || nClips_ != shownClips_.size())
+    return false;
+  for (size_t i = 0; i < ops_.size(); ++i)
+    if (ops_[i].kind != shownOps_[i].kind || ops_[i].index != shownOps_[i].index) return false;
+  return std::equal(shownQuads_.begin(), shownQuads_.end(), quads_.begin()) &&
+         std::equal(shownTexts_.begin(), shownTexts_.end(), texts_.begin()) &&
+         std::equal(shownLines_.begin(), shownLines_.end(), lines_.begin()) &&
+         std::equal(shownClips_.begin(), shownClips_.end(), clips_.begin());
+}
+
+void SdlBackend::KeepAsShown() {
+  shownClear_ = clear_;
+  shownOps_ = ops_;
+  shownQuads_.assign(quads_.begin(), quads_.begin() + nQuads_);
+  shownTexts_.assign(texts_.begin(), texts_.begin() + nTexts_);
+  shownLines_.assign(lines_.begin(), lines_.begin() + nLines_);
+  shownClips_.assign(clips_.begin(), clips_.begin() + nClips_);
+}
+
 void SdlBackend::EndFrame() {
   PrefetchPictures();
+  // A frame that would draw what the screen already shows is neither drawn nor presented: an
+  // idle screen costs the engine's update and this comparison, not a whole frame's fill.
+  if (!opts_.redrawUnchanged && !changed_ && SameAsShown()) {
+    double now = Clock();
+    if (opts_.vsync) {
+      // Nothing waits on the screen now, so wait here for the next frame's time, or less when
+      // input comes first. (In the browser the page's animation frames pace the loop.)
+      double rest = 1.0 / 60 - (now - lastPresent_);
+      if (rest > 0.001) SDL_WaitEventTimeout(nullptr, (int)(rest * 1000));
+      now = Clock();
+    }
+    lastPresent_ = now;
+    return;
+  }
+  changed_ = false;
+  if (!opts_.redrawUnchanged) KeepAsShown();
+  ++presents_;
   Replay(WindowView());
   if (opts_.keepFrame) {
     int w = 0, h = 0;
@@ -575,6 +660,7 @@ bool SdlBackend::Screenshot(const std::string& file) {
     target = nullptr;
   }
   Replay(v);
+  changed_ = true;  // the window's own buffer may hold this replay now
   SDL_Rect area = target ? SDL_Rect{0, 0, 1920, 1080} : v.Screen();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ABGR8888);
   bool ok = s && SDL_RenderReadPixels(ren_, &area, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
@@ -608,8 +694,21 @@ bool SdlBackend::Screenshot(const std::string& file) {
 
 namespace {
 
-// Reading and decoding only, so that it can run off the main thread.
-Loaded LoadPicture(const std::string& path) {
+// The scale a picture is decoded at for a drawn size: eighths down to an eighth, then halves,
+// so that small changes of size do not decode it again.
+float DecodeScale(const Need& need, int sourceW, int sourceH) {
+  if (need.whole || sourceW <= 0 || sourceH <= 0) return 1;
+  float s = std::max(need.w / sourceW, need.h / sourceH);
+  if (s >= 1) return 1;
+  if (s > 0.125f) return std::ceil(s * 8) / 8;
+  float step = 0.125f;
+  while (step / 2 >= s && step > 1.f / 64) step /= 2;
+  return step;
+}
+
+// Reading and decoding only, so that it can run off the main thread. Decoded at the size it is
+// drawn (a thumbnail of a background holds a thumbnail's pixels), at most the file's size.
+Loaded LoadPicture(const std::string& path, const Need& need) {
   Loaded l;
   std::string why;
   auto data = Files::ReadAll(Files::ContentFile(path), Files::kPictureBytes, why);
@@ -617,7 +716,12 @@ Loaded LoadPicture(const std::string& path) {
     l.error = why;
     return l;
   }
-  l.pic = picture::DecodeForBackend(*data, kContentPictureSide, 64'000'000);
+  int maxSide = kContentPictureSide;
+  if (picture::HeaderSize(*data, l.sourceW, l.sourceH)) {
+    float s = DecodeScale(need, l.sourceW, l.sourceH);
+    if (s < 1) maxSide = std::max(16, (int)std::ceil(s * std::max(l.sourceW, l.sourceH)));
+  }
+  l.pic = picture::DecodeForBackend(*data, maxSide, 64'000'000);
   l.error = l.pic.error;
   return l;
 }
@@ -625,6 +729,7 @@ Loaded LoadPicture(const std::string& path) {
 }  // namespace
 
 const SdlBackend::Tex* SdlBackend::Upload(const std::string& path, Loaded&& l) {
+  changed_ = true;
   Tex t;
   if (!l.error.empty()) {
     Debug::LogWarning("picture " + path + " cannot be loaded: " + l.error);
@@ -637,32 +742,70 @@ const SdlBackend::Tex* SdlBackend::Upload(const std::string& path, Loaded&& l) {
     }
     t.w = pic.width;
     t.h = pic.height;
+    t.sourceW = l.sourceW > 0 ? l.sourceW : pic.width;
+    t.sourceH = l.sourceH > 0 ? l.sourceH : pic.height;
     if (!t.tex)
       Debug::LogWarning("picture " + path + " cannot be made a texture: " + SDL_GetError());
     else
       SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
   }
-  auto& slot = pictures_[path] = t;
+  Tex& slot = pictures_[path];
+  if (slot.tex) SDL_DestroyTexture(slot.tex);  // decoded again, larger
+  slot = t;
   return slot.tex ? &slot : nullptr;
 }
 
 const SdlBackend::Tex* SdlBackend::Picture(const std::string& path) {
   auto it = pictures_.find(path);
   if (it != pictures_.end()) return it->second.tex ? &it->second : nullptr;
-  return Upload(path, LoadPicture(path));
+  return Upload(path, LoadPicture(path, Need{0, 0, true}));
+}
+
+// Decoded pixels are freed as soon as they are textures, but the decoders' threads keep what
+// they freed in their own heaps; hand it back after each batch and when a scene goes.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 // The pictures a frame draws for the first time are decoded side by side (a new scene brings a
 // dozen or more at once); textures are made on this thread, as the renderer wants.
 void SdlBackend::PrefetchPictures() {
   std::vector<std::string> missing;
+  std::vector<Need> needs;
+  const float scale = WindowView().scale;
   for (size_t i = 0; i < nQuads_; ++i) {
     const QuadCmd& q = quads_[i];
-    if (q.runtimeTexture || q.texture.empty() || pictures_.count(q.texture)) continue;
-    if (std::find(missing.begin(), missing.end(), q.texture) == missing.end()) missing.push_back(q.texture);
+    if (q.runtimeTexture || q.texture.empty() || OffScreen(q)) continue;
+    Need n{std::fabs(q.size.x) * scale / std::max(1e-3f, std::fabs(q.uv.width)),
+           std::fabs(q.size.y) * scale / std::max(1e-3f, std::fabs(q.uv.height)), q.sliced};
+    auto it = pictures_.find(q.texture);
+    if (it != pictures_.end()) {
+      // Drawn larger than it was decoded for (grown by a tween, a larger window): the whole
+      // picture now, once, rather than again at every step of the growth.
+      const Tex& t = it->second;
+      bool small = t.tex && (t.w < t.sourceW || t.h < t.sourceH) &&
+                   (n.whole || n.w > t.w * 1.02f + 1 || n.h > t.h * 1.02f + 1);
+      if (!small) continue;
+      n = Need{0, 0, true};
+    }
+    auto at = std::find(missing.begin(), missing.end(), q.texture);
+    if (at == missing.end()) {
+      missing.push_back(q.texture);
+      needs.push_back(n);
+    } else {
+      Need& m = needs[at - missing.begin()];
+      m = {std::max(m.w, n.w), std::max(m.h, n.h), m.whole || n.whole};
+    }
   }
+  if (missing.empty()) return;
   const unsigned threads = PictureDecodeThreads();
-  if (missing.size() < 2 || threads == 0) return;
+  if (missing.size() < 2 || threads == 0) {
+    for (size_t i = 0; i < missing.size(); ++i) Upload(missing[i], LoadPicture(missing[i], needs[i]));
+    ReturnFreedMemory();
+    return;
+  }
   size_t workers = std::min<size_t>(missing.size(), threads);
   std::vector<Loaded> out(missing.size());
   std::vector<std::atomic<bool>> done(missing.size());
@@ -673,7 +816,7 @@ void SdlBackend::PrefetchPictures() {
   for (size_t w = 0; w < workers; ++w)
     pool.emplace_back([&] {
       for (size_t i; (i = next++) < missing.size();) {
-        out[i] = LoadPicture(missing[i]);
+        out[i] = LoadPicture(missing[i], needs[i]);
         {
           std::lock_guard<std::mutex> lock(m);
           done[i] = true;
@@ -691,11 +834,13 @@ void SdlBackend::PrefetchPictures() {
     out[i] = Loaded{};
   }
   for (auto& t : pool) t.join();
+  ReturnFreedMemory();
 }
 
 // Pictures and texts of the scene that was left are released; the next scene loads its own when
 // it first draws them. Pictures that failed stay remembered, so each is still logged only once.
 void SdlBackend::SceneChanged() {
+  changed_ = true;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (it->second.tex) {
       SDL_DestroyTexture(it->second.tex);
@@ -705,11 +850,12 @@ void SdlBackend::SceneChanged() {
     }
   }
   if (text_) text_->Clear();
+  ReturnFreedMemory();
 }
 
 Vector2 SdlBackend::TextureSize(const std::string& path) {
   const Tex* t = Picture(path);
-  return t ? Vector2{(float)t->w, (float)t->h} : Vector2{0, 0};
+  return t ? Vector2{(float)t->sourceW, (float)t->sourceH} : Vector2{0, 0};
 }
 
 int SdlBackend::CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) {
@@ -732,6 +878,7 @@ int SdlBackend::CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) {
 void SdlBackend::DestroyTexture(int id) {
   auto it = runtime_.find(id);
   if (it == runtime_.end()) return;
+  changed_ = true;
   if (it->second.tex) SDL_DestroyTexture(it->second.tex);
   runtime_.erase(it);
 }
@@ -746,6 +893,7 @@ void SdlBackend::RenderQuad(const QuadCmd& q, const View& v) {
     auto it = runtime_.find(q.runtimeTexture);
     if (it != runtime_.end()) t = it->second;
   } else if (!q.texture.empty()) {
+    if (OffScreen(q) && !pictures_.count(q.texture)) return;  // nothing of it would show
     if (const Tex* p = Picture(q.texture)) t = *p;
   } else {
     plain = true;

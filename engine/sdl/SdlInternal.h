@@ -38,16 +38,20 @@ class TextCache {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
   };
+  // A wrapped text of several lines is one texture, the lines laid out in it as aligned (one
+  // copy a frame instead of one a line); `lines` then holds that one texture.
   struct Block {
     std::vector<Line> lines, outlines;
     int lineSkip = 0, outline = 0;
+    int count = 0, lastH = 0;  // lines of the text, and the height of its last
     size_t bytes = 0;
   };
   TextCache(SDL_Renderer* r, const SdlOptions& o);
   ~TextCache();
   bool ok() const { return ok_; }
   // Laid out and rendered at px pixels, wrapped to wrapPx (0: no wrap). Null without fonts.
-  const Block* Get(const std::string& text, int px, bool bold, bool outline, int wrapPx);
+  // col: 0 left, 1 centre, 2 right (how the lines of a wrapped block line up).
+  const Block* Get(const std::string& text, int px, bool bold, bool outline, int wrapPx, int col = 1);
   float Measure(const std::string& text, float fontSize, bool bold);
   bool HasGlyph(char32_t c);
   void Draw(const TextCmd& t, const View& v);
@@ -62,17 +66,19 @@ class TextCache {
     void* data = nullptr;
     size_t size = 0;
   };
-  TTF_Font* OpenFont(int weight, int px);
-  TTF_Font* Font(int px, bool bold, int outline);
+  TTF_Font* OpenFont(int index, int px);
+  // family 0: the fonts in use; 1: the whole collections, for texts the first lacks a glyph of.
+  TTF_Font* Font(int px, bool bold, int outline, int family = 0);
+  int FamilyFor(const std::string& text, bool bold);
   std::vector<std::string> Wrap(TTF_Font* f, const std::string& text, int wrapPx);
   void Evict();
   void EvictDownTo(size_t keep);
   SDL_Renderer* r_;
-  std::string paths_[2];
-  std::unique_ptr<Mapped> files_[2];  // outlive every font opened from them
-  int face_ = 2;
+  std::string paths_[4];                // regular, bold; then the fallback's regular, bold
+  std::unique_ptr<Mapped> files_[4];  // outlive every font opened from them
+  int faces_[4] = {2, 2, 0, 0};
   bool ok_ = false;
-  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;  // by weight
+  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;  // by family and weight
   std::map<TTF_Font*, int> fontPx_;                         // the size each is set to now
   std::list<std::pair<std::string, Block>> lru_;  // most recent first
   std::unordered_map<std::string, std::list<std::pair<std::string, Block>>::iterator> index_;

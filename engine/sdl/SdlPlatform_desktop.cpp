@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <thread>
 
+#include <unistd.h>
+
 #include "sdl/SdlPlatform.h"
 
 namespace sprout {
@@ -12,7 +14,18 @@ void RunFrames(std::function<bool()> frame, std::function<void()> done) {
   if (done) done();
 }
 
-void AdjustSdlOptions(SdlOptions&) {}
+void AdjustSdlOptions(SdlOptions& o) {
+  // Subsets as the page has them: a few hundred kilobytes mapped instead of two 20 MB collections.
+  if (o.fontSubsetDir.empty()) return;
+  std::string regular = o.fontSubsetDir + "/Regular.otf", bold = o.fontSubsetDir + "/Bold.otf";
+  if (access(regular.c_str(), R_OK) != 0 || access(bold.c_str(), R_OK) != 0) return;
+  o.fallbackRegular = o.fontRegular;
+  o.fallbackBold = o.fontBold;
+  o.fallbackFace = o.fontFace;
+  o.fontRegular = regular;
+  o.fontBold = bold;
+  o.fontFace = 0;
+}
 
 void PersistentFilesChanged() {}
 

@@ -75,24 +75,42 @@ TextCache::Mapped::~Mapped() {
   if (data) munmap(data, size);
 }
 
-TTF_Font* TextCache::OpenFont(int weight, int px) {
-  auto& m = files_[weight];
-  if (!m) m = std::make_unique<Mapped>(paths_[weight]);
+TTF_Font* TextCache::OpenFont(int index, int px) {
+  auto& m = files_[index];
+  if (!m) m = std::make_unique<Mapped>(paths_[index]);
   if (!m->data) {
-    TTF_SetError("cannot open %s", paths_[weight].c_str());
+    TTF_SetError("cannot open %s", paths_[index].c_str());
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(m->data, (int)m->size);
   if (!rw) return nullptr;
-  return TTF_OpenFontIndexRW(rw, 1, px, face_);
+  return TTF_OpenFontIndexRW(rw, 1, px, faces_[index]);
+}
+
+int TextCache::FamilyFor(const std::string& text, bool bold) {
+  if (paths_[2].empty()) return 0;
+  auto it = fonts_.find(std::make_tuple(0, bold, 0));
+  if (it == fonts_.end()) return 0;
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = NextCodePoint(text, i);
+    if (cp >= 0x20 && cp != 0x7F && !TTF_GlyphIsProvided32(it->second, cp)) return 1;
+  }
+  return 0;
 }
 
 namespace {
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* r, const SdlOptions& o) : r_(r), face_(o.fontFace) {
+TextCache::TextCache(SDL_Renderer* r, const SdlOptions& o) : r_(r) {
   paths_[0] = o.fontRegular;
   paths_[1] = o.fontBold;
+  faces_[0] = faces_[1] = o.fontFace;
+  // The fallback opens only when a text needs it.
+  if (!o.fallbackRegular.empty()) {
+    paths_[2] = o.fallbackRegular;
+    paths_[3] = o.fallbackBold.empty() ? o.fallbackRegular : o.fallbackBold;
+    faces_[2] = faces_[3] = o.fallbackFace;
+  }
   if (!TTF_WasInit()) return;
   // The plain face of each weight stays open from here on (Font resizes it for each use).
   TTF_Font* f = OpenFont(0, 20);
@@ -125,14 +143,17 @@ TextCache::~TextCache() {
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
-TTF_Font* TextCache::Font(int px, bool bold, int outline) {
+TTF_Font* TextCache::Font(int px, bool bold, int outline, int family) {
   // One open face a weight, resized and outlined for each use: every open of the font
   // collection costs megabytes and milliseconds, and texts come in many sizes. Each change
   // empties the face's glyph cache, so callers render a block's plain lines before its outlines.
-  auto key = std::make_tuple(0, bold, 0);
+  if (family == 1 && paths_[2].empty()) family = 0;
+  auto key = std::make_tuple(family, bold, 0);
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
-    TTF_Font* f = OpenFont(bold && paths_[1] != paths_[0] ? 1 : 0, px);
+    int base = family * 2;
+    TTF_Font* f = OpenFont(base + (bold && paths_[base + 1] != paths_[base] ? 1 : 0), px);
+    if (!f && family == 1) return Font(px, bold, outline, 0);
     if (!f) return nullptr;
     it = fonts_.emplace(key, f).first;
     fontPx_[f] = px;
@@ -212,39 +233,101 @@ std::vector<std::string> TextCache::Wrap(TTF_Font* f, const std::string& text, i
   return out;
 }
 
-const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bold, bool outline, int wrapPx) {
+namespace {
+
+// The lines' pictures (white, coverage in alpha) laid over each other in one picture: line i at
+// (x[i], y[i]); where two overlap (a descender into the next line) their coverage adds up.
+SDL_Surface* Compose(const std::vector<SDL_Surface*>& parts, const std::vector<int>& xs, const std::vector<int>& ys, int w, int h) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  for (int y = 0; y < h; ++y) {
+    Uint32* row = (Uint32*)((Uint8*)out->pixels + (size_t)y * out->pitch);
+    for (int x = 0; x < w; ++x) row[x] = 0x00FFFFFFu;
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SDL_Surface* p = parts[i];
+    if (!p || p->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(p) != 0) continue;
+    for (int y = 0; y < p->h; ++y) {
+      int oy = ys[i] + y;
+      if (oy < 0 || oy >= h) continue;
+      const Uint32* src = (const Uint32*)((const Uint8*)p->pixels + (size_t)y * p->pitch);
+      Uint32* dst = (Uint32*)((Uint8*)out->pixels + (size_t)oy * out->pitch);
+      for (int x = 0; x < p->w; ++x) {
+        int ox = xs[i] + x;
+        if (ox < 0 || ox >= w) continue;
+        Uint32 sa = src[x] >> 24, da = dst[ox] >> 24;
+        if (!sa) continue;
+        Uint32 a = sa + da * (255 - sa) / 255;
+        dst[ox] = (a << 24) | (src[x] & 0x00FFFFFFu);
+      }
+    }
+    SDL_UnlockSurface(p);
+  }
+  return out;
+}
+
+}  // namespace
+
+const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bold, bool outline, int wrapPx, int col) {
   if (!ok_) return nullptr;
   std::string key = text;
   key += '\x01';
-  key += std::to_string(px) + (bold ? "b" : "r") + (outline ? "o" : "") + "/" + std::to_string(wrapPx);
+  key += std::to_string(px) + (bold ? "b" : "r") + (outline ? "o" : "") + "/" + std::to_string(wrapPx) + "/" +
+         std::to_string(col);
+  const int family = FamilyFor(text, bold);
+  if (family) key += "/all";
   auto it = index_.find(key);
   if (it != index_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
     return &lru_.front().second;
   }
-  TTF_Font* f = Font(px, bold, 0);
+  TTF_Font* f = Font(px, bold, 0, family);
   if (!f) return nullptr;
   Block b;
   b.lineSkip = TTF_FontLineSkip(f);
   b.outline = outline ? std::max(1, (int)std::lround(px / 16.0)) : 0;
   SDL_Color white{255, 255, 255, 255};
-  auto render = [&](TTF_Font* font, const std::string& s) {
+  auto upload = [&](SDL_Surface* surf) {
     Line l;
-    if (s.empty()) return l;
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), white);
     if (!surf) return l;
     l.tex = SDL_CreateTextureFromSurface(r_, surf);
     l.w = surf->w;
     l.h = surf->h;
-    SDL_FreeSurface(surf);
     if (l.tex) SDL_SetTextureBlendMode(l.tex, SDL_BLENDMODE_BLEND);
     b.bytes += (size_t)l.w * l.h * 4;
     return l;
   };
   std::vector<std::string> lines = Wrap(f, text, wrapPx);
-  for (const std::string& line : lines) b.lines.push_back(render(f, line));
-  if (TTF_Font* of = outline ? Font(px, bold, b.outline) : nullptr)
-    for (const std::string& line : lines) b.outlines.push_back(render(of, line));
+  b.count = (int)lines.size();
+  // Each line rendered, then (several of them) laid out in one picture as Draw would place them.
+  auto block = [&](TTF_Font* font, int grow, std::vector<Line>& out) {
+    std::vector<SDL_Surface*> parts;
+    for (const std::string& line : lines)
+      parts.push_back(line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), white));
+    if (parts.size() <= 1) {
+      out.push_back(upload(parts.empty() ? nullptr : parts[0]));
+      if (!grow && !parts.empty() && parts[0]) b.lastH = parts[0]->h;
+    } else {
+      int width = 0;  // of the plain lines: the outlines are `grow` larger each side
+      for (SDL_Surface* p : parts) width = std::max(width, p ? p->w - 2 * grow : 0);
+      std::vector<int> xs, ys;
+      int h = 0;
+      for (size_t i = 0; i < parts.size(); ++i) {
+        int w = parts[i] ? parts[i]->w - 2 * grow : 0;
+        xs.push_back(col == 0 ? 0 : col == 1 ? (int)std::lround((width - w) / 2.0) : width - w);
+        ys.push_back(b.lineSkip * (int)i);
+        if (parts[i]) h = std::max(h, ys.back() + parts[i]->h);
+      }
+      if (!grow) b.lastH = parts.back() ? parts.back()->h : 0;
+      SDL_Surface* all = Compose(parts, xs, ys, width + 2 * grow, std::max(1, h));
+      out.push_back(upload(all));
+      if (all) SDL_FreeSurface(all);
+    }
+    for (SDL_Surface* p : parts)
+      if (p) SDL_FreeSurface(p);
+  };
+  block(f, 0, b.lines);
+  if (TTF_Font* of = outline ? Font(px, bold, b.outline, family) : nullptr) block(of, b.outline, b.outlines);
   bytes_ += b.bytes;
   lru_.emplace_front(key, std::move(b));
   index_[key] = lru_.begin();
@@ -274,7 +357,11 @@ void TextCache::EvictDownTo(size_t keep) {
 
 bool TextCache::HasGlyph(char32_t c) {
   TTF_Font* f = ok_ ? Font(20, false, 0) : nullptr;
-  return !f || TTF_GlyphIsProvided32(f, (Uint32)c) != 0;
+  if (!f || TTF_GlyphIsProvided32(f, (Uint32)c) != 0) return true;
+  // The subset holds only Sprout's own characters; a typed name is drawn from the whole collection.
+  if (paths_[2].empty()) return false;
+  TTF_Font* all = Font(20, false, 0, 1);
+  return all && TTF_GlyphIsProvided32(all, (Uint32)c) != 0;
 }
 
 float TextCache::Measure(const std::string& text, float fontSize, bool bold) {
@@ -283,7 +370,7 @@ float TextCache::Measure(const std::string& text, float fontSize, bool bold) {
   std::string key = text + '\x01' + std::to_string(px) + (bold ? "b" : "r");
   auto it = measures_.find(key);
   if (it != measures_.end()) return it->second;
-  TTF_Font* f = Font(px, bold, 0);
+  TTF_Font* f = Font(px, bold, 0, FamilyFor(text, bold));
   if (!f) return 0;
   int w = 0;
   for (const std::string& line : Wrap(f, text, 0)) w = std::max(w, Width(f, line));
@@ -298,13 +385,13 @@ void TextCache::Draw(const TextCmd& t, const View& v) {
   bool outline = t.outline.a > 0;
   // A little slack, so text laid out to its measured width does not wrap at another size.
   int wrapPx = t.rect.width > 0 ? (int)std::ceil(t.rect.width * v.scale * 1.03f) + 2 : 0;
-  const Block* b = Get(t.text, px, t.bold, outline, wrapPx);
+  int col = t.align % 3, row = t.align / 3;
+  const Block* b = Get(t.text, px, t.bold, outline, wrapPx, col);
   if (!b) return;
   SDL_FPoint tl = v.Px({t.rect.xMin(), t.rect.yMax()});
   float rw = t.rect.width * v.scale, rh = t.rect.height * v.scale;
   int n = (int)b->lines.size();
-  float total = (float)b->lineSkip * (n - 1) + (n ? (float)std::max(b->lines.back().h, b->lineSkip) : 0);
-  int col = t.align % 3, row = t.align / 3;
+  float total = (float)b->lineSkip * (b->count - 1) + (b->count ? (float)std::max(b->lastH, b->lineSkip) : 0);
   float y = row == 0 ? tl.y : row == 1 ? tl.y + (rh - total) / 2 : tl.y + rh - total;
   auto tint = [](SDL_Texture* tex, Color c) {
     auto u = [](float x) { return (Uint8)std::lround(std::clamp(x, 0.f, 1.f) * 255); };

@@ -289,7 +289,11 @@ void AudioSource::Stop() {
 }
 bool AudioSource::isPlaying() const { return channel_ >= 0 && W().unscaledTime < endsAt_; }
 
+void VideoPlayer::Start() {
+  if (playOnAwake) openAfterFrame_ = Time::frameCount() + 1;
+}
 void VideoPlayer::Play() {
+  openAfterFrame_ = 0;
   Backend* b = W().backend;
   if (!b) return;
   if (handle_) b->VideoClose(handle_);
@@ -297,6 +301,7 @@ void VideoPlayer::Play() {
   if (!handle_) LogLine("warning", "video " + url + " cannot be played");
 }
 void VideoPlayer::Stop() {
+  openAfterFrame_ = 0;
   if (handle_)
     if (Backend* b = W().backend) b->VideoClose(handle_);
   handle_ = 0;
@@ -306,6 +311,7 @@ bool VideoPlayer::isPlaying() const {
   return handle_ && b && b->VideoIsPlaying(handle_);
 }
 void VideoPlayer::Update() {
+  if (openAfterFrame_ && Time::frameCount() >= openAfterFrame_) Play();
   Backend* b = W().backend;
   if (!handle_ || !b) return;
   b->VideoUpdate(handle_, Time::unscaledDeltaTime());

@@ -967,6 +967,8 @@ void Engine::Shutdown() {
   w.time = w.unscaledTime = 0;
   w.frame = 0;
   w.timeScale = 1;
+  // The backend may go with the caller (a test's harness); a store flushing at exit must not reach it.
+  w.backend = nullptr;
   MakeRoots();
 }
 

@@ -72,12 +72,16 @@ void DestroyFixture(Collider2D* c) {
     b2Body* body = it->second.fixture->GetBody();
     body->DestroyFixture(it->second.fixture);
     if (!body->GetFixtureList()) {
-      for (auto bi = p.bodies.begin(); bi != p.bodies.end(); ++bi)
-        if (bi->second.body == body) {
-          p.world->DestroyBody(body);
-          p.bodies.erase(bi);
-          break;
+      // The body is filed under its owner; a walk of every body made leaving a large maze
+      // quadratic in its walls.
+      auto bi = p.bodies.find(it->second.owner);
+      if (bi == p.bodies.end() || bi->second.body != body)
+        for (bi = p.bodies.begin(); bi != p.bodies.end() && bi->second.body != body; ++bi) {
         }
+      if (bi != p.bodies.end()) {
+        p.world->DestroyBody(body);
+        p.bodies.erase(bi);
+      }
     }
   }
   p.fixtures.erase(it);

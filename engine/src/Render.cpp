@@ -94,6 +94,9 @@ void DrawGraphic(Ctx& ctx, GameObject* g, Component* c, float alpha) {
     }
     if (q.color.a > 0) ctx.b.DrawQuad(q);
   } else if (auto* raw = dynamic_cast<RawImage*>(c)) {
+    // A video's surface shows nothing until the video has a picture (not a white sheet
+    // over the scene's own picture).
+    if (!raw->texture && g->GetComponent<VideoPlayer>()) return;
     QuadCmd q = QuadFrom(g, g->rect());
     q.runtimeTexture = raw->texture ? raw->texture->id : 0;
     q.uv = raw->uvRect;

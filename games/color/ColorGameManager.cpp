@@ -312,7 +312,11 @@ void BarrelControl::OnTriggerEnter2D(Collider2D* other) {
   // on its way; only the child's own touch counts.
   if (!mine || !theirs || !control || !control->enabled() || !control->IsHeld()) return;
 
-  if (theirs->colorElement != mine->colorElement || theirs->shapeElement != mine->shapeElement) {
+  bool right = theirs->colorElement == mine->colorElement && theirs->shapeElement == mine->shapeElement;
+  // The shape let go is the question: its colour and shape.
+  Answered("Color", std::to_string((int)theirs->colorElement) + "_" + std::to_string((int)theirs->shapeElement), right,
+           m->level);
+  if (!right) {
     m->wrong += 1;
     m->SetWrongText();
     if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioWrongs);

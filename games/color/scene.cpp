@@ -500,6 +500,7 @@ Panel BuildSettingsPanel(ColorScene& s) {
   panel.start->onClick.AddListener([] {
     if (auto* g = ColorGameManager::instance.Get()) g->GameStart();
   });
+  UseAdaptiveLevel(panel.levelGroup, "ColorGame", nullptr, PressOf(panel.start));
   return panel;
 }
 

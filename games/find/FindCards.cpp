@@ -147,9 +147,11 @@ void FindFingerControl::OnTriggerEnter2D(Collider2D* other) {
       Debug::Log("找一找: 这一轮已经找到了");
       return;
     }
+    Answered(target->type, std::to_string(target->id), true, m->level, m->isTips && m->btnTimes < 3);
     Celebrate(obj);
     return;
   }
+  if (target) Answered(target->type, std::to_string(target->id), false, m->level, m->isTips && m->btnTimes < 3);
   m->wrong += 1;
   m->SetWrongText();
   PlayRandom(&CommonAudio::audioWrongs);

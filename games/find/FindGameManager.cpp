@@ -79,7 +79,9 @@ bool FindGameManager::GameStart() {
   }
   std::vector<CardPtr> list;
   if (seq) {
-    for (int i : GuidOrder(targets, targets)) list.push_back(cards[i]);
+    // Random order: the child's due and missed cards come first (the learning model's choice).
+    list = ChooseCards(cards, targets);
+    list.resize(targets);
   } else {
     list = cards;
   }

@@ -307,6 +307,7 @@ void BuildPanelButtons(FindScene& s) {
   };
   Button* startButton = MakeStartButton(s.panel, "StartButton", Layout::startPos, start);
   RestartFromPause({s.pausePanel, s.continueButton, s.restartButton, s.settingsButton}, startButton);
+  UseAdaptiveLevel(s.setUp->levelGroup.Get(), "FindGame", s.setUp->typeGroup.Get(), start);
 
   s.pause->onClick.AddListener([m, pausePanelRef] {
     FindGameManager* mm = m.Get();

@@ -96,6 +96,8 @@ void LinkLine::IsLink(GameObject* _endObj) {
     return;
   }
   using CardPos = CardLinkControl::CardPos;
+  // A line ended on another card: an answer about the card it started from.
+  if (a->card) Answered(a->card->type, std::to_string(a->card->id), a->name == b->name, manager->level);
   if (a->name != b->name) {
     if (auto* audio = CommonAudio::instance()) PlayRandomClip(audio->audioWrongs);
     WrongWarn(_endObj);

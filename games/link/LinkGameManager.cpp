@@ -113,8 +113,12 @@ void LinkGameManager::UnitGameCard() {
   total = std::min(3 * cardGroupCount, (int)cardData.size());
   if (total < 0) total = 0;
   Debug::Log("total:" + std::to_string(total));
+  // Which cards: the child's due and missed ones, then new ones in the catalogue's order (the
+  // learning model's choice; a new child gets the first cards). Then shuffled as always.
+  std::vector<CardPtr> pick = ChooseCards(cardData, total, true);
+  pick.resize(total);
   std::vector<CardPtr> chosen;
-  for (int i : GuidOrder(total, total)) chosen.push_back(cardData[i]);
+  for (int i : GuidOrder(total, total)) chosen.push_back(pick[i]);
   cardData = std::move(chosen);
   Debug::Log("cardData的数量: " + std::to_string(cardData.size()));
   CreateCardGroup(false);

@@ -247,6 +247,7 @@ void BuildSettingsPanel(LinkScene& s) {
   s.startBtn = MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
   s.resumeBtn = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
   s.resumeBtn->gameObject()->SetActive(false);
+  UseAdaptiveLevel(s.levelGroup, "LinkGame", s.typeGroup, PressOf(s.startBtn));
 }
 
 // The manager's own object carries the catalogue, the bar, the panel reader and the judge.

@@ -162,6 +162,9 @@ Routine MazeGameManager::GameComplete() {
   // The maze has no wrong answers: a second, tighter time earns the third star.
   const float d = DegreeAt(levelDegree, level);
   const float n = (float)(mapSize[0] * mapSize[1]);
+  // The whole maze is one answer: in time, and without the path shown.
+  Answered("Maze", std::to_string(mapSize[0]) + "x" + std::to_string(mapSize[1]), gameTime < 2.f * d * n, level,
+           tipCount > 0);
   FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(), StarLimits::TwoTimes(2.f * d * n, d * n),
              {.count = mapSize[0] * mapSize[1], .switches = SwitchText({{"tips", isShowTipBtn}})});
   if (gameButtons) gameButtons->SetActive(false);
@@ -215,24 +218,37 @@ Vector3 MazePlayerControl::FollowTo(Rigidbody2D& body, Vector2 from, Vector2 to)
 void MazePlayerControl::Update() {
   Rigidbody2D* body = rigidbody.Get();
   if (!body) return;
-  // The mouse pulls the figure while it holds it; a finger steers it by the way it moves.
+  // The mouse picks the figure up from anywhere in its grab square and pulls it while it holds it;
+  // a finger steers it by the way it moves. Both sound as every dragged thing does.
   for (const PointerRecord& pointer : Pointer::All()) {
     if (!pointer.isTouch()) {
+      Vector3 p = pointer.worldPosition;
+      Vector3 pos = transform()->position();
+      if (pointer.pressed && !pointer.overWidget && std::fabs(pos.x - p.x) < grabSize / 2 &&
+          std::fabs(pos.y - p.y) < grabSize / 2) {
+        grabbed_ = true;
+        PlayPickUp();
+      }
       if (pointer.held) {
-        Vector3 p = pointer.worldPosition;
-        Vector3 pos = transform()->position();
         body->SetVelocity({0, 0});
-        if (std::fabs(pos.x - p.x) < followRange && std::fabs(pos.y - p.y) < followRange)
-          transform()->SetPosition(FollowTo(*body, {pos.x, pos.y}, {p.x, p.y}));
+        if (grabbed_) transform()->SetPosition(FollowTo(*body, {pos.x, pos.y}, {p.x, p.y}));
       } else if (pointer.released) {
         body->SetVelocity({0, 0});
+        if (grabbed_) PlayDrop();
+        grabbed_ = false;
       }
     } else if (pointer.moved) {
       Vector2 d = pointer.delta;
       float len = d.magnitude();
+      if (len > 0.00001f && !steering_) {
+        steering_ = true;
+        PlayPickUp();
+      }
       body->SetVelocity(len > 0.00001f ? d / len * speed : Vector2{0, 0});
     } else if (pointer.released) {
       body->SetVelocity({0, 0});
+      if (steering_) PlayDrop();
+      steering_ = false;
     }
   }
 }

@@ -75,12 +75,14 @@ class MazePlayerControl : public Behaviour<MazePlayerControl> {
  public:
   Ref<Rigidbody2D> rigidbody;
   float speed = 2.5f;          // world units per second under a swiping finger
-  float followRange = 0.12f;   // the mouse pulls the figure only this close to its centre
+  float grabSize = 0.86f;      // the square a press must land in to pick the figure up (larger than its picture)
   void Awake() override;
   void Update() override;
 
  private:
   static Vector3 FollowTo(Rigidbody2D& body, Vector2 from, Vector2 to);
+  bool grabbed_ = false;   // the mouse picked the figure up and still holds it
+  bool steering_ = false;  // a finger is swiping the figure along
 };
 
 class MazeFinal : public Behaviour<MazeFinal> {

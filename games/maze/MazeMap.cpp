@@ -1,11 +1,139 @@
 #include "MazeMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "MazeGame.h"
 
 namespace sprout {
+
+namespace {
+
+// The largest grid the panel offers. Up to it the road is the walk that restarts when stuck, so a
+// seed keeps giving the maze it always gave; beyond it that walk's restarts grow without bound
+// (millions at 128 x 128) and the guided walk below takes over.
+int LargestPanelCells() {
+  int most = 0;
+  for (int v = 1;; ++v) {
+    auto size = MazeSetUp::MapSizeOf(v);
+    if (size[0] <= 0 || size[1] <= 0) return most;
+    most = std::max(most, size[0] * size[1]);
+  }
+}
+
+// A walk that never steps into a region cut off from the bottom row, so it never gets stuck.
+// Where it has two or more free neighbours it floods from each of them side by side: floods that
+// meet are one region, a flood that runs out first has found a pocket (never entered, and never
+// flooded again, since no later cell can reach it), and once one region is left it is the way on.
+// Each cell is flooded a bounded number of times over the whole walk, so the cost is linear.
+class GuidedRoad {
+ public:
+  GuidedRoad(const std::vector<std::array<int, 4>>& next, const std::vector<int>& row, int lastRow,
+             std::vector<unsigned>& mark, unsigned epoch)
+      : next_(next), row_(row), lastRow_(lastRow), mark_(mark), epoch_(epoch), seen_(next.size(), 0) {}
+
+  // The cells of the road from start, in order; it ends short of the bottom row only when the
+  // grid itself has no way there.
+  std::vector<int> Walk(int start) {
+    std::vector<int> road;
+    for (int c = start;;) {
+      mark_[c] = epoch_;
+      road.push_back(c);
+      if (row_[c] >= lastRow_) break;
+      int free[4], m = 0;
+      for (int s = 0; s < 4; ++s)
+        if (int f = next_[c][s]; f >= 0 && mark_[f] != epoch_) free[m++] = f;
+      int ways[4], w = m;
+      std::copy(free, free + m, ways);
+      if (m > 1) w = WaysOn(free, m, ways);
+      if (w == 0) {
+        Debug::Log("迷宫的路走不到最后一行");
+        break;
+      }
+      c = ways[Random::Range(0, w)];
+    }
+    return road;
+  }
+
+ private:
+  struct Flood {
+    std::vector<int> queue;
+    size_t head = 0;
+  };
+
+  int Root(int g) const {
+    while (parent_[g] != g) g = parent_[g];
+    return g;
+  }
+
+  // Which of the free neighbours lead on to the bottom row. The current cell is joined to it (the
+  // walk only ever stands in such a region), so when all regions but one have run dry, that one does.
+  int WaysOn(const int* free, int m, int* ways) {
+    base_ += 8;
+    for (int g = 0; g < m; ++g) {
+      floods_[g].queue.assign(1, free[g]);
+      floods_[g].head = 0;
+      parent_[g] = g;
+      good_[g] = row_[free[g]] >= lastRow_;
+      seen_[free[g]] = base_ + g;
+    }
+    for (;;) {
+      bool open[4] = {};
+      int undecided = 0, lead = 0, last = -1;
+      for (int g = 0; g < m; ++g) {
+        int r = Root(g);
+        if (good_[r] || floods_[g].head >= floods_[g].queue.size()) continue;
+        if (!open[r]) ++undecided, last = r;
+        open[r] = true;
+      }
+      for (int g = 0; g < m; ++g) lead += Root(g) == g && good_[g];
+      if (undecided == 0) break;
+      if (undecided == 1 && lead == 0) {
+        good_[last] = true;
+        break;
+      }
+      for (int g = 0; g < m; ++g) {
+        if (!open[Root(g)]) continue;
+        Flood& f = floods_[g];
+        if (f.head >= f.queue.size()) continue;
+        int u = f.queue[f.head++];
+        for (int s = 0; s < 4; ++s) {
+          int v = next_[u][s];
+          if (v < 0 || mark_[v] == epoch_) continue;
+          if (seen_[v] >= base_ && seen_[v] < base_ + 4) {
+            int a = Root(g), b = Root((int)(seen_[v] - base_));
+            if (a != b) {
+              parent_[b] = a;
+              good_[a] = good_[a] || good_[b];
+            }
+            continue;
+          }
+          seen_[v] = base_ + g;
+          f.queue.push_back(v);
+          if (row_[v] >= lastRow_) good_[Root(g)] = true;
+        }
+      }
+    }
+    int w = 0;
+    for (int g = 0; g < m; ++g)
+      if (good_[Root(g)]) ways[w++] = free[g];
+    return w;
+  }
+
+  const std::vector<std::array<int, 4>>& next_;
+  const std::vector<int>& row_;
+  const int lastRow_;
+  std::vector<unsigned>& mark_;
+  const unsigned epoch_;
+  std::vector<unsigned> seen_;  // base_ + flood of the current choice
+  unsigned base_ = 0;
+  Flood floods_[4];
+  int parent_[4] = {0, 1, 2, 3};
+  bool good_[4] = {};
+};
+
+}  // namespace
 
 // ---------------------------------------------------------------- Floor
 
@@ -74,25 +202,34 @@ std::vector<Vector2> Floor::SetRoad(int x, int y, std::vector<Vector2> path) {
     path.push_back(index);
     return path;
   }
-  // A loop, not a recursion: the walk can be as long as the grid has cells, and restarts are unbounded.
-  for (;;) {
-    mark[c] = epoch;
-    path.push_back(cells[c]->index);
-    if (cells[c]->row() >= map->mapY - 1) break;
-    int free[4];
-    int m = 0;
-    for (int s = 0; s < 4; ++s)
-      if (int f = next[c][s]; f >= 0 && mark[f] != epoch) free[m++] = f;
-    if (m > 0) {
-      c = free[Random::Range(0, m)];
-      continue;
+  bool premarked = false;
+  for (int k = 0; k < n; ++k) premarked = premarked || mark[k] == epoch;
+  static const int exactCells = LargestPanelCells();
+  if (n > exactCells && !premarked) {
+    std::vector<int> row(n, 0);
+    for (int k = 0; k < n; ++k) row[k] = cells[k] ? cells[k]->row() : 0;
+    for (int k : GuidedRoad(next, row, map->mapY - 1, mark, epoch).Walk(c)) path.push_back(cells[k]->index);
+  } else {
+    // A loop, not a recursion: the walk can be as long as the grid has cells, and restarts are unbounded.
+    for (;;) {
+      mark[c] = epoch;
+      path.push_back(cells[c]->index);
+      if (cells[c]->row() >= map->mapY - 1) break;
+      int free[4];
+      int m = 0;
+      for (int s = 0; s < 4; ++s)
+        if (int f = next[c][s]; f >= 0 && mark[f] != epoch) free[m++] = f;
+      if (m > 0) {
+        c = free[Random::Range(0, m)];
+        continue;
+      }
+      // Stuck: forget this walk and start again from the start cell.
+      ++epoch;
+      ++map->roadRestarts;
+      c = slotOf(map->Cube(x, y));
+      path.clear();
+      if (c < 0) break;
     }
-    // Stuck: forget this walk and start again from the start cell.
-    ++epoch;
-    ++map->roadRestarts;
-    c = slotOf(map->Cube(x, y));
-    path.clear();
-    if (c < 0) break;
   }
   // Hand the marks back: the walk's cells, and cells marked before it began if it never restarted.
   for (int k = 0; k < n; ++k)
@@ -333,6 +470,21 @@ struct MazeMap::Grid {
     for (int k : list) out.push_back(k >= 0 ? cell[k] : nullptr);
     return out;
   }
+  // Opens one inner wall of cell k, drawn at random, in the objects and here: the cell behind
+  // it (-1 for none), or -2 when every inner wall of k is open already.
+  int OpenRandomInnerWall(MazeMap& m, int k) {
+    int inner[4];
+    int n = 0;
+    for (int s = 0; s < 4; ++s)
+      if (Wall* w = wall[k][s]; w && !w->isBorder) inner[n++] = s;
+    if (n == 0) return -2;
+    int slot = inner[Random::Range(0, n)];
+    m.OpenWall(cell[k], slot);
+    wall[k][slot] = nullptr;
+    int o = nb[k][slot];
+    if (o >= 0) wall[o][OppositeSlot(slot)] = nullptr;
+    return o;
+  }
   bool NeighborCanMove(int k) const {
     for (int s = 0; s < 4; ++s)
       if (int o = nb[k][s]; o >= 0 && cell[o] && cell[o]->CantMove) return true;
@@ -342,6 +494,11 @@ struct MazeMap::Grid {
 
 void MazeMap::CreateStep2() {
   Grid g(*this);
+  if (mapX * mapY > LargestPanelCells()) {
+    WidenByFlood(g);
+    cantMoves.clear();
+    return;
+  }
   std::vector<int> still = g.Indices(cantMoves);
   while (!still.empty()) {
     for (int pass = 0; pass < 5; ++pass) still = SelectCantMove(g, still);
@@ -407,16 +564,80 @@ void MazeMap::LevelOn(Grid& g, std::vector<int>& list) {
       list.clear();
       return;
     }
-    int inner[4];
-    int m = 0;
-    for (int s = 0; s < 4; ++s)
-      if (Wall* w = g.wall[c][s]; w && !w->isBorder) inner[m++] = s;
-    if (m == 0) continue;
-    int slot = inner[Random::Range(0, m)];
-    OpenWall(g.cell[c], slot);
-    g.wall[c][slot] = nullptr;
-    if (int o = g.nb[c][slot]; o >= 0) g.wall[o][OppositeSlot(slot)] = nullptr;
+    g.OpenRandomInnerWall(*this, c);
   }
+}
+
+// Beyond the panel's sizes five passes over every waiting cell per round make the widening
+// quadratic. The same rounds here: each round opens as many walls as the level asks, in cells drawn
+// from those beside a joined cell (a list kept with each cell's place, so a draw is one step),
+// then joins everything behind open walls at once (a flood, so each cell is joined once).
+void MazeMap::WidenByFlood(Grid& g) {
+  static constexpr int kWallsPerPass[5] = {2, 3, 5, 6, 8};
+  MazeGameManager* manager = MazeGameManager::instance();
+  int d = manager ? manager->level : 0;
+  if (d >= 1 && d <= 5) level = kWallsPerPass[d - 1];
+  const int perRound = std::max(1, level);
+  const int n = (int)g.cell.size();
+  std::vector<int> place(n, -1);  // in edge, or -1
+  std::vector<int> edge;          // waiting cells beside a joined one
+  std::vector<int> stack;
+  int waiting = 0;
+  auto joined = [&](int k) { return g.cell[k] && g.cell[k]->CantMove; };
+  auto drop = [&](int k) {
+    if (place[k] < 0) return;
+    int last = edge.back();
+    edge[place[k]] = last;
+    place[last] = place[k];
+    edge.pop_back();
+    place[k] = -1;
+  };
+  auto join = [&](int k) {  // k and every waiting cell behind open walls from it
+    stack.push_back(k);
+    while (!stack.empty()) {
+      int u = stack.back();
+      stack.pop_back();
+      if (joined(u)) continue;
+      g.cell[u]->CantMove = true;
+      --waiting;
+      drop(u);
+      for (int s = 0; s < 4; ++s) {
+        int o = g.nb[u][s];
+        if (o < 0 || !g.cell[o] || joined(o)) continue;
+        if (!g.wall[u][s]) {
+          stack.push_back(o);
+        } else if (place[o] < 0) {
+          place[o] = (int)edge.size();
+          edge.push_back(o);
+        }
+      }
+    }
+  };
+  for (int k = 0; k < n; ++k) waiting += g.cell[k] && !g.cell[k]->CantMove;
+  for (int k = 0; k < n; ++k) {
+    if (!joined(k)) continue;
+    for (int s = 0; s < 4; ++s) {
+      int o = g.nb[k][s];
+      if (o < 0 || !g.cell[o] || joined(o)) continue;
+      if (!g.wall[k][s]) {
+        join(o);
+      } else if (place[o] < 0) {
+        place[o] = (int)edge.size();
+        edge.push_back(o);
+      }
+    }
+  }
+  std::vector<std::pair<int, int>> opened;
+  while (waiting > 0 && !edge.empty()) {
+    opened.clear();
+    for (int rep = 0; rep < perRound; ++rep) {
+      int c = edge[Random::Range(0, (int)edge.size())];
+      if (int o = g.OpenRandomInnerWall(*this, c); o != -2) opened.push_back({c, o});
+    }
+    for (auto [c, o] : opened)
+      if (o >= 0 && joined(c) != joined(o)) join(joined(c) ? o : c);
+  }
+  if (waiting > 0) Debug::Log("迷宫无法连通");
 }
 
 bool MazeMap::NeighborCanMove(Floor* item) const {

@@ -3,8 +3,6 @@
 // Counters: cells of the grid, and walks the road search threw away per maze.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "MazeGame.h"
 #include "MazeMap.h"
 #include "headless/TestHarness.h"
@@ -82,24 +80,6 @@ void BM_SetRoad(benchmark::State& state) {
   h.Frame();
 }
 
-// What one restart of the road search costs: the walk's marks are cleared on the whole grid.
-void BM_RestartClear(benchmark::State& state) {
-  Harness& h = Scene();
-  MazeMap* map = MazeMap::instance();
-  const int n = (int)state.range(0);
-  map->Clear();
-  h.Frame();
-  map->mapX = n;
-  map->mapY = n;
-  map->Init();
-  for (auto _ : state)
-    for (auto& column : map->cubes)
-      for (auto& r : column)
-        if (Floor* f = r.Get()) f->CantMove = false;
-  map->Clear();
-  h.Frame();
-}
-
 // One frame's sweep of the mouse-held figure on a maze of the given size, 10 px along the open
 // first step of the road (0) or into the left border wall (1).
 void BM_FollowSweep(benchmark::State& state) {
@@ -130,7 +110,7 @@ void PanelSizes(benchmark::internal::Benchmark* b) {
   for (auto [c, r] : {std::pair{6, 6}, {8, 6}, {8, 8}, {12, 8}, {12, 10}, {18, 10}}) b->Args({c, r});
 }
 void LargeSizes(benchmark::internal::Benchmark* b) {
-  for (int n : {32, 64}) b->Args({n, n});
+  for (int n : {32, 64, 128}) b->Args({n, n});
 }
 
 }  // namespace
@@ -139,13 +119,8 @@ BENCHMARK(BM_Creat)->Apply(PanelSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Creat)->Apply(LargeSizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SetRoad)->Apply(PanelSizes)->Apply(LargeSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FollowSweep)->Args({6, 6, 0})->Args({6, 6, 1})->Args({18, 10, 0})->Args({18, 10, 1})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RestartClear)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-  // 128 x 128 needs millions of restarts of the road search (an hour or more per maze), so it
-  // runs only when asked for: MAZE_BENCH_128=1.
-  if (std::getenv("MAZE_BENCH_128"))
-    benchmark::RegisterBenchmark("BM_Creat/128/128", BM_Creat)->Args({128, 128})->Iterations(1)->Unit(benchmark::kSecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

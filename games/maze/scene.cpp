@@ -22,7 +22,7 @@ struct Layout {
   static constexpr float figureSize = 0.62f;    // picture
   static constexpr float figureRadius = 0.25f;  // body: fits a corridor of 0.8 - wall thickness with room to turn
   static constexpr float figureSpeed = 2.5f;    // under a swiping finger
-  static constexpr float followRange = 0.12f;   // the mouse pulls the figure only this close to its centre
+  static constexpr float grabSize = 0.86f;      // a finger's target: the press picks the figure up within it
   static constexpr float goalSize = 0.66f;
   static constexpr Vector2 goalTrigger{0.3f, 0.3f};  // the figure must come well into the goal cell
   static constexpr int floorOrder = 1;               // tip markers draw one above the floor
@@ -135,7 +135,7 @@ void BuildTemplates(MazeScene& s) {
   s.playerT->AddComponent<CircleCollider2D>(Layout::figureRadius);
   auto* control = s.playerT->AddComponent<MazePlayerControl>();
   control->speed = Layout::figureSpeed;
-  control->followRange = Layout::followRange;
+  control->grabSize = Layout::grabSize;
 }
 
 // The maze's containers and the fence around it.
@@ -289,6 +289,7 @@ void WireButtons(MazeScene& s, MazeGameManager* manager) {
     if (m) m->TipBtnClick();
   });
   RestartFromPause({s.pausePanel, s.cont, s.restart, s.menu}, s.start);
+  UseAdaptiveLevel(s.levels, "MazeGame", nullptr, PressOf(s.start));
 }
 
 }  // namespace

@@ -14,9 +14,11 @@ void MenuManager::ShowMenu() {
     m->SetActive(true);
     m->SetAsLastSibling();
   }
+  if (GameObject* b = menuButton.Get()) b->SetActive(false);
 }
 void MenuManager::HideMenu() {
   if (GameObject* m = menu.Get()) m->SetActive(false);
+  if (GameObject* b = menuButton.Get()) b->SetActive(true);
 }
 void MenuManager::ShowCompleteUI() {
   if (GameObject* c = completeUI.Get()) {
@@ -187,12 +189,14 @@ void PlayerControl::Judge(GameObject* other, bool released) {
   if (!m) return;
   lastJudgedFrame_ = Time::frameCount();
   if (other->name == gameObject()->name) {
+    Answered(sprout::TypeName(m->gameType), gameObject()->name, true, m->level);
     Match(other);
     return;
   }
   if (!isLeave || !released) return;
   Vector3 a = gameObject()->position(), b = other->position();
   if (std::fabs(a.x - b.x) >= pair_rules::wrongDx || std::fabs(a.y - b.y) >= pair_rules::wrongDy) return;
+  Answered(sprout::TypeName(m->gameType), gameObject()->name, false, m->level);
   if (auto* ca = CommonAudio::instance()) PlayRandomClip(ca->audioWrongs);
   isLeave = false;
   Debug::Log("不一样");

@@ -47,6 +47,7 @@ class PairSliderControl : public Behaviour<PairSliderControl> {};
 class MenuManager : public Behaviour<MenuManager> {
  public:
   Ref<GameObject> menu, completeUI, instructionUI;
+  Ref<GameObject> menuButton;  // the 设置 pill: away while the menu it opens is up
   Ref<GameObject> sequenceRan, shapeRan, positionRan;
   Color textColor{73 / 255.f, 176 / 255.f, 1, 1};
   Color textActiveColor = Color::white();
@@ -163,6 +164,7 @@ class PublicManager : public Behaviour<PublicManager> {
   // Play side.
   Routine delayCreatePlayer();
   void SetStarCount(float time);
+  StarTests EarnedStars(float time) const;  // the two star tests, whatever gentle mode shows
   void SetWrongText();
   bool HasPlayer() const;
   // True while a panel covers the board (settings or completion): the card is not dragged then.

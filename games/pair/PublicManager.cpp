@@ -328,6 +328,7 @@ void PublicManager::GameStart() {
   ShowMessageUI();
   if (GameObject* s = setCardOperate.Get()) s->SetActive(true);
   SayInstruction();
+  RestartAnswerClock();
 }
 
 void PublicManager::InitCardShape(bool isShape) {
@@ -413,7 +414,10 @@ void PublicManager::InitOtherGameSprite(const std::vector<Sprite>& sprites, cons
 
 void PublicManager::InitCardGroup(int num) {
   if (isSequenceRan) {
-    sequenceNum = RanNumList(num);
+    // Random order: the child's due and missed items first (the learning model's choice).
+    std::vector<std::string> items;
+    for (int i = 0; i < num; ++i) items.push_back(std::to_string(i));
+    sequenceNum = ChooseItems(sprout::TypeName(gameType), items, cardCount);
   } else {
     sequenceNum.clear();
     for (int i = 0; i < num; ++i) sequenceNum.push_back(i);
@@ -591,7 +595,8 @@ void PublicManager::Update() {
   gameTime += dt;
   SetMessageText("Time", GetTime(gameTime).timeFormat());
   if (playerIndex > 0) {
-    if (isTouch) {
+    // Under the menu or the completion panel the card cannot be dragged: nothing to hurry.
+    if (isTouch || InputBlocked()) {
       durationPlay = 0;
     } else {
       durationPlay += dt;
@@ -632,21 +637,29 @@ void PublicManager::EndGame() {
       if (auto* t = w->GetComponent<Text>()) t->text = std::to_string(wrongTime);
     if (GameObject* w = c->Find("Content/TimeBox/TimeText"))
       if (auto* t = w->GetComponent<Text>()) t->text = gameCompleteTime.timeText();
+    ApplyGentleComplete(c);
   }
   SetStarCount(gameTime);
   XMLFileLoad::WriteHistoryXML(starCount, level, (int)gameTime, wrongTime);
-  ReportGameResult({.game = SceneManager::ActiveSceneName(),
+  GameResult result{.game = SceneManager::ActiveSceneName(),
                     .type = sprout::TypeName(gameType),
                     .count = cardCount,
                     .level = level,
                     .switches = SwitchText({{"sequence", isSequenceRan}, {"shape", isShapeRan}, {"position", isPositionRan}}),
-                    .stars = starCount,
+                    .stars = EarnedStars(gameTime).stars(),  // gentle or not, what the level reads
                     .seconds = gameTime,
-                    .wrong = wrongTime});
+                    .wrong = wrongTime,
+                    .gentle = ParentSettings::GentleMode()};
+  ReportGameResult(result);
+  AfterFinishedGame(result, completeUI.Get());
+}
+
+StarTests PublicManager::EarnedStars(float time) const {
+  return TestStars(time, wrongTime, StarLimits::TimeAndWrong((float)(total * diff), (float)diff));
 }
 
 void PublicManager::SetStarCount(float time) {
-  StarTests passed = TestStars(time, wrongTime, StarLimits::TimeAndWrong((float)(total * diff), (float)diff));
+  StarTests passed = EarnedStars(time);
   if (ParentSettings::GentleMode()) passed = {true, true};  // stars for finishing
   for (bool star : {passed.time, passed.second}) {
     if (!star) continue;

@@ -539,6 +539,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
         m->HideCompleteUI();
       }
   });
+  UseAdaptiveLevel(panel->Find("LevelGroup"), "PairGame", panel, PressOf(start));
 }
 
 // Settings panel over everything: types, random switches, level, count, save and start.
@@ -557,6 +558,8 @@ void BuildSettingsPanel(PairScene& s) {
   MenuManager* mm = s.mm;
   mm->menu = s.menu;
   mm->completeUI = s.complete;
+  mm->menuButton = s.menuButton->gameObject();
+  s.menuButton->gameObject()->SetActive(!s.menu->activeSelf());
   mm->sequenceRan = s.pm->menuRanList[0];
   mm->shapeRan = s.pm->menuRanList[1];
   mm->positionRan = s.pm->menuRanList[2];

@@ -32,6 +32,7 @@ class PuzzleFileControl : public Behaviour<PuzzleFileControl> {
   bool keepPixels = false;   // keep the decoded pixels of the picture shown (the jigsaw cuts them)
   Event<> onPictureShown;   // after a picture has replaced the last one
   Event<std::string> onFileChosen;  // after a picture picked in the dialog was shown
+  Event<> onNothingChosen;           // the dialog was cancelled, or its file could not be shown
 
   void Update() override;
   // Opens the dialog unless one is already waiting for an answer.
@@ -216,6 +217,7 @@ class PuzzleBoard : public Behaviour<PuzzleBoard> {
   void BuildPieces();
   void Scatter();
   void OnFileChosen(const std::string& path);
+  void OnNothingChosen();
   void ShowMineThumb();
   void Remember();
   std::shared_ptr<Cut> cut_;

@@ -110,6 +110,9 @@ void PuzzleBoard::Start() {
     l->onFileChosen.AddListener([self](std::string path) {
       if (PuzzleBoard* b = self.Get()) b->OnFileChosen(path);
     });
+    l->onNothingChosen.AddListener([self] {
+      if (PuzzleBoard* b = self.Get()) b->OnNothingChosen();
+    });
   }
   ShowChosenPicture();
 }
@@ -222,6 +225,7 @@ void PuzzleBoard::ChooseBuiltIn(int i) {
   source = PuzzleSource::BuiltIn;
   ApplySource();
   ShowChosenPicture();
+  SaveConfig();  // the child finds the picture chosen again, started or not
 }
 
 void PuzzleBoard::ChooseSource(PuzzleSource s) {
@@ -233,6 +237,7 @@ void PuzzleBoard::ChooseSource(PuzzleSource s) {
     return;
   }
   ShowChosenPicture();
+  SaveConfig();
 }
 
 void PuzzleBoard::ShowMineThumb() {
@@ -243,12 +248,23 @@ void PuzzleBoard::ShowMineThumb() {
   thumb->texture = shown->texture;
   thumb->color = Color::white();
   if (GameObject* empty = thumb->gameObject()->Find("Empty")) empty->SetActive(false);
-  // Cover the thumbnail's square as the frame is covered.
-  if (shown->texture && shown->texture->width > 0 && shown->texture->height > 0) {
+  // Cover the thumbnail's box as the frame is covered: the middle of the picture at the box's
+  // own shape, so nothing is squeezed.
+  Vector2 box = thumb->gameObject()->sizeDelta();
+  if (shown->texture && shown->texture->width > 0 && shown->texture->height > 0 && box.x > 0 && box.y > 0) {
     float w = (float)shown->texture->width, h = (float)shown->texture->height;
-    float side = std::min(w, h);
-    thumb->uvRect = {(w - side) / 2 / w, (h - side) / 2 / h, side / w, side / h};
+    float aspect = box.x / box.y;
+    float cw = std::min(w, h * aspect), ch = std::min(h, w / aspect);
+    thumb->uvRect = {(w - cw) / 2 / w, (h - ch) / 2 / h, cw / w, ch / h};
   }
+}
+
+void PuzzleBoard::OnNothingChosen() {
+  // 我的图片 with no picture of one's own yet: back to the built-in pictures, so 开始 starts one.
+  if (source != PuzzleSource::Mine || hasMine) return;
+  source = PuzzleSource::BuiltIn;
+  ApplySource();
+  ShowChosenPicture();
 }
 
 void PuzzleBoard::OnFileChosen(const std::string& path) {
@@ -257,6 +273,7 @@ void PuzzleBoard::OnFileChosen(const std::string& path) {
   ShowMineThumb();
   Remember();
   ApplySource();
+  SaveConfig();  // the choice is kept even if the panel is left without 开始
   Debug::Log("换了一张图片: " + path);
   // Chosen during a puzzle: the new picture replaces it at once.
   if (!PanelShown(settingsPanel.Get())) GameStart();
@@ -513,11 +530,12 @@ Routine PuzzleBoard::GameComplete() {
   if (RawImage* w = wholeImage.Get()) DOFade(w, 1, wholeFadeTime);
   co_await WaitForSeconds(completeDelay);
   Debug::Log("拼图完成");
-  // A puzzle has no wrong answers: its stars are for time, two limits apart; in gentle mode for
-  // finishing.
+  // A puzzle has no wrong answers: its stars are for time, two limits apart (gentle mode shows
+  // every star; the frame stores the ones these limits give).
   const float d = (float)(DegreeAt(levelDegree, state.level) * state.total);
-  const float none = std::numeric_limits<float>::infinity();
-  StarLimits limits = ParentSettings::GentleMode() ? StarLimits::TwoTimes(none, none) : StarLimits::TwoTimes(2 * d, d);
+  // The whole puzzle is one answer of its size: done in time or not.
+  Answered("Puzzle", std::to_string(state.total), state.gameTime < 2 * d, state.level);
+  StarLimits limits = StarLimits::TwoTimes(2 * d, d);
   FrameClose(state, message.Get(), complete.Get(), limits,
              {.type = SourceName(source), .count = state.total, .switches = SwitchText({{"outline", outlines}})});
   if (GameObject* p = pauseBtn.Get()) p->SetActive(false);

@@ -29,7 +29,10 @@ void PuzzleFileControl::OpenFileDialog() {
                          PuzzleFileControl* c = self.Get();
                          if (!c) return;
                          c->dialogOpen_ = false;
-                         if (!path || path->empty()) return;
+                         if (!path || path->empty()) {
+                           c->onNothingChosen.Invoke();
+                           return;
+                         }
                          c->SetPuzzleImageLater(*path);
                        });
 }
@@ -59,8 +62,11 @@ void PuzzleFileControl::SetPuzzleImageLater(const std::string& _path) {
     if (!c) return;  // the scene was left meanwhile
     --c->decoding_;
     // A file that cannot be read or decoded leaves the last picture in place (logged).
-    if (request != c->request_ || !pixels) return;
-    if (c->ShowPicture(std::move(*pixels))) c->onFileChosen.Invoke(path);
+    if (request != c->request_) return;
+    if (pixels && c->ShowPicture(std::move(*pixels)))
+      c->onFileChosen.Invoke(path);
+    else
+      c->onNothingChosen.Invoke();
   });
 }
 

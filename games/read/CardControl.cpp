@@ -1,6 +1,8 @@
 // The card face and the card strip's moves, masks and spoken names.
 #include "ReadGame.h"
 
+#include <cmath>
+
 namespace sprout {
 
 namespace {
@@ -44,6 +46,28 @@ void CardDisplay::ShowCard() {
   ShowImg(0);
   if (enAudio.empty())
     if (GameObject* enButton = gameObject()->Find("En")) enButton->SetActive(false);
+}
+
+// ---------------------------------------------------------------- CardSwipe
+
+void CardSwipe::OnBeginDrag(PointerEventData&) {
+  if (Button* b = GetComponent<Button>()) {
+    wasInteractable_ = b->interactable;
+    b->interactable = false;
+  }
+}
+
+void CardSwipe::OnEndDrag(PointerEventData& e) {
+  if (Button* b = GetComponent<Button>()) b->interactable = wasInteractable_;
+  ReadGameManager* m = ReadGameManager::instance();
+  if (!m || !m->isGameStart || Time::timeScale() == 0) return;
+  Vector2 d = e.position - e.pressPosition;
+  if (std::fabs(d.x) < minTravel || std::fabs(d.x) <= std::fabs(d.y)) return;
+  // The way the arrow on that side goes, and only while the arrows take taps (not mid-move).
+  const char* side = d.x < 0 ? "ClickImg_Right" : "ClickImg_Lift";
+  Button* arrow = m->ClickArea(side);
+  if (!arrow || !arrow->interactable || !arrow->gameObject()->activeInHierarchy()) return;
+  if (CardControl* c = arrow->GetComponent<CardControl>()) c->GoToMove(d.x < 0 ? "right" : "left");
 }
 
 // ---------------------------------------------------------------- CardControl

@@ -50,6 +50,19 @@ class CardControl : public Behaviour<CardControl> {
   Routine DelayEnClick(Ref<Button> button);
 };
 
+// A swipe across a card turns it, as the spoken instruction promises: leftwards to the next card,
+// rightwards to the one before. A swipe is not a tap, so the card does not also say its name.
+class CardSwipe : public Behaviour<CardSwipe> {
+ public:
+  float minTravel = 80;  // screen pixels across, and more across than up or down
+  bool HandlesDrag() const override { return true; }
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnEndDrag(PointerEventData& e) override;
+
+ private:
+  bool wasInteractable_ = true;
+};
+
 // Reads the settings panel and picks a backdrop.
 class SetGameRan : public Behaviour<SetGameRan> {
  public:
@@ -155,7 +168,6 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
   SetGameRan* setGameRan() const { return GetComponent<SetGameRan>(); }
 
  private:
-  Routine PlayQuickAudio();
   Routine DelayPlayEnAudio();
   Routine FollowToggles();
   void MoveFinger(bool up);

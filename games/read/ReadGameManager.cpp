@@ -93,6 +93,8 @@ void ReadGameManager::StartGame() {
     Debug::Log("认读游戏: 没有设置面板");
     return;
   }
+  // The session that ends is stored with its own type and deck, before the panel's are read.
+  RecordSession();
   // The cards speak from now on: an English instruction still to come would talk over them.
   if (InstructionVoice* v = SceneInstructionVoice()) v->Hush();
   ran->SetGameBg();
@@ -126,7 +128,6 @@ void ReadGameManager::StartGame() {
   if (GameObject* g = toggleImgBtn.Get()) g->SetActive(true);
   if (GameObject* g = btnTipsAudio.Get()) g->SetActive(true);
 
-  RecordSession();
   UnitCardGroup();
   if (cards.empty()) {
     Debug::Log("认读游戏: 所选类别没有卡片, 未开始 (类别 \"" + type + "\")");
@@ -206,10 +207,15 @@ void ReadGameManager::UnitCardGroup() {
     if (c && c->type == type) typeCards.push_back(c);
 
   if (isSeq) {
-    std::vector<int> order = RandomFun::RanNumList((int)typeCards.size());
-    std::vector<CardPtr> shuffled;
-    for (int i : order) shuffled.push_back(typeCards[i]);
-    typeCards = std::move(shuffled);
+    // Random order: due and missed cards first, a few new ones (the learning model's choice).
+    typeCards = ChooseCards(typeCards, (int)typeCards.size());
+  } else {
+    // In catalogue order, the strip still starts with the cards that are due.
+    const learn::Model& model = Learner();
+    std::stable_partition(typeCards.begin(), typeCards.end(), [&](const CardPtr& c) {
+      const learn::Memory* m = model.Find(c->type, std::to_string(c->id));
+      return m && learn::IsDue(*m, LearnerNow(), model.memory);
+    });
   }
 
   GameObject* strip = parent.Get();
@@ -260,13 +266,8 @@ Routine ReadGameManager::DelayPlayEnAudio() {
 }
 
 void ReadGameManager::PlayWhatAudio() {
+  // Browsing has no task to finish, so the idle prompt asks and never hurries.
   if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioWhat);
-  StartCoroutine("PlayQuickAudio", PlayQuickAudio());
-}
-
-Routine ReadGameManager::PlayQuickAudio() {
-  co_await WaitForSeconds(durationTime * 0.5f);
-  PlayHurryUp();
 }
 
 // ---------------------------------------------------------------- picture styles
@@ -327,7 +328,10 @@ void ReadGameManager::RecordSession() {
 void ReadGameManager::Update() {
   float dt = Time::deltaTime();
   gameTime += dt;
-  if (isGameStart && current >= 0 && current < (int)cards.size()) seenCards.insert(current);
+  if (isGameStart && current >= 0 && current < (int)cards.size() && seenCards.insert(current).second &&
+      current < (int)typeCards.size() && typeCards[current])
+    // A card seen with its names shown and said: an exposure, not a test.
+    Answered(typeCards[current]->type, std::to_string(typeCards[current]->id), true, 0, true);
   if (Text* t = ChildText(messageUI.Get(), "Time")) t->text = GetTime(gameTime).timeFormat();
   RefreshControls();
 
@@ -348,7 +352,6 @@ void ReadGameManager::Update() {
   if (const PointerRecord& p = Pointer::Current(); p.pressed || p.isTouch()) {
     duration = 0;
     MoveFinger(false);
-    StopCoroutine("PlayQuickAudio");
   }
 }
 

@@ -30,6 +30,7 @@ struct Layout {
   static constexpr int zhFont = 72, enFont = 46;
   static constexpr Vector2 enButtonPos{222, 268};
   static constexpr float enButtonSize = 88;
+  static constexpr float swipeTravel = 80;  // a drag this far across the card turns it
   static inline const Color zhColor = palette::ink;
   static inline const Color enColor = Color::Hex(0x2E86DE);
 
@@ -153,6 +154,7 @@ GameObject* BuildCardTemplate() {
   button->targetGraphic = face;
   button->disabledColor = Color::white();  // resting after a tap looks the same
   button->onClick.AddPersistent(control, &CardControl::PlayZhAudio);
+  t->AddComponent<CardSwipe>()->minTravel = Layout::swipeTravel;
 
   GameObject* content = GameObject::CreateUI("Content", t, Layout::picturePos, Layout::pictureSize);
   GameObject* img = GameObject::CreateUI("Image", content);

@@ -10,6 +10,9 @@ constexpr float kWrongOpen = 1;      // a wrong cell stays open this long before
 constexpr float kRevealWait = 1;     // from the last find to the reveal of every cell
 constexpr float kAddOneRise = 1;     // world units the add-one rises before it flies
 constexpr float kAddOneStep = 0.5f;  // each half of the add-one's flight
+// A tap while the pictures are shown to be remembered: the cell answers with a small shake.
+constexpr Vector3 kWiggle{0.06f, 0, 0};
+constexpr float kWiggleTime = 0.3f;
 const char* kAddOneTag = "AddOne";
 }  // namespace
 
@@ -32,7 +35,16 @@ void TurnCardDisplay::ShowCard(int _num) {
 
 void TurnDown::OnPointerDown(PointerEventData&) {
   TurnGameManager* m = TurnGameManager::instance();
-  if (!m || !m->isGameStart) return;
+  if (!m) return;
+  if (!m->isGameStart) {
+    // The child taps the pictures it is told to remember: heard and seen, nothing counted.
+    if (m->Showing() && Time::timeScale() != 0) {
+      PlayClip(AudioClip::Load(sfx::click));
+      DOTween::Kill(gameObject(), true);
+      DOPunchPosition(gameObject(), kWiggle, kWiggleTime);
+    }
+    return;
+  }
 
   GameObject* cover = m->CoverOf(index);
   if (m->isFix) {
@@ -47,9 +59,11 @@ void TurnDown::OnPointerDown(PointerEventData&) {
       return;
     }
     Debug::Log("找到一个");
+    m->AnswerTurned(true);
     FoundSteps(cover);
     return;
   }
+  m->AnswerTurned(isHave);
   if (!isHave) {
     PlayFlip();
     SetEnabled(false);
@@ -75,6 +89,8 @@ void TurnDown::FoundSteps(GameObject* cover) {
   PlayCheer();
   if (m->findCount == m->count) {
     m->isGameStart = false;  // the clock stops with the last find
+    // Decided: nothing is left to pause, and a pause panel would hide the reveal.
+    if (GameObject* p = m->pauseBtn.Get()) p->SetActive(false);
     StartCoroutine("DelayOpenAllUpper", DelayOpenAllUpper());
     StartCoroutine("GameComplete", m->GameComplete());
   }

@@ -196,12 +196,18 @@ class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState
   // The play-screen controls around the frame operations.
   void OpenMenu();
   bool IsMenuOpen() const;
+  // The last card is found: the reveal and the completion panel follow, nothing more to pause.
+  bool Decided() const { return hasGame && count > 0 && findCount >= count; }
+  // The pictures are in view to be remembered (before the covers, or under a peek).
+  bool Showing() const { return hasGame && !isGameStart && !Decided(); }
   void CloseMenu();
   void StartFromMenu();
   void ContinueFromMenu();
   void SayTarget();
 
   void CreateGridCard();
+  // One cell turned, for the learning model.
+  void AnswerTurned(bool found);
   void CreateCard(CardPtr _card, Vector2 _pos, GameObject* _parent, bool _isHave, int _num, int _index);
   void CreateUpperGroup();
   void ShowCountDown();

@@ -167,7 +167,10 @@ bool TurnGameManager::GameStart() {
   // 4. Positions and cards.
   currentPos = positions;
   cardData = std::move(cards);
-  currentCardData = Random::Range(0, (int)cardData.size());
+  // The card to hide: the one the child most needs now (the learning model's choice).
+  currentCardData = 0;
+  if (CardPtr pick = ChooseCards(cardData, 1).front())
+    currentCardData = (int)(std::find(cardData.begin(), cardData.end(), pick) - cardData.begin());
 
   // 5. Counters, the time scale and the message bar; the clock waits for the covers.
   FrameStart(*this, GetComponent<MessageUI>(), {.runNow = false});
@@ -195,6 +198,7 @@ bool TurnGameManager::GameStart() {
     }
   if (Text* t = cardTipsFindCount.Get()) t->text = std::to_string(findCount);
   hasGame = true;
+  if (GameObject* p = pauseBtn.Get()) p->SetActive(true);  // hidden at the last find of a game before
   ShowDragBar();
   SayTarget();
   return true;
@@ -218,6 +222,13 @@ void TurnGameManager::FitCellScale() {
   if (pitch > 0 && edge > 0) scale = std::min(1.f, pitch * kCellFill / edge);
   for (GameObject* p : {downParent.Get(), upperParent.Get()})
     if (p) p->SetLocalScale({scale, scale, 1});
+}
+
+void TurnGameManager::AnswerTurned(bool found) {
+  // Each cell turned is an answer about the hidden card: there, or not (a peek is a hint).
+  if (currentCardData < 0 || currentCardData >= (int)cardData.size() || !cardData[currentCardData]) return;
+  const Card& target = *cardData[currentCardData];
+  Answered(target.type, std::to_string(target.id), found, level, btnCount < 3);
 }
 
 void TurnGameManager::CreateGridCard() {
@@ -425,6 +436,7 @@ bool TurnGameManager::IsMenuOpen() const {
 }
 
 void TurnGameManager::OpenMenu() {
+  if (Decided()) return;
   GamePause();
   OpenSettingsPanel(settingsPanel.Get(), startBtn.Get(), continueBtn.Get(), pauseBtn.Get(), hasGame, menuButtonsApart);
   ShowDragBar();

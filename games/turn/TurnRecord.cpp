@@ -3,4 +3,5 @@
 
 const sprout::GameRecord sprout::kTurnRecord{
     .scene = "TurnGame", .tile = "turn", .name = "翻一翻", .nameEn = "Turn", .ability = sprout::GameType::Memory,
-    .trains = "翻一翻: 记住图片藏在哪里再翻开, 锻炼记忆力。", .build = sprout::BuildTurnScene};
+    .trains = "翻一翻: 记住图片藏在哪里再翻开, 锻炼记忆力。", .build = sprout::BuildTurnScene,
+    .today = true, .todayTypes = "Animal,Fruit,Vegetable,Transport"};

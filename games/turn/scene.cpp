@@ -294,6 +294,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   setUp->countGroup = counts;
   setUp->levelGroup = levels;
   setUp->fixSeqGroup = fix->gameObject();
+  UseAdaptiveLevel(levels, "TurnGame", types, PressOf(start));
   m->settingsPanel = shade;
   m->continueBtn = cont->gameObject();
   m->startBtn = start->gameObject();

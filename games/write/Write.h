@@ -201,6 +201,9 @@ class WriteGameManager : public Behaviour<WriteGameManager>, public GameFrameSta
   void ClearStrokes();
   GameObject* StrokeImage(int i) const;
   std::vector<bool> demoShown_;
+  // The current character's misses and whether a demonstration was shown: its answer.
+  int charMisses_ = 0;
+  bool charHelped_ = false;
 };
 
 }  // namespace sprout

@@ -113,7 +113,12 @@ bool WriteGameManager::GameStart() {
   if (inOrder) {
     queue.assign(all.begin(), all.begin() + std::min<size_t>(all.size(), (size_t)want));
   } else {
-    for (int i : GuidOrder((int)all.size(), std::min((int)all.size(), want))) queue.push_back(all[i]);
+    // The characters written badly come back first, then a few new ones (the learning model's choice).
+    std::vector<std::string> texts;
+    for (const strokes::Glyph* glyph : all) texts.push_back(glyph->text);
+    int n = std::min((int)all.size(), want);
+    std::vector<int> order = ChooseItems("Write", texts, n);
+    for (int i = 0; i < n; ++i) queue.push_back(all[order[i]]);
   }
   total = (int)queue.size();
 
@@ -140,11 +145,9 @@ Routine WriteGameManager::GameComplete() {
   hasGame = false;
   HideHints();
   if (GameObject* pb = pauseBtn.Get()) pb->SetActive(false);
-  // Gentle mode: finishing is what counts.
-  const float none = std::numeric_limits<float>::infinity();
-  StarLimits limits = ParentSettings::GentleMode() ? StarLimits::TimeAndWrong(none, none)
-                                                   : StarLimits::TimeAndWrong(DegreeAt(levelDegree, level) * (float)total,
-                                                                              DegreeAt(wrongDegree, level) * (float)total);
+  // Gentle mode shows every star; the frame stores the ones these limits give.
+  StarLimits limits = StarLimits::TimeAndWrong(DegreeAt(levelDegree, level) * (float)total,
+                                               DegreeAt(wrongDegree, level) * (float)total);
   FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(), limits,
              {.type = kind, .count = total, .switches = SwitchText({{"order", inOrder}, {"english", sayEnglish}})});
 }
@@ -169,6 +172,8 @@ void WriteGameManager::ShowCharacter(int index) {
   const strokes::Glyph* g = glyph();
   if (!g) return;
   demoShown_.assign(g->strokes.size(), false);
+  charMisses_ = 0;
+  charHelped_ = false;
   GameObject* gridObj = grid.Get();
   GameObject* layer = strokeLayer.Get();
   if (gridObj && layer) {
@@ -260,18 +265,22 @@ StrokeVerdict WriteGameManager::OnTrace(const std::vector<Vector2>& screen) {
   trace.reserve(screen.size());
   for (Vector2 s : screen) trace.push_back(ScreenToBox(s));
   StrokeVerdict v = JudgeInOrder(*g, nextStroke, trace, level);
+  Answered("WriteStroke", g->text + "#" + std::to_string(nextStroke + 1), v == StrokeVerdict::Accepted, level,
+           charHelped_);
   if (v == StrokeVerdict::Accepted) {
     Debug::Log("写对了一笔");
     StrokeAccepted();
     return v;
   }
   Debug::Log("这一笔不对");
+  ++charMisses_;
   Debug::Log(std::string("不对的原因: ") + VerdictName(v));
   wrong += 1;
   SetWrongText();
   PlayClip(AudioClip::Load(kMiss));
   if (++missesOnStroke >= missesBeforeDemo) {
     missesOnStroke = 0;
+    charHelped_ = true;  // the level's own first demonstrations are not help asked for
     PlayDemo();
   }
   return v;
@@ -315,6 +324,8 @@ void WriteGameManager::CharacterDone() {
   const strokes::Glyph* g = glyph();
   if (!g) return;
   HideHints();
+  // The whole character: right when written without a miss.
+  Answered("Write", g->text, charMisses_ == 0, level, charHelped_);
   Debug::Log("写完了: " + g->text);
   SayCharacter(*g);
   ShowPicture(g);

@@ -231,6 +231,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
   setUp->levelGroup = levels;
   setUp->orderToggle = order->gameObject();
   setUp->englishToggle = english->gameObject();
+  UseAdaptiveLevel(levels, "WriteGame", nullptr, PressOf(start));
   // The instruction is said whenever the panel comes up, in English too when that is on.
   SayWhenShown(shade);
   Ref<WriteSetUp> reader(setUp);

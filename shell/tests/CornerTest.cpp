@@ -104,9 +104,14 @@ TEST_F(Corner, ShowsTheChosenChildsGamesPerGame) {
   ASSERT_TRUE(h.Click("Canvas/GameTabs/Tab_All"));
   ASSERT_TRUE(h.Click("Canvas/Children/Child_1"));
   h.Frame();
-  EXPECT_EQ(TextAt("Canvas/WeekChart/Value_12"), "5");
+  EXPECT_EQ(TextAt("Canvas/WeekChart/WeekValue_12"), "5");
   EXPECT_NE(GameObject::FindPath("Canvas/Calendar/Day_" + ResultStore::DayOf(std::time(nullptr))), nullptr);
-  EXPECT_NE(GameObject::FindPath("Canvas/LevelChart/Seconds_2"), nullptr);
+  // Levels are a game's own: on the all tab the chart asks for one.
+  EXPECT_NE(GameObject::FindPath("Canvas/LevelChart/PickAGame"), nullptr);
+  EXPECT_EQ(GameObject::FindPath("Canvas/LevelChart/SecondsBar_2"), nullptr);
+  ASSERT_TRUE(h.Click("Canvas/GameTabs/Tab_PairGame"));
+  h.Frame();
+  EXPECT_NE(GameObject::FindPath("Canvas/LevelChart/SecondsBar_2"), nullptr);
   EXPECT_EQ(TextAt("Canvas/LevelChart/SecondsValue_2"), "40");
 }
 
@@ -134,7 +139,8 @@ TEST_F(Corner, ExportWritesEveryRowAndSettingsAreKept) {
   ASSERT_TRUE(h.Click("Canvas/ExportButton"));
   std::ifstream in(Application::dataPath() + "/sprout-results.csv");
   std::string csv((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4) << csv;  // header and three rows
+  std::string results = csv.substr(0, csv.find("\nanswer,"));  // the answers follow as a table of their own
+  EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 4) << csv;  // header and three rows
   EXPECT_NE(csv.find("小明"), std::string::npos);
 
   ASSERT_FALSE(ParentSettings::GentleMode());

@@ -138,7 +138,8 @@ double RunIntro(Harness& h) {
 LoginMovie* StartIntro(Harness& h) {
   RegisterAllScenes();
   h.Load("Intro");
-  h.Frame();  // the video starts with the scene's first frame
+  h.Frame();  // the scene's first frame shows its picture
+  h.Frame();  // and the video opens with the second
   auto* movie = GameObject::FindPath("Canvas")->GetComponent<LoginMovie>();
   EXPECT_NE(movie, nullptr);
   EXPECT_NE(movie->loginVideo.Get(), nullptr);

@@ -457,6 +457,9 @@ const std::vector<TileDef> kTiles = {
     {"color", 0xD7B8FF, 0x9A6AF0, {0x1F3A8}},  {"read", 0xFFCBA4, 0xFF8A5C, {0x1F4D6}},
     {"turn", 0x9EEBE0, 0x2BB8A8, {0x1F648}},   {"write", 0xF9B4E4, 0xE06CC4, {0x270F, 0xFE0F}},
     {"puzzle", 0xFFD49A, 0xF7963A, {0x1F5BC, 0xFE0F}},
+    // Pictures of the learning path: today's button, a level going up or down, the day done.
+    {"today", 0xFFF1A8, 0xFFC83D, {0x1F31E}},   {"level_up", 0xB8F0C8, 0x47C27A, {0x1F680}},
+    {"level_down", 0xC8E6FF, 0x6AAEF0, {0x1F331}}, {"today_done", 0xFFD6A0, 0xFF9F45, {0x1F3C6}},
 };
 
 void AddTiles(Context& ctx, Jobs& jobs) {

@@ -13,13 +13,14 @@
 namespace bake {
 
 // Emoji artwork by source.
-enum class Style { Twemoji, OpenMoji, OpenMojiLine, Noto };
+enum class Style { Twemoji, OpenMoji, OpenMojiLine, Noto, Drawn };  // Drawn: drawn.cpp, by name
 
 // What one picture group of an emoji card is drawn from.
 struct Art {
     Style style = Style::Twemoji;
     std::vector<unsigned> cps;  // code points, fully qualified
     float scale = 1;            // share of the full picture size (children drawn smaller than adults)
+    std::string drawing;        // Style::Drawn: the name of the bake's own drawing
 };
 
 struct CardRow {
@@ -42,6 +43,10 @@ std::string GroupTitle(const std::string& type, int group);
 inline std::string CountPicture(int group, int id) {
     return "cards/Num/count/" + std::to_string(group) + "/" + std::to_string(id) + ".png";
 }
+// The bake's own drawings ("sheep", "mushroom", "corn", "green-pepper", "field"), in the look of
+// picture group `look` (1 flat, 2 outlined, 3 shaded); empty and err for an unknown name.
+bool IsDrawing(const std::string& name);
+Image DrawnPicture(const std::string& name, int look, int size, std::string* err);
 // Parses the style overrides of cards.tsv ("2=openmoji:1F40F; 3=@0.8"); false and err on a bad entry.
 bool ParseArt(const std::string& field, std::array<Art, 3>& art, std::string* err);
 

@@ -36,7 +36,8 @@ while IFS='|' read -r line why; do
   check "cards.tsv refused: $why" '[ $rc -ne 0 ] && grep -q "cards.tsv line 2: .*$why" "$tmp/err4"'
 done <<'CASES'
 Animal\t0\tdog\t1F415\t\t\t4=noto:1F415|the group is 1, 2, 3 or \*
-Animal\t0\tdog\t1F415\t\t\t2=emojione:1F415|the source is twemoji, openmoji or noto
+Animal\t0\tdog\t1F415\t\t\t2=emojione:1F415|the source is twemoji, openmoji, noto or drawn
+Animal\t0\tdog\t1F415\t\t\t2=drawn:unicorn|no drawing named
 Animal\t0\tdog\t1F415\t\t\t*=@3|the scale is a number from 0.2 to 1
 Animal\t0\tdog\t1F415\t\t\t2=1F4G5|is not a code point
 Animal\t0\tdog\t1F4Z5\t\t|is not a code point

@@ -104,7 +104,7 @@ std::string GroupTitle(const std::string& type, int group) {
 
 bool ParseArt(const std::string& field, std::array<Art, 3>& art, std::string* err) {
     static const std::map<std::string, Style> sources = {
-        {"twemoji", Style::Twemoji}, {"openmoji", Style::OpenMoji}, {"noto", Style::Noto}};
+        {"twemoji", Style::Twemoji}, {"openmoji", Style::OpenMoji}, {"noto", Style::Noto}, {"drawn", Style::Drawn}};
     size_t pos = 0;
     while (pos < field.size()) {
         size_t end = field.find(';', pos);
@@ -131,9 +131,18 @@ bool ParseArt(const std::string& field, std::array<Art, 3>& art, std::string* er
         std::optional<Style> style;
         if (size_t colon = v.find(':'); colon != std::string::npos) {
             auto it = sources.find(v.substr(0, colon));
-            if (it == sources.end()) return bad("the source is twemoji, openmoji or noto");
+            if (it == sources.end()) return bad("the source is twemoji, openmoji, noto or drawn");
             style = it->second;
             v = v.substr(colon + 1);
+        }
+        if (style == Style::Drawn) {
+            // drawn:NAME, one of the bake's own drawings
+            if (!IsDrawing(v)) return bad("no drawing named \"" + v + "\"");
+            for (int g : groups) {
+                art[size_t(g)].style = Style::Drawn;
+                art[size_t(g)].drawing = v;
+            }
+            continue;
         }
         std::optional<float> scale;
         if (size_t at = v.find('@'); at != std::string::npos) {
@@ -236,22 +245,22 @@ static Sdf CountMark(int style, float cx, float cy, float r) {
     }
 }
 
-// The counting face of a number card: the digit above, that many marks below in a ten-frame
-// (rows of five, the second row filled from the left), so a child can count what the digit says.
-static Image CountFace(const Context& ctx, int style, int n) {
+// The counting face of a number card: only the quantity, that many marks in a ten-frame (rows
+// of five, the second row filled from the left). No digit: a child matching a digit to this face
+// has to count (`style` gives the marks the look of that number style).
+static Image CountFace(int style, int n) {
     const int S = 512;
     Image out(S, S);
-    Image digit = NumberStyle(ctx, style, std::to_string(n));
-    // a margin all round: some games show the picture to the edge of the card
-    BlitFit(out, digit, 126, 34, S - 252.f, 232);
-    // few marks are drawn big; five to a row at most
-    const float cell = n <= 3 ? 132 : 92, r = cell * 0.42f, top = n > 5 ? 334 : 384;
+    // few marks are drawn big; five to a row at most, the rows in the middle of the face
+    const float cell = n <= 3 ? 140 : 92, r = cell * 0.42f, gap = 6;
+    const int rows = n > 5 ? 2 : 1;
+    const float top = S / 2.f - (rows - 1) * (cell + gap) / 2;
     RGBA white{1, 1, 1, 1};
     for (int i = 0; i < n; ++i) {
         int row = i / 5, col = i % 5, inRow = row == 0 ? std::min(n, 5) : n - 5;
         // a single row is centred; the rows of a ten-frame line up on the left
         float x0 = n > 5 ? S / 2.f - 2 * cell : S / 2.f - (inRow - 1) * cell / 2;
-        float cx = x0 + col * cell, cy = top + row * (cell + 6);
+        float cx = x0 + col * cell, cy = top + row * (cell + gap);
         FillBox(out, CountMark(style, cx, cy, r), [&](float, float) { return white; }, int(cx - r - 4), int(cy - r - 4),
                 int(cx + r + 4), int(cy + r + 4));
     }
@@ -309,7 +318,7 @@ void AddCardJobs(Context& ctx, Jobs& jobs) {
             for (int g = 1; g <= 6; ++g)
                 jobs.push_back([&ctx, card, g, base, file] {
                     ctx.Save(NumberStyle(ctx, g, std::to_string(card->id + 1)), base + std::to_string(g) + file);
-                    ctx.Save(CountFace(ctx, g, card->id + 1), CountPicture(g, card->id));
+                    ctx.Save(CountFace(g, card->id + 1), CountPicture(g, card->id));
                 });
         } else if (c.type == "Word") {
             jobs.push_back([&ctx, card, base, file] {
@@ -324,7 +333,8 @@ void AddCardJobs(Context& ctx, Jobs& jobs) {
                 jobs.push_back([&ctx, card, g, base, file] {
                     std::string err;
                     const Art& a = card->art[size_t(g - 1)];
-                    Image img = EmojiArt(ctx, a.style, a.cps, 512, &err, a.scale);
+                    Image img = a.style == Style::Drawn ? DrawnPicture(a.drawing, g, 512, &err)
+                                                        : EmojiArt(ctx, a.style, a.cps, 512, &err, a.scale);
                     if (img.empty()) {
                         ctx.Log(base + std::to_string(g) + file + " (" + card->nameEn + "): " + err +
                                 "; wrote a placeholder");

@@ -451,9 +451,9 @@ TEST_F(Content, ShapeDrawingsShowOnBlackAndWhiteFills) {
 }
 
 
-// A counting face shows its digit above and that many marks below: count the marks. Parts of one
-// mark (the petals of a dot flower, the inline cut of a square) lie closer than 10 px; marks lie
-// 16 px apart at least.
+// A counting face shows only the quantity: over the whole face there are as many marks as its
+// number and nothing else (a digit would count as one more). Parts of one mark (the petals of a
+// dot flower, the inline cut of a square) lie closer than 10 px; marks lie 16 px apart at least.
 TEST_F(Content, CountingFacesShowAsManyMarksAsTheirNumber) {
     auto cards = Cards();
     int faces = 0;
@@ -463,8 +463,8 @@ TEST_F(Content, CountingFacesShowAsManyMarksAsTheirNumber) {
             std::string rel = "cards/Num/count/" + std::to_string(g) + "/" + std::to_string(c.id) + ".png";
             Rgba img;
             ASSERT_TRUE(LoadRgba(Dir() + "/" + rel, img)) << rel;
-            // the marks' band (below the digit), at half size
-            const int top = img.h * 280 / 512, W = img.w / 2, H = (img.h - top) / 2, near = 6;
+            // the whole face, at half size
+            const int top = 0, W = img.w / 2, H = (img.h - top) / 2, near = 6;
             std::vector<char> on(size_t(W) * H), seen(size_t(W) * H);
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) on[size_t(y) * W + x] = img.at(2 * x, top + 2 * y)[3] > 127;
@@ -534,4 +534,38 @@ TEST_F(Content, WritingStrokes) {
         if (c.type == "Num") EXPECT_TRUE(texts.count(c.name)) << c.name;
     // The licence of the Chinese stroke data ships with it.
     EXPECT_NE(ReadAll(Dir() + "/write/ARPHICPL.TXT").find("ARPHIC PUBLIC LICENSE"), std::string::npos);
+}
+
+// Where the stroke data's order is not the school's, the bake mends it (content/stroke_order.txt).
+TEST_F(Content, StrokeOrderIsTheSchoolOrder) {
+    namespace st = sprout::strokes;
+    std::string why;
+    auto glyphs = st::Read(ReadAll(Dir() + "/write/strokes.bin"), &why);
+    ASSERT_TRUE(glyphs) << why;
+    struct Case {
+        const char* text;
+        bool firstGoesLeft;  // 撇 runs down to the left, 横 to the right
+    } cases[] = {{"右", true}, {"左", false}, {"大", false}, {"九", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto g = std::find_if(glyphs->begin(), glyphs->end(), [&](const st::Glyph& x) { return x.text == c.text; });
+        ASSERT_NE(g, glyphs->end());
+        const st::Line& first = g->strokes.at(0).median;
+        EXPECT_EQ(first.back().x < first.front().x, c.firstGoesLeft);
+    }
+}
+
+// A card's three picture styles are three different drawings (the same source and code point in
+// two groups would bake the very same file).
+TEST_F(Content, EveryCardsThreeStylesDiffer) {
+    for (const Card& c : Cards()) {
+        SCOPED_TRACE(c.type + " " + std::to_string(c.id));
+        std::string files[3];
+        for (int g = 1; g <= 3; ++g)
+            files[g - 1] = ReadAll(Dir() + "/cards/" + c.type + "/" + std::to_string(g) + "/" + std::to_string(c.id) + ".png");
+        for (int a = 0; a < 3; ++a) {
+            ASSERT_FALSE(files[a].empty()) << "group " << a + 1;
+            for (int b = a + 1; b < 3; ++b) EXPECT_NE(files[a], files[b]) << "groups " << a + 1 << " and " << b + 1;
+        }
+    }
 }

@@ -277,7 +277,7 @@ static bool LoadCards(Context& ctx, std::string& err) {
             if (*stop || c == 0 || c > 0x10FFFF) return err = where + "\"" + hex + "\" is not a code point", false;
             r.emoji.push_back(unsigned(c));
         }
-        for (int g = 0; g < 3; ++g) r.art[size_t(g)] = {kGroupStyle[g], r.emoji, 1};
+        for (int g = 0; g < 3; ++g) r.art[size_t(g)] = {kGroupStyle[g], r.emoji, 1, ""};
         if (f.size() > 4) r.sayCn = f[4];
         if (f.size() > 5) r.sayEn = f[5];
         std::string artErr;

@@ -2,6 +2,8 @@
 // games/write/StrokeFile.h) and the pictures of their meanings (write/pictures/).
 // Chinese strokes come from hanzi-writer-data (outlines and centre lines); digits and capitals
 // from content/write_lines.txt, centre lines we wrote, whose outlines the bake draws around them.
+#include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -281,6 +283,18 @@ void AddWriteJobs(Context& ctx, Jobs& jobs) {
             if (tab == std::string::npos) return ctx.Fatal("content/write_lines.txt: no tab in: " + line);
             lines[line.substr(0, tab)] = line.substr(tab + 1);
         }
+        // The school order where the stroke data's differs: character -> the data's stroke numbers.
+        std::map<std::string, std::vector<int>> schoolOrder;
+        if (!ReadFile(ctx.contentDir + "/stroke_order.txt", text)) return ctx.Fatal("cannot read content/stroke_order.txt");
+        for (const std::string& line : SplitBy(text, '\n')) {
+            if (Trim(line).empty() || line[0] == '#') continue;
+            size_t tab = line.find('\t');
+            if (tab == std::string::npos) return ctx.Fatal("content/stroke_order.txt: no tab in: " + line);
+            std::vector<int> order;
+            for (const std::string& n : SplitBy(Trim(line.substr(tab + 1)), ' '))
+                if (!Trim(n).empty()) order.push_back(std::atoi(Trim(n).c_str()));
+            schoolOrder[Trim(line.substr(0, tab))] = order;
+        }
         std::vector<st::Glyph> glyphs;
         for (const WriteRow& r : rows) {
             st::Glyph g;
@@ -303,6 +317,19 @@ void AddWriteJobs(Context& ctx, Jobs& jobs) {
                     if (!ParsePath(paths[i], s.outline, err)) return ctx.Fatal(file + " stroke " + std::to_string(i + 1) + ": " + err);
                     g.strokes.push_back(std::move(s));
                 }
+                if (auto it = schoolOrder.find(r.text); it != schoolOrder.end()) {
+                    // Every stroke once: a table line that is no reordering stops the bake.
+                    std::vector<int> sorted = it->second;
+                    std::sort(sorted.begin(), sorted.end());
+                    bool whole = sorted.size() == g.strokes.size();
+                    for (size_t i = 0; whole && i < sorted.size(); ++i) whole = sorted[i] == (int)i + 1;
+                    if (!whole)
+                        return ctx.Fatal("content/stroke_order.txt: " + r.text + " needs each of its " +
+                                         std::to_string(g.strokes.size()) + " strokes once");
+                    std::vector<st::Stroke> ordered;
+                    for (int n : it->second) ordered.push_back(g.strokes[n - 1]);
+                    g.strokes = std::move(ordered);
+                }
             } else {
                 auto it = lines.find(r.text);
                 if (it == lines.end()) return ctx.Fatal("content/write_lines.txt has no line for " + r.text);
@@ -321,7 +348,7 @@ void AddWriteJobs(Context& ctx, Jobs& jobs) {
                 if (tid.size() == 2) g.picture = "cards/" + tid[0] + "/" + (tid[0] == "Word" ? "2" : "1") + "/" + tid[1];
             } else if (p.rfind("count:", 0) == 0) {
                 g.picture = "write/pictures/count_" + p.substr(6);
-            } else if (p.rfind("emoji:", 0) == 0) {
+            } else if (p.rfind("emoji:", 0) == 0 || p.rfind("drawn:", 0) == 0) {
                 g.picture = "write/pictures/" + st::KeyOf(r.text);
             }
             glyphs.push_back(std::move(g));
@@ -352,6 +379,14 @@ void AddWriteJobs(Context& ctx, Jobs& jobs) {
             jobs.push_back([&ctx, cps, key] {
                 std::string err;
                 Image img = EmojiArt(ctx, Style::Twemoji, cps, 512, &err);
+                if (img.empty()) ++ctx.placeholders, ctx.Log("write picture " + key + ": " + err), img = Placeholder(512);
+                ctx.Save(img, "write/pictures/" + key + ".png");
+            });
+        } else if (p.rfind("drawn:", 0) == 0) {
+            std::string name = p.substr(6), key = st::KeyOf(r.text);
+            jobs.push_back([&ctx, name, key] {
+                std::string err;
+                Image img = DrawnPicture(name, 1, 512, &err);
                 if (img.empty()) ++ctx.placeholders, ctx.Log("write picture " + key + ": " + err), img = Placeholder(512);
                 ctx.Save(img, "write/pictures/" + key + ".png");
             });

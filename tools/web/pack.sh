@@ -24,7 +24,7 @@ done
 
 # Which package a file goes to: what the intro and the home page show comes first (first.txt);
 # the rest loads while the intro plays.
-(cd "$CONTENT" && find . -type f ! -name stamp ! -path './video/*' | sed 's|^\./||') >"$WORK/files.txt"
+(cd "$CONTENT" && find . -type f ! -name stamp ! -path './video/*' ! -path './fonts/*' | sed 's|^\./||') >"$WORK/files.txt"
 mapfile -t first < <(grep -v '^#' $WEB/first.txt | grep .)
 while read -r f; do
   pkg=rest

@@ -5,5 +5,6 @@
 #include "common/Frame.h"
 #include "common/GameRecord.h"
 #include "common/HomeManager.h"
+#include "common/Learning.h"
 #include "common/Widgets.h"
 #include "common/XMLFileLoad.h"

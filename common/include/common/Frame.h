@@ -39,8 +39,6 @@ class CompleteUI : public Behaviour<CompleteUI> {
   void SetStarCount(int _num);
   void SetCompletTime(float _time);
   void SetWrongTime(const std::string& _wrong);
-  // "Content/NextLevel": shown with the level to try next, hidden for 0.
-  void ShowNextLevelHint(int nextLevel);
 };
 // Every frame game offers five levels.
 inline constexpr int kTopLevel = 5;
@@ -86,9 +84,13 @@ struct StarTests {
 StarTests TestStars(float gameTime, int wrong, const StarLimits& limits);
 
 // Gentle mode (ParentSettings::GentleMode), for the youngest: the bar shows no clock and no wrong
-// count while a game runs, no hurry-up prompt plays, and a finished game earns every star.
-// The stars a finished game earns: the tests, or all three in gentle mode.
+// count while a game runs, no hurry-up prompt plays, and a finished game shows every star. The
+// row keeps the stars the tests gave and the gentle flag, so level hints read what was earned.
+// The stars a finished game shows: the tests, or all three in gentle mode.
 int FrameStars(float gameTime, int wrong, const StarLimits& limits);
+// In gentle mode a completion panel shows no wrong count: the box goes and the time box takes
+// the middle. `panel` is the completion panel (with "Content/WrongTimes" and "Content/TimeBox").
+void ApplyGentleComplete(GameObject* panel);
 // Hides the bar's clock (and, when `wrongIsCount`, its wrong count) in gentle mode. The frame calls it on start; games that fill the bar themselves call it too.
 void ApplyGentleBar(GameObject* bar, bool wrongIsCount = true);
 // A random "hurry up" clip, left out in gentle mode.

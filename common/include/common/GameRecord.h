@@ -27,6 +27,10 @@ struct GameRecord {
   const char* trains;            // the line for parents
   void (*build)();               // lays out the scene
   GameType also = GameType::All; // a second ability it trains, tagged and shown on the tile too
+  // The day's path (the home page's today button): whether the game can be a step of it, and
+  // the content types it may play there, "Animal,Fruit" ("" for a game without types).
+  bool today = false;
+  const char* todayTypes = "";
 };
 
 // Registers the game's scene and puts it on the home page, after the ones before; registering a

@@ -81,14 +81,15 @@ class VideoPlayer : public Behaviour<VideoPlayer> {
   void Play();
   void Stop();
   bool isPlaying() const;
-  void Start() override {
-    if (playOnAwake) Play();
-  }
+  // Played on awake, the video opens on the next frame: the scene's first frame shows its
+  // picture at once, without waiting for the video library and the file to open.
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
   int handle_ = 0;
+  uint64_t openAfterFrame_ = 0;  // a frame number while an open on awake waits; 0 otherwise
 };
 
 }  // namespace sprout

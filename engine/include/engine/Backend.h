@@ -35,6 +35,7 @@ struct QuadCmd {
   float borderScale = 1;            // screen pixels per texture pixel of the border
   bool preserveAspect = false;
   float fill = 1;
+  bool operator==(const QuadCmd&) const = default;
 };
 
 struct TextCmd {
@@ -45,12 +46,14 @@ struct TextCmd {
   Color outline = Color::clear();
   Rect rect;   // logical pixels
   int align = 4;  // TextAnchor value
+  bool operator==(const TextCmd&) const = default;
 };
 
 struct LineCmd {
   std::vector<Vector2> points;
   std::vector<float> widths;
   std::vector<Color> colors;
+  bool operator==(const LineCmd&) const = default;
 };
 
 // A picture decoded from the bytes of a file: RGBA8, rows top to bottom, or the reason why not.

@@ -157,6 +157,53 @@ TEST_F(SdlTest, SortingBlendingLetterboxAndClipping) {
   EXPECT_TRUE(Near(At(1500, 240), kCream)) << "outside the mask: " << At(1500, 240);
 }
 
+// A frame that would show what the screen already shows is neither drawn nor presented; each
+// kind of change is drawn once, and the screen keeps showing the last frame meanwhile.
+TEST_F(SdlTest, AnUnchangedFrameIsNotPresentedAgain) {
+  GameObject* canvas = Canvas::Create("Canvas");
+  Image* img = Img(canvas, {960, 540}, {300, 300}, "", Color(1, 0, 0));
+  Text* label = GameObject::CreateUI("Label", canvas, {0, 300}, {600, 100})->AddComponent<Text>("甲", 60);
+  Frame();
+  const long first = backend->Presents();
+  Frame(20);
+  EXPECT_EQ(backend->Presents(), first) << "an idle screen presents nothing";
+  EXPECT_TRUE(Near(At(960, 540), {255, 0, 0})) << "and still shows the last frame";
+
+  auto pushWindowEvent = [] {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"a colour", [&] { img->color = Color(0, 0, 1); }},
+      {"a move", [&] { img->gameObject()->SetAnchoredPosition({50, 0}); }},
+      {"a text", [&] { label->text = "乙"; }},
+      {"an object shown", [&] { Img(canvas, {300, 300}, {50, 50}, "t/halves.png"); }},
+      {"the scene's pictures released", [&] { backend->SceneChanged(); }},
+      {"the window shown again", pushWindowEvent},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    long before = backend->Presents();
+    c.make();
+    Frame(5);
+    EXPECT_EQ(backend->Presents(), before + 1) << "drawn once, then idle again";
+  }
+  EXPECT_TRUE(Near(At(1010, 540), {0, 0, 255})) << "the last change is on the screen: " << At(1010, 540);
+
+  long before = backend->Presents();
+  for (int i = 0; i < 5; ++i) {
+    img->gameObject()->SetAnchoredPosition({60.f + 10 * i, 0});
+    Frame();
+  }
+  EXPECT_EQ(backend->Presents(), before + 5) << "something moving is drawn every frame";
+}
+
 TEST_F(SdlTest, PicturesRegionsFlipsSlicesFillsAndPlaceholders) {
   GameObject* canvas = Canvas::Create("Canvas");
   Image* uv = Img(canvas, {150, 900}, {200, 100}, "t/halves");
@@ -208,6 +255,36 @@ TEST_F(SdlTest, PicturesRegionsFlipsSlicesFillsAndPlaceholders) {
   EXPECT_EQ(backend->TextureSize("t/none.png").x, 0);
   backend->DestroyTexture(id);
   EXPECT_EQ(backend->CreateTexture(4, 4, red), 0) << "too few pixels for the size";
+}
+
+// A picture is decoded at the size it is drawn; drawn larger later it is decoded again whole, so
+// its finest detail shows; its size stays the file's.
+TEST_F(SdlTest, PicturesAreDecodedAtTheirDrawnSizeAndAgainWhenDrawnLarger) {
+  // Red | blue halves with a 6 px green line down the middle.
+  SavePng(content + "/t/big.png", 600, 300, [](int x, int) {
+    return x >= 297 && x < 303 ? RGB{0, 255, 0} : x < 300 ? RGB{255, 0, 0} : RGB{0, 0, 255};
+  });
+  GameObject* canvas = Canvas::Create("Canvas");
+  Image* thumb = Img(canvas, {300, 300}, {60, 30}, "t/big");
+  Frame();
+  EXPECT_TRUE(Near(At(285, 300), {255, 0, 0})) << At(285, 300);
+  EXPECT_TRUE(Near(At(315, 300), {0, 0, 255})) << At(315, 300);
+  EXPECT_EQ(backend->TextureSize("t/big.png"), Vector2(600, 300)) << "the file's size, not the decoded one";
+  thumb->gameObject()->SetSizeDelta({1500, 750});
+  thumb->gameObject()->SetAnchoredPosition({0, 0});
+  Frame();
+  EXPECT_TRUE(Near(At(960, 540), {0, 255, 0}, 40)) << "the line, 15 px wide now: " << At(960, 540);
+  EXPECT_TRUE(Near(At(900, 540), {255, 0, 0})) << At(900, 540);
+  EXPECT_TRUE(Near(At(1020, 540), {0, 0, 255})) << At(1020, 540);
+  EXPECT_EQ(Count("cannot be"), 0);
+
+  // Off the screen a picture is not even read; it is when it comes into view.
+  Image* away = Img(canvas, {2400, 540}, {200, 200}, "t/none");
+  Frame(2);
+  EXPECT_EQ(Count("picture t/none.png cannot be loaded"), 0) << "not read while off the screen";
+  away->gameObject()->SetAnchoredPosition({0, 0});
+  Frame();
+  EXPECT_EQ(Count("picture t/none.png cannot be loaded"), 1) << "read once it shows";
 }
 
 // The box of dark pixels in a logical rectangle, in logical pixels (y up).
@@ -481,6 +558,50 @@ TEST_F(SdlTest, SoundClipsCachedMissingAndBroken) {
 
 // Without a device, and muted (which never opens one): clips still get channels, bad ones are
 // still reported.
+// With the build's font subsets, texts look as with the whole collections, a character the
+// subsets lack (a typed name) included: it comes from the collection.
+TEST(SdlFonts, SubsetsDrawAsTheCollectionsAndFallBackForOtherCharacters) {
+  const std::string subsets = std::string(SPROUT_TEST_CONTENT_DIR) + "/fonts";
+  if (!fs::exists(subsets + "/Regular.otf")) GTEST_SKIP() << "no font subsets baked at " << subsets;
+  // Dark pixels of one text drawn big, and its measured width.
+  auto draw = [](const std::string& dir, const std::string& text, bool bold) {
+    SdlOptions o;
+    o.width = 800, o.height = 450;
+    o.hidden = true, o.vsync = false, o.mute = true, o.keepFrame = true;
+    o.fontSubsetDir = dir;
+    auto b = CreateSdlBackend(o);
+    EXPECT_TRUE(b);
+    if (!b) return std::pair<int, float>{0, 0};
+    b->BeginFrame(Color::white());
+    TextCmd t;
+    t.text = text;
+    t.fontSize = 300;
+    t.bold = bold;
+    t.color = Color::black();
+    t.rect = {0, 0, 1920, 1080};
+    b->DrawText(t);
+    b->EndFrame();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    int dark = 0;
+    if (b->LastFrame(px, w, h))
+      for (size_t i = 0; i + 3 < px.size(); i += 4) dark += px[i] < 128;
+    return std::pair<int, float>{dark, b->MeasureText(text, 100, bold)};
+  };
+  struct Case {
+    const char* text;
+    bool bold;
+  } cases[] = {{"小狗 dog", false}, {"小狗 dog", true}, {"龘", false}, {"龘", true}};
+  for (const Case& c : cases) {
+    auto whole = draw("", c.text, c.bold);
+    auto cut = draw(subsets, c.text, c.bold);
+    SCOPED_TRACE(std::string(c.text) + (c.bold ? " bold" : ""));
+    EXPECT_GT(whole.first, 1000);
+    EXPECT_NEAR(cut.first, whole.first, whole.first * 0.03) << "the same glyphs";
+    EXPECT_NEAR(cut.second, whole.second, 1.0) << "the same width";
+  }
+}
+
 TEST(SdlSilent, NoSoundDeviceOrMutedRunsSilentAndStillReportsBadClips) {
   struct Case {
     const char* driver;

@@ -281,12 +281,12 @@ TEST_F(MazeGameTest, PauseAfterTheEndDoesNothing) {
   EXPECT_FALSE(manager->isGameStart);
 }
 
-TEST_F(MazeGameTest, MouseDragsTheFigureOnlyFromNearItsCentreAndWallsStopIt) {
+TEST_F(MazeGameTest, MouseDragsTheFigureOnlyFromItsGrabSquareAndWallsStopIt) {
   Start(1, 1, false);
   h.Frame();
   Vector2 home = FigurePos();
-  // Held 0.12 or more away in x or in y: the figure stays.
-  for (Vector2 off : {Vector2{0.125f, 0}, Vector2{0, -0.125f}, Vector2{0.3f, 0.3f}}) {
+  // Pressed outside the 86 px grab square, in x or in y: the figure stays.
+  for (Vector2 off : {Vector2{0.45f, 0}, Vector2{0, -0.45f}, Vector2{0.5f, 0.5f}}) {
     h.Press(ScreenOf(home + off));
     for (int i = 1; i <= 10; ++i) h.Move(ScreenOf(home + off + Vector2{0.02f * i, 0}));
     h.Release(ScreenOf(home + off + Vector2{0.2f, 0}));

@@ -276,6 +276,39 @@ TEST_F(MazeMapTest, RoadSearchRestartsFromTheStartCellWhenStuck) {
   EXPECT_GT(restarts, 0);
 }
 
+// Beyond the panel's sizes the walk never gets stuck: no restart, one clean road to the bottom
+// row, on grids just past the largest offered, thin ones that pen the walk in, and large ones.
+TEST_F(MazeMapTest, RoadSearchBeyondThePanelSizesNeverRestarts) {
+  const int sizes[][2] = {{19, 10}, {64, 3}, {3, 64}, {2, 100}, {100, 2}, {64, 64}};
+  for (auto& s : sizes)
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]) + " seed " + std::to_string(seed));
+      Random::InitState(seed);
+      map->Clear();
+      h.Frame();
+      map->mapX = s[0];
+      map->mapY = s[1];
+      map->Init();
+      map->roadRestarts = 0;
+      auto road = map->Cube(0, 0)->SetRoad(0, 0, {});
+      EXPECT_EQ(map->roadRestarts, 0);
+      ASSERT_FALSE(road.empty());
+      EXPECT_EQ(road.front(), Vector2(0, 0));
+      EXPECT_EQ((int)road.back().y, s[1] - 1);
+      std::set<std::pair<int, int>> onRoad;
+      for (size_t k = 0; k < road.size(); ++k) {
+        onRoad.insert({(int)road[k].x, (int)road[k].y});
+        if (k > 0) EXPECT_EQ(std::fabs(road[k].x - road[k - 1].x) + std::fabs(road[k].y - road[k - 1].y), 1.f);
+        if (k + 1 < road.size()) EXPECT_LT((int)road[k].y, s[1] - 1) << "the road ends at its first bottom cell";
+      }
+      EXPECT_EQ(onRoad.size(), road.size());
+      int marked = 0;
+      for (int i = 0; i < s[0]; ++i)
+        for (int j = 0; j < s[1]; ++j) marked += map->Cube(i, j)->CantMove;
+      EXPECT_EQ(marked, (int)road.size());
+    }
+}
+
 }  // namespace
 }  // namespace sprout
 
@@ -283,7 +316,18 @@ namespace sprout {
 namespace {
 using namespace mazetest;
 
-// The mazes a seed gives are pinned: the road search may get faster, never different.
+// FNV-1a over the road and every wall that still stands.
+uint64_t Fingerprint(const MazeMap* map) {
+  uint64_t f = 1469598103934665603ull;
+  auto mix = [&f](uint64_t v) { f = (f ^ v) * 1099511628211ull; };
+  for (Vector2 v : map->road) mix((uint64_t)v.x * 1000 + (uint64_t)v.y);
+  for (auto* ws : {&map->walls1, &map->walls2})
+    for (auto& col : *ws)
+      for (auto& w : col) mix(MazeMap::Standing(w) != nullptr);
+  return f;
+}
+
+// The mazes a seed gives at the panel's sizes are pinned: the road search may get faster, never different.
 TEST_F(MazeMapTest, ASeedGivesTheSameMazeAsBefore) {
   struct Case {
     uint64_t seed;
@@ -294,19 +338,30 @@ TEST_F(MazeMapTest, ASeedGivesTheSameMazeAsBefore) {
       {1, 6, 6, 1, 13734283434004313261ull},
       {5, 8, 8, 3, 423486217234765858ull},
       {9, 18, 10, 5, 10936446734280646274ull},
-      {21, 32, 32, 2, 14148695442265781097ull},
+      // Every size the panel offers, taken before the road search changed for larger grids.
+      {2, 6, 6, 4, 14490946641898820912ull},
+      {2, 8, 6, 1, 6083097119128826115ull},
+      {2, 8, 8, 1, 7059772984756803522ull},
+      {2, 12, 8, 5, 2787826294448198188ull},
+      {2, 12, 10, 5, 3887604406224026124ull},
+      {2, 18, 10, 1, 6716179527586332904ull},
+      {77, 6, 6, 4, 1007370308212328098ull},
+      {77, 8, 6, 1, 1797141233725656843ull},
+      {77, 8, 8, 1, 5376983921909398350ull},
+      {77, 12, 8, 5, 13741783627149226378ull},
+      {77, 12, 10, 5, 11030457351512867399ull},
+      {77, 18, 10, 1, 16515951397781916687ull},
+      {4242, 6, 6, 4, 15900977530413312195ull},
+      {4242, 8, 6, 1, 18110693132451955440ull},
+      {4242, 8, 8, 1, 14811785757182816708ull},
+      {4242, 12, 8, 5, 13607249864362356364ull},
+      {4242, 12, 10, 5, 10473165994263455522ull},
+      {4242, 18, 10, 1, 16702479508743461558ull},
   };
   for (const Case& c : cases) {
     Random::InitState(c.seed);
     Build(c.cols, c.rows, c.level);
-    // FNV-1a over the road and every wall that still stands.
-    uint64_t f = 1469598103934665603ull;
-    auto mix = [&f](uint64_t v) { f = (f ^ v) * 1099511628211ull; };
-    for (Vector2 v : map->road) mix((uint64_t)v.x * 1000 + (uint64_t)v.y);
-    for (auto* ws : {&map->walls1, &map->walls2})
-      for (auto& col : *ws)
-        for (auto& w : col) mix(MazeMap::Standing(w) != nullptr);
-    EXPECT_EQ(f, c.fingerprint) << c.cols << "x" << c.rows << " seed " << c.seed;
+    EXPECT_EQ(Fingerprint(map), c.fingerprint) << c.cols << "x" << c.rows << " seed " << c.seed;
     h.Frame();
   }
 }

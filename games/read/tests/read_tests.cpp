@@ -254,7 +254,7 @@ TEST_F(ReadGameTest, WordCardsUseOneClipForBothLanguagesAndFruitSpeaksEnglishToo
 
 // ---------------------------------------------------------------- idle prompt
 
-TEST_F(ReadGameTest, IdleFingerRisesAndTheQuestionThenTheHurryPromptFollow) {
+TEST_F(ReadGameTest, IdleFingerRisesAndTheQuestionFollowsButNeverAHurryUp) {
   ChooseType("Animal");
   Audio(false, false);
   Start();
@@ -265,17 +265,16 @@ TEST_F(ReadGameTest, IdleFingerRisesAndTheQuestionThenTheHurryPromptFollow) {
   EXPECT_NEAR(FingerAlpha(), 1.f, 0.01f);
   h.Run(3.9f);  // 13 s
   auto heard = HeardSinceMark();
-  ASSERT_EQ(heard.size(), 2u);
+  ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(CountClip(heard, "audio/common/what_"), 1);
   EXPECT_NEAR(heard[0].at, 9.0, 0.05);
-  EXPECT_EQ(heard[1].clip.rfind("audio/common/quick_", 0), 0u);
-  EXPECT_NEAR(heard[1].at, 13.0, 0.05);
-  // Still idle: the prompt repeats every eight seconds.
-  h.Run(4.2f);
-  EXPECT_EQ(CountClip(HeardSinceMark(), "audio/common/what_"), 2);
+  // Still idle: the question repeats every eight seconds; browsing has no task to hurry.
+  h.Run(12.2f);
+  EXPECT_EQ(CountClip(HeardSinceMark(), "audio/common/what_"), 3);
+  EXPECT_EQ(CountClip(HeardSinceMark(), "audio/common/quick_"), 0);
 }
 
-TEST_F(ReadGameTest, ATapDuringTheWaitCancelsOnlyTheHurryPrompt) {
+TEST_F(ReadGameTest, ATapDuringTheWaitSendsTheFingerDown) {
   ChooseType("Animal");
   Audio(false, false);
   Start();
@@ -287,16 +286,7 @@ TEST_F(ReadGameTest, ATapDuringTheWaitCancelsOnlyTheHurryPrompt) {
   EXPECT_NEAR(FingerAlpha(), 0.f, 0.01f);
   auto heard = HeardSinceMark();
   EXPECT_EQ(CountClip(heard, "audio/common/what_"), 1);  // already scheduled
-  h.Run(5);  // a touch before the question does not stop the hurry prompt it starts
-  EXPECT_EQ(CountClip(HeardSinceMark(), "audio/common/quick_"), 1);
-
-  // A tap between the question and the hurry prompt stops the hurry prompt.
-  Start();
-  h.Run(10);
-  ASSERT_EQ(CountClip(HeardSinceMark(), "audio/common/what_"), 1);
-  h.TouchBegin({960, 1040});
-  h.TouchEnd({960, 1040});
-  h.Run(4.5f);
+  h.Run(5);
   EXPECT_EQ(CountClip(HeardSinceMark(), "audio/common/quick_"), 0);
 }
 

@@ -851,3 +851,52 @@ TEST_F(TurnTest, CardDisplayShowsTheChosenDrawing) {
 
 }  // namespace
 }  // namespace sprout
+
+// ---------------------------------------------------------------- the level moves by itself
+
+namespace sprout {
+namespace {
+
+// Whole games by mouse with no tap on a level chip: a child who finds every card at once climbs,
+// one who turns many empty cells first is brought down.
+TEST_F(TurnTest, TheLevelMovesByItselfWithTheChild) {
+  ForgetLearner();
+  struct Case {
+    const char* what;
+    int start, misses, games;
+    int level;
+  } cases[] = {
+      {"always right, quick", 1, 0, 4, 3},
+      {"many misses", 3, 5, 1, 2},
+  };
+  for (const Case& c : cases) {
+    // Each case a child of its own.
+    ResultStore::Get().SetCurrentChild(ResultStore::Get().AddChild(c.what, ""));
+    ForgetLearner();
+    SetUp();
+    Start({.level = c.start});
+    GameObject* levels = GameObject::FindPath("Canvas/Panel/Content/LevelGroup");
+    for (int g = 0; g < c.games; ++g) {
+      if (g > 0) ASSERT_TRUE(h.Click("Canvas/CompleteUI/Content/ReplayButton")) << c.what;
+      RunToPlay();
+      std::vector<int> empty = EmptyCells();
+      for (int i = 0; i < c.misses && i < (int)empty.size(); ++i) {
+        h.Tap(CellScreen(empty[i]));
+        h.Run(1.2f);
+      }
+      for (int i : m->haveCardCount) {
+        h.Tap(CellScreen(i));
+        h.Run(0.3f);
+      }
+      h.Run(5.5f);
+      ASSERT_TRUE(h.Logged("星星数量")) << c.what;
+    }
+    EXPECT_EQ(ReadLevelChip(levels), c.level) << c.what;
+    EXPECT_EQ(ResultStore::Get().Answers(ResultStore::Get().CurrentChild(), "TurnGame").empty(), false) << c.what;
+  }
+  ResultStore::Reset();
+  ForgetLearner();
+}
+
+}  // namespace
+}  // namespace sprout

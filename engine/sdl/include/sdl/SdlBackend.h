@@ -19,7 +19,16 @@ struct SdlOptions {
   std::string fontRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
   std::string fontBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
   int fontFace = 2;
+  // Where the build put the fonts cut down to the characters Sprout shows (Regular.otf,
+  // Bold.otf); when they are there they are used, and the fonts above serve texts with any other
+  // character (a typed name).
+  std::string fontSubsetDir;
+  std::string fallbackRegular, fallbackBold;
+  int fallbackFace = 0;
   bool keepFrame = false;  // keep the pixels of each presented frame (tests read them back)
+  // Draw and present every frame, even one that shows what the screen already shows (benchmarks
+  // of the drawing itself); otherwise such a frame is skipped.
+  bool redrawUnchanged = false;
 };
 
 class SdlBackendApi : public Backend {
@@ -29,6 +38,8 @@ class SdlBackendApi : public Backend {
   // The last presented frame as the window showed it, bars included (RGBA8, rows top to
   // bottom). Only kept with SdlOptions::keepFrame; false otherwise.
   virtual bool LastFrame(std::vector<uint8_t>& rgba, int& width, int& height) const = 0;
+  // Frames presented so far: a frame that would show what the screen shows is not presented.
+  virtual long Presents() const = 0;
 };
 
 // Null (with a log line saying why) when no window can be opened.

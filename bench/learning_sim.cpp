@@ -1,0 +1,270 @@
+// Simulated children over 30 days: Sprout's adaptive choices against a fixed level and uniform
+// cards. Run by bench/learning.sh; the model of a child is written down in bench/README.md.
+//
+// What is real here: the choice code of store/learn (the model fed answer by answer with Apply,
+// OrderItems for which cards fill a round, NextLevel for the level, PlanDay for the type of each
+// game) and the star rule of the frame games (a time star under the level's seconds a card, a
+// wrong star under the level's wrong limit). The round is the Link game's: k = 3 x groups cards of
+// one type, one answer a line. The child is simulated: it sees the question and the choices (what
+// the screen shows) and answers from its hidden memory; the choosers never see that memory.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "learn/Learn.h"
+
+using namespace sprout;
+
+namespace {
+
+// ---- the hidden child: ACT-R memory with the spacing effect (Pavlik & Anderson 2005) -----------
+double H() {
+  const char* e = std::getenv("LEARN_SIM_H");
+  return e ? std::atof(e) : 0.1;
+}
+struct ActR {
+  double c = 0.217, a = 0.177;       // decay of a trace: d = c * e^m + a
+  double tau = -0.704, s = 0.255;    // recall threshold and noise
+  double h = H();                  // between-session time counts as h of clock time
+};
+const ActR kActR;
+
+struct Trace {
+  double at;     // psychological seconds
+  double decay;
+  double weight;
+};
+
+struct HiddenItem {
+  double difficulty = 0;  // logit, N(0, 1)
+  std::vector<Trace> traces;
+};
+
+double Activation(const HiddenItem& item, double now) {
+  double sum = 0;
+  for (const Trace& t : item.traces) {
+    double age = std::max(1.0, now - t.at);
+    sum += t.weight * std::pow(age, -t.decay);
+  }
+  return sum > 0 ? std::log(sum) : -1e9;
+}
+
+struct Child {
+  double ability = 0;  // logit, N(0, 0.7)
+  std::vector<HiddenItem> items;
+  double Threshold(const HiddenItem& it) const { return kActR.tau + 0.4 * (it.difficulty - ability); }
+  double Recall(int i, double now) const {
+    const HiddenItem& it = items[i];
+    if (it.traces.empty()) return 0;
+    return 1.0 / (1.0 + std::exp((Threshold(it) - Activation(it, now)) / kActR.s));
+  }
+  void Expose(int i, double now, double weight) {
+    HiddenItem& it = items[i];
+    double m = Activation(it, now);
+    double d = it.traces.empty() ? kActR.a : kActR.c * std::exp(m) + kActR.a;
+    it.traces.push_back({now, d, weight});
+  }
+};
+
+// ---- the content and the game --------------------------------------------------------------------
+struct Type {
+  std::string name;
+  int first, count;  // items [first, first + count)
+};
+const std::vector<std::pair<const char*, int>> kTypes = {
+    {"Num", 10},     {"Animal", 24}, {"Word", 26},    {"Vegetable", 12}, {"Transport", 14},
+    {"Clothes", 12}, {"Article", 12}, {"Appliances", 12}, {"Fruit", 12},    {"People", 10}};
+
+constexpr int kLevels = 5;
+constexpr int kRound = 6;                    // 3 x 2 groups, the Link panel's default
+const double kSecondsACard[kLevels] = {8, 6, 5, 3, 2};  // the frame games' per-level time limits
+const double kWrongLimit[kLevels] = {8, 6, 5, 3, 2};
+constexpr double kDaySeconds = 15 * 60;
+constexpr double kGameOverhead = 15;  // the panel, the stars of the completion panel
+// A line drawn to a card the child recognises, and one found by looking through the cards.
+constexpr double kRecalledSeconds = 5, kSearchSeconds = 8;
+constexpr int kDays = 30;
+
+// How the level shapes an answer: more cards to choose among, and a harder recognition (other
+// drawings, listening only) that a recalled item still has to get through.
+int Choices(int) { return 4; }  // the Find panel's default count; the level does not change it
+double PassAtLevel(const Child& c, const HiddenItem& it, int level) {
+  double x = c.ability - 0.5 * it.difficulty + 2.6 - 0.75 * (level - 1);
+  return 1.0 / (1.0 + std::exp(-x));
+}
+// Learning per exposure: a right retrieval leaves a trace; a miss or a lucky guess, followed by the
+// right card shown and named, leaves half of one.
+double RightWeight(int) { return 1.0; }
+constexpr double kFeedbackWeight = 0.5;
+
+struct Outcome {
+  double knownAtEnd = 0, hours = 0, right = 0, answers = 0;
+  double tooHardGames = 0, tooHardRuns = 0;  // games at a too-hard level before it came down
+};
+
+struct Policy {
+  bool adaptive;
+  int fixedLevel;
+};
+
+Outcome Simulate(const Policy& p, uint64_t seed, int children) {
+  Outcome total;
+  std::vector<Type> types;
+  int n = 0;
+  for (auto& [name, count] : kTypes) types.push_back({name, n, count}), n += count;
+  std::unordered_map<std::string, std::vector<std::string>> itemsOf;
+  for (const Type& t : types)
+    for (int i = 0; i < t.count; ++i) itemsOf[t.name].push_back(std::to_string(i));
+
+  for (int k = 0; k < children; ++k) {
+    std::mt19937_64 rng(seed * 7919 + (uint64_t)k);
+    std::normal_distribution<double> unit(0, 1);
+    Child child;
+    child.ability = 0.7 * unit(rng);
+    child.items.resize(n);
+    std::mt19937_64 itemRng(seed);  // the same items for every child
+    for (HiddenItem& it : child.items) it.difficulty = unit(itemRng);
+
+    learn::Model model = learn::Rebuild({}, 1);
+    if (const char* e = std::getenv("LEARN_SIM_SCALE")) model.memory.stabilityScale = std::atof(e);
+    if (const char* e = std::getenv("LEARN_SIM_CAP")) model.memory.rightToKnow = std::atoi(e);
+    std::vector<learn::Answer> answers;
+    std::vector<learn::Outcome> games;
+    int level = p.adaptive ? 1 : p.fixedLevel;
+    double clock = 0;      // seconds since the first day, on the wall
+    double psych = 0;      // psychological seconds
+    int64_t epoch = 1'800'000'000;
+    int tooHardRun = 0;
+    for (int day = 0; day < kDays; ++day) {
+      double dayStart = day * 86400.0;
+      psych += (dayStart - clock) * kActR.h;
+      clock = dayStart;
+      double played = 0;
+      std::uniform_int_distribution<int> anyType(0, (int)types.size() - 1);
+      while (played + kGameOverhead < kDaySeconds) {
+        int64_t now = epoch + (int64_t)clock;
+        // The type: the day's path for the adaptive child, the child's own pick otherwise.
+        const Type* type = &types[anyType(rng)];
+        if (p.adaptive) {
+          std::vector<learn::PathGame> g = {{"LinkGame", "logic", {}, 0}};
+          for (const Type& t : types) g[0].types.push_back(t.name);
+          std::vector<learn::PathStep> path = learn::PlanDay(model, g, itemsOf, now, rng());
+          for (const Type& t : types)
+            if (!path.empty() && t.name == path[0].type) type = &t;
+        }
+        // The cards of the round.
+        std::vector<int> round;
+        if (p.adaptive) {
+          learn::ChoiceTuning ct;
+          if (const char* e = std::getenv("LEARN_SIM_DUE")) ct.duePerRoundPercent = std::atoi(e);
+          if (const char* e = std::getenv("LEARN_SIM_NEW")) ct.newPerRound = std::atoi(e);
+          std::vector<int> order = learn::OrderItems(model, type->name, itemsOf[type->name], kRound, now, rng(), ct);
+          round.assign(order.begin(), order.begin() + std::min<int>(kRound, (int)order.size()));
+        } else {
+          std::vector<int> all(type->count);
+          for (int i = 0; i < type->count; ++i) all[i] = i;
+          std::shuffle(all.begin(), all.end(), rng);
+          round.assign(all.begin(), all.begin() + std::min(kRound, type->count));
+        }
+        // Too hard: the child's expected share right at this level is under 60 %.
+        double expected = 0;
+        for (int i : round) {
+          const HiddenItem& it = child.items[type->first + i];
+          double r = child.Recall(type->first + i, psych) * PassAtLevel(child, it, level);
+          expected += r + (1 - r) / Choices(level);
+        }
+        bool tooHard = expected / round.size() < 0.6;
+        // The game.
+        double gameTime = 0;
+        int wrong = 0;
+        std::uniform_real_distribution<double> u(0, 1);
+        for (int i : round) {
+          int hidden = type->first + i;
+          const HiddenItem& it = child.items[hidden];
+          bool recalled = u(rng) < child.Recall(hidden, psych) && u(rng) < PassAtLevel(child, it, level);
+          bool right = recalled || u(rng) < 1.0 / Choices(level);
+          double secs = recalled ? kRecalledSeconds + 2 * u(rng) : kSearchSeconds + 4 * u(rng);
+          gameTime += secs;
+          clock += secs;
+          psych += secs;
+          child.Expose(hidden, psych, recalled ? RightWeight(level) : kFeedbackWeight);
+          if (!right) ++wrong;
+          learn::Answer a{1, "LinkGame", type->name, std::to_string(i), right, (int)(secs * 1000), level, false,
+                          epoch + (int64_t)clock};
+          learn::Apply(model, a);
+          answers.push_back(a);
+          total.right += right;
+          total.answers += 1;
+        }
+        int stars = 1 + (gameTime < kSecondsACard[level - 1] * round.size() ? 1 : 0) +
+                    (wrong < kWrongLimit[level - 1] ? 1 : 0);
+        games.push_back({level, stars, false, epoch + (int64_t)clock});
+        clock += kGameOverhead;
+        psych += kGameOverhead;
+        played += gameTime + kGameOverhead;
+        total.hours += (gameTime + kGameOverhead) / 3600;
+        int before = level;
+        if (p.adaptive) {
+          if (answers.size() > 64) answers.erase(answers.begin(), answers.end() - 32);
+          if (games.size() > 16) games.erase(games.begin(), games.end() - 8);
+          level = learn::NextLevel(answers, games, level).level;
+        }
+        if (tooHard) ++tooHardRun;
+        if (tooHardRun && (!tooHard || level < before)) {
+          total.tooHardGames += tooHardRun;
+          total.tooHardRuns += 1;
+          tooHardRun = 0;
+        }
+      }
+    }
+    if (tooHardRun) total.tooHardGames += tooHardRun, total.tooHardRuns += 1;
+    // Known at the end: recall of 90 % and more a day after the last day.
+    double end = psych + 86400.0 * kActR.h;
+    for (int i = 0; i < n; ++i) total.knownAtEnd += child.Recall(i, end) >= 0.9;
+    if (std::getenv("LEARN_SIM_DEBUG") && k == 0) {
+      int never = 0;
+      std::vector<int> ex;
+      for (int i = 0; i < n; ++i) ex.push_back((int)child.items[i].traces.size()), never += child.items[i].traces.empty();
+      std::sort(ex.begin(), ex.end());
+      std::fprintf(stderr, "exposures: never %d, p10 %d, median %d, p90 %d, max %d; level now %d\n", never, ex[n / 10],
+                   ex[n / 2], ex[n * 9 / 10], ex.back(), level);
+    }
+  }
+  return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int children = argc > 1 ? std::atoi(argv[1]) : 40;
+  uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  if (children < 1) children = 1;
+  std::printf("simulated children: %d, %d days of %.0f minutes, seed %llu\n", children, kDays, kDaySeconds / 60,
+              (unsigned long long)seed);
+  std::printf("%-22s %12s %12s %10s %14s\n", "policy", "known/child", "known/hour", "right", "too-hard run");
+  Outcome adaptive = Simulate({true, 0}, seed, children);
+  auto row = [&](const char* name, const Outcome& o) {
+    std::printf("%-22s %12.1f %12.2f %9.1f%% %14.1f\n", name, o.knownAtEnd / children, o.knownAtEnd / o.hours,
+                100 * o.right / o.answers, o.tooHardRuns ? o.tooHardGames / o.tooHardRuns : 0.0);
+  };
+  row("adaptive", adaptive);
+  Outcome fixedDefault;
+  double bestPerHour = 0;
+  for (int l = 1; l <= kLevels; ++l) {
+    Outcome f = Simulate({false, l}, seed, children);
+    char name[32];
+    std::snprintf(name, sizeof name, "fixed level %d", l);
+    row(name, f);
+    if (l == 1) fixedDefault = f;
+    bestPerHour = std::max(bestPerHour, f.knownAtEnd / f.hours);
+  }
+  double a = adaptive.knownAtEnd / adaptive.hours, f = fixedDefault.knownAtEnd / fixedDefault.hours;
+  std::printf("best fixed level: %.2f known/hour, ratio %.2f\n", bestPerHour, a / bestPerHour);
+  std::printf("learned per hour: adaptive %.2f, fixed %.2f, ratio %.2f\n", a, f, a / f);
+  return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The tablet's tie to a class server: joining with the teacher's code, and the sync that then runs
+// by itself off the frame. What differs by platform sits in ClassLink_desktop.cpp / _web.cpp.
+#include <string>
+
+namespace sprout {
+
+struct JoinOutcome {
+  bool ready = false;  // the answer has come
+  bool ok = false;
+  std::string message;  // for the corner's status line, both languages
+};
+
+// Starts the sync when this tablet belongs to a class (at start, after joining).
+void ResumeClassSync();
+// Stops it (at exit, before the store closes).
+void StopClassSync();
+// Asks the server off the frame; PollJoin hands the answer over on the frame.
+void JoinClassServer(const std::string& server, const std::string& code);
+JoinOutcome PollJoin();
+void LeaveClass();
+// The class's name, "" when the tablet has joined none; and the last sync's outcome.
+std::string JoinedClass();
+std::string ClassSyncStatus();
+
+}  // namespace sprout

@@ -1,0 +1,265 @@
+// The learning model as tables of answers and what follows from them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "learn/Learn.h"
+
+namespace sprout::learn {
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int64_t kT0 = 1'800'000'000;
+
+Answer A(std::string item, bool right, int64_t at, int level = 1, bool hint = false, int64_t child = 1,
+         std::string game = "FindGame", std::string type = "Animal") {
+  Answer a;
+  a.child = child;
+  a.game = std::move(game);
+  a.type = std::move(type);
+  a.item = std::move(item);
+  a.right = right;
+  a.ms = 2000;
+  a.level = level;
+  a.hint = hint;
+  a.playedAt = at;
+  return a;
+}
+
+TEST(Memory, RecallFallsByAPowerLawAndIsNinetyPercentAtTheStability) {
+  Memory m;
+  Review(m, true, false, kT0);
+  ASSERT_GT(m.stability, 0);
+  struct Case {
+    double days;
+    double recall;
+  } cases[] = {{0, 1.0}, {m.stability, 0.9}, {4 * m.stability, std::pow(1 + 4 * 19.0 / 81, -0.5)}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(Recall(m, kT0 + (int64_t)(c.days * kDay)), c.recall, 1e-3) << c.days;
+  EXPECT_NEAR((double)(DueAt(m) - kT0) / kDay, m.stability, 1e-3);
+  EXPECT_EQ(Recall(Memory{}, kT0), 0);
+}
+
+TEST(Memory, SpacedRightAnswersGrowStabilityMoreThanMassedOnes) {
+  Memory massed, spaced;
+  Review(massed, true, false, kT0);
+  Review(spaced, true, false, kT0);
+  Review(massed, true, false, kT0 + 60);             // a minute later
+  Review(spaced, true, false, kT0 + 4 * kDay);        // days later
+  EXPECT_LT(massed.stability, spaced.stability);
+  EXPECT_LT(massed.stability, 1.05 * 3.7145);  // hardly grown
+  Memory missed = spaced;
+  Review(missed, false, false, kT0 + 5 * kDay);
+  EXPECT_LT(missed.stability, spaced.stability);
+  EXPECT_FALSE(missed.lastRight);
+  EXPECT_GT(missed.difficulty, spaced.difficulty);
+}
+
+TEST(Memory, KnownAndDue) {
+  // Each case: the answers to one item (right?, days after the start) and what the model says
+  // a given number of days after the start.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<bool, double>> answers;
+    double at;
+    bool known, due;
+  } cases[] = {
+      {"never seen", {}, 0, false, false},
+      {"one right pick may be a guess", {{true, 0}}, 0.1, false, false},
+      {"two rights, soon after", {{true, 0}, {true, 1}}, 1.1, true, false},
+      {"two rights, long forgotten", {{true, 0}, {true, 1}}, 200, false, true},
+      {"missed last time", {{true, 0}, {true, 1}, {false, 2}}, 2.01, false, true},
+      {"missed, then right twice", {{false, 0}, {true, 0.5}, {true, 3}}, 3.1, true, false},
+  };
+  for (const Case& c : cases) {
+    Memory m;
+    for (auto [right, day] : c.answers) Review(m, right, false, kT0 + (int64_t)(day * kDay));
+    int64_t now = kT0 + (int64_t)(c.at * kDay);
+    EXPECT_EQ(IsKnown(m, now), c.known) << c.name;
+    EXPECT_EQ(IsDue(m, now), c.due) << c.name;
+  }
+}
+
+TEST(Model, RebuildIsTheSameInAnyOrderAndKeepsChildrenApart) {
+  std::vector<Answer> rows = {A("1", true, kT0), A("2", false, kT0 + 10), A("1", true, kT0 + kDay),
+                              A("1", false, kT0 + 20, 1, false, 2), A("3", true, kT0 + 30, 1, false, 2)};
+  Model inOrder = Rebuild(rows, 1);
+  std::vector<Answer> shuffled = {rows[4], rows[2], rows[0], rows[3], rows[1]};
+  Model mixed = Rebuild(shuffled, 1);
+  ASSERT_EQ(inOrder.items.size(), 2u);  // child 2's item 3 is not child 1's
+  EXPECT_EQ(mixed.items.size(), 2u);
+  for (const char* item : {"1", "2"}) {
+    const Memory* a = inOrder.Find("Animal", item);
+    const Memory* b = mixed.Find("Animal", item);
+    ASSERT_TRUE(a && b) << item;
+    EXPECT_DOUBLE_EQ(a->stability, b->stability) << item;
+    EXPECT_EQ(a->seen, b->seen) << item;
+  }
+  EXPECT_EQ(inOrder.Find("Animal", "1")->right, 2);
+  EXPECT_EQ(inOrder.now, kT0 + kDay);
+  // Item difficulty comes from every child: child 2 missed item 1 too.
+  EXPECT_EQ(inOrder.difficulty.at("FindGame\x1f" "Animal\x1f" "1").answers, 3);
+  EXPECT_DOUBLE_EQ(inOrder.Skill("FindGame"), mixed.Skill("FindGame"));
+}
+
+TEST(Model, EloSeparatesStrongFromWeakAndEasyFromHard) {
+  std::vector<Answer> rows;
+  int64_t t = kT0;
+  // Child 1 gets everything right; child 2 gets the hard item wrong and the easy one right.
+  for (int round = 0; round < 30; ++round) {
+    rows.push_back(A("easy", true, t++, 1, false, 1));
+    rows.push_back(A("hard", true, t++, 1, false, 1));
+    rows.push_back(A("easy", true, t++, 1, false, 2));
+    rows.push_back(A("hard", false, t++, 1, false, 2));
+  }
+  Model one = Rebuild(rows, 1), two = Rebuild(rows, 2);
+  EXPECT_GT(one.Skill("FindGame"), two.Skill("FindGame"));
+  EXPECT_GT(two.Chance("FindGame", "Animal", "easy", 1), two.Chance("FindGame", "Animal", "hard", 1));
+  EXPECT_GT(two.Chance("FindGame", "Animal", "easy", 1), 0.7);
+  EXPECT_LT(two.Chance("FindGame", "Animal", "hard", 1), 0.4);
+}
+
+TEST(Choice, DueAndMissedFirstThenAFewNewThenLearningThenKnown) {
+  std::vector<std::string> items = {"known", "missed", "new1", "new2", "new3", "due", "learning"};
+  std::vector<Answer> rows = {
+      A("known", true, kT0 - 3 * kDay), A("known", true, kT0 - 2 * kDay),
+      A("missed", false, kT0 - 10),
+      A("due", true, kT0 - 300 * kDay), A("due", true, kT0 - 299 * kDay),
+      A("learning", true, kT0 - 100),
+  };
+  Model m = Rebuild(rows, 1);
+  struct Case {
+    int k;
+    std::vector<std::string> first;  // what fills the round, in order
+  } cases[] = {
+      // at most a third of a round is due or missed: the other due card waits behind the rest
+      {2, {"missed", "?", "?", "?", "learning", "known", "due"}},
+      {5, {"missed", "due", "?", "?", "?", "learning", "known"}},
+      // a round that needs every card takes the new ones it needs
+      {7, {"missed", "due", "?", "?", "?", "learning", "known"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> order = OrderItems(m, "Animal", items, c.k, kT0, 7);
+    ASSERT_EQ(order.size(), items.size());
+    for (int i = 0; i < (int)c.first.size(); ++i) {
+      const std::string& got = items[order[i]];
+      if (c.first[i] == "?") EXPECT_EQ(got.rfind("new", 0), 0u) << "k=" << c.k << " at " << i << " " << got;
+      else EXPECT_EQ(got, c.first[i]) << "k=" << c.k << " at " << i;
+    }
+  }
+  // New cards a few at a time: with more of them than a round takes, the fourth waits behind
+  // the known one.
+  std::vector<std::string> more = items;
+  more.push_back("new4");
+  std::vector<int> order = OrderItems(m, "Animal", more, 2, kT0, 7);
+  EXPECT_EQ(more[order[5]], "known");
+  EXPECT_EQ(more[order[6]], "due");
+  EXPECT_EQ(more[order[7]].rfind("new", 0), 0u);
+}
+
+TEST(Choice, TheSeedVariesNewCardsButNotWhatIsDue) {
+  std::vector<std::string> items;
+  for (int i = 0; i < 20; ++i) items.push_back(std::to_string(i));
+  Model m = Rebuild(std::vector<Answer>{A("5", false, kT0 - 5)}, 1);
+  std::set<int> seconds;
+  for (uint64_t seed = 0; seed < 10; ++seed) {
+    std::vector<int> order = OrderItems(m, "Animal", items, 4, kT0, seed);
+    EXPECT_EQ(items[order[0]], "5");
+    seconds.insert(order[1]);
+  }
+  EXPECT_GT(seconds.size(), 3u);
+}
+
+TEST(Level, UpWhenEasyDownWhenHardOtherwiseStays) {
+  auto answers = [](int level, int right, int wrong, int hinted = 0) {
+    std::vector<Answer> v;
+    for (int i = 0; i < wrong; ++i) v.push_back(A("x", false, kT0 + i, level));
+    for (int i = 0; i < hinted; ++i) v.push_back(A("x", true, kT0 + 100 + i, level, true));
+    for (int i = 0; i < right; ++i) v.push_back(A("x", true, kT0 + 200 + i, level));
+    return v;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Answer> answers;
+    std::vector<Outcome> games;
+    int current;
+    int level, move;
+  } cases[] = {
+      {"nothing played", {}, {}, 1, 1, 0},
+      {"all right, two games of three stars", answers(2, 12, 0), {{2, 3}, {2, 3}}, 2, 3, 1},
+      {"all right, only one game yet", answers(2, 12, 0), {{2, 3}}, 2, 2, 0},
+      {"all right but slow (two stars)", answers(2, 12, 0), {{2, 3}, {2, 2}}, 2, 2, 0},
+      {"the older three-star game was at another level", answers(2, 12, 0), {{1, 3}, {2, 3}}, 2, 2, 0},
+      {"right only with hints", answers(2, 4, 0, 8), {{2, 3}, {2, 3}}, 2, 2, 0},
+      {"near 85 % stays", answers(3, 10, 2), {{3, 3}, {3, 2}}, 3, 3, 0},
+      {"top level stays at the top", answers(5, 12, 0), {{5, 3}, {5, 3}}, 5, 5, 0},
+      {"struggling comes down", answers(3, 3, 6), {}, 3, 2, -1},
+      {"struggling at level 1 stays", answers(1, 0, 9), {}, 1, 1, 0},
+      {"two one-star mazes come down", answers(4, 0, 2), {{4, 1}, {4, 1}}, 4, 3, -1},
+      {"one poor game of many misses comes down", answers(3, 2, 3), {{3, 1}}, 3, 2, -1},
+      {"gentle mode's given stars do not count: earned ones do", answers(2, 12, 0),
+       {{2, 2, true}, {2, 2, true}}, 2, 2, 0},
+      {"a level beyond the top is brought into range", {}, {}, 9, 5, 0},
+  };
+  for (const Case& c : cases) {
+    LevelChoice got = NextLevel(c.answers, c.games, c.current);
+    EXPECT_EQ(got.level, c.level) << c.name;
+    EXPECT_EQ(got.move, c.move) << c.name;
+  }
+}
+
+TEST(Path, MixesAbilitiesFollowsWhatIsDueAndNeverRepeatsAGame) {
+  std::unordered_map<std::string, std::vector<std::string>> itemsOf = {
+      {"Animal", {"1", "2", "3"}}, {"Fruit", {"1", "2", "3"}}};
+  // Both types played a moment ago and none new; the fruit were missed.
+  std::vector<Answer> rows;
+  for (const char* item : {"1", "2", "3"}) {
+    rows.push_back(A(item, true, kT0 - 40, 1, false, 1, "FindGame", "Animal"));
+    rows.push_back(A(item, false, kT0 - 10, 1, false, 1, "FindGame", "Fruit"));
+  }
+  Model m = Rebuild(rows, 1);
+  std::vector<PathGame> games = {{"PairGame", "memory", {"Animal", "Fruit"}, 0},
+                                 {"FindGame", "attention", {"Animal", "Fruit"}, 0},
+                                 {"TurnGame", "memory", {"Animal", "Fruit"}, 0},
+                                 {"MazeGame", "logic", {}, 20}};
+  std::vector<PathStep> path = PlanDay(m, games, itemsOf, kT0, 3);
+  ASSERT_EQ(path.size(), 4u);
+  EXPECT_EQ(path[0].type, "Fruit");  // three cards due
+  // A type left alone for days comes back before one just played.
+  itemsOf["Vegetable"] = {"1", "2"};
+  std::vector<Answer> later = rows;
+  for (const char* item : {"1", "2"}) later.push_back(A(item, true, kT0 - 5 * 86400, 1, false, 1, "FindGame", "Vegetable"));
+  for (Answer& a : later) if (a.type == "Fruit") a.right = true;
+  std::vector<PathGame> one = {{"FindGame", "attention", {"Animal", "Fruit", "Vegetable"}, 0}};
+  EXPECT_EQ(PlanDay(Rebuild(later, 1), one, itemsOf, kT0, 3)[0].type, "Vegetable");
+  std::set<std::string> seen;
+  for (const PathStep& s : path) EXPECT_TRUE(seen.insert(s.game).second) << s.game;
+  // The two memory games are not next to each other.
+  for (size_t i = 1; i < path.size(); ++i)
+    EXPECT_FALSE((path[i].game == "PairGame" && path[i - 1].game == "TurnGame") ||
+                 (path[i].game == "TurnGame" && path[i - 1].game == "PairGame"));
+}
+
+TEST(Corner, KnownOutOfEachTypeMostMissedAndDue) {
+  std::vector<Answer> rows = {A("1", true, kT0 - 2 * kDay), A("1", true, kT0 - kDay),  // known
+                              A("2", false, kT0 - 50), A("2", false, kT0 - 40), A("2", true, kT0 - 30),
+                              A("3", false, kT0 - 20)};
+  Model m = Rebuild(rows, 1);
+  std::vector<std::string> items = {"1", "2", "3", "4"};
+  TypeKnowledge k = Knowledge(m, "Animal", items, kT0);
+  EXPECT_EQ(k.total, 4);
+  EXPECT_EQ(k.seen, 3);
+  EXPECT_EQ(k.known, 1);
+  EXPECT_EQ(k.due, 1);  // item 3, missed last
+  std::vector<std::string> missed = MostMissed(m, 5);
+  ASSERT_EQ(missed.size(), 2u);
+  EXPECT_EQ(missed[0], ItemKey("Animal", "2"));
+  EXPECT_EQ(missed[1], ItemKey("Animal", "3"));
+  std::vector<std::string> due = DueNow(m, kT0, 5);
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0], ItemKey("Animal", "3"));
+}
+
+}  // namespace
+}  // namespace sprout::learn
