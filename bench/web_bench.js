@@ -1,5 +1,6 @@
-// The browser build's figures in headless Chromium on loopback: the download, the first frame, and
-// each scene's frame times (the program's own work a frame, and the time between frames).
+// The browser build's figures in headless Chromium: the download and the first frame on loopback,
+// the first frame over a 20 Mbit/s line from the plain server and from nginx (gzip), and each
+// scene's frame times (the program's own work a frame, and the time between frames).
 //   node bench/web_bench.js URL [SECONDS_PER_SCENE]
 'use strict';
 const os = require('os');
@@ -60,6 +61,25 @@ async function firstLoad() {
   return { bytes, siteBytes, requests: lines.length, firstFrame: s.firstFrame, restLoaded: s.restLoaded, wall: Date.now() - t0 };
 }
 
+// A first visit over a line of 20 Mbit/s and 40 ms (the DevTools protocol's throttling): the
+// first frame and the bytes over the line before it (as sent: compressed where the server
+// compresses).
+async function overTheLine(address) {
+  const { browser, page, profile } = await launch();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8 });
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await page.goto(address, { waitUntil: 'domcontentloaded' });
+  await page.waitForFunction(() => window.sproutStats && window.sproutStats.firstFrame > 0, { timeout: 60000, polling: 20 });
+  await page.waitForFunction(() => window.sproutStats.restLoaded > 0, { timeout: 120000, polling: 50 });
+  const s = await page.evaluate(() => window.sproutStats);
+  await browser.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+  return { firstFrame: s.firstFrame, restLoaded: s.restLoaded, atFirst: s.firstBytes, bytes };
+}
+
 async function scene(name) {
   const { browser, page, profile } = await launch();
   await page.goto(url + '?scene=' + name, { waitUntil: 'load' });
@@ -90,6 +110,15 @@ async function scene(name) {
   console.log(`download ${(load.bytes / 1e6).toFixed(2)} MB in ${load.requests} answers ` +
     `(${(load.siteBytes / 1e6).toFixed(2)} MB of distinct files), first frame ${load.firstFrame.toFixed(0)} ms, ` +
     `pictures and voices loaded at ${load.restLoaded.toFixed(0)} ms`);
+  for (const [what, address] of [['plain server', url], ['nginx, gzip', process.env.SPROUT_NGINX_URL]]) {
+    if (!address) continue;
+    const runs = [];
+    for (let i = 0; i < 3; i++) runs.push(await overTheLine(address));
+    console.log(`20 Mbit/s, 40 ms, ${what}: first frame ${runs.map((r) => r.firstFrame.toFixed(0)).join(' / ')} ms ` +
+      `(${(runs[0].atFirst / 1e6).toFixed(2)} MB before it), everything at ${runs.map((r) => r.restLoaded.toFixed(0)).join(' / ')} ms ` +
+      `(${(runs[0].bytes / 1e6).toFixed(2)} MB)`);
+  }
+  if (process.env.SPROUT_LINE_ONLY) return;
   console.log('');
   console.log('| scene | frames | work p50 | work p95 | work max | between frames p50 | p95 |');
   console.log('|---|---|---|---|---|---|---|');

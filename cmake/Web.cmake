@@ -50,6 +50,8 @@ function(sprout_web_program target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sFORCE_FILESYSTEM=1
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0
+    # The first download is mostly the program: the link optimises it for size (wasm-opt -Oz).
+    -Oz
     # SDL's audio calls these from JavaScript; a file keeps their '$' away from the shell.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${SPROUT_WEB_DIR}/library_funcs.json
     -sEXPORTED_RUNTIME_METHODS=@${SPROUT_WEB_DIR}/runtime_methods.json

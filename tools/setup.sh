@@ -23,9 +23,9 @@ APT_PACKAGES=(
   postgresql libpq-dev libcpp-httplib-dev nlohmann-json3-dev libsodium-dev nginx
 )
 # The browser build (tools/web.sh): the compiler, Debian's source packages of the libraries,
-# font subsets, picture and sound packing, the test browser.
+# font subsets, picture and sound packing, the test browser and the web server it is served by.
 WEB_PACKAGES=(
-  emscripten dpkg-dev tcl pngquant chromium python3
+  emscripten dpkg-dev tcl pngquant chromium python3 nginx
 )
 web=0
 if [ "${1:-}" = --web ]; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser build: installs what is missing, builds the libraries once (build-web/libs), builds
 # Sprout to WebAssembly, packs the content into build-web/site and serves it on
-# http://127.0.0.1:8080. With --check it serves on a free loopback port instead and runs the
-# headless Chromium test (tools/web/check.js); --no-serve stops after the build.
+# http://127.0.0.1:8080. With --check it serves the site with nginx (as a static host would, gzip
+# on) on a free loopback port and runs the headless Chromium test (tools/web/check.js), then its
+# first visit once more from the plain server; --no-serve stops after the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=serve
@@ -37,15 +38,33 @@ case $mode in
     exec python3 tools/web/serve.py build-web/site 8080
     ;;
   check)
-    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-    python3 tools/web/serve.py build-web/site "$port" -q &
+    free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+    wait_up() {
+      for _ in $(seq 50); do
+        python3 -c "import urllib.request; urllib.request.urlopen('$1')" 2>/dev/null && return 0
+        sleep 0.1
+      done
+      echo "web: $1 does not answer"; return 1
+    }
+    # The whole check as a static host serves the site: Debian's nginx, gzip on.
+    ngx=$PWD/build-web/nginx
+    rm -rf "$ngx" && mkdir -p "$ngx"
+    port=$(free_port)
+    sed -e "s|@PREFIX@|$ngx|g" -e "s|@SITE@|$PWD/build-web/site|g" -e "s|@PORT@|$port|g" tools/web/nginx.conf >"$ngx/nginx.conf"
+    nginx -c "$ngx/nginx.conf" -p "$ngx" -e "$ngx/error.log" &
     server=$!
     trap 'kill $server 2>/dev/null || true' EXIT
-    for _ in $(seq 50); do
-      python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
-      sleep 0.1
-    done
-    rm -rf build-web/check && mkdir -p build-web/check/screens
+    wait_up "http://127.0.0.1:$port/"
+    rm -rf build-web/check && mkdir -p build-web/check/screens build-web/check/plain
+    echo "web check: served by nginx (gzip)"
     (cd tools/web && node check.js "http://127.0.0.1:$port/" "$PWD/../../build-web/check" --screens "$PWD/../../build-web/check/screens")
+    kill $server; wait $server 2>/dev/null || true
+    # The first visit once more from the plain server (no compression).
+    port=$(free_port)
+    python3 tools/web/serve.py build-web/site "$port" -q &
+    server=$!
+    wait_up "http://127.0.0.1:$port/"
+    echo "web check: served by the plain server"
+    (cd tools/web && node check.js "http://127.0.0.1:$port/" "$PWD/../../build-web/check/plain" --quick)
     ;;
 esac

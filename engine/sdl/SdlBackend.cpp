@@ -520,6 +520,7 @@ void SdlBackend::SetTextInput(bool on) {
     SDL_StartTextInput();
   else
     SDL_StopTextInput();
+  ScreenKeyboard(on);
 }
 
 // ---------------------------------------------------------------- the draw list

@@ -31,6 +31,9 @@ void PersistentFilesChanged() {}
 
 void OfferFileDownload(const std::string&) {}
 
+// A desktop has its own keyboard.
+void ScreenKeyboard(bool) {}
+
 unsigned PictureDecodeThreads() { return std::min(4u, std::max(1u, std::thread::hardware_concurrency())); }
 
 }  // namespace sprout

@@ -1,13 +1,16 @@
 // The browser: frames come from the page's animation frames, fonts from the page's package, and
 // the persistent folder lives in the browser's storage (the page mounts and loads it before
 // main(); tools/web/pre.js).
+#include <SDL.h>
 #include <emscripten.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/Driver.h"
 #include "engine/Engine.h"
+#include "engine/UI.h"
 #include "sdl/SdlPlatform.h"
 
 namespace sprout {
@@ -87,6 +90,10 @@ EM_JS(void, sprout_offer_download, (const char* file), {
 
 void OfferFileDownload(const std::string& path) { sprout_offer_download(path.c_str()); }
 
+void ScreenKeyboard(bool on) {
+  EM_ASM({ if (Module.sproutTyping) Module.sproutTyping(!!$0); }, on ? 1 : 0);
+}
+
 // Built without threads: a std::thread would throw, so pictures decode as they are first drawn.
 unsigned PictureDecodeThreads() { return 0; }
 
@@ -94,13 +101,18 @@ unsigned PictureDecodeThreads() { return 0; }
 
 // Read-only questions the page's test asks, answered as JSON that stays valid until the next
 // call: the active objects with a name, or the active children of the object at a path, each with
-// its point on the logical screen (1920 x 1080, y up); and the open scene's name.
+// its point on the logical screen (1920 x 1080, y up), the text it shows and
+// whether a toggle is on; and the open scene's
+// name.
 namespace {
 
 std::string Entry(sprout::GameObject* g) {
   sprout::Vector2 p = sprout::Driver::ScreenPointOf(g);
+  std::string text;
+  if (auto* t = g->GetComponent<sprout::Text>()) text = ",\"text\":" + sprout::JsonText(t->text);
+  if (auto* t = g->GetComponent<sprout::Toggle>()) text += std::string(",\"on\":") + (t->isOn() ? "true" : "false");
   return "{\"name\":" + sprout::JsonText(g->name) + ",\"path\":" + sprout::JsonText(g->Path()) +
-         ",\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + "}";
+         ",\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + text + "}";
 }
 
 bool Shown(sprout::GameObject* g) { return g->activeSelf() && !g->destroyed(); }
@@ -137,3 +149,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sprout_children(const char* path) {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sprout_scene() { return sprout::SceneManager::ActiveSceneName().c_str(); }
+
+// The page's hidden field hands over what the on-screen keyboard typed: text as SDL's text events
+// (at most one event's worth of bytes each, cut between characters), Backspace and Enter as keys.
+// SDL drops the text unless the program asked for typing.
+extern "C" EMSCRIPTEN_KEEPALIVE void sprout_type_text(const char* text) {
+  std::string s = text ? text : "";
+  size_t at = 0;
+  while (at < s.size()) {
+    size_t n = std::min(s.size() - at, sizeof(SDL_TextInputEvent::text) - 1);
+    while (at + n < s.size() && n > 0 && ((unsigned char)s[at + n] & 0xC0) == 0x80) --n;
+    if (n == 0) break;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::memcpy(e.text.text, s.data() + at, n);
+    if (SDL_GetEventState(SDL_TEXTINPUT) == SDL_ENABLE) SDL_PushEvent(&e);
+    at += n;
+  }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void sprout_type_key(int enter) {
+  for (Uint32 type : {(Uint32)SDL_KEYDOWN, (Uint32)SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = enter ? SDLK_RETURN : SDLK_BACKSPACE;
+    e.key.keysym.scancode = enter ? SDL_SCANCODE_RETURN : SDL_SCANCODE_BACKSPACE;
+    SDL_PushEvent(&e);
+  }
+}

@@ -313,11 +313,13 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
     else done += (size_t)n;
   }
   if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
-  // mkstemp makes the file 0600; give it the mode a plain new file would get.
+  // mkstemp makes the file 0600; give it the mode a plain new file would get, but never less
+  // than the owner's read and write: the browser's file system starts with a umask of 0777, and a
+  // file the program cannot read back is a save that was lost.
   if (why.empty()) {
     mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, (0666 & ~mask) | S_IRUSR | S_IWUSR);
   }
   if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
   if (why.empty() && std::rename(tmp.c_str(), path.c_str()) != 0) why = std::strerror(errno);

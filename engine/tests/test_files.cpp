@@ -96,6 +96,27 @@ TEST(Files, ASaveIsNotRedirectedByALinkBesideIt) {
   EXPECT_EQ(entries, 4) << "data, persistent, victim and the target";
 }
 
+// Whatever the umask (the browser's file system starts at 0777), a saved file stays readable and
+// writable by the program that saved it; group and others follow the umask.
+TEST(Files, ASavedFileIsReadableUnderAnyUmask) {
+  Harness h;
+  struct Case {
+    mode_t mask, want;
+  } cases[] = {{0777, 0600}, {0077, 0600}, {0027, 0640}, {0022, 0644}, {0, 0666}};
+  mode_t before = ::umask(0);
+  for (const Case& c : cases) {
+    ::umask(c.mask);
+    std::string target = h.dataDir + "/Config" + std::to_string(c.mask) + ".xml";
+    bool wrote = Files::WriteAtomic(target, "<saved/>");
+    ::umask(before);
+    ASSERT_TRUE(wrote) << std::oct << c.mask;
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.want) << "umask " << std::oct << c.mask;
+    EXPECT_EQ(Slurp(target), "<saved/>");
+  }
+}
+
 TEST(Files, AFailedSaveSaysSoAndLeavesNothing) {
   Harness h;
   std::string folder = h.dataDir + "/gone";

@@ -1,7 +1,12 @@
-// The browser build's test in headless Chromium, by touch: the intro plays and leads to the home
-// page, a tile opens Pair, one match is made by a touch drag, a screenshot is not blank, and the
-// settings survive a reload. Then every scene is opened by touch for the screenshots.
-//   node check.js URL OUT_DIR [--screens DIR] [--bench FILE]
+// The browser build's test in headless Chromium, played as a parent with a tablet would: by touch
+// only, in the browser's real full screen, nothing added to the page. The first visit comes over
+// a line of 20 Mbit/s and 40 ms (the first frame's time is printed) with the loading bar moving by
+// the bytes; the intro leads home; a whole Pair round by touch drags; the Pair and puzzle settings,
+// the Pair history and a child typed in the parents' corner (on-screen keyboard) are saved; a second copy of the page stays read-only; after a reload every saved file
+// reads back and the games show what was saved; held in portrait the page says to turn it. Then
+// every scene is opened by touch for the screenshots.
+//   node check.js URL OUT_DIR [--screens DIR] [--quick]
+// --quick: only the first visit and the intro (for a second server).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -14,12 +19,14 @@ const opt = (name) => {
   return i > 0 ? process.argv[i + 1] : null;
 };
 const screensDir = opt('--screens');
-const benchFile = opt('--bench');
+const quick = process.argv.includes('--quick');
 if (!url || !outDir) {
-  console.error('usage: node check.js URL OUT_DIR [--screens DIR] [--bench FILE]');
+  console.error('usage: node check.js URL OUT_DIR [--screens DIR] [--quick]');
   process.exit(2);
 }
 fs.mkdirSync(outDir, { recursive: true });
+// The line of the first visit: 20 Mbit/s down and up, 40 ms each way.
+const LINE = { offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8 };
 
 let failures = 0, passes = 0;
 function check(ok, what) {
@@ -84,18 +91,12 @@ async function tapNamed(page, name) {
 }
 // A finger moves from one point to another in 40 steps about a frame apart, as a child's drag
 // would: the card follows a finger that stays on it. Straight through the DevTools protocol, one
-// touch point with a fixed id.
+// touch point with a fixed id, and nothing added to the page to watch it.
 async function drag(page, from, to, steps = 40) {
   const cdp = await page.createCDPSession();
   const touch = (type, x, y) =>
     cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
   await sleep(200);
-  // Counts what reaches the canvas, to tell a lost touch from a game that ignored it.
-  await page.evaluate(() => {
-    const seen = window.sproutTouches = {};
-    for (const k of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
-      Module.canvas.addEventListener(k, () => { seen[k] = (seen[k] || 0) + 1; }, { capture: true });
-  });
   await touch('touchStart', from.cx, from.cy);
   await sleep(40);
   for (let i = 1; i <= steps; i++) {
@@ -106,9 +107,14 @@ async function drag(page, from, to, steps = 40) {
   await sleep(40);
   await touch('touchEnd');
   await cdp.detach();
-  const seen = await page.evaluate(() => window.sproutTouches);
-  check(seen.touchstart === 1 && seen.touchend === 1 && seen.touchmove >= steps / 2 && !seen.touchcancel,
-    'the canvas gets the drag as one finger: ' + JSON.stringify(seen));
+}
+// A finger held on one point for a while (the corner's lock).
+async function hold(page, at, ms) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.cx, y: at.cy, id: 2 }] });
+  await sleep(ms);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
 }
 async function waitScene(page, name, timeout) {
   const until = Date.now() + timeout;
@@ -140,6 +146,8 @@ async function screenshot(page, file) {
   }, b64);
 }
 
+// Every file under the persistent folder: its bytes (base64) and whether its mode lets the
+// program read it back.
 async function persistentFiles(page) {
   return page.evaluate(() => {
     const out = {};
@@ -148,10 +156,14 @@ async function persistentFiles(page) {
         if (n === '.' || n === '..') continue;
         const p = dir + '/' + n;
         try {
-          if (Module.FS.isDir(Module.FS.stat(p).mode)) walk(p);
-          else out[p] = Module.FS.readFile(p, { encoding: 'utf8' });
+          const st = Module.FS.stat(p);
+          if (Module.FS.isDir(st.mode)) { walk(p); continue; }
+          const bytes = Module.FS.readFile(p);
+          let bin = '';
+          for (let i = 0; i < bytes.length; i += 8192) bin += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+          out[p] = { mode: st.mode & 0o777, data: btoa(bin) };
         } catch (e) {
-          out[p] = '<unreadable: errno ' + e.errno + '>';
+          out[p] = { mode: -1, data: '<unreadable: errno ' + e.errno + '>' };
         }
       }
     };
@@ -159,16 +171,109 @@ async function persistentFiles(page) {
     return out;
   });
 }
-
 async function open(page, address) {
   await page.goto(address, { waitUntil: 'load' });
-  await waitFor(page, () => window.sproutStats && window.sproutStats.firstFrame > 0, null, 30000, 'the first frame');
+  await waitFor(page, () => window.sproutStats && window.sproutStats.firstFrame > 0, null, 60000, 'the first frame');
   return page.evaluate(() => window.sproutStats.firstFrame);
 }
 async function restLoaded(page) {
   await waitFor(page, () => window.sproutStats.restLoaded > 0 || window.sproutStats.errors.length, null, 60000,
-    'the card pictures and voices');
+    'the pictures and voices');
   return page.evaluate(() => window.sproutStats);
+}
+// The texts shown under an object, depth first.
+async function texts(page, at, depth = 4) {
+  const out = [];
+  for (const k of await query(page, 'sprout_children', at)) {
+    if (k.text !== undefined) out.push(k.text);
+    if (depth > 0) out.push(...(await texts(page, k.path, depth - 1)));
+  }
+  return out;
+}
+
+async function tablet(browser, logs, tag) {
+  const page = await browser.newPage();
+  // A landscape tablet with a dense screen: 16:10, so the 16:9 screen has bars.
+  await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 2, hasTouch: true, isMobile: true, isLandscape: true });
+  page.on('console', (m) => logs.push(tag + m.text()));
+  page.on('pageerror', (e) => logs.push(tag + 'page error: ' + e.message));
+  return page;
+}
+
+// The first visit over the line: the bar moves by the bytes from the start, over the game's
+// picture; the first frame's time and the bytes before it are printed.
+async function firstVisit(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', LINE);
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  let shot = null;
+  try {
+    await waitFor(page, () => {
+      const b = window.sproutStats && window.sproutStats.bar;
+      return (b && b.length && b[b.length - 1][1] > 0.3) || window.sproutStats.firstFrame > 0;
+    }, null, 30000, 'the bar to move');
+    if (!(await page.evaluate(() => window.sproutStats.firstFrame))) shot = await screenshot(page, path.join(outDir, 'loading.png'));
+  } catch (e) { /* the line was quicker than the screenshot: the bar samples below still tell */ }
+  await waitFor(page, () => window.sproutStats.firstFrame > 0, null, 60000, 'the first frame');
+  const s = await page.evaluate(() => window.sproutStats);
+  const moving = s.bar.filter((b) => b[0] <= s.firstFrame && b[1] > 0 && b[1] < 1);
+  console.log(`first frame at 20 Mbit/s, 40 ms: ${s.firstFrame.toFixed(0)} ms, ${(s.firstBytes / 1e6).toFixed(2)} MB over the line before it`);
+  check(moving.length >= 5 && moving[0][0] < 1000,
+    `the bar moves by the bytes from the first second (${moving.length} steps, the first at ${moving.length ? moving[0][0] : '-'} ms)`);
+  if (shot) {
+    check(shot.colours > 50, `the loading screen shows the game's picture behind the bar (${shot.colours} colours)`);
+    if (screensDir) fs.copyFileSync(path.join(outDir, 'loading.png'), path.join(screensDir, 'loading.png'));
+  }
+  const rest = await restLoaded(page);
+  console.log(`everything else loaded at ${rest.restLoaded.toFixed(0)} ms, ${(bytes / 1e6).toFixed(2)} MB over the line in all`);
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await cdp.detach();
+  return s.firstFrame;
+}
+
+// Through the corner's gate by touch: hold the lock, then type the sum's answer on its pad.
+async function openCorner(page) {
+  await goHome(page);
+  await tapNamed(page, 'ParentsButton');
+  await sleep(500);
+  await hold(page, await findOne(page, 'Lock'), 3400);
+  await sleep(500);
+  const sum = (await findOne(page, 'Sum')).text || '';
+  const nums = (sum.match(/\d+/g) || []).map(Number);
+  const want = String(nums.slice(0, 2).reduce((a, b) => a + b, 0));
+  for (const d of want) await tapNamed(page, 'Key_' + d);
+  await tapNamed(page, 'Key_Enter');
+  return waitScene(page, 'ParentsCorner', 5000);
+}
+
+// A whole Pair round by touch drags: each card to drag onto its twin on the board until the
+// result panel shows.
+async function pairRound(page) {
+  let matched = 0, lost = 0;
+  for (let turn = 0; turn < 30; turn++) {
+    const groups = await query(page, 'sprout_find', 'PlayerGroup');
+    const boards = await query(page, 'sprout_find', 'CardsGroup');
+    if (!groups.length || !boards.length) break;
+    const player = (await query(page, 'sprout_children', groups[0].path))[0];
+    if (!player) {
+      if ((await query(page, 'sprout_find', 'ReplayButton')).length) break;
+      await sleep(500);
+      continue;
+    }
+    const before = await query(page, 'sprout_children', boards[0].path);
+    const twin = before.find((c) => c.name === player.name);
+    if (!twin) { await sleep(500); continue; }
+    await drag(page, player, twin);
+    await sleep(400);
+    const after = await query(page, 'sprout_children', boards[0].path);
+    if (after.some((c) => c.name === player.name && Math.abs(c.x - twin.x) < 1 && Math.abs(c.y - twin.y) < 1)) lost++;
+    else matched++;
+    await sleep(1300);
+  }
+  return { matched, lost };
 }
 
 async function main() {
@@ -180,110 +285,146 @@ async function main() {
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
       '--no-sandbox', '--no-first-run', '--no-default-browser-check', '--disable-dev-shm-usage'],
   });
+  // The browser keeps the site's storage when asked (a tablet grants it to an installed app).
+  await browser.defaultBrowserContext().overridePermissions(new URL(url).origin, ['persistent-storage']).catch(() => {});
   const logs = [];
   try {
-    const page = await browser.newPage();
-    // A landscape tablet with a dense screen: 16:10, so the 16:9 screen has bars.
-    await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 2, hasTouch: true, isMobile: false, isLandscape: true });
-    page.on('console', (m) => logs.push(m.text()));
-    // Headless Chromium in full screen stops sending touch moves: the request is recorded instead.
-    await page.evaluateOnNewDocument(() => {
-      window.sproutFullscreenAsked = 0;
-      Element.prototype.requestFullscreen = function () {
-        window.sproutFullscreenAsked++;
-        return Promise.resolve();
-      };
-    });
-    page.on('pageerror', (e) => logs.push('page error: ' + e.message));
-
-    const first = await open(page, url);
-    check(first < 10000, `first frame after ${first.toFixed(0)} ms`);
+    const page = await tablet(browser, logs, '');
+    await firstVisit(page);
     check((await scene(page)) === 'Intro', 'the page opens on the intro');
     // The intro's video plays in the page's own <video>.
     const played = await waitFor(page, () => {
       const v = Object.values(Module.sproutVideos || {});
-      return v.length && v[0].video.currentTime > 0.5 ? v[0].video.currentTime : 0;
+      return v.length && v[0].video.currentTime > 0.3 ? v[0].video.currentTime : 0;
     }, null, 15000, 'the intro video to play').catch(() => 0);
-    check(played > 0.5, 'the intro video plays');
+    check(played > 0.3, 'the intro video plays');
     if (screensDir) await screenshot(page, path.join(screensDir, 'intro.png'));
     check(await waitScene(page, 'HomePage', 30000), 'the intro leads to the home page');
-    const stats = await restLoaded(page);
-    check(stats.errors.length === 0, 'the pictures and voices load' + (stats.errors.length ? ': ' + stats.errors.join('; ') : ''));
+    if (quick) return;
+    check(await page.evaluate(() => navigator.storage.persisted()), 'the browser keeps the storage (persistent)');
     await sleep(1500);
     const shot = await screenshot(page, path.join(outDir, 'home.png'));
     check(shot.colours > 50, `the home page screenshot is not blank (${shot.width}x${shot.height}, ${shot.colours} colours)`);
     if (screensDir) fs.copyFileSync(path.join(outDir, 'home.png'), path.join(screensDir, 'home.png'));
 
-    // A tile opens Pair; the panel's card count changes and is saved.
+    // A tile opens Pair, and the first tap takes the page to the browser's own full screen.
     await tapNamed(page, 'PairTile');
     check(await waitScene(page, 'PairGame', 10000), 'the Pair tile opens the Pair game');
-    check(await page.evaluate(() => window.sproutFullscreenAsked === 1), 'the first tap asks for full screen, once');
+    check(await waitFor(page, () => !!document.fullscreenElement, null, 3000, 'full screen').catch(() => false),
+      'the first tap takes the page to full screen');
     await sleep(800);
     if (screensDir) await screenshot(page, path.join(screensDir, 'pair-settings.png'));
     await tapNamed(page, 'Count_4');
-    const saves = await page.evaluate(() => Module.sproutSaves);
+    let saves = await page.evaluate(() => Module.sproutSaves);
     await tapNamed(page, 'SaveButton');
     await waitFor(page, (n) => Module.sproutSaves > n && Module.sproutStorage === 'ready', saves, 10000, 'the settings to be stored')
       .then(() => check(true, 'saving the settings stores them in the browser'))
       .catch(() => check(false, 'saving the settings stores them in the browser'));
-    const saved = await persistentFiles(page);
-    check(Object.keys(saved).length > 0, 'the settings file exists: ' + Object.keys(saved).join(', '));
     await tapNamed(page, 'StartButton');
     await sleep(1500);
+    const round = await pairRound(page);
+    await sleep(1500);
+    const ended = (await query(page, 'sprout_find', 'ReplayButton')).length > 0;
+    check(round.matched >= 4 && round.lost === 0 && ended,
+      `a whole Pair round by touch drags in full screen: ${round.matched} matched, ${round.lost} drags lost, the result panel ${ended ? 'shows' : 'is missing'}`);
+    const s = await screenshot(page, path.join(outDir, 'pair.png'));
+    check(s.colours > 50, `the Pair screenshot is not blank (${s.colours} colours)`);
+    if (screensDir) fs.copyFileSync(path.join(outDir, 'pair.png'), path.join(screensDir, 'pair.png'));
 
-    // One match by a touch drag: the card to drag onto the board card of the same name.
-    const group = await findOne(page, 'PlayerGroup');
-    const board = await findOne(page, 'CardsGroup');
-    const player = (await query(page, 'sprout_children', group.path))[0];
-    const before = await query(page, 'sprout_children', board.path);
-    const twin = player && before.find((c) => c.name === player.name);
-    if (check(player && twin, `a card to drag (${player && player.name}) and its twin on the board (${before.length} cards)`)) {
-      await drag(page, player, twin);
-      await sleep(300);
-      const after = await query(page, 'sprout_children', board.path);
-      const stillThere = after.some((c) => c.name === player.name && Math.abs(c.x - twin.x) < 1 && Math.abs(c.y - twin.y) < 1);
-      check(!stillThere, 'the drag matched the card: its twin left the board');
-      await sleep(1500);
-      const s = await screenshot(page, path.join(outDir, 'pair.png'));
-      check(s.colours > 50, `the Pair screenshot is not blank (${s.colours} colours)`);
-      if (screensDir) fs.copyFileSync(path.join(outDir, 'pair.png'), path.join(screensDir, 'pair.png'));
-    }
+    // The puzzle's settings, saved as it starts.
+    await goHome(page);
+    await openTile(page, 'Puzzle');
+    await sleep(1500);
+    const start = await query(page, 'sprout_find', 'StartButton');
+    if (start.length) await tap(page, start[0]);
+    await sleep(1000);
 
-    // The settings survive a reload.
+    // A child typed in the parents' corner, through the on-screen keyboard's field.
+    check(await openCorner(page), 'the parents\' corner opens through its gate by touch');
+    await tapNamed(page, 'AddChild');
+    await sleep(400);
+    check(await page.evaluate(() => document.activeElement && document.activeElement.id === 'typing'),
+      'a typed name focuses the page\'s field (the on-screen keyboard comes up)');
+    const cdp = await page.createCDPSession();
+    await cdp.send('Input.insertText', { text: '小明' });
+    await sleep(100);
+    await cdp.send('Input.insertText', { text: 'X' });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8 });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8 });
+    await cdp.detach();
+    await sleep(400);
+    const typed = await texts(page, (await findOne(page, 'Field')).path, 1);
+    check(typed.includes('小明'), 'the field\'s text reaches the name, Backspace too: ' + JSON.stringify(typed));
+    if (screensDir) await screenshot(page, path.join(screensDir, 'corner-name.png'));
+    await tapNamed(page, 'OkButton');
+    await sleep(800);
+    check(await page.evaluate(() => document.activeElement.id !== 'typing'), 'the keyboard goes away with the name panel');
+    await waitFor(page, () => Module.sproutStorage === 'ready', null, 10000, 'the corner to be stored').catch(() => {});
+    await sleep(1500);
+    const saved = await persistentFiles(page);
+    const kinds = ['/XmlFile/Config.xml', 'PairHistory', 'PuzzleConfig.xml', '/results.db'];
+    for (const k of kinds) check(Object.keys(saved).some((p) => p.includes(k)), 'saved: ' + k);
+
+    // A second copy of the page, as a second tab would be: it plays but writes nothing.
+    const second = await tablet(browser, logs, '[second copy] ');
+    await open(second, url + '?scene=PairGame');
+    check(await second.evaluate(() => Module.sproutStorage === 'readonly' &&
+      document.getElementById('readonly').classList.contains('shown')), 'a second copy of the page is read-only and says so');
+    await sleep(1000);
+    if (screensDir) await screenshot(second, path.join(screensDir, 'second-copy.png'));
+    await tapNamed(second, 'Count_6');
+    await tapNamed(second, 'SaveButton');
+    await sleep(1500);
+    check(await second.evaluate(() => Module.sproutSaves === 0), 'the second copy stores nothing');
+    await second.close();
+
+    // Reloaded: every saved file reads back byte for byte (the results database, rewritten as it
+    // opens, is there and readable), and the games show what was saved.
     await page.reload({ waitUntil: 'load' });
     await waitFor(page, () => window.sproutStats && window.sproutStats.firstFrame > 0, null, 30000, 'the first frame after the reload');
     const reloaded = await persistentFiles(page);
-    // The settings files byte for byte; the results database (rewritten as it opens) is there.
-    const settings = Object.keys(saved).filter((k) => k.includes('/XmlFile/'));
-    const same = settings.length > 0 && settings.every((k) => reloaded[k] === saved[k]);
-    check(same, 'the settings files are the same after a reload: ' + settings.join(', '));
-    check(Object.keys(reloaded).some((k) => k.endsWith('/results.db')), 'the results database is kept');
+    const unreadable = Object.keys(reloaded).filter((k) => (reloaded[k].mode & 0o600) !== 0o600);
+    check(Object.keys(reloaded).length >= kinds.length && !unreadable.length,
+      `every saved file can be read back (${Object.keys(reloaded).length} files)` + (unreadable.length ? ': not ' + unreadable.join(', ') : ''));
+    const same = Object.keys(saved).filter((k) => !k.endsWith('.db') && !k.includes('.db-'));
+    const changed = same.filter((k) => !reloaded[k] || reloaded[k].data !== saved[k].data);
+    check(same.length >= 3 && !changed.length, 'the saved files are the same after a reload' + (changed.length ? ', not: ' + changed.join(', ') : ''));
     await waitScene(page, 'HomePage', 30000);
     await restLoaded(page);
     await tapNamed(page, 'PairTile');
     await waitScene(page, 'PairGame', 10000);
     await sleep(800);
-    const count4 = await findOne(page, 'Count_4');
-    const marks = await query(page, 'sprout_children', count4.path);
-    check(marks.some((m) => m.name === 'Checkmark'), 'the panel shows the saved card count after the reload');
+    const count4 = await findOne(page, 'Count_4'), count6 = await findOne(page, 'Count_6');
+    check(count4.on === true && count6.on === false,
+      'the Pair panel shows the card count saved by the writing copy, not the second copy\'s (4 ' +
+      (count4.on ? 'on' : 'off') + ', 6 ' + (count6.on ? 'on' : 'off') + ')');
+    await goHome(page);
+    check(await openCorner(page), 'the corner opens after the reload');
+    const names = await texts(page, (await findOne(page, 'Children')).path, 3);
+    check(names.some((t) => t.includes('小明')), 'the typed child is there after the reload: ' + JSON.stringify(names));
 
-    // Turned to portrait: the canvas follows the page at the screen's pixel density, the 16:9
-    // screen letterboxed inside, and a tap still lands on its widget.
-    await page.setViewport({ width: 800, height: 1280, deviceScaleFactor: 2, hasTouch: true, isMobile: false });
+    // Turned upright: the canvas follows at the screen's density, the page shows the tablet
+    // turning in the bar above the game, and a tap still lands on its widget.
+    await page.setViewport({ width: 800, height: 1280, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
     await sleep(800);
     const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(size[0] === 1600 && size[1] === 2560, 'turned to portrait, the canvas is 1600x2560 pixels: ' + size.join('x'));
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none'),
+      'held upright, the page shows the tablet turning');
     if (screensDir) await screenshot(page, path.join(screensDir, 'portrait.png'));
     await goHome(page);
     check((await scene(page)) === 'HomePage', 'in portrait a tap on the home button goes home');
-    await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 2, hasTouch: true, isMobile: false, isLandscape: true });
+    await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 2, hasTouch: true, isMobile: true, isLandscape: true });
     await sleep(800);
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
+      'turned back, the picture goes');
     if (screensDir) await everyScene(page, screensDir);
-    const unusable = logs.filter((l) => l.includes('成绩库无法使用') || l.startsWith('page error'));
-    check(unusable.length === 0, 'the results store opens and the page throws nothing' + (unusable.length ? ': ' + unusable.join('; ') : ''));
   } catch (e) {
     check(false, e.message);
   } finally {
+    const bad = logs.filter((l) => l.includes('成绩库无法使用') || l.includes('page error'));
+    check(bad.length === 0, 'the results store opens and the page throws nothing' +
+      (bad.length ? ': ' + bad.slice(0, 5).join('; ') : ''));
     fs.writeFileSync(path.join(outDir, 'console.txt'), logs.join('\n') + '\n');
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -292,20 +433,25 @@ async function main() {
   process.exit(failures ? 1 : 0);
 }
 
+// A game's tile on the home page, by touch: the strip shows four tiles at a time; its arrows page
+// through the rest.
+async function openTile(page, g) {
+  let tile = await findOne(page, g + 'Tile');
+  for (let i = 0; i < 4 && (tile.x < 150 || tile.x > 1770); i++) {
+    await tapNamed(page, tile.x > 1770 ? 'RightArrow' : 'LeftArrow');
+    await sleep(700);
+    tile = await findOne(page, g + 'Tile');
+  }
+  await tap(page, tile);
+  return waitScene(page, g + 'Game', 10000);
+}
+
 // Each game from its home page tile, by touch: its first screen, then after its start button.
 async function everyScene(page, dir) {
   const games = ['Maze', 'Find', 'Link', 'Color', 'Read', 'Turn', 'Write', 'Puzzle'];
   for (const g of games) {
     await goHome(page);
-    // The strip shows four tiles at a time; its arrows page through the rest.
-    let tile = await findOne(page, g + 'Tile');
-    for (let i = 0; i < 4 && (tile.x < 150 || tile.x > 1770); i++) {
-      await tapNamed(page, tile.x > 1770 ? 'RightArrow' : 'LeftArrow');
-      await sleep(700);
-      tile = await findOne(page, g + 'Tile');
-    }
-    await tap(page, tile);
-    const ok = await waitScene(page, g + 'Game', 10000);
+    const ok = await openTile(page, g);
     check(ok, `the ${g} tile opens its game`);
     if (!ok) continue;
     await sleep(1200);

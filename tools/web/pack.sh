@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs the baked content for the page: font subsets, denser pictures and sounds, two packages
-# (what the intro and home page need first, then the card pictures and voices), the program, the
+# (what the intro and home page need first, then everything else), the program, the
 # page, its manifest, icons and offline worker, all in SITE.
 #   tools/web/pack.sh CONTENT PROGRAM_DIR SITE
 # Pictures and sounds keep the names the game asks for; the decoders go by the bytes, not by the
@@ -13,19 +13,25 @@ WORK=$PWD/build-web/pack
 JOBS=${SPROUT_JOBS:-8}
 CARD_SIDE=320   # cards are drawn at most about 340 logical pixels wide; 320 keeps the site under 15 MB
 rm -rf "$WORK" "$SITE"
-mkdir -p "$WORK/core/fonts" "$WORK/core/content" "$WORK/rest/content" "$SITE/content/video"
+mkdir -p "$WORK/first/fonts" "$WORK/first/content" "$WORK/rest/content" "$SITE/content/video"
 
 # Fonts: only the characters Sprout shows.
 python3 $WEB/chars.py content app common games shell engine "$CONTENT" >"$WORK/chars.txt"
 for w in Regular Bold; do
   pyftsubset "/usr/share/fonts/opentype/noto/NotoSansCJK-$w.ttc" --font-number=2 \
-    --text-file="$WORK/chars.txt" --output-file="$WORK/core/fonts/$w.otf" --no-hinting --layout-features=''
+    --text-file="$WORK/chars.txt" --output-file="$WORK/first/fonts/$w.otf" --no-hinting --layout-features=''
 done
 
-# Which package a file goes to: the card pictures and the voices load while the intro plays.
+# Which package a file goes to: what the intro and the home page show comes first (first.txt);
+# the rest loads while the intro plays.
 (cd "$CONTENT" && find . -type f ! -name stamp ! -path './video/*' ! -path './fonts/*' | sed 's|^\./||') >"$WORK/files.txt"
+mapfile -t first < <(grep -v '^#' $WEB/first.txt | grep .)
 while read -r f; do
-  case $f in cards/* | voice/*) pkg=rest ;; *) pkg=core ;; esac
+  pkg=rest
+  for pattern in "${first[@]}"; do
+    # shellcheck disable=SC2053  # the pattern is a glob on purpose
+    [[ $f == $pattern ]] && pkg=first && break
+  done
   mkdir -p "$WORK/$pkg/content/$(dirname "$f")"
   echo "$pkg $f"
 done <"$WORK/files.txt" >"$WORK/plan.txt"
@@ -68,13 +74,28 @@ xargs -P "$JOBS" -L 1 bash -c 'convert_one "$0" "$1"' <"$WORK/plan.txt"
 
 # Packages for the program's file system: /content and /fonts.
 PACKAGER=/usr/share/emscripten/tools/file_packager.py
-python3 $PACKAGER "$SITE/core.data" --preload "$WORK/core/content@/content" "$WORK/core/fonts@/fonts" \
-  --js-output="$SITE/core.js" --no-node >/dev/null 2>&1
+python3 $PACKAGER "$SITE/first.data" --preload "$WORK/first/content@/content" "$WORK/first/fonts@/fonts" \
+  --js-output="$SITE/first.js" --no-node >/dev/null 2>&1
 python3 $PACKAGER "$SITE/rest.data" --preload "$WORK/rest/content@/content" \
   --js-output="$SITE/rest.js" --no-node >/dev/null 2>&1
 cp "$CONTENT"/video/* "$SITE/content/video/"
 cp "$PROGRAM/sprout.js" "$PROGRAM/sprout.wasm" "$SITE/"
 cp $WEB/page/* "$SITE/"
+
+# The picture behind the loading bar: the intro's own scene with the sprout on it, small.
+convert "$CONTENT/bg/intro.png" -resize 960x540 \( "$CONTENT/tiles/pair.png" -resize 200x200 \) \
+  -gravity center -composite -quality 70 -sampling-factor 4:2:0 -strip "JPEG:$SITE/splash.jpg"
+
+# The page counts the bytes of each download against these sizes (a compressing server's own
+# length is of other bytes).
+python3 - "$SITE" <<'PY'
+import json, os, sys
+site = sys.argv[1]
+sizes = {f: os.path.getsize(os.path.join(site, f)) for f in ("sprout.wasm", "first.data", "rest.data")}
+path = os.path.join(site, "index.html")
+text = open(path).read().replace("__SIZES__", json.dumps(sizes, sort_keys=True))
+open(path, "w").write(text)
+PY
 
 # Icons from the home page's own art.
 icon_src="$CONTENT/tiles/pair.png"

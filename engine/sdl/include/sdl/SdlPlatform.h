@@ -24,6 +24,9 @@ void PersistentFilesChanged();
 // offers it as a download.
 void OfferFileDownload(const std::string& path);
 
+// The program takes typed text (or stops): the browser brings up its on-screen keyboard.
+void ScreenKeyboard(bool on);
+
 // How many threads may decode pictures side by side: 0 where the page has only its main thread.
 unsigned PictureDecodeThreads();
 
