@@ -105,7 +105,11 @@ constexpr double kFeedbackWeight = 0.5;
 struct Outcome {
   double knownAtEnd = 0, hours = 0, right = 0, answers = 0;
   double tooHardGames = 0, tooHardRuns = 0;  // games at a too-hard level before it came down
+  // Where the answers went, by what the model knew of the card just before: new, being learnt,
+  // known. Counted for the report only; no chooser reads it.
+  double kindAnswers[3] = {}, kindRight[3] = {};
 };
+const char* const kKinds[3] = {"new", "learning", "known"};
 
 struct Policy {
   bool adaptive;
@@ -153,7 +157,11 @@ Outcome Simulate(const Policy& p, uint64_t seed, int children) {
         if (p.adaptive) {
           std::vector<learn::PathGame> g = {{"LinkGame", "logic", {}, 0}};
           for (const Type& t : types) g[0].types.push_back(t.name);
-          std::vector<learn::PathStep> path = learn::PlanDay(model, g, itemsOf, now, rng());
+          learn::PathTuning pt;
+          if (const char* e = std::getenv("LEARN_SIM_FRESH")) pt.fresh = std::atof(e);
+          if (const char* e = std::getenv("LEARN_SIM_STALE")) pt.stale = std::atof(e);
+          if (const char* e = std::getenv("LEARN_SIM_PDUE")) pt.due = std::atof(e);
+          std::vector<learn::PathStep> path = learn::PlanDay(model, g, itemsOf, now, rng(), pt);
           for (const Type& t : types)
             if (!path.empty() && t.name == path[0].type) type = &t;
         }
@@ -196,6 +204,10 @@ Outcome Simulate(const Policy& p, uint64_t seed, int children) {
           if (!right) ++wrong;
           learn::Answer a{1, "LinkGame", type->name, std::to_string(i), right, (int)(secs * 1000), level, false,
                           epoch + (int64_t)clock};
+          const learn::Memory* seen = model.Find(type->name, a.item);
+          int kind = !seen || seen->seen == 0 ? 0 : learn::IsKnown(*seen, a.playedAt, model.memory) ? 2 : 1;
+          total.kindAnswers[kind] += 1;
+          total.kindRight[kind] += right;
           learn::Apply(model, a);
           answers.push_back(a);
           total.right += right;
@@ -251,6 +263,11 @@ int main(int argc, char** argv) {
   auto row = [&](const char* name, const Outcome& o) {
     std::printf("%-22s %12.1f %12.2f %9.1f%% %14.1f\n", name, o.knownAtEnd / children, o.knownAtEnd / o.hours,
                 100 * o.right / o.answers, o.tooHardRuns ? o.tooHardGames / o.tooHardRuns : 0.0);
+    std::printf("%-22s", "");
+    for (int j = 0; j < 3; ++j)
+      std::printf("  %s %4.1f%% of answers, %4.1f%% right", kKinds[j], 100 * o.kindAnswers[j] / o.answers,
+                  o.kindAnswers[j] ? 100 * o.kindRight[j] / o.kindAnswers[j] : 0.0);
+    std::printf("\n");
   };
   row("adaptive", adaptive);
   Outcome fixedDefault;

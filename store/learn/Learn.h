@@ -159,7 +159,8 @@ struct PathTuning {
   double due = 1.0;        // weight of each due item of the type (up to dueCap)
   int dueCap = 3;
   double fresh = 1.0;      // of each new item (up to newPerRound)
-  double stale = 0.5;      // of the log of the hours since the type was last played
+  double stale = 1.0;      // of the log of the hours since the type was last played: spacing pays
+                           // more than going back to the cards just missed
   double staleCapHours = 72;
   double liking = 0.3;     // of the log of plays
   double sameAbility = 2;  // taken off when the last step trained the same ability
