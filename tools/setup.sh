@@ -2,8 +2,8 @@
 # Installs whatever is missing on a fresh Debian 12 machine: compiler, libraries,
 # content sources (fonts, emoji art, speech) and the test tools. Safe to run again.
 # Packages go in with --no-install-recommends, so every program a script or test runs is named here
-# (the class server's tests call curl)
-# (xvfb-run needs xauth, which xvfb only recommends; the sanitizers symbolize with llvm's tool).
+# (xvfb-run needs xauth, which xvfb only recommends; the sanitizers symbolize with llvm's tool; the
+# class server's tests call curl).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
