@@ -218,6 +218,16 @@ bool SchemaFits(sqlite3* db, std::string& why) {
     Stmt s(db, sql.c_str());
     if (!s) return why = std::string("schema differs: ") + sqlite3_errmsg(db), false;
   }
+  // Rows are named by their rowid: an id that is not INTEGER PRIMARY KEY (a damaged schema text)
+  // would read as NULL and lose every row made for that child.
+  for (const char* table : {"results", "answers", "children"}) {
+    std::string sql = std::string("SELECT COUNT(*) FROM pragma_table_info('") + table +
+                      "') WHERE name = 'id' AND pk = 1 AND upper(type) = 'INTEGER'"
+                      " AND (SELECT COUNT(*) FROM pragma_table_info('" + table + "') WHERE pk > 0) = 1";
+    Stmt s(db, sql.c_str());
+    if (!s || s.Step() != SQLITE_ROW || s.Int(0) != 1)
+      return why = std::string("schema differs: no row id in ") + table, false;
+  }
   // INSERT OR IGNORE by uid needs each table's uid to be unique.
   for (const char* table : {"results", "answers", "children"}) {
     std::string sql = std::string("SELECT COUNT(*) FROM pragma_index_list('") + table +

@@ -204,6 +204,18 @@ TEST(Store, FilesThatAreNotOursAreLeftExactlyAsTheyAre) {
          sqlite3_close(db);
        },
        "no unique uid in results"},
+      {"its row id damaged in the schema text (every child would read as id 0)",
+       [](const std::string& p) {
+         { RecordStore s; s.Open(p); s.CurrentChild(); }
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db,
+                      "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = replace(sql, 'id INTEGER PRIMARY KEY',"
+                      " 'id INTEGER PRIEARY KEY') WHERE name = 'children'; PRAGMA writable_schema=OFF;",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       "no row id in children"},
       {"another program's database",
        [](const std::string& p) {
          sqlite3* db = nullptr;
