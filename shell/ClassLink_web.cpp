@@ -148,8 +148,9 @@ void TakeJoin(Link& l) {
 
 // A step has ended: its line for the corner, and when the next one is due.
 void Finish(Link& l) {
-  const sync::Outcome& o = l.steps->outcome();
+  sync::Outcome o = l.steps->outcome();
   l.steps.reset();
+  std::string before = l.status;
   double now = Now();
   if (o.pushed || o.pulled) Files::Changed(ResultStore::Get().path());  // the page keeps the file
   if (o.status == sync::Status::Done) {
@@ -167,7 +168,7 @@ void Finish(Link& l) {
     ++l.failures;
     l.nextLook = now + sync::Backoff(l.failures, std::uniform_real_distribution<double>(0, 1)(l.jitter));
   }
-  if (o.pushed || o.pulled || o.status != sync::Status::Done) Debug::Log("班级同步: " + l.status);
+  if (o.pushed || o.pulled || l.status != before) Debug::Log("班级同步: " + l.status);
 }
 
 void Send(Link& l) {
