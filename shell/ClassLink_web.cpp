@@ -152,7 +152,8 @@ void Finish(Link& l) {
   l.steps.reset();
   std::string before = l.status;
   double now = Now();
-  if (o.pushed || o.pulled) Files::Changed(ResultStore::Get().path());  // the page keeps the file
+  // The roster, the cursor and what was sent are in the file now: the page keeps it.
+  if (o.status == sync::Status::Done || o.pushed) Files::Changed(ResultStore::Get().path());
   if (o.status == sync::Status::Done) {
     l.status = "synced: " + std::to_string(o.pushed) + " up, " + std::to_string(o.pulled) + " down";
     l.failures = 0;
