@@ -445,10 +445,10 @@ async function typeText(page, text) {
   await cdp.detach();
   await sleep(300);
 }
-async function waitLog(logs, pattern, timeout, what) {
+async function waitLog(logs, pattern, timeout, what, from = 0) {
   const until = Date.now() + timeout;
   for (;;) {
-    const hit = logs.find((l) => pattern.test(l));
+    const hit = logs.slice(from).find((l) => pattern.test(l));
     if (hit) return hit;
     if (Date.now() > until) throw new Error('timed out waiting for ' + what);
     await sleep(100);
@@ -501,10 +501,22 @@ async function joinClass(page, logs) {
   await tapNamed(page, 'StartButton');
   await sleep(1500);
   const round = await pairRound(page);
+  const ended = logs.length;
   check(round.matched >= 1 && (await query(page, 'sprout_find', 'ReplayButton')).length > 0,
     `Lily plays a Pair round: ${round.matched} matched`);
-  const pushed = await waitLog(logs, /班级同步: synced: [1-9]\d* up/, 30000, 'the round to be pushed').catch((e) => e.message);
-  check(/synced: [1-9]/.test(pushed), 'the round goes up to the class server: ' + pushed);
+  // The teacher's page (tools/web/class_check.sh signs the teacher in) shows the round once it is up.
+  const games = async () => {
+    const r = await fetch(classServer + '/api/children/' + process.env.SPROUT_CLASS_CHILD,
+      { headers: { Cookie: process.env.SPROUT_CLASS_COOKIE } });
+    return r.ok ? ((await r.json()).games || []).length : 0;
+  };
+  let shown = 0;
+  for (let i = 0; i < 60 && !shown; i++) {
+    await sleep(500);
+    shown = await games().catch(() => 0);
+  }
+  const pushed = logs.slice(ended).filter((l) => l.includes('班级同步')).pop() || 'no sync since the round';
+  check(shown >= 1, `the round goes up to the class server (${shown} game(s) on the teacher's page; ${pushed})`);
 }
 
 // A game's tile on the home page, by touch: the strip shows four tiles at a time; its arrows page

@@ -29,7 +29,7 @@ allowed() {
 [ "$(allowed "$origin")" = "$origin" ] || fail "the server answers the page's origin ($origin) with CORS"
 [ -z "$(allowed "http://127.0.0.1:1")" ] || fail "the server answers another origin with CORS"
 echo "ok: CORS for the page's origin only"
-(cd tools/web && node check.js "$page" "$out" --class "$base" "$code") || fail "the page's class check"
+(cd tools/web && SPROUT_CLASS_COOKIE=$cookie SPROUT_CLASS_CHILD=$kid node check.js "$page" "$out" --class "$base" "$code") || fail "the page's class check"
 games=$(curl -s -b "$cookie" "$base/api/children/$kid" | j '["games"].__len__()')
 [ "$games" -ge 1 ] || fail "the teacher's page shows the page's round ($games games)"
 echo "ok: the teacher's page shows $games game(s) for Lily, played in the page"
