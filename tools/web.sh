@@ -58,6 +58,11 @@ case $mode in
     rm -rf build-web/check && mkdir -p build-web/check/screens build-web/check/plain
     echo "web check: served by nginx (gzip)"
     (cd tools/web && node check.js "http://127.0.0.1:$port/" "$PWD/../../build-web/check" --screens "$PWD/../../build-web/check/screens")
+    # The page joins a class on a server of another origin (the desktop build's sprout-class).
+    [ -x build/sprout-class ] || { echo "web check: the class step needs build/sprout-class (the desktop build)"; exit 1; }
+    echo "web check: the page joins a class"
+    bash server/tests/class_tests.sh "$PWD/build/sprout-class" \
+      bash tools/web/class_check.sh "http://127.0.0.1:$port/" "$PWD/build-web/check/class"
     kill $server; wait $server 2>/dev/null || true
     # The first visit once more from the plain server (no compression).
     port=$(free_port)

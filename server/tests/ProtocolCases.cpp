@@ -162,4 +162,56 @@ TEST(Protocol, SyncStepKeepsRowsOnEveryFailure) {
   EXPECT_EQ(pulls, 1);
 }
 
+// The page answers a step's requests frames later: a row made while a push is out is not taken as
+// sent with it, and goes in the same step's next push.
+TEST(Protocol, SyncStepsTakeEachAnswerForItsOwnRequest) {
+  struct Store : sy::Tablet {
+    std::vector<sy::Answer> rows;
+    size_t sent = 0;
+    std::vector<size_t> batches;
+    sy::Push Unsent(size_t) override {
+      sy::Push p;
+      p.answers.assign(rows.begin() + (long)sent, rows.end());
+      return p;
+    }
+    void Sent(const sy::Push& p, const sy::PushReply&) override {
+      sent += p.answers.size();
+      batches.push_back(p.answers.size());
+    }
+    void Merge(const sy::Pull&) override {}
+    int64_t Cursor() override { return 0; }
+    void SetCursor(int64_t) override {}
+  };
+  sy::Answer a;
+  a.uid = kRow, a.child = kKid, a.game = "g", a.item = "i", a.playedAt = 1798000000;
+  Store s;
+  s.rows.push_back(a);
+  sy::SyncSteps steps(s, "t");
+  auto first = steps.Next();
+  ASSERT_TRUE(first && first->path == "/api/push");
+  EXPECT_EQ(first->token, "t");
+  s.rows.push_back(a);  // made while the push is out
+  steps.Answer({200, R"({"accepted":1,"known":0})"});
+  EXPECT_EQ(s.sent, 1u);
+  auto second = steps.Next();
+  ASSERT_TRUE(second && second->path == "/api/push");
+  steps.Answer({200, R"({"accepted":1,"known":0})"});
+  auto pull = steps.Next();
+  ASSERT_TRUE(pull && pull->method == "GET");
+  steps.Answer({200, R"({"cursor":3,"more":false})"});
+  EXPECT_FALSE(steps.Next());
+  EXPECT_EQ(steps.outcome().status, sy::Status::Done);
+  EXPECT_EQ(steps.outcome().pushed, 2u);
+  EXPECT_EQ(s.batches, (std::vector<size_t>{1, 1}));
+  // A failed push ends the step with nothing more to send.
+  Store f;
+  f.rows.push_back(a);
+  sy::SyncSteps failing(f, "t");
+  ASSERT_TRUE(failing.Next());
+  failing.Answer({503, ""});
+  EXPECT_FALSE(failing.Next());
+  EXPECT_EQ(failing.outcome().status, sy::Status::Offline);
+  EXPECT_EQ(f.sent, 0u);
+}
+
 }  // namespace

@@ -7,18 +7,6 @@
 
 namespace sprout::sync {
 
-std::string NormalServer(const std::string& typed) {
-  std::string s = typed;
-  while (!s.empty() && (s.back() == '/' || s.back() == ' ')) s.pop_back();
-  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-  if (s.empty()) return {};
-  if (s.find("://") == std::string::npos) s = "http://" + s;
-  if (s.rfind("http://", 0) != 0 && s.rfind("https://", 0) != 0) return {};
-  for (char c : s)
-    if ((unsigned char)c <= 0x20 || c == '"' || c == '\\') return {};
-  return s;
-}
-
 Transport HttpTransport(const std::string& server, int timeoutSeconds) {
   struct Conn {
     std::mutex m;

@@ -57,8 +57,13 @@ StoreTablet::StoreTablet(const std::string& path, const std::string& device) : d
     db_ = nullptr;
     return;
   }
-  // Off the frame: waiting for the store's writer is fine here.
+  // Off the frame: waiting for the store's writer is fine here. Without threads (the page) nobody
+  // could let go of a lock while this waits: a busy file fails at once and the step comes later.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  sqlite3_busy_timeout(db_, 0);
+#else
   sqlite3_busy_timeout(db_, 5000);
+#endif
   // Which rows the server has: their uids, beside the store's own tables.
   if (!Exec("CREATE TABLE IF NOT EXISTS class_sent(uid TEXT PRIMARY KEY) WITHOUT ROWID")) {
     sqlite3_close_v2(db_);

@@ -1,5 +1,7 @@
 #include "sync/Sync.h"
 
+#include "sync/HttpTransport.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,46 +20,63 @@ Status StatusOf(const HttpReply& r) {
 
 }  // namespace
 
-Outcome SyncOnce(Tablet& tablet, const Transport& send, const std::string& token) {
-  Outcome out;
-  for (int round = 0; round < kMaxRounds; ++round) {
-    Push push = tablet.Unsent(kPushBatch);
-    if (push.empty()) break;
-    HttpReply r = send({"POST", "/api/push", Encode(push), token});
-    if (r.status != 200) {
-      out.status = StatusOf(r);
-      out.why = "push: " + std::to_string(r.status);
-      return out;
+std::optional<HttpCall> SyncSteps::Next() {
+  if (phase_ == Phase::Push) {
+    push_ = rounds_ < kMaxRounds ? tablet_.Unsent(kPushBatch) : Push{};
+    if (!push_.empty()) {
+      ++rounds_;
+      return HttpCall{"POST", "/api/push", Encode(push_), token_};
     }
-    PushReply reply;
-    if (!ParsePushReply(r.body, reply, out.why)) {
-      out.status = Status::BadReply;
-      return out;
-    }
-    tablet.Sent(push, reply);
-    out.pushed += push.size();
+    phase_ = Phase::Pull;
+    rounds_ = 0;
   }
-  for (int round = 0; round < kMaxRounds; ++round) {
-    int64_t since = tablet.Cursor();
-    HttpReply r = send({"GET", "/api/pull?since=" + std::to_string(since), "", token});
-    if (r.status != 200) {
-      out.status = StatusOf(r);
-      out.why = "pull: " + std::to_string(r.status);
-      return out;
+  if (phase_ == Phase::Pull && rounds_ < kMaxRounds) {
+    ++rounds_;
+    since_ = tablet_.Cursor();
+    return HttpCall{"GET", "/api/pull?since=" + std::to_string(since_), "", token_};
+  }
+  phase_ = Phase::Over;
+  return std::nullopt;
+}
+
+void SyncSteps::Fail(const HttpReply& r, const char* what) {
+  out_.status = StatusOf(r);
+  out_.why = std::string(what) + ": " + std::to_string(r.status);
+  phase_ = Phase::Over;
+}
+
+void SyncSteps::Answer(const HttpReply& r) {
+  if (phase_ == Phase::Push) {
+    if (r.status != 200) return Fail(r, "push");
+    PushReply reply;
+    if (!ParsePushReply(r.body, reply, out_.why)) {
+      out_.status = Status::BadReply;
+      phase_ = Phase::Over;
+      return;
     }
+    tablet_.Sent(push_, reply);
+    out_.pushed += push_.size();
+  } else if (phase_ == Phase::Pull) {
+    if (r.status != 200) return Fail(r, "pull");
     Pull pull;
-    if (!ParsePull(r.body, pull, out.why)) {
-      out.status = Status::BadReply;
-      return out;
+    if (!ParsePull(r.body, pull, out_.why)) {
+      out_.status = Status::BadReply;
+      phase_ = Phase::Over;
+      return;
     }
-    tablet.Merge(pull);
-    out.pulled += pull.results.size() + pull.answers.size();
+    tablet_.Merge(pull);
+    out_.pulled += pull.results.size() + pull.answers.size();
     // The cursor only moves forward: a reply from a server restored from an older backup must not
     // make the tablet fetch everything again and again.
-    if (pull.cursor > since) tablet.SetCursor(pull.cursor);
-    if (!pull.more || pull.cursor <= since) break;
+    if (pull.cursor > since_) tablet_.SetCursor(pull.cursor);
+    if (!pull.more || pull.cursor <= since_) phase_ = Phase::Over;
   }
-  return out;
+}
+
+Outcome SyncOnce(Tablet& tablet, const Transport& send, const std::string& token) {
+  SyncSteps steps(tablet, token);
+  while (std::optional<HttpCall> call = steps.Next()) steps.Answer(send(*call));
+  return steps.outcome();
 }
 
 Outcome JoinClass(const Transport& send, const Join& join, JoinReply& out) {
@@ -70,6 +89,18 @@ Outcome JoinClass(const Transport& send, const Join& join, JoinReply& out) {
   }
   if (!ParseJoinReply(r.body, out, o.why)) o.status = Status::BadReply;
   return o;
+}
+
+std::string NormalServer(const std::string& typed) {
+  std::string s = typed;
+  while (!s.empty() && (s.back() == '/' || s.back() == ' ')) s.pop_back();
+  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+  if (s.empty()) return {};
+  if (s.find("://") == std::string::npos) s = "http://" + s;
+  if (s.rfind("http://", 0) != 0 && s.rfind("https://", 0) != 0) return {};
+  for (char c : s)
+    if ((unsigned char)c <= 0x20 || c == '"' || c == '\\') return {};
+  return s;
 }
 
 double Backoff(int failures, double jitter) {

@@ -3,6 +3,7 @@
 // rows until the server has nothing newer. It runs off the frame (a thread on the desktop); play
 // never waits for it, and a failed step only means the next one is later.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "sync/Protocol.h"
@@ -52,6 +53,28 @@ struct Outcome {
 };
 
 Outcome SyncOnce(Tablet& tablet, const Transport& send, const std::string& token);
+
+// The same step as a conversation, for a caller that cannot wait for an answer (the browser, a
+// request in flight at a time): Next says what to send, Answer takes the server's reply.
+class SyncSteps {
+ public:
+  SyncSteps(Tablet& tablet, std::string token) : tablet_(tablet), token_(std::move(token)) {}
+  // The next request; nothing when the step is over, and then outcome() is its result.
+  std::optional<HttpCall> Next();
+  void Answer(const HttpReply& reply);
+  const Outcome& outcome() const { return out_; }
+
+ private:
+  enum class Phase { Push, Pull, Over };
+  void Fail(const HttpReply& r, const char* what);
+  Tablet& tablet_;
+  std::string token_;
+  Phase phase_ = Phase::Push;
+  int rounds_ = 0;
+  Push push_;
+  int64_t since_ = 0;
+  Outcome out_;
+};
 
 // Joins a class with a teacher's code; the token in `out` is the tablet's from now on.
 Outcome JoinClass(const Transport& send, const Join& join, JoinReply& out);

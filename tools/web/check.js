@@ -5,8 +5,10 @@
 // the Pair history and a child typed in the parents' corner (on-screen keyboard) are saved; a second copy of the page stays read-only; after a reload every saved file
 // reads back and the games show what was saved; held in portrait the page says to turn it. Then
 // every scene is opened by touch for the screenshots.
-//   node check.js URL OUT_DIR [--screens DIR] [--quick]
+//   node check.js URL OUT_DIR [--screens DIR] [--quick] [--class SERVER CODE]
 // --quick: only the first visit and the intro (for a second server).
+// --class: only the class: the corner joins SERVER with the teacher's CODE, the roster's child plays
+// a Pair round, and the round is pushed (tools/web/class_check.sh then asks the teacher's page).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -20,6 +22,8 @@ const opt = (name) => {
 };
 const screensDir = opt('--screens');
 const quick = process.argv.includes('--quick');
+const classAt = process.argv.indexOf('--class');
+const classServer = classAt > 0 ? process.argv[classAt + 1] : null, classCode = classAt > 0 ? process.argv[classAt + 2] : null;
 if (!url || !outDir) {
   console.error('usage: node check.js URL OUT_DIR [--screens DIR] [--quick]');
   process.exit(2);
@@ -290,6 +294,7 @@ async function main() {
   const logs = [];
   try {
     const page = await tablet(browser, logs, '');
+    if (classServer) return await joinClass(page, logs);
     await firstVisit(page);
     check((await scene(page)) === 'Intro', 'the page opens on the intro');
     // The intro's video plays in the page's own <video>.
@@ -431,6 +436,87 @@ async function main() {
   }
   console.log(`${passes} passed, ${failures} failed`);
   process.exit(failures ? 1 : 0);
+}
+
+// Text typed into the corner's focused field, as the on-screen keyboard would.
+async function typeText(page, text) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.insertText', { text });
+  await cdp.detach();
+  await sleep(300);
+}
+async function waitLog(logs, pattern, timeout, what, from = 0) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const hit = logs.slice(from).find((l) => pattern.test(l));
+    if (hit) return hit;
+    if (Date.now() > until) throw new Error('timed out waiting for ' + what);
+    await sleep(100);
+  }
+}
+// The page joins a class from the corner (behind its gate), the roster comes down, its child plays
+// a Pair round, and the round goes up to the server.
+async function joinClass(page, logs) {
+  await open(page, url);
+  check(await waitScene(page, 'HomePage', 30000), 'the page reaches the home page');
+  await restLoaded(page);
+  check(await openCorner(page), 'the parents\' corner opens through its gate by touch');
+  await tapNamed(page, 'ClassButton');
+  await sleep(400);
+  await typeText(page, classServer);
+  await tapNamed(page, 'Code');
+  await typeText(page, classCode);
+  if (screensDir) await screenshot(page, path.join(screensDir, 'corner-class-typed.png'));
+  await tapNamed(page, 'JoinButton');
+  let status = '';
+  for (let i = 0; i < 150 && (!status || status.includes('Joining')); i++) {
+    await sleep(100);
+    const hit = (await query(page, 'sprout_find', 'Status')).find((o) => o.path.includes('ClassUI'));
+    status = (hit && hit.text) || '';
+  }
+  check(/Joined: Bees/.test(status), 'the corner joins the class through the page\'s fetch: ' + status);
+  await waitLog(logs, /班级同步: synced: \d+ up, \d+ down/, 15000, 'the first sync').catch(() => {});
+  await tapNamed(page, 'CloseButton');
+  await sleep(500);
+  // The roster's child, brought down by the first sync, is the one who plays: the corner shows
+  // the children as it opens.
+  await goHome(page);
+  check(await openCorner(page), 'the corner opens again after the join');
+  let lily = null;
+  for (let i = 0; i < 50 && !lily; i++) {
+    for (const k of await query(page, 'sprout_children', (await findOne(page, 'Children')).path))
+      if ((await texts(page, k.path, 2)).some((t) => t.includes('Lily'))) lily = k;
+    if (!lily) await sleep(200);
+  }
+  check(!!lily, 'the class\'s child comes down to the page');
+  if (screensDir) await screenshot(page, path.join(screensDir, 'corner-class-joined.png'));
+  if (!lily) return;
+  await tap(page, lily);
+  await sleep(400);
+  await goHome(page);
+  await tapNamed(page, 'PairTile');
+  check(await waitScene(page, 'PairGame', 10000), 'the Pair tile opens the Pair game');
+  await sleep(800);
+  await tapNamed(page, 'Count_4');  // a short round
+  await tapNamed(page, 'StartButton');
+  await sleep(1500);
+  const round = await pairRound(page);
+  const ended = logs.length;
+  check(round.matched >= 1 && (await query(page, 'sprout_find', 'ReplayButton')).length > 0,
+    `Lily plays a Pair round: ${round.matched} matched`);
+  // The teacher's page (tools/web/class_check.sh signs the teacher in) shows the round once it is up.
+  const games = async () => {
+    const r = await fetch(classServer + '/api/children/' + process.env.SPROUT_CLASS_CHILD,
+      { headers: { Cookie: process.env.SPROUT_CLASS_COOKIE } });
+    return r.ok ? ((await r.json()).games || []).length : 0;
+  };
+  let shown = 0;
+  for (let i = 0; i < 60 && !shown; i++) {
+    await sleep(500);
+    shown = await games().catch(() => 0);
+  }
+  const pushed = logs.slice(ended).filter((l) => l.includes('班级同步')).pop() || 'no sync since the round';
+  check(shown >= 1, `the round goes up to the class server (${shown} game(s) on the teacher's page; ${pushed})`);
 }
 
 // A game's tile on the home page, by touch: the strip shows four tiles at a time; its arrows page
