@@ -357,12 +357,22 @@ bool RecordStore::Open(const std::string& path) {
     std::string why2;
     notOurs_ = false;
     if (OpenOne(path, false, "", why2)) {
-      MergeFallbacks();
-      StartWriter();
-      return true;
+      if (MergeFallbacks()) {
+        StartWriter();
+        return true;
+      }
+      // Damage the checks could not see, met when writing: the fallback holding the rows it could
+      // not take becomes its replacement, so they stay in sight.
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      path_.clear();
+      device_.clear();
+      why = "damaged where it is written";
+      transient = false;
+    } else {
+      why = why2;
+      transient = !notOurs_;
     }
-    why = why2;
-    transient = !notOurs_;
   }
   // Another file beside it. For a file that is not ours it is its replacement from now on; for a
   // file that cannot be written just now it is a fallback that goes back into it later.
@@ -643,8 +653,9 @@ bool RecordStore::MergeOne(std::string& why, int64_t& added) {
   return true;
 }
 
-void RecordStore::MergeFallbacks() {
+bool RecordStore::MergeFallbacks() {
   const std::string me = BaseName(path_);
+  bool sound = true;
   for (int n = 1; n <= kMaxFallbacks; ++n) {
     std::string candidate = FallbackPath(n);
     if (candidate == path_) continue;
@@ -671,14 +682,23 @@ void RecordStore::MergeFallbacks() {
     }
     int64_t added = 0;
     bool merged = version == kSchemaVersion && MergeOne(why, added);
-    if (version == kSchemaVersion && !merged) Log("后备成绩库没有合并 (" + why + "): " + candidate);
+    if (version == kSchemaVersion && !merged) {
+      Log("后备成绩库没有合并 (" + why + "): " + candidate);
+      // Which of the two is damaged? Only the file itself failing its full check gives it up.
+      if (sqlite3_errcode(db_) == SQLITE_CORRUPT || why.find("malformed") != std::string::npos) {
+        Stmt check(db_, "PRAGMA main.integrity_check(1)");
+        sound = check && check.Step() == SQLITE_ROW && check.Text(0) == "ok";
+      }
+    }
     Exec(db_, "DETACH DATABASE fb");
+    if (!sound) return false;
     if (merged) {
       // Every row of it is in the file now (by uid): the fallback has done its work.
       RemoveWithSidecars(candidate);
       Log("后备成绩库合并回 " + path_ + ": " + std::to_string(added) + " 条, " + candidate + " 已删除");
     }
   }
+  return sound;
 }
 
 void RecordStore::Close(double flushSeconds) {

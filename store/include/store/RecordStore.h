@@ -116,7 +116,8 @@ class RecordStore {
   Verdict Inspect(const std::string& path, std::string& why, std::string* fallbackOf = nullptr);
   bool OpenOne(const std::string& path, bool fallback, const std::string& seedFrom, std::string& why);
   bool Prepare(std::string& why);
-  void MergeFallbacks();
+  // False when the file itself turned out damaged while taking a fallback's rows.
+  bool MergeFallbacks();
   // Merges the fallback attached as "fb" in one transaction.
   bool MergeOne(std::string& why, int64_t& added);
   std::string FallbackPath(int n) const;
