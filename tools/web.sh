@@ -51,6 +51,8 @@ case $mode in
     rm -rf "$ngx" && mkdir -p "$ngx"
     port=$(free_port)
     sed -e "s|@PREFIX@|$ngx|g" -e "s|@SITE@|$PWD/build-web/site|g" -e "s|@PORT@|$port|g" tools/web/nginx.conf >"$ngx/nginx.conf"
+    # Started by root, nginx's workers drop to www-data, who cannot read a checkout under /root.
+    if [ "$(id -u)" -eq 0 ]; then sed -i '1i user root;' "$ngx/nginx.conf"; fi
     nginx -c "$ngx/nginx.conf" -p "$ngx" -e "$ngx/error.log" &
     server=$!
     trap 'kill $server 2>/dev/null || true' EXIT
