@@ -19,7 +19,7 @@ struct Layout {
   static constexpr Vector2 frameSide{1000, 640};
   static constexpr float frameRim = 22;
   static constexpr int maxTextureSide = 2048;
-  static constexpr float cutScale = 1.25f;
+  static constexpr float cutScale = 1.0f;  // a cut pixel a screen pixel of the full-size frame
   static constexpr float snapShare = 0.2f;  // of a piece, to snap into place
   static constexpr int outlineWidth = 4;
   static constexpr int rim = 2;
