@@ -131,6 +131,8 @@ void BM_CornerPage(benchmark::State& state) {
 // Opening a year's file at start (a child's year of play: 50 000 answers and 3 285 games), the
 // file as it lies on the disk (nothing pending, nothing to merge), then the first row written.
 void BM_OpenYear(benchmark::State& state) {
+  // SPROUT_BENCH_YEAR_FILE=path: the year's file is also left there (for a start-up with it).
+  const char* keep = std::getenv("SPROUT_BENCH_YEAR_FILE");
   std::string dir = TempFolder();
   {
     ResultStore store;
@@ -144,6 +146,7 @@ void BM_OpenYear(benchmark::State& state) {
     }
     store.Close(600);
   }
+  if (keep && *keep) std::filesystem::copy_file(dir + "/results.db", keep, std::filesystem::copy_options::overwrite_existing);
   for (auto _ : state) {
     ResultStore store;
     benchmark::DoNotOptimize(store.Open(dir + "/results.db"));

@@ -268,6 +268,12 @@ class SdlBackend final : public SdlBackendApi {
   std::unique_ptr<Sound> sound_;
   std::unique_ptr<Videos> videos_;
   DialogRunner dialog_;
+  size_t TextureBytes() const override {
+    size_t n = text_ ? text_->bytes() : 0;
+    for (auto& [k, t] : pictures_) n += t.tex ? (size_t)t.w * t.h * 4 : 0;
+    for (auto& [k, t] : runtime_) n += t.tex ? (size_t)t.w * t.h * 4 : 0;
+    return n;
+  }
   std::unordered_map<std::string, Tex> pictures_;  // null texture: failed, logged once
   std::unordered_map<int, Tex> runtime_;
   int nextTexture_ = 1;
