@@ -388,6 +388,9 @@ void BM_Draw(benchmark::State& state, std::string scene) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
   };
   {
+    // Both passes from the same seed: the measured frames are the recorded ones (the same
+    // backgrounds and cards), not another draw of the scene's chances.
+    Random::InitState(1);
     Runner warm(*s);
     warm.Start(frame);
     rec.recording = true;
@@ -409,6 +412,7 @@ void BM_Draw(benchmark::State& state, std::string scene) {
     // to tell that cost from the rest.
     if (const char* f = std::getenv("SPROUT_BENCH_BARE_FILL")) bare.fillScreen = *f == '1';
     bare.Draw(bare.frames[0]);
+    Random::InitState(1);
     Runner run(*s);
     run.Start(frame);
     size_t i = 0;

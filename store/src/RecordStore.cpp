@@ -115,6 +115,17 @@ bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
 }
+// The header's read and write versions are 2 in WAL mode; nothing lies beside the file.
+bool InWalModeAlone(const std::string& path) {
+  for (const char* side : {"-wal", "-shm", "-journal"})
+    if (Exists(path + side)) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  unsigned char head[20];
+  bool wal = ::pread(fd, head, sizeof head, 0) == (ssize_t)sizeof head && head[18] == 2 && head[19] == 2;
+  ::close(fd);
+  return wal;
+}
 bool EmptyFile(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
@@ -374,7 +385,10 @@ bool RecordStore::Open(const std::string& path) {
   std::string why;
   // The whole-file check reads every page (tens of milliseconds for a year of play): where
   // opening writes nothing, the writer thread runs it before its first write, off the start.
-  bool canWait = SPROUT_STORE_THREADS;
+  // Only a file that lies alone as a clean close leaves it (no journal or WAL beside it, so
+  // closing it again checkpoints nothing into it) and is in WAL mode already (so setting the mode
+  // writes nothing), with no fallback to merge.
+  bool canWait = SPROUT_STORE_THREADS && InWalModeAlone(path);
   for (int n = 1; n <= kMaxFallbacks && canWait; ++n) canWait = !Exists(FallbackPath(n));
   bool unchecked = false;
   Verdict verdict = Inspect(path, why, nullptr, canWait ? &unchecked : nullptr);
