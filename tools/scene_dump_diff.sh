@@ -32,6 +32,14 @@ cases=(
   "TurnGame|scene TurnGame;wait 1"
   "TurnGame.started|scene TurnGame;wait 1;click Canvas/Panel/Content/StartButton;wait 3"
   "WriteGame|scene WriteGame;wait 1"
+  "WriteGame.started|scene WriteGame;wait 1;click Canvas/Panel/Content/StartButton;wait 3"
+  "WriteGame.settings|scene WriteGame;wait 1;click Canvas/Panel/Content/StartButton;wait 3;click Canvas/PauseButton;wait 1;click Canvas/PausePanel/Content/SettingsButton;wait 1"
+  "TurnGame.settings|scene TurnGame;wait 1;click Canvas/Panel/Content/StartButton;wait 6;click Canvas/PauseButton;wait 1;click Canvas/PausePanel/Content/SettingsButton;wait 1"
+  "PuzzleGame|scene PuzzleGame;wait 1"
+  "PuzzleGame.started|scene PuzzleGame;wait 1;click Canvas/Panel/Content/StartButton;wait 3"
+  "PuzzleGame.settings|scene PuzzleGame;wait 1;click Canvas/Panel/Content/StartButton;wait 3;click Canvas/PauseButton;wait 1;click Canvas/PausePanel/Content/SettingsButton;wait 1"
+  "LinkGame.settings|scene LinkGame;wait 1;click Canvas/Panel/StartButton;wait 3;click Canvas/ToolBar/PauseButton;wait 1;click Canvas/PauseMask/Box/SettingsButton;wait 1"
+  "MazeGame.settings|scene MazeGame;wait 1;click Canvas/Panel/StartButton;wait 3;click Canvas/GameButtons/PauseButton;wait 1;click Canvas/PausePanel/Content/MenuButton;wait 1"
 )
 
 out=$dir; [[ $mode == compare ]] && out=$(mktemp -d)

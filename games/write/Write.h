@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "StrokeFile.h"
+#include "common/StrokeFile.h"
 #include "common/Common.h"
 #include "common/GameRecord.h"
 #include "common/Results.h"

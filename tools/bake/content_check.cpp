@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "StrokeFile.h"
+#include "common/StrokeFile.h"
 #include "loudness.hpp"
 
 namespace {
