@@ -146,6 +146,14 @@ std::string SwitchText(const std::vector<std::pair<std::string, bool>>& switches
 // Layouts of the shared panels, with the exact child names the frame reads.
 // The message bar across the top of the canvas.
 GameObject* BuildMessageBar(GameObject* canvas, const std::string& name = "MessageUI");
+// The same bar with its texts, left to right, for a game that shows less of it.
+struct MessageBarParts {
+  GameObject* bar = nullptr;
+  Text *levelTitle = nullptr, *level = nullptr;
+  Text *wrongTitle = nullptr, *wrong = nullptr, *wrongUnit = nullptr;
+  Text *timeTitle = nullptr, *time = nullptr;
+};
+MessageBarParts BuildMessageBarParts(GameObject* canvas, const std::string& name = "MessageUI");
 // The completion panel (hidden) with three stars, time, wrong count, replay and home buttons.
 GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onReplay, const std::string& name = "CompleteUI");
 // The pause panel (hidden): a backdrop that dims the board and blocks it, over it a box with the

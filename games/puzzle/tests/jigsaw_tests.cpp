@@ -476,7 +476,7 @@ TEST_F(PuzzleGameTest, RememberedPictureIsBounded) {
   ASSERT_TRUE(Files::Exists(board()->RememberedPath()));
   auto kept = Images::Decode(board()->RememberedPath());
   ASSERT_TRUE(kept.has_value());
-  EXPECT_EQ(std::max(kept->width, kept->height), board()->rememberSide);
+  EXPECT_EQ(std::max(kept->width, kept->height), board()->tuning.rememberSide);
   // Written whole: no temporary file is left beside it.
   std::filesystem::path dir = std::filesystem::path(board()->RememberedPath()).parent_path();
   int files = 0;
