@@ -204,15 +204,16 @@ bool ContinueClock(bool& isGameStart) {
   return true;
 }
 
+void EndPause() {
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+}
+
 void FrameStart(GameFrameState& s, MessageUI* msg, FrameOpen open) {
   s.wrong = 0;
   s.starCount = 1;
   s.gameTime = 0;
   s.isGameStart = open.runNow;
-  if (Time::timeScale() == 0) {
-    Time::SetTimeScale(1);
-    s.isGameStart = open.runNow;
-  }
+  EndPause();
   if (msg) {
     msg->isShowMessageUI(true);
     msg->SetMessageUI("难度: ", std::to_string(s.level), "错误次数: ", open.showWrong ? std::to_string(s.wrong) : "",

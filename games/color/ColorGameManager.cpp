@@ -18,10 +18,9 @@ SpriteRenderer* RendererAt(GameObject* root, const char* path) {
   return g ? g->GetComponent<SpriteRenderer>() : nullptr;
 }
 
+// Gone at once, so that the group's children are the new objects in creation order.
 void ClearChildren(GameObject* g) {
-  if (!g) return;
-  // Gone at once, so that the group's children are the new objects in creation order.
-  while (g->childCount() > 0) DestroyImmediate(g->GetChild(g->childCount() - 1));
+  if (g) g->DestroyChildren();
 }
 }  // namespace
 
@@ -93,7 +92,7 @@ void ColorGameManager::GameContinue() {
 
 void ColorGameManager::ShowSetUp() {
   isGameStart = false;
-  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+  EndPause();
   DestroyPlayer();
   DestroyShaderItem();
   ClearChildren(barrelGroup.Get());

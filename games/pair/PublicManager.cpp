@@ -125,8 +125,8 @@ void SetQuadrantSprite(GameObject* card, const Sprite& picture) {
 void PublicManager::Awake() {
   instance_ = this;
   Input::SetMultiTouchEnabled(false);
-  // The Pair game has no pause: a game left paused elsewhere must not freeze this one.
-  Time::SetTimeScale(1);
+  // A game left paused elsewhere must not freeze this one.
+  EndPause();
   cardsGroupPos.clear();
 }
 
@@ -283,8 +283,7 @@ void PublicManager::ReStartGame() {
   StopCoroutine("delayCreatePlayer");
   if (GameObject* p = player.Get()) Destroy(p);
   player = nullptr;
-  if (GameObject* p = parent.Get())
-    for (int i = 0; i < p->childCount(); ++i) Destroy(p->GetChild(i));
+  if (GameObject* p = parent.Get()) p->DestroyChildren();
   GameStart();
 }
 

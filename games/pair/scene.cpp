@@ -531,7 +531,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
   start->onClick.AddListener([pmRef, mmRef] {
     PublicManager* p = pmRef.Get();
     if (!p) return;
-    Time::SetTimeScale(1);  // a game paused behind the panel is over
+    EndPause();  // a game paused behind the panel is over
     p->ReStartGame();
     if (p->isGameStart)
       if (MenuManager* m = mmRef.Get()) {
@@ -590,7 +590,7 @@ void BuildPause(PairScene& s) {
   });
   p.restartButton->onClick.AddListener([pm, panel] {
     if (GameObject* g = panel.Get()) g->SetActive(false);
-    Time::SetTimeScale(1);
+    EndPause();
     if (PublicManager* m = pm.Get()) m->ReStartGame();
   });
   p.settingsButton->onClick.AddListener([panel, mm] {

@@ -138,7 +138,7 @@ void ReadGameManager::StartGame() {
     if (GameObject* g = hud.Get()) g->SetActive(false);
     if (GameObject* g = pauseUI.Get()) g->SetActive(false);
     // The old game is gone, so nothing is left paused and there is nothing to go on with.
-    if (Time::timeScale() == 0) Time::SetTimeScale(1);
+    EndPause();
     ShowPanel(true);
     if (GameObject* p = setUpPanel.Get())
       if (GameObject* close = p->Find("CloseButton")) close->SetActive(false);
@@ -148,7 +148,7 @@ void ReadGameManager::StartGame() {
   ShowMessageUI();
   Invoke("PlayCurrentCardAudio", kFirstAudioDelay, [this] { PlayCurrentCardAudio(); });
   isGameStart = true;
-  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+  EndPause();
   gameTime = 0;
 
   ShowPanel(false);

@@ -119,6 +119,9 @@ class FrameResultListener {
 // only a running game, continue only a paused time scale. True when it did something.
 bool PauseClock(bool& isGameStart);
 bool ContinueClock(bool& isGameStart);
+// A game left paused is over (a new game, the settings panel, a scene that has no pause): time
+// runs again; the game's own flags are its to set.
+void EndPause();
 
 // How a game starts its frame.
 struct FrameOpen {
