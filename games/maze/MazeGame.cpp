@@ -134,8 +134,7 @@ void MazeGameManager::TipBtnClick() {
 
 Routine MazeGameManager::DelayTipBtn() {
   co_await WaitForSeconds(3);
-  if (GameObject* parent = tipParent.Get())
-    for (int i = 0; i < parent->childCount(); ++i) Destroy(parent->GetChild(i));
+  if (GameObject* parent = tipParent.Get()) parent->DestroyChildren();
   if (TipButton)
     if (auto* b = TipButton->GetComponent<Button>()) b->interactable = true;
 }
@@ -144,8 +143,7 @@ void MazeGameManager::StopTips() {
   if (tipSequence_) tipSequence_.Kill();
   tipSequence_ = Sequence();
   StopCoroutine("DelayTipBtn");
-  if (GameObject* parent = tipParent.Get())
-    for (int i = 0; i < parent->childCount(); ++i) Destroy(parent->GetChild(i));
+  if (GameObject* parent = tipParent.Get()) parent->DestroyChildren();
 }
 
 void MazeGameManager::OnReachGoal(Component* goal) {

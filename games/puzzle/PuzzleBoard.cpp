@@ -339,7 +339,7 @@ void PuzzleBoard::BuildPieces() {
   GameObject* root = pieceRoot.Get();
   GameObject* fr = frame.Get();
   if (!root || !fr || !cut_) return;
-  while (root->childCount() > 0) DestroyImmediate(root->GetChild(root->childCount() - 1));
+  root->DestroyChildren();
   Rect r = fr->ScreenRect();
   float k = cut_->geometry.width / r.width;  // cut pixels per screen pixel
   Vector2 screenCentre{960, 540};

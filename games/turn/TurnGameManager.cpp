@@ -318,12 +318,12 @@ void TurnGameManager::Upper() {
 
 void TurnGameManager::DestroyUpperGroup() {
   if (GameObject* up = upperParent.Get())
-    while (up->childCount() > 0) DestroyImmediate(up->GetChild(up->childCount() - 1));
+    up->DestroyChildren();
 }
 
 void TurnGameManager::DestroyDownGroup() {
   if (GameObject* down = downParent.Get())
-    while (down->childCount() > 0) DestroyImmediate(down->GetChild(down->childCount() - 1));
+    down->DestroyChildren();
 }
 
 // ---------------------------------------------------------------- play helpers
@@ -422,7 +422,7 @@ Routine TurnGameManager::DelayBtnClick() {
 
 void TurnGameManager::DeleteHide() {
   if (GameObject* group = hideGroup.Get())
-    while (group->childCount() > 0) DestroyImmediate(group->GetChild(group->childCount() - 1));
+    group->DestroyChildren();
 }
 
 // ---------------------------------------------------------------- menu

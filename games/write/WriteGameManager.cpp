@@ -161,7 +161,7 @@ GameObject* WriteGameManager::StrokeImage(int i) const {
 
 void WriteGameManager::ClearStrokes() {
   if (GameObject* layer = strokeLayer.Get())
-    while (layer->childCount() > 0) DestroyImmediate(layer->GetChild(layer->childCount() - 1));
+    layer->DestroyChildren();
 }
 
 void WriteGameManager::ShowCharacter(int index) {
