@@ -45,7 +45,10 @@ class CardLinkControl : public Behaviour<CardLinkControl> {
   CardPos cardPosition = CardPos::One;
 
   bool HandlesPointer() const override { return true; }
+  // The line follows the pointer that pressed this card, through the engine's drag hooks.
+  bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
   void Update() override;
 
@@ -74,7 +77,9 @@ class Line : public Behaviour<Line> {
   void SetLineWidth(float width);
 };
 
-// Creates the lines under its own object and extends the one being drawn.
+// Creates the lines under its own object and extends the one being drawn with the points the
+// pressed card's hooks hand it: the press, each move of the drag, and the release when the
+// judgement keeps the line.
 class LineDrawer : public Behaviour<LineDrawer> {
  public:
   inline static Ref<LineDrawer> instance_;
@@ -89,7 +94,7 @@ class LineDrawer : public Behaviour<LineDrawer> {
   void Start() override;
   void Update() override;
   void BeginDraw();
-  void Draw();
+  void Draw(Vector2 screen);  // the point of the pointer that draws, screen pixels
   void EndDraw();
 };
 

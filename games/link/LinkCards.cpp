@@ -52,13 +52,21 @@ void CardLinkControl::OnPointerDown(PointerEventData& e) {
   Sequence pulse;
   pulse.Append(DOScale(gameObject(), Vector3{zoom.x, zoom.y, 1}, 0.2f)).Append(DOScale(gameObject(), Vector3{1, 1, 1}, 0.2f));
 
-  if (auto* drawer = LineDrawer::instance()) drawer->BeginDraw();
+  if (auto* drawer = LineDrawer::instance()) {
+    drawer->BeginDraw();
+    drawer->Draw(e.position);  // the line starts under the pointer at once
+  }
   auto* linkLine = LinkLine::instance();
   if (GameObject* picked = LinkPointer::PickCard(e.pointerId)) {
     if (linkLine) linkLine->startCard = picked;
   } else if (linkLine) {
     linkLine->DestoryLine();
   }
+}
+
+void CardLinkControl::OnDrag(PointerEventData& e) {
+  if (!pressAccepted_) return;
+  if (auto* drawer = LineDrawer::instance()) drawer->Draw(e.position);
 }
 
 void CardLinkControl::OnPointerUp(PointerEventData& e) {
@@ -75,6 +83,8 @@ void CardLinkControl::OnPointerUp(PointerEventData& e) {
     linkLine->IsLink(picked);
   } else
     linkLine->DestoryLine();
+  // A line the judgement kept ends where the pointer came up.
+  if (auto* drawer = LineDrawer::instance()) drawer->Draw(e.position);
 }
 
 void CardLinkControl::Update() {

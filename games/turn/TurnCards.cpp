@@ -166,12 +166,15 @@ void CountDown::ShowCountDown() {
 
 // ---------------------------------------------------------------- drag bar
 
-void TurnOnPush::Update() {
-  const PointerRecord& t = Pointer::Current();
-  if (!canMove || !t.isTouch() || !t.moved) return;
+namespace {
+bool FingerDrag(const PointerEventData& e) { return e.pointerId >= 0; }
+}  // namespace
+
+void TurnOnPush::OnDrag(PointerEventData& e) {
+  if (!canMove || !FingerDrag(e)) return;
   GameObject* bar = gameObject()->parent();
   if (!bar) return;
-  bar->SetAnchoredPosition({bar->anchoredPosition().x, t.screenPosition.y});
+  bar->SetAnchoredPosition({bar->anchoredPosition().x, e.position.y});
 }
 
 // ---------------------------------------------------------------- overlays
@@ -186,29 +189,26 @@ void TurnHideControl::onClock() {
 
 void TurnHideControl::DeleteSelf() { Destroy(gameObject()); }
 
-void TurnHideMove::Update() {
-  const PointerRecord& t = Pointer::Current();
-  if (!canMove || !t.isTouch() || !t.moved) return;
+void TurnHideMove::OnDrag(PointerEventData& e) {
+  if (!canMove || !FingerDrag(e)) return;
   GameObject* overlay = gameObject()->parent();
   if (!overlay) return;
   const int hw = Screen::width() / 2, hh = Screen::height() / 2;
-  overlay->SetAnchoredPosition({t.screenPosition.x - hw, t.screenPosition.y - hh});
+  overlay->SetAnchoredPosition({e.position.x - hw, e.position.y - hh});
 }
 
 void TurnHideScale::OnPointerDown(PointerEventData& e) {
   canScale = true;
   startPos = e.position;
-  if (const PointerRecord& t = Pointer::Current(); t.isTouch() && t.pressed) startPos = t.screenPosition;
 }
 
-void TurnHideScale::Update() {
-  const PointerRecord& t = Pointer::Current();
-  if (!canScale || !t.isTouch() || !t.moved) return;
+void TurnHideScale::OnDrag(PointerEventData& e) {
+  if (!canScale || !FingerDrag(e)) return;
   GameObject* overlay = gameObject()->parent();
   if (!overlay) return;
   Vector2 s = overlay->sizeDelta();
-  float w = std::clamp(s.x + (t.screenPosition.x - startPos.x) / 60.f, minSize.x, maxSize.x);
-  float h = std::clamp(s.y + (t.screenPosition.y - startPos.y) / 60.f, minSize.y, maxSize.y);
+  float w = std::clamp(s.x + (e.position.x - startPos.x) / slowness, minSize.x, maxSize.x);
+  float h = std::clamp(s.y + (e.position.y - startPos.y) / slowness, minSize.y, maxSize.y);
   overlay->SetSizeDelta({w, h});
 }
 

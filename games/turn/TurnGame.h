@@ -76,16 +76,20 @@ class TurnDown : public Behaviour<TurnDown> {
 // Marks a cover; it has no behaviour of its own.
 class TurnUpper : public Behaviour<TurnUpper> {};
 
-// The drag bar's handle: the bar follows the first touch up and down while the handle is held.
+// The drag bar's handle and the overlays' move and resize handles follow a finger that drags
+// them (the engine's drag hooks), never the mouse; each keeps `canMove`/`canScale` while held.
+
+// The drag bar's handle: the bar follows the finger up and down while the handle is held.
 class TurnOnPush : public Behaviour<TurnOnPush> {
  public:
   bool canMove = false;
   bool HandlesPointer() const override { return true; }
+  bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData&) override { canMove = true; }
   void OnPointerUp(PointerEventData&) override { canMove = false; }
+  void OnDrag(PointerEventData& e) override;
   // Put away while held (the panel opened, the game ended), it hears no release.
   void OnDisable() override { canMove = false; }
-  void Update() override;
 };
 
 // A hide overlay's lock and delete.
@@ -105,9 +109,10 @@ class TurnHideMove : public Behaviour<TurnHideMove> {
  public:
   bool canMove = false;
   bool HandlesPointer() const override { return true; }
+  bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData&) override { canMove = true; }
   void OnPointerUp(PointerEventData&) override { canMove = false; }
-  void Update() override;
+  void OnDrag(PointerEventData& e) override;
 };
 
 // The resize handle of an overlay (touch only).
@@ -117,10 +122,12 @@ class TurnHideScale : public Behaviour<TurnHideScale> {
   Vector2 startPos{};
   static constexpr Vector2 minSize{320, 322};
   static constexpr Vector2 maxSize{1920, 1080};
+  static constexpr float slowness = 60;  // each moving frame grows it by the finger's distance / this
   bool HandlesPointer() const override { return true; }
+  bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData&) override { canScale = false; }
-  void Update() override;
+  void OnDrag(PointerEventData& e) override;
 };
 
 class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState {

@@ -542,11 +542,20 @@ TEST_F(LinkFixture, SlowLineKeepsPointsAboutTheMinimumDistanceApart) {
   ASSERT_GT(line->pointsCount, 10);
   EXPECT_EQ(line->pointsCount, (int)line->points.size());
   EXPECT_EQ(line->lineRenderer->positionCount(), line->pointsCount);
+  // The line follows the card's drag, which the engine starts 10 pixels (0.1 units) from the
+  // press: the first step may be that long, every later one is a slow frame's.
+  const float dragStart = 0.1f;
   for (int i = 1; i < line->pointsCount; ++i) {
+    SCOPED_TRACE("point " + std::to_string(i));
     float d = Vector2::Distance(line->points[i - 1], line->points[i]);
     EXPECT_GE(d, minDist - 1e-5f);
-    EXPECT_LT(d, minDist + 0.021f);
+    EXPECT_LT(d, (i == 1 ? std::max(minDist, dragStart) : minDist) + 0.021f);
   }
+  // It starts where the press was and ends where the pointer came up.
+  Vector3 w0 = Camera::main()->ScreenToWorldPoint({from.x, from.y, 0});
+  Vector3 w1 = Camera::main()->ScreenToWorldPoint({to.x, to.y, 0});
+  EXPECT_NEAR(Vector2::Distance(line->points.front(), {w0.x, w0.y}), 0, 1e-4f);
+  EXPECT_LT(Vector2::Distance(line->points.back(), {w1.x, w1.y}), minDist);
   EXPECT_EQ(line->lineRenderer->startWidth, LineDrawer::instance()->lineWidth);
 }
 
