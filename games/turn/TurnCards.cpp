@@ -6,14 +6,13 @@
 namespace sprout {
 
 namespace {
-constexpr float kWrongOpen = 1;      // a wrong cell stays open this long before its cover returns
-constexpr float kRevealWait = 1;     // from the last find to the reveal of every cell
-constexpr float kAddOneRise = 1;     // world units the add-one rises before it flies
-constexpr float kAddOneStep = 0.5f;  // each half of the add-one's flight
-// A tap while the pictures are shown to be remembered: the cell answers with a small shake.
-constexpr Vector3 kWiggle{0.06f, 0, 0};
-constexpr float kWiggleTime = 0.3f;
 const char* kAddOneTag = "AddOne";
+// The tuning of the game under way, or the defaults when there is none.
+const TurnTuning& Tuning() {
+  static const TurnTuning defaults;
+  TurnGameManager* m = TurnGameManager::instance();
+  return m ? *m : defaults;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- face
@@ -41,7 +40,7 @@ void TurnDown::OnPointerDown(PointerEventData&) {
     if (m->Showing() && Time::timeScale() != 0) {
       PlayClip(AudioClip::Load(sfx::click));
       DOTween::Kill(gameObject(), true);
-      DOPunchPosition(gameObject(), kWiggle, kWiggleTime);
+      DOPunchPosition(gameObject(), m->wiggle, m->wiggleTime);
     }
     return;
   }
@@ -97,13 +96,13 @@ void TurnDown::FoundSteps(GameObject* cover) {
 }
 
 Routine TurnDown::DelayCloseUpper(Ref<GameObject> cover) {
-  co_await WaitForSeconds(kWrongOpen);
+  co_await WaitForSeconds(Tuning().wrongOpen);
   TurnGameManager::BringBack(cover.Get());
   SetEnabled(true);
 }
 
 Routine TurnDown::DelayOpenAllUpper() {
-  co_await WaitForSeconds(kRevealWait);
+  co_await WaitForSeconds(Tuning().revealWait);
   TurnGameManager* m = TurnGameManager::instance();
   GameObject* up = m ? m->upperParent.Get() : nullptr;
   if (!up) co_return;
@@ -120,10 +119,10 @@ void TurnDown::CreateAddOne(Vector3 _cardPos) {
   if (GameObject* t = m->tipsCountPos.Get()) target = t->position();
   target.z = _cardPos.z;
   Sequence seq;
-  seq.Append(DOMove(a, _cardPos + Vector3{0, kAddOneRise, 0}, kAddOneStep));
-  seq.Append(DOMove(a, target, kAddOneStep));
-  if (SpriteRenderer* sr = a->GetComponent<SpriteRenderer>()) seq.Join(DOFade(sr, 0, kAddOneStep));
-  seq.Join(DOScale(a, 0.2f, kAddOneStep));
+  seq.Append(DOMove(a, _cardPos + Vector3{0, m->addOneRise, 0}, m->addOneStep));
+  seq.Append(DOMove(a, target, m->addOneStep));
+  if (SpriteRenderer* sr = a->GetComponent<SpriteRenderer>()) seq.Join(DOFade(sr, 0, m->addOneStep));
+  seq.Join(DOScale(a, 0.2f, m->addOneStep));
   Ref<GameObject> ref(a);
   Ref<TurnGameManager> mgr(m);
   seq.AppendCallback([ref, mgr] {

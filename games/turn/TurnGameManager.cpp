@@ -7,11 +7,6 @@
 namespace sprout {
 
 namespace {
-constexpr float kPeekTime = 2;       // covers stay away this long during a peek
-constexpr float kCompleteWait = 5;   // from the last find to the completion panel
-constexpr float kCoverStep = 0.2f;   // each cover pops in over this long
-constexpr float kAddHideGuard = 1;   // the add-overlay button rests this long after a press
-constexpr float kCellFill = 0.9f;    // share of the spacing a cell takes
 // A cover turns about its upright axis: narrowing to nothing, never taller than its cell.
 constexpr Vector3 kFlippedAway{0, 1, 1};
 const char* kCountDownTag = "CountDown";
@@ -162,7 +157,7 @@ bool TurnGameManager::GameStart() {
   isFix = setUp->SetFixSeq();
   findCount = 0;
   playerIndex = 0;
-  btnCount = 3;
+  btnCount = peeks;
 
   // 4. Positions and cards.
   currentPos = positions;
@@ -219,7 +214,7 @@ void TurnGameManager::FitCellScale() {
   if (GameObject* t = downPrefab.Get())
     if (BoxCollider2D* box = t->GetComponent<BoxCollider2D>()) edge = box->size.x;
   float scale = 1;
-  if (pitch > 0 && edge > 0) scale = std::min(1.f, pitch * kCellFill / edge);
+  if (pitch > 0 && edge > 0) scale = std::min(1.f, pitch * cellFill / edge);
   for (GameObject* p : {downParent.Get(), upperParent.Get()})
     if (p) p->SetLocalScale({scale, scale, 1});
 }
@@ -228,7 +223,7 @@ void TurnGameManager::AnswerTurned(bool found) {
   // Each cell turned is an answer about the hidden card: there, or not (a peek is a hint).
   if (currentCardData < 0 || currentCardData >= (int)cardData.size() || !cardData[currentCardData]) return;
   const Card& target = *cardData[currentCardData];
-  Answered(target.type, std::to_string(target.id), found, level, btnCount < 3);
+  Answered(target.type, std::to_string(target.id), found, level, btnCount < peeks);
 }
 
 void TurnGameManager::CreateGridCard() {
@@ -301,8 +296,8 @@ void TurnGameManager::Upper() {
     cover->SetPosition({p.x, p.y, 0});
     SpriteRenderer* sr = CoverRenderer(cover);
     if (sr) sr->sprite = picture;
-    seq.Append(DOScale(cover, 1.f, kCoverStep));
-    if (sr) seq.Join(DOFade(sr, 1, kCoverStep));
+    seq.Append(DOScale(cover, 1.f, coverStep));
+    if (sr) seq.Join(DOFade(sr, 1, coverStep));
   }
   Ref<TurnGameManager> self(this);
   seq.AppendCallback([self] {
@@ -341,7 +336,7 @@ void TurnGameManager::TipsBtnClick() {
 }
 
 Routine TurnGameManager::DelayCloseUpper() {
-  co_await WaitForSeconds(kPeekTime);
+  co_await WaitForSeconds(peekTime);
   if (GameObject* up = upperParent.Get())
     for (int i = 0; i < up->childCount(); ++i) BringBack(up->GetChild(i));
   if (GameObject* tb = TipsBtn.Get()) {
@@ -384,7 +379,7 @@ void TurnGameManager::GamePause() { FramePause(*this); }
 void TurnGameManager::GameContinue() { FrameContinue(*this); }
 
 Routine TurnGameManager::GameComplete() {
-  co_await WaitForSeconds(kCompleteWait);
+  co_await WaitForSeconds(completeWait);
   hasGame = false;
   if (GameObject* t = tipsUI.Get()) t->SetActive(false);
   SetTipsShown(false);
@@ -415,7 +410,7 @@ void TurnGameManager::CreateHide() {
 }
 
 Routine TurnGameManager::DelayBtnClick() {
-  co_await WaitForSeconds(kAddHideGuard);
+  co_await WaitForSeconds(addHideGuard);
   if (GameObject* add = addHide.Get())
     if (Button* b = add->GetComponent<Button>()) b->interactable = true;
 }

@@ -24,7 +24,6 @@ struct Layout {
                          pitchFive = boardSide / 5, pitchSix = boardSide / 6, pitchEight = boardSide / 8;
   static constexpr float cellSide = 2.6f;     // world units at scale 1 (shrunk to fit small pitches)
   static constexpr float cardImgShare = 0.78f;  // the picture's share of the cell
-  static constexpr float stayTime = 3;        // the uncovered grid stays this long
 
   // World sorting: cells, their pictures, covers, count-down, add-one (the canvas is above).
   static constexpr int orderCell = 1, orderCardImg = 2, orderCover = 3, orderCountDown = 6, orderAddOne = 30;
@@ -96,7 +95,6 @@ struct Layout {
   static constexpr float gridChipStep = 186;
   static constexpr Vector2 smallChip{124, 88};
   static constexpr float smallChipStep = 140;
-  static constexpr float buttonsApart = 100;  // start and continue side by side
 };
 
 const Color kCurtain = Color::Hex(0xFFF4D6);
@@ -285,7 +283,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   Button* start =
       MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
   start->onClick.AddPersistentNoArgs(m, &TurnGameManager::StartFromMenu);
-  Button* cont = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
+  Button* cont = MakeResumeButton(panel, "ContinueButton", {m->menuButtonsApart, Layout::rowButtons});
   cont->onClick.AddPersistentNoArgs(m, &TurnGameManager::ContinueFromMenu);
   cont->gameObject()->SetActive(false);
 
@@ -298,7 +296,6 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   m->settingsPanel = shade;
   m->continueBtn = cont->gameObject();
   m->startBtn = start->gameObject();
-  m->menuButtonsApart = Layout::buttonsApart;
   return shade;
 }
 
@@ -348,7 +345,8 @@ void BuildHelpers(GameObject* canvas, TurnGameManager* m) {
   GameObject* badge = GameObject::CreateUI("CountBadge", peek->gameObject(),
                                            {Layout::helperSize.x / 2 - Layout::badgeInset, 0}, badgeSize);
   badge->AddComponent<Image>(Sprite::Load("ui/circle"), Color::white())->raycastTarget = false;
-  GameObject* n = MakeBoldLabel(badge, "Count", "3", {0, 0}, badgeSize, Layout::badgeFont, palette::purpleText);
+  GameObject* n = MakeBoldLabel(badge, "Count", std::to_string(m->peeks), {0, 0}, badgeSize, Layout::badgeFont,
+                                palette::purpleText);
   m->TipsBtn = peek->gameObject();
   m->tipsBtnCount = n->GetComponent<Text>();
 
@@ -400,7 +398,6 @@ void BuildBoard(TurnGameManager* m) {
   m->addOne = BuildAddOneTemplate();
   m->hidePrefab = BuildHideTemplate();
   for (int i = 1; i <= Layout::covers; ++i) m->upperImgs.push_back(Sprite::Load("ui/cover_" + std::to_string(i)));
-  m->stayTime = Layout::stayTime;
 }
 
 // The pause button in the top-right corner, shown once a game runs.
