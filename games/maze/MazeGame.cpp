@@ -109,7 +109,7 @@ void MazeGameManager::TipBtnClick() {
   if (!map || map->road.empty()) return;
   if (button) button->interactable = false;
   int before = tipCount++;
-  if (before == 2 && TipButton) TipButton->SetActive(false);
+  if (before == tips - 1 && TipButton) TipButton->SetActive(false);
 
   Sequence seq;
   for (Vector2 index : map->road) {
@@ -118,14 +118,14 @@ void MazeGameManager::TipBtnClick() {
     Floor* cell = map->CubeAt(index);
     marker->SetPosition(cell ? cell->transform()->position()
                              : map->CellPosition((int)std::lround(index.x), (int)std::lround(index.y)));
-    marker->SetLocalScale({2, 2, 0});
+    marker->SetLocalScale({tipStartScale, tipStartScale, 0});
     auto* sr = marker->GetComponent<SpriteRenderer>();
     if (sr) {
-      sr->color = Color(1, 157 / 255.f, 92 / 255.f, 0);
+      sr->color = tipColor;
       sr->sortingOrder += 1;  // over the cell it marks, under the walls
     }
-    seq.Append(DOScale(marker, Vector3{1, 1, 0}, 0.2f));
-    if (sr) seq.Join(DOFade(sr, 1, 0.2f));
+    seq.Append(DOScale(marker, Vector3{1, 1, 0}, tipStep));
+    if (sr) seq.Join(DOFade(sr, 1, tipStep));
   }
   seq.AppendCallback([this] { StartCoroutine("DelayTipBtn", DelayTipBtn()); });
   tipSequence_ = seq;
@@ -133,7 +133,7 @@ void MazeGameManager::TipBtnClick() {
 }
 
 Routine MazeGameManager::DelayTipBtn() {
-  co_await WaitForSeconds(3);
+  co_await WaitForSeconds(tipShowTime);
   if (GameObject* parent = tipParent.Get()) parent->DestroyChildren();
   if (TipButton)
     if (auto* b = TipButton->GetComponent<Button>()) b->interactable = true;
@@ -151,12 +151,12 @@ void MazeGameManager::OnReachGoal(Component* goal) {
   isFinish = true;
   Debug::Log("游戏结束");
   PlayClip(AudioClip::Load("audio/sfx/cheer"));
-  DOPunchScale(goal->gameObject(), Vector3{0.3f, 0.3f, 0}, 0.5f, 6, 0.5f);
+  DOPunchScale(goal->gameObject(), goalPunch, goalPunchTime, goalPunchVibrato, goalPunchElasticity);
   goal->StartCoroutine("GameComplete", GameComplete());
 }
 
 Routine MazeGameManager::GameComplete() {
-  co_await WaitForSeconds(0.5f);
+  co_await WaitForSeconds(completeDelay);
   // The maze has no wrong answers: a second, tighter time earns the third star.
   const float d = DegreeAt(levelDegree, level);
   const float n = (float)(mapSize[0] * mapSize[1]);
@@ -173,7 +173,7 @@ void MazeGameManager::PlaceFence() {
   MazeMap* map = GetComponent<MazeMap>();
   if (!f || !map || map->mapX <= 0 || map->mapY <= 0) return;
   // Just outside the outline, so the open entrance and exit show but lead nowhere.
-  const float gap = 0.5f, thick = 0.2f;
+  const float gap = fenceGap, thick = fenceThick;
   float left = map->mapStartPoint.x + 0.1f, top = map->mapStartPoint.y - 0.1f;
   float right = left + MazeMap::kPitch * map->mapX, bottom = top - MazeMap::kPitch * map->mapY;
   float cx = (left + right) / 2, cy = (top + bottom) / 2;

@@ -21,8 +21,6 @@ struct Layout {
   static constexpr float fenceSide = 0.2f;     // the fence's sides, placed and sized by the game
   static constexpr float figureSize = 0.62f;    // picture
   static constexpr float figureRadius = 0.25f;  // body: fits a corridor of 0.8 - wall thickness with room to turn
-  static constexpr float figureSpeed = 2.5f;    // under a swiping finger
-  static constexpr float grabSize = 0.86f;      // a finger's target: the press picks the figure up within it
   static constexpr float goalSize = 0.66f;
   static constexpr Vector2 goalTrigger{0.3f, 0.3f};  // the figure must come well into the goal cell
   static constexpr int floorOrder = 1;               // tip markers draw one above the floor
@@ -56,7 +54,6 @@ struct Layout {
   static constexpr float gridGroupHeight = 220;
   static constexpr float gridStep = 380;
   static constexpr float levelTitleY = -30;
-  static constexpr int levels = 5;
   static constexpr Vector2 levelToggleSize{150, 96};
   static constexpr float levelRowY = -110, levelStep = 180, levelGroupHeight = 110;
   static constexpr Vector2 tipsPos{0, -218}, tipsSize{330, 96};
@@ -133,9 +130,7 @@ void BuildTemplates(MazeScene& s) {
       ->preserveAspect = true;
   s.playerT->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
   s.playerT->AddComponent<CircleCollider2D>(Layout::figureRadius);
-  auto* control = s.playerT->AddComponent<MazePlayerControl>();
-  control->speed = Layout::figureSpeed;
-  control->grabSize = Layout::grabSize;
+  s.playerT->AddComponent<MazePlayerControl>();  // its speed and grab square are its defaults
 }
 
 // The maze's containers and the fence around it.
@@ -195,8 +190,10 @@ void BuildSettingsPanel(MazeScene& s) {
   MakeLabel(panel, "LevelTitle", "难度  Level", {0, Layout::levelTitleY}, Layout::rowTitleSize, Layout::rowTitleFont,
             palette::ink);
   s.levels = ToggleRowGroup(panel, "LevelGroup", Layout::levelRowY, Layout::levelGroupHeight);
-  const float levelMid = (Layout::levels - 1) / 2.f;
-  for (int i = 0; i < Layout::levels; ++i) {
+  // A chip a level of the game's star table.
+  const int levels = (int)MazeTuning{}.levelDegree.size();
+  const float levelMid = (levels - 1) / 2.f;
+  for (int i = 0; i < levels; ++i) {
     Toggle* tg = MakeGroupToggle(s.levels, "Level" + std::to_string(i + 1), std::to_string(i + 1),
                                  {(i - levelMid) * Layout::levelStep, 0}, Layout::levelToggleSize, palette::orange,
                                  i == 0);
