@@ -147,9 +147,9 @@ void BuildMaze(MazeScene& s) {
 // The message bar without the wrong count's title and unit: no wrong answers in a maze, so they
 // would stand beside an empty value.
 void BuildBar(MazeScene& s) {
-  s.bar = BuildMessageBar(s.canvas);
-  for (const char* piece : {"WrongUnit", "WrongTitle"})
-    if (GameObject* g = s.bar->Find(piece)) g->SetActive(false);
+  MessageBarParts bar = BuildMessageBarParts(s.canvas);
+  s.bar = bar.bar;
+  for (Text* t : {bar.wrongUnit, bar.wrongTitle}) t->gameObject()->SetActive(false);
 }
 
 // Pause and tip on the right while a maze runs.

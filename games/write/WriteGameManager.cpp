@@ -124,12 +124,10 @@ bool WriteGameManager::GameStart() {
 
   MessageUI* msg = GetComponent<MessageUI>();
   FrameStart(*this, msg);
-  if (GameObject* bar = msg ? msg->messageUI.Get() : nullptr) {
-    // Gentle mode: no clock and no count of misses in front of the child.
-    const bool shown = !ParentSettings::GentleMode();
-    for (const char* n : {"WrongTitle", "Wrong", "WrongUnit", "TimeTitle", "Time"})
-      if (GameObject* g = bar->Find(n)) g->SetActive(shown);
-  }
+  // Gentle mode: no clock and no count of misses in front of the child.
+  const bool shown = !ParentSettings::GentleMode();
+  for (const Ref<Text>& t : barCounts)
+    if (Text* text = t.Get()) text->gameObject()->SetActive(shown);
   hasGame = true;
   if (GameObject* pb = pauseBtn.Get()) pb->SetActive(true);
   ShowCharacter(0);

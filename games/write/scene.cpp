@@ -24,7 +24,6 @@ struct Layout {
   // Lines in world units (100 screen pixels a unit).
   static constexpr float inkWidth = 0.34f;
   static constexpr float demoWidth = 0.62f;
-  static constexpr float demoSpeed = 7.5f;  // world units a second
 
   // The model on the left.
   static constexpr Vector2 modelPos{-690, -50}, modelSize{380, 640};
@@ -54,10 +53,9 @@ struct Layout {
   static constexpr float smallStep = 140;
   static constexpr Vector2 switchSize{330, 88};
   static constexpr float switchStep = 370;
-  static constexpr float buttonsApart = 170;
   static constexpr float completeApart = 190;  // replay and home either side of the settings button
   static constexpr int firstCount = 3, lastCount = 10, startCount = 5;
-  static constexpr int levels = 5, startLevel = 1;
+  static constexpr int startLevel = 1;
 };
 
 const Color kPaper = Color::Hex(0xFFFEFA);
@@ -66,7 +64,6 @@ const Color kDash = Color(0.91f, 0.31f, 0.36f, 0.55f);
 const Color kDot = palette::green;
 const Color kArrow = palette::blue;
 // Opaque: a see-through brush would show its joints darker.
-const Color kDemo = Color::Hex(0xF5A3C7);
 const Color kModelInk = palette::ink;
 const Color kWaiting = palette::mutedText;
 
@@ -133,8 +130,6 @@ void BuildBoard(WriteGameManager* m) {
   brush->sortingOrder = Layout::orderDemo;
   auto* demo = demoObj->AddComponent<StrokeDemo>();
   demo->brush = brush;
-  demo->speed = Layout::demoSpeed;
-  demo->color = kDemo;
 
   m->grid = grid;
   m->strokeLayer = strokes;
@@ -210,7 +205,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
                                      Layout::menuFirstX, Layout::rowCount, Layout::smallChip, Layout::smallStep,
                                      palette::orange, Layout::startCount, Layout::menuSize);
   RowTitle(panel, "LevelGroupTitle", "难度", Layout::rowLevel);
-  GameObject* levels = MakeNumberRow(panel, "LevelGroup", "Level", Range(1, Layout::levels), Layout::menuFirstX,
+  GameObject* levels = MakeNumberRow(panel, "LevelGroup", "Level", Range(1, (int)m->levelDegree.size()), Layout::menuFirstX,
                                      Layout::rowLevel, Layout::smallChip, Layout::smallStep, palette::purple,
                                      Layout::startLevel, Layout::menuSize);
 
@@ -222,7 +217,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
 
   Button* start = MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
   start->onClick.AddPersistentNoArgs(m, &WriteGameManager::StartFromMenu);
-  Button* cont = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
+  Button* cont = MakeResumeButton(panel, "ContinueButton", {m->menuButtonsApart, Layout::rowButtons});
   cont->onClick.AddPersistentNoArgs(m, &WriteGameManager::ContinueFromMenu);
   cont->gameObject()->SetActive(false);
 
@@ -242,7 +237,6 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
   m->settingsPanel = shade;
   m->continueBtn = cont->gameObject();
   m->startBtn = start->gameObject();
-  m->menuButtonsApart = Layout::buttonsApart;
   return shade;
 }
 
@@ -279,7 +273,9 @@ void BuildWriteScene() {
   BuildBoard(m);
 
   GameObject* canvas = Canvas::Create("Canvas", Layout::orderCanvas);
-  msg->messageUI = BuildMessageBar(canvas);
+  MessageBarParts bar = BuildMessageBarParts(canvas);
+  msg->messageUI = bar.bar;
+  for (Text* t : {bar.wrongTitle, bar.wrong, bar.wrongUnit, bar.timeTitle, bar.time}) m->barCounts.emplace_back(t);
   MakeHomeButton(canvas);
   BuildPauseButton(canvas, m);
   BuildModelPanel(canvas, m);
