@@ -165,15 +165,10 @@ void CountDown::ShowCountDown() {
 
 // ---------------------------------------------------------------- drag bar
 
-namespace {
-bool FingerDrag(const PointerEventData& e) { return e.pointerId >= 0; }
-}  // namespace
-
-void TurnOnPush::OnDrag(PointerEventData& e) {
-  if (!canMove || !FingerDrag(e)) return;
+void TurnOnPush::Follow(Vector2 screen) {
   GameObject* bar = gameObject()->parent();
   if (!bar) return;
-  bar->SetAnchoredPosition({bar->anchoredPosition().x, e.position.y});
+  bar->SetAnchoredPosition({bar->anchoredPosition().x, screen.y});
 }
 
 // ---------------------------------------------------------------- overlays
@@ -188,12 +183,11 @@ void TurnHideControl::onClock() {
 
 void TurnHideControl::DeleteSelf() { Destroy(gameObject()); }
 
-void TurnHideMove::OnDrag(PointerEventData& e) {
-  if (!canMove || !FingerDrag(e)) return;
+void TurnHideMove::Follow(Vector2 screen) {
   GameObject* overlay = gameObject()->parent();
   if (!overlay) return;
   const int hw = Screen::width() / 2, hh = Screen::height() / 2;
-  overlay->SetAnchoredPosition({e.position.x - hw, e.position.y - hh});
+  overlay->SetAnchoredPosition({screen.x - hw, screen.y - hh});
 }
 
 void TurnHideScale::OnPointerDown(PointerEventData& e) {
@@ -202,7 +196,7 @@ void TurnHideScale::OnPointerDown(PointerEventData& e) {
 }
 
 void TurnHideScale::OnDrag(PointerEventData& e) {
-  if (!canScale || !FingerDrag(e)) return;
+  if (!canScale || !FingerDrags(e)) return;
   GameObject* overlay = gameObject()->parent();
   if (!overlay) return;
   Vector2 s = overlay->sizeDelta();

@@ -77,19 +77,29 @@ class TurnDown : public Behaviour<TurnDown> {
 class TurnUpper : public Behaviour<TurnUpper> {};
 
 // The drag bar's handle and the overlays' move and resize handles follow a finger that drags
-// them (the engine's drag hooks), never the mouse; each keeps `canMove`/`canScale` while held.
+// them (the engine's drag hooks), never the mouse.
+inline bool FingerDrags(const PointerEventData& e) { return e.pointerId >= 0; }
 
-// The drag bar's handle: the bar follows the finger up and down while the handle is held.
-class TurnOnPush : public Behaviour<TurnOnPush> {
+// A handle a finger carries: `canMove` from its press to its release (or until it is put away,
+// when no release comes), and every move of the finger handed to the handle's Follow.
+template <class T>
+class FingerHandle : public Behaviour<T> {
  public:
   bool canMove = false;
   bool HandlesPointer() const override { return true; }
   bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData&) override { canMove = true; }
   void OnPointerUp(PointerEventData&) override { canMove = false; }
-  void OnDrag(PointerEventData& e) override;
-  // Put away while held (the panel opened, the game ended), it hears no release.
   void OnDisable() override { canMove = false; }
+  void OnDrag(PointerEventData& e) override {
+    if (canMove && FingerDrags(e)) static_cast<T*>(this)->Follow(e.position);
+  }
+};
+
+// The drag bar's handle: the bar follows the finger up and down while the handle is held.
+class TurnOnPush : public FingerHandle<TurnOnPush> {
+ public:
+  void Follow(Vector2 screen);
 };
 
 // A hide overlay's lock and delete.
@@ -104,15 +114,10 @@ class TurnHideControl : public Behaviour<TurnHideControl> {
   void DeleteSelf();
 };
 
-// The move handle of an overlay (touch only).
-class TurnHideMove : public Behaviour<TurnHideMove> {
+// The move handle of an overlay: the overlay's centre follows the finger.
+class TurnHideMove : public FingerHandle<TurnHideMove> {
  public:
-  bool canMove = false;
-  bool HandlesPointer() const override { return true; }
-  bool HandlesDrag() const override { return true; }
-  void OnPointerDown(PointerEventData&) override { canMove = true; }
-  void OnPointerUp(PointerEventData&) override { canMove = false; }
-  void OnDrag(PointerEventData& e) override;
+  void Follow(Vector2 screen);
 };
 
 // The resize handle of an overlay (touch only).

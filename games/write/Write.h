@@ -55,12 +55,16 @@ Rect OutlineBounds(const std::vector<strokes::Line>& outline);
 // Reads the settings panel (the last toggle that is on wins).
 class WriteSetUp : public Behaviour<WriteSetUp> {
  public:
-  Ref<GameObject> kindGroup, countGroup, levelGroup, orderToggle, englishToggle;
+  Ref<GameObject> kindGroup, countGroup, levelGroup;
+  Ref<Toggle> orderToggle, englishToggle;
   std::string SetKind() const;  // "digit", "letter", "hanzi"; empty when none is on
   int SetCount() const { return ReadCountGroup(countGroup.Get()); }
   int SetLevel() const { return ReadCountGroup(levelGroup.Get()); }
-  bool SetInOrder() const { return ReadSwitch(orderToggle.Get()); }
-  bool SetEnglish() const { return ReadSwitch(englishToggle.Get()); }
+  bool SetInOrder() const { return IsOn(orderToggle); }
+  bool SetEnglish() const { return IsOn(englishToggle); }
+
+ private:
+  static bool IsOn(const Ref<Toggle>& t) { return t.Get() && t->isOn(); }
 };
 
 // Carries a content kind on a toggle of the panel.

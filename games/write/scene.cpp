@@ -224,8 +224,8 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
   setUp->kindGroup = kinds;
   setUp->countGroup = counts;
   setUp->levelGroup = levels;
-  setUp->orderToggle = order->gameObject();
-  setUp->englishToggle = english->gameObject();
+  setUp->orderToggle = order;
+  setUp->englishToggle = english;
   UseAdaptiveLevel(levels, "WriteGame", nullptr, PressOf(start));
   // The instruction is said whenever the panel comes up, in English too when that is on.
   SayWhenShown(shade);
