@@ -140,7 +140,12 @@ class ColorGameManager : public Behaviour<ColorGameManager>, public GameFrameSta
 class ColorControl : public Behaviour<ColorControl> {
  public:
   Vector2 zoom{1.2f, 1.2f};
-  void Update() override;
+  // Picked up by a press on its collider, carried by the drag, home again on the release.
+  bool HandlesPointer() const override { return true; }
+  bool HandlesDrag() const override { return true; }
+  void OnPointerDown(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
   // Picked up and not yet let go: only then is a barrel it meets judged.
   bool IsHeld() const { return picked_; }
 

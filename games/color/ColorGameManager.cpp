@@ -266,36 +266,24 @@ Routine ColorGameManager::GameComplete() {
 
 // ---------------------------------------------------------------- the item
 
-void ColorControl::Update() {
+void ColorControl::OnPointerDown(PointerEventData&) {
+  DOTween::Kill(gameObject());
+  transform()->SetLocalScale({zoom.x, zoom.y, 0});
+  picked_ = true;
+  PlayPickUp();
+  if (ColorGameManager* m = ColorGameManager::instance.Get()) m->DestroyShader();
+}
+
+void ColorControl::OnDrag(PointerEventData& e) { transform()->SetPosition({e.worldPosition.x, e.worldPosition.y, 0}); }
+
+void ColorControl::OnPointerUp(PointerEventData&) {
   ColorGameManager* m = ColorGameManager::instance.Get();
   GameObject* rest = m ? m->playerGroup.Get() : nullptr;
-  const PointerRecord& pointer = Pointer::Current();
-  bool press = pointer.pressed;
-  bool release = pointer.released;
-  // A finger carries the item as it moves; the mouse holds it under the pointer.
-  bool drag = !press && !release && (pointer.isTouch() ? pointer.moved : pointer.held);
-  if (!press && !release && !drag) return;
-
-  Vector3 p = pointer.worldPosition;
-  Vector3 pos = transform()->position();
-  bool near = Mathf::Abs(pos.x - p.x) < 1 && Mathf::Abs(pos.y - p.y) < 1;
-
-  if (press && near) {
-    DOTween::Kill(gameObject());
-    transform()->SetLocalScale({1.2f, 1.2f, 0});
-    picked_ = true;
-    PlayPickUp();
-    if (m) m->DestroyShader();
-  }
-  if (drag && near) transform()->SetPosition({p.x, p.y, 0});
-  if (release) {
-    DOScale(gameObject(), Vector3{1, 1, 0}, 0.2f);
-    if (rest) DOMove(gameObject(), rest->position(), 0.3f);
-    // Only a real let-go leaves a new marker; a tap elsewhere would pile them up.
-    if (picked_ && m) m->CreateShader();
-    if (picked_) PlayDrop();
-    picked_ = false;
-  }
+  DOScale(gameObject(), Vector3{1, 1, 0}, 0.2f);
+  if (rest) DOMove(gameObject(), rest->position(), 0.3f);
+  if (m) m->CreateShader();
+  PlayDrop();
+  picked_ = false;
 }
 
 // ---------------------------------------------------------------- the barrel

@@ -6,7 +6,6 @@
 namespace sprout {
 
 namespace {
-constexpr float kPickRange = 0.6f;  // half-size of the square in which a press picks a card up
 constexpr int kRestBackground = 4, kRestImage = 5;
 constexpr int kHeldBackground = 7, kHeldImage = 8;
 constexpr float kHeldScale = 1.2f;
@@ -64,11 +63,6 @@ void FindCardDisplay::Update() {
 
 // ---------------------------------------------------------------- dragging
 
-bool FindCardControl::IsUnder(Vector2 point) const {
-  Vector3 p = gameObject()->position();
-  return std::fabs(p.x - point.x) < kPickRange && std::fabs(p.y - point.y) < kPickRange;
-}
-
 void FindCardControl::SetOrders(int background, int image) {
   if (SpriteRenderer* b = RendererAt(gameObject(), "Background")) b->sortingOrder = background;
   if (SpriteRenderer* i = RendererAt(gameObject(), "Image")) i->sortingOrder = image;
@@ -116,21 +110,15 @@ void FindCardControl::Drop() {
 
 void FindCardControl::Follow(Vector2 point) { gameObject()->SetPosition({point.x, point.y, 0}); }
 
-void FindCardControl::Update() {
-  FindGameManager* m = FindGameManager::instance();
-  if (!m) return;
-  FindCardDisplay* d = GetComponent<FindCardDisplay>();
-  const std::string myName = d ? d->name : std::string();
+void FindCardControl::OnPointerDown(PointerEventData&) { PickUp(); }
 
-  for (const PointerRecord& p : Pointer::All()) {
-    Vector2 at{p.worldPosition.x, p.worldPosition.y};
-    // A press on a panel or button is the widget's, not a pick-up of the card behind it.
-    if (p.pressed && IsUnder(at) && !p.overWidget) PickUp();
-    // A finger carries the card as it moves; the mouse holds it under the pointer.
-    if ((p.isTouch() ? p.moved : p.held) && IsUnder(at) && myName == m->currentName) Follow(at);
-    if (p.released) Drop();
-  }
+void FindCardControl::OnDrag(PointerEventData& e) {
+  FindGameManager* m = FindGameManager::instance();
+  FindCardDisplay* d = GetComponent<FindCardDisplay>();
+  if (m && d && d->name == m->currentName) Follow({e.worldPosition.x, e.worldPosition.y});
 }
+
+void FindCardControl::OnPointerUp(PointerEventData&) { Drop(); }
 
 // ---------------------------------------------------------------- judging
 
@@ -167,6 +155,8 @@ void FindFingerControl::Celebrate(GameObject* card) {
   PlayRandom(&CommonAudio::audioGreats);
   PlayCheer();
 
+  // The card is the game's now: the child's hold ends here, not with a release it no longer gets.
+  m->isTouch = false;
   if (FindCardControl* control = card->GetComponent<FindCardControl>()) {
     control->SetEnabled(false);
     control->SetOrders(kHeldBackground, kHeldImage);

@@ -40,7 +40,7 @@ struct Layout {
   // The card (world units).
   static constexpr Vector2 cardSize{1.5f, 1.5f};      // the card picture, shadow included
   static constexpr Vector2 pictureSize{1.1f, 1.1f};
-  static constexpr Vector2 cardCollider{1.2f, 1.2f};
+  static constexpr Vector2 cardCollider{1.2f, 1.2f};  // also where a press picks the card up
   static constexpr int cardOrder = 4, pictureOrder = 5;
   // The finger: off screen to the right at rest, in view beside the board while a card is held.
   static constexpr Vector3 fingerStart{11.8f, -0.6f, 0};

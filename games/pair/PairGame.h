@@ -13,7 +13,7 @@ namespace sprout {
 
 // Rules of play, in world units and seconds.
 namespace pair_rules {
-inline constexpr float grabHalfWidth = 1.6f;   // the card is under the pointer inside this box
+inline constexpr float grabHalfWidth = 1.6f;   // a held card follows a pointer inside this box
 inline constexpr float grabHalfHeight = 1.2f;
 inline constexpr float edgeX = 8.2f;           // the player card never leaves this box
 inline constexpr float edgeY = 4.08f;
@@ -219,6 +219,13 @@ class QuarterOutline : public Behaviour<QuarterOutline> {
 // Dragging: follows the mouse or the first touch while the pointer stays over the card.
 class PlayerCard : public Behaviour<PlayerCard> {
  public:
+  // Picked up by a press on its collider and carried by the drag while the pointer stays in
+  // its grab box; kept inside the edges.
+  bool HandlesPointer() const override { return true; }
+  bool HandlesDrag() const override { return true; }
+  void OnPointerDown(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
   void Update() override;
 };
 

@@ -334,24 +334,26 @@ TEST_F(ColorGameTest, TheBlackBarrelHasTheWhiteBorderAndTheOthersTheDarkOne) {
 
 // ---------------------------------------------------------------- dragging and judging
 
-TEST_F(ColorGameTest, APressOneUnitOrMoreFromTheItemDoesNotPickItUp) {
+// The item's collider (1.5 units square) is where a press picks it up.
+TEST_F(ColorGameTest, APressOffTheItemsColliderDoesNotPickItUp) {
   Accept({true, false}, {kRed, kBlue}, {kFootball, kBalloon});
   Start();
   GameObject* item = Player();
   Vector3 rest = item->position();
-  for (Vector3 off : {Vector3{1.01f, 0, 0}, Vector3{0, -1.01f, 0}, Vector3{-1.2f, 0.5f, 0}}) {
+  for (Vector3 off : {Vector3{0.8f, 0, 0}, Vector3{0, -0.8f, 0}, Vector3{0.7f, 0.8f, 0}, Vector3{-1.2f, 0.5f, 0}}) {
     h.Press(Screen(rest + off));
     h.Move(Screen(rest + off * 1.3f));
     EXPECT_LT(Vector2::Distance(item->position(), rest), 1e-3f) << off.x << "," << off.y;
+    EXPECT_FLOAT_EQ(item->localScale().x, 1) << off.x << "," << off.y;
     h.Release(Screen(rest + off));
     h.Run(0.5f);
   }
   EXPECT_EQ(ShaderCount(), 1);  // a let-go without a pick-up leaves no extra marker
-  h.Press(Screen(rest + Vector3{0.9f, 0.9f, 0}));
+  h.Press(Screen(rest + Vector3{0.7f, 0.7f, 0}));
   EXPECT_EQ(item->localScale(), Vector3(1.2f, 1.2f, 0));
-  h.Move(Screen(rest + Vector3{0.9f, 0.5f, 0}));
-  EXPECT_NEAR(item->position().y, rest.y + 0.5f, 0.02f);
-  h.Release(Screen(rest + Vector3{0.9f, 0.5f, 0}));
+  h.Move(Screen(rest + Vector3{0.7f, 0.2f, 0}));  // 0.5 down: past the drag's start
+  EXPECT_NEAR(item->position().y, rest.y + 0.2f, 0.02f);
+  h.Release(Screen(rest + Vector3{0.7f, 0.2f, 0}));
   h.Run(0.6f);
   EXPECT_LT(Vector2::Distance(item->position(), rest), 1e-3f);
   EXPECT_EQ(ShaderCount(), 1);
@@ -418,7 +420,8 @@ TEST_F(ColorGameTest, OnlyTheChildsOwnTouchOfABarrelIsJudged) {
     h.Press(Screen(rest));
     for (size_t leg = 1; leg < path.size(); ++leg)
       for (int i = 1; i <= 20; ++i) h.Move(Screen(Vector3::Lerp(path[leg - 1], path[leg], i / 20.f)));
-    EXPECT_NEAR(item->position().x, end.x, 0.05f);
+    // The pause panel covers the board: nothing under it is carried.
+    EXPECT_NEAR(item->position().x, c.paused ? rest.x : end.x, 0.05f);
     h.Release(Screen(end));
     if (c.paused) {
       h.Run(0.5f);
@@ -431,7 +434,7 @@ TEST_F(ColorGameTest, OnlyTheChildsOwnTouchOfABarrelIsJudged) {
   }
 }
 
-TEST_F(ColorGameTest, PauseDimsTheBoardWhileTheItemStillFollowsThePointer) {
+TEST_F(ColorGameTest, PauseDimsTheBoardAndKeepsTheItemFromThePointer) {
   Start();
   GameObject* dim = m()->pauseDim.Get();
   ASSERT_NE(dim, nullptr);
@@ -440,12 +443,20 @@ TEST_F(ColorGameTest, PauseDimsTheBoardWhileTheItemStillFollowsThePointer) {
   EXPECT_TRUE(dim->activeInHierarchy());
   GameObject* item = Player();
   Vector3 rest = item->position();
+  size_t clips = h.backend.played.size();
+  h.Press(Screen(rest));
+  h.Move(Screen(rest + Vector3{0.5f, -0.5f, 0}));
+  EXPECT_NEAR(item->position().x, rest.x, 0.02f);
+  EXPECT_FLOAT_EQ(item->localScale().x, 1);
+  h.Release(Screen(rest + Vector3{0.5f, -0.5f, 0}));
+  for (const std::string& c : h.Clips(clips)) EXPECT_EQ(c.find("sfx/"), std::string::npos) << c;
+  ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/ContinueButton"));
+  EXPECT_FALSE(dim->activeInHierarchy());
+  // Going on, the item is the child's again.
   h.Press(Screen(rest));
   h.Move(Screen(rest + Vector3{0.5f, -0.5f, 0}));
   EXPECT_NEAR(item->position().x, rest.x + 0.5f, 0.02f);
   h.Release(Screen(rest + Vector3{0.5f, -0.5f, 0}));
-  ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/ContinueButton"));
-  EXPECT_FALSE(dim->activeInHierarchy());
   // Paused again, then back to the settings from the pause panel: no dim over the settings.
   ASSERT_TRUE(h.Click("Canvas/Hud/PauseButton"));
   ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/SettingsButton"));
