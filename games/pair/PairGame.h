@@ -26,8 +26,6 @@ inline constexpr float copyFlyTime = 0.5f;
 inline constexpr float copyShrinkDelay = 1.f;
 inline constexpr float copyShrinkTime = 1.f;
 inline constexpr float copyLifetime = 4.f;
-inline constexpr float starResetTime = 0.1f;
-inline constexpr float starStepTime = 0.5f;
 }  // namespace pair_rules
 
 // The four quadrant children of every Pair card, in this order.
@@ -164,6 +162,7 @@ class PublicManager : public Behaviour<PublicManager> {
   // Play side.
   Routine delayCreatePlayer();
   void SetStarCount(float time);
+  StarLimits Limits() const;                // the star rule's limits for this game's count and level
   StarTests EarnedStars(float time) const;  // the two star tests, whatever gentle mode shows
   void SetWrongText();
   bool HasPlayer() const;
