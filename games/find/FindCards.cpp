@@ -10,14 +10,6 @@ constexpr int kRestBackground = 4, kRestImage = 5;
 constexpr int kHeldBackground = 7, kHeldImage = 8;
 constexpr float kHeldScale = 1.2f;
 
-void PlayOnce(const AudioClip& clip) {
-  if (clip.empty()) return;
-  Camera* cam = Camera::main();
-  AudioSource::PlayClipAtPoint(clip, cam ? cam->position : Vector3{});
-}
-void PlayRandom(std::vector<AudioClip> CommonAudio::*array) {
-  if (CommonAudio* audio = CommonAudio::instance()) PlayRandomClip(audio->*array);
-}
 SpriteRenderer* RendererAt(GameObject* card, const char* child) {
   GameObject* c = card ? card->Find(child) : nullptr;
   return c ? c->GetComponent<SpriteRenderer>() : nullptr;
@@ -142,7 +134,7 @@ void FindFingerControl::OnTriggerEnter2D(Collider2D* other) {
   if (target) Answered(target->type, std::to_string(target->id), false, m->level, m->isTips && m->btnTimes < 3);
   m->wrong += 1;
   m->SetWrongText();
-  PlayRandom(&CommonAudio::audioWrongs);
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioWrongs);
   Debug::Log("错了");
 }
 
@@ -152,7 +144,7 @@ void FindFingerControl::Celebrate(GameObject* card) {
   m->isCelebrate = true;
   if (GameObject* tips = m->btnTips.Get()) tips->SetActive(false);
   m->isPlay = false;
-  PlayRandom(&CommonAudio::audioGreats);
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioGreats);
   PlayCheer();
 
   // The card is the game's now: the child's hold ends here, not with a release it no longer gets.
@@ -182,7 +174,7 @@ void FindFingerControl::Celebrate(GameObject* card) {
   s.AppendInterval(1);
   s.AppendCallback([self] {
     if (FindFingerControl* f = self.Get())
-      if (FindCardDisplay* d = f->GetComponent<FindCardDisplay>()) PlayOnce(d->cnAudio);
+      if (FindCardDisplay* d = f->GetComponent<FindCardDisplay>()) PlayClip(d->cnAudio);
   });
   s.AppendInterval(1);
   s.Append(DOMove(card, {0, -10, 0}, 0.5f));
