@@ -135,6 +135,9 @@ struct Layout {
   static constexpr float levelX0 = -268, levelStep = 134;
   static constexpr Vector2 levelToggle{124, 88};
   static constexpr Vector2 startPos{0, -365};
+  static inline const SettingsPanelLayout settings{.boxPos = panelPos, .boxSize = panelSize, .title = "颜色和形状",
+                                                   .titlePos = titlePos, .titleSize = titleSize, .titleFont = titleFont,
+                                                   .titleColor = palette::purpleText, .startPos = startPos};
 
   // The alert over the panel when a choice is refused.
   static constexpr Vector2 alertBoxSize{920, 420};
@@ -373,14 +376,13 @@ void BuildCountAndLevel(Panel& p) {
 
 Panel BuildSetUpPanel(GameObject* canvas, const ColorSetUp& look) {
   Panel p{};
-  p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
+  p.root = BuildSettingsBox(canvas, "SetUpPanel", Layout::settings).box;
   SayWhenShown(p.root);
-  MakeBoldLabel(p.root, "Title", "颜色和形状", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::purpleText);
   BuildTypeRow(p);
   BuildColorSection(p);
   BuildShapeSection(p, look);
   BuildCountAndLevel(p);
-  p.start = MakeStartButton(p.root, "StartButton", Layout::startPos);
+  p.start = BuildSettingsStart(p.root, Layout::settings);
   return p;
 }
 
