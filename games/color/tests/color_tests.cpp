@@ -112,12 +112,12 @@ TEST_F(ColorGameTest, StartsWithAnAcceptedChoiceShownInTheTitleBoxes) {
   for (int k = 0; k < swatches->childCount(); ++k) {
     EXPECT_EQ(swatches->GetChild(k)->activeSelf(), k < (int)colors.size());
     if (k < (int)colors.size()) {
-      EXPECT_EQ(swatches->GetChild(k)->GetComponent<Image>()->color, m()->colors[colors[k]]);
+      EXPECT_EQ(swatches->GetChild(k)->GetComponent<Image>()->color, m()->tuning.colors[colors[k]]);
     }
   }
-  EXPECT_EQ(m()->colors.size(), 9u);
-  EXPECT_EQ(m()->colors[kBlack], Color(0.08f, 0.08f, 0.10f));
-  EXPECT_EQ(m()->shapes[kFootball], "足球");
+  EXPECT_EQ(m()->tuning.colors.size(), 9u);
+  EXPECT_EQ(m()->tuning.colors[kBlack], Color(0.08f, 0.08f, 0.10f));
+  EXPECT_EQ(m()->tuning.shapes[kFootball], "足球");
   EXPECT_FALSE(Alert()->activeSelf());
 }
 
@@ -165,7 +165,7 @@ TEST_F(ColorGameTest, AFourthColourIsAcceptedAndShowsFourSwatches) {
   EXPECT_EQ(m()->colorCode[kWhite], kNotChosen);
   GameObject* swatches = panel()->colorGroup->Find("TitleBox/Choose");
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(swatches->GetChild(k)->activeSelf());
-  EXPECT_EQ(swatches->GetChild(3)->GetComponent<Image>()->color, m()->colors[kBlack]);
+  EXPECT_EQ(swatches->GetChild(3)->GetComponent<Image>()->color, m()->tuning.colors[kBlack]);
 }
 
 TEST_F(ColorGameTest, ShapeNamesAndLabelColoursFollowTheAcceptedShapes) {
@@ -176,8 +176,8 @@ TEST_F(ColorGameTest, ShapeNamesAndLabelColoursFollowTheAcceptedShapes) {
   EXPECT_EQ(names->GetChild(2)->GetComponent<Text>()->text, "气球");
   EXPECT_FALSE(names->GetChild(3)->activeSelf());
   auto label = [&](int i) { return ShapeToggle(i)->gameObject()->Find("Label")->GetComponent<Text>()->color; };
-  EXPECT_EQ(label(kRugby), panel()->textActiveColor);
-  EXPECT_EQ(label(kFootball), panel()->textColor);
+  EXPECT_EQ(label(kRugby), m()->tuning.chipNameOnColor);
+  EXPECT_EQ(label(kFootball), m()->tuning.chipOnColor);
 }
 
 TEST_F(ColorGameTest, BothMatchingKindsOffAlertsHidesTheSectionsAndClosingRestoresThem) {
@@ -292,15 +292,15 @@ TEST_F(ColorGameTest, BarrelsFollowTheMatchingKind) {
       EXPECT_EQ(Codes(barrels[k]), std::make_pair(a, b)) << k;
       EXPECT_EQ(m()->barrelData[2 * k], a);
       EXPECT_EQ(m()->barrelData[2 * k + 1], b);
-      EXPECT_LT(Vector2::Distance(barrels[k]->position(), m()->barrelPos[first + k]), 1e-3f);
+      EXPECT_LT(Vector2::Distance(barrels[k]->position(), m()->tuning.barrelPos[first + k]), 1e-3f);
       auto* body = barrels[k]->Find("Color")->GetComponent<SpriteRenderer>();
-      EXPECT_EQ(body->color, m()->colors[a]);
+      EXPECT_EQ(body->color, m()->tuning.colors[a]);
       EXPECT_EQ(barrels[k]->Find("Shape")->GetComponent<SpriteRenderer>()->sprite, m()->imgShape[b]);
       auto* still = barrels[k]->Find("PrefabPos/ColorProfab_NoControl/Color")->GetComponent<SpriteRenderer>();
       EXPECT_EQ(still->sprite, m()->imgShapeBg[b]);
-      EXPECT_EQ(still->color, m()->colors[a]);
+      EXPECT_EQ(still->color, m()->tuning.colors[a]);
       auto* border = barrels[k]->Find("Bolder")->GetComponent<SpriteRenderer>();
-      EXPECT_EQ(border->color, a == kBlack ? m()->whiteBolderColor : m()->blackBolderColor);
+      EXPECT_EQ(border->color, a == kBlack ? m()->tuning.whiteBolderColor : m()->tuning.blackBolderColor);
       EXPECT_EQ(border->sprite, a == kBlack ? m()->whiteBolder : m()->blackBolder);
     }
     if (c.types[0] && c.types[1] && c.colorsOn.size() == 3) {
