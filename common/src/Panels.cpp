@@ -167,7 +167,47 @@ MessageBarParts BuildMessageBarParts(GameObject* canvas, const std::string& name
   return parts;
 }
 
+// The child names of the completion panel: the builder's, read back only here.
+namespace complete_names {
+const char* const content = "Content";
+const char* const stars[3] = {"Star/Star_1_Active", "Star/Star_2_Active", "Star/Star_3_Active"};
+const char* const timeBox = "TimeBox";
+const char* const time = "TimeBox/TimeText";
+const char* const wrongBox = "WrongTimes";
+const char* const wrong = "WrongTimes/Times";
+const char* const replay = "ReplayButton";
+const char* const home = "HomeButton";
+const char* const levelMove = "LevelMove";
+}  // namespace complete_names
+
+CompletePanelParts CompletePanelPartsOf(GameObject* panel) {
+  namespace n = complete_names;
+  CompletePanelParts p;
+  GameObject* content = panel ? panel->Find(n::content) : nullptr;
+  if (!content) return p;
+  auto get = [content]<class T>(const char* path, T*) -> T* {
+    GameObject* g = content->Find(path);
+    return g ? g->GetComponent<T>() : nullptr;
+  };
+  for (int i = 0; i < 3; ++i) p.stars[i] = get(n::stars[i], (Image*)nullptr);
+  if (!p.stars[0]) return {};  // another panel with a "Content" box (the pause panel)
+  p.panel = panel;
+  p.content = content;
+  p.timeBox = content->Find(n::timeBox);
+  p.time = get(n::time, (Text*)nullptr);
+  p.wrongBox = content->Find(n::wrongBox);
+  p.wrong = get(n::wrong, (Text*)nullptr);
+  p.replay = get(n::replay, (Button*)nullptr);
+  p.home = get(n::home, (Button*)nullptr);
+  p.levelMove = content->Find(n::levelMove);
+  return p;
+}
+
 GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onReplay, const std::string& name) {
+  return BuildCompletePanelParts(canvas, std::move(onReplay), name).panel;
+}
+
+CompletePanelParts BuildCompletePanelParts(GameObject* canvas, std::function<void()> onReplay, const std::string& name) {
   using L = CompleteLayout;
   GameObject* panel = MakeBackdrop(canvas, name);  // dims and blocks the game behind
   GameObject* content = MakePanel(panel, "Content", {0, 0}, L::contentSize, palette::paper);
@@ -193,7 +233,7 @@ GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onRepla
   panel->AddComponent<HideCornerHome>();
 
   panel->SetActive(false);
-  return panel;
+  return CompletePanelPartsOf(panel);
 }
 
 namespace {

@@ -113,6 +113,39 @@ TEST(CompletePanel, LayoutAndButtons) {
   EXPECT_EQ(SceneManager::ActiveSceneName(), "HomePage");
 }
 
+// The typed parts name the very objects the panel is built of, so a game never reads a path;
+// any other object has none.
+TEST(CompletePanel, PartsAreThePanelsOwnObjects) {
+  Harness h;
+  PanelFixture f;
+  CompletePanelParts p = CompletePanelPartsOf(f.panel);
+  EXPECT_EQ(p.panel, f.panel);
+  EXPECT_EQ(p.content, f.panel->Find("Content"));
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(p.stars[n - 1], f.Star(n)->GetComponent<Image>()) << n;
+  EXPECT_EQ(p.time, TextAt(f.panel, "Content/TimeBox/TimeText"));
+  EXPECT_EQ(p.wrong, TextAt(f.panel, "Content/WrongTimes/Times"));
+  EXPECT_EQ(p.timeBox, f.panel->Find("Content/TimeBox"));
+  EXPECT_EQ(p.wrongBox, f.panel->Find("Content/WrongTimes"));
+  ASSERT_NE(p.replay, nullptr);
+  EXPECT_EQ(p.replay->gameObject(), f.panel->Find("Content/ReplayButton"));
+  ASSERT_NE(p.home, nullptr);
+  EXPECT_EQ(p.home->gameObject(), f.panel->Find("Content/HomeButton"));
+  EXPECT_EQ(p.levelMove, f.panel->Find("Content/LevelMove"));
+  CompletePanelParts built = BuildCompletePanelParts(f.canvas, {}, "Second");
+  EXPECT_EQ(built.panel, f.canvas->Find("Second"));
+  EXPECT_EQ(built.stars[2], f.canvas->Find("Second/Content/Star/Star_3_Active")->GetComponent<Image>());
+
+  PausePanel pause = BuildPausePanel(f.canvas, true);
+  for (GameObject* other : {(GameObject*)nullptr, f.canvas, GameObject::Create("Plain"), pause.panel}) {
+    CompletePanelParts none = CompletePanelPartsOf(other);
+    EXPECT_EQ(none.panel, nullptr);
+    EXPECT_EQ(none.stars[0], nullptr);
+    EXPECT_EQ(none.time, nullptr);
+    ShowStars(none, 3);  // nothing to light, nothing breaks
+    ResetCompletePanel(none);
+  }
+}
+
 TEST(CompletePanel, StarCounts) {
   for (int n = 0; n <= 4; ++n) {
     Harness h;

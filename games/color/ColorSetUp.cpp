@@ -101,10 +101,10 @@ void ColorSetUp::SetColorContent() {
   GameObject* slots = colorGroup ? colorGroup->Find("TitleBox/Choose") : nullptr;
   for (int k = 0; slots && k < slots->childCount(); ++k) {
     GameObject* slot = slots->GetChild(k);
-    bool show = k < (int)chosen.size() && chosen[k] >= 0 && chosen[k] < (int)m->colors.size();
+    bool show = k < (int)chosen.size() && chosen[k] >= 0 && chosen[k] < (int)m->tuning.colors.size();
     slot->SetActive(show);
     if (show)
-      if (Image* img = slot->GetComponent<Image>()) img->color = m->colors[chosen[k]];
+      if (Image* img = slot->GetComponent<Image>()) img->color = m->tuning.colors[chosen[k]];
   }
 }
 
@@ -128,17 +128,17 @@ void ColorSetUp::SetShapeContent() {
     bool on = codes[i] != kNotChosen;
     toggles[i]->SetIsOn(on);
     if (GameObject* label = toggles[i]->gameObject()->Find("Label"))
-      if (Text* t = label->GetComponent<Text>()) t->color = on ? textActiveColor : textColor;
+      if (Text* t = label->GetComponent<Text>()) t->color = on ? m->tuning.chipNameOnColor : m->tuning.chipOnColor;
   }
   syncing_ = false;
   auto chosen = Chosen(codes);
   GameObject* slots = shapeGroup ? shapeGroup->Find("TitleBox/Choose") : nullptr;
   for (int k = 0; slots && k < slots->childCount(); ++k) {
     GameObject* slot = slots->GetChild(k);
-    bool show = k < (int)chosen.size() && chosen[k] >= 0 && chosen[k] < (int)m->shapes.size();
+    bool show = k < (int)chosen.size() && chosen[k] >= 0 && chosen[k] < (int)m->tuning.shapes.size();
     slot->SetActive(show);
     if (show)
-      if (Text* t = slot->GetComponent<Text>()) t->text = m->shapes[chosen[k]];
+      if (Text* t = slot->GetComponent<Text>()) t->text = m->tuning.shapes[chosen[k]];
   }
 }
 

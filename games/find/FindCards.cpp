@@ -6,19 +6,10 @@
 namespace sprout {
 
 namespace {
-constexpr float kPickRange = 0.6f;  // half-size of the square in which a press picks a card up
 constexpr int kRestBackground = 4, kRestImage = 5;
 constexpr int kHeldBackground = 7, kHeldImage = 8;
 constexpr float kHeldScale = 1.2f;
 
-void PlayOnce(const AudioClip& clip) {
-  if (clip.empty()) return;
-  Camera* cam = Camera::main();
-  AudioSource::PlayClipAtPoint(clip, cam ? cam->position : Vector3{});
-}
-void PlayRandom(std::vector<AudioClip> CommonAudio::*array) {
-  if (CommonAudio* audio = CommonAudio::instance()) PlayRandomClip(audio->*array);
-}
 SpriteRenderer* RendererAt(GameObject* card, const char* child) {
   GameObject* c = card ? card->Find(child) : nullptr;
   return c ? c->GetComponent<SpriteRenderer>() : nullptr;
@@ -63,11 +54,6 @@ void FindCardDisplay::Update() {
 }
 
 // ---------------------------------------------------------------- dragging
-
-bool FindCardControl::IsUnder(Vector2 point) const {
-  Vector3 p = gameObject()->position();
-  return std::fabs(p.x - point.x) < kPickRange && std::fabs(p.y - point.y) < kPickRange;
-}
 
 void FindCardControl::SetOrders(int background, int image) {
   if (SpriteRenderer* b = RendererAt(gameObject(), "Background")) b->sortingOrder = background;
@@ -116,21 +102,15 @@ void FindCardControl::Drop() {
 
 void FindCardControl::Follow(Vector2 point) { gameObject()->SetPosition({point.x, point.y, 0}); }
 
-void FindCardControl::Update() {
-  FindGameManager* m = FindGameManager::instance();
-  if (!m) return;
-  FindCardDisplay* d = GetComponent<FindCardDisplay>();
-  const std::string myName = d ? d->name : std::string();
+void FindCardControl::OnPointerDown(PointerEventData&) { PickUp(); }
 
-  for (const PointerRecord& p : Pointer::All()) {
-    Vector2 at{p.worldPosition.x, p.worldPosition.y};
-    // A press on a panel or button is the widget's, not a pick-up of the card behind it.
-    if (p.pressed && IsUnder(at) && !p.overWidget) PickUp();
-    // A finger carries the card as it moves; the mouse holds it under the pointer.
-    if ((p.isTouch() ? p.moved : p.held) && IsUnder(at) && myName == m->currentName) Follow(at);
-    if (p.released) Drop();
-  }
+void FindCardControl::OnDrag(PointerEventData& e) {
+  FindGameManager* m = FindGameManager::instance();
+  FindCardDisplay* d = GetComponent<FindCardDisplay>();
+  if (m && d && d->name == m->currentName) Follow({e.worldPosition.x, e.worldPosition.y});
 }
+
+void FindCardControl::OnPointerUp(PointerEventData&) { Drop(); }
 
 // ---------------------------------------------------------------- judging
 
@@ -154,7 +134,7 @@ void FindFingerControl::OnTriggerEnter2D(Collider2D* other) {
   if (target) Answered(target->type, std::to_string(target->id), false, m->level, m->isTips && m->btnTimes < 3);
   m->wrong += 1;
   m->SetWrongText();
-  PlayRandom(&CommonAudio::audioWrongs);
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioWrongs);
   Debug::Log("错了");
 }
 
@@ -164,9 +144,11 @@ void FindFingerControl::Celebrate(GameObject* card) {
   m->isCelebrate = true;
   if (GameObject* tips = m->btnTips.Get()) tips->SetActive(false);
   m->isPlay = false;
-  PlayRandom(&CommonAudio::audioGreats);
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioGreats);
   PlayCheer();
 
+  // The card is the game's now: the child's hold ends here, not with a release it no longer gets.
+  m->isTouch = false;
   if (FindCardControl* control = card->GetComponent<FindCardControl>()) {
     control->SetEnabled(false);
     control->SetOrders(kHeldBackground, kHeldImage);
@@ -192,7 +174,7 @@ void FindFingerControl::Celebrate(GameObject* card) {
   s.AppendInterval(1);
   s.AppendCallback([self] {
     if (FindFingerControl* f = self.Get())
-      if (FindCardDisplay* d = f->GetComponent<FindCardDisplay>()) PlayOnce(d->cnAudio);
+      if (FindCardDisplay* d = f->GetComponent<FindCardDisplay>()) PlayClip(d->cnAudio);
   });
   s.AppendInterval(1);
   s.Append(DOMove(card, {0, -10, 0}, 0.5f));

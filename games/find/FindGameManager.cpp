@@ -6,17 +6,6 @@
 
 namespace sprout {
 
-namespace {
-void PlayOnce(const AudioClip& clip) {
-  if (clip.empty()) return;
-  Camera* cam = Camera::main();
-  AudioSource::PlayClipAtPoint(clip, cam ? cam->position : Vector3{});
-}
-void PlayRandom(std::vector<AudioClip> CommonAudio::*array) {
-  if (CommonAudio* audio = CommonAudio::instance()) PlayRandomClip(audio->*array);
-}
-}  // namespace
-
 void FindGameManager::Awake() {
   instance_ = this;
   Input::SetMultiTouchEnabled(false);
@@ -210,7 +199,7 @@ void FindGameManager::PlayTargetName() {
   for (int i = 0; i < g->childCount(); ++i) {
     GameObject* child = g->GetChild(i);
     if (!child || child->destroyed()) continue;
-    if (FindCardDisplay* d = child->GetComponent<FindCardDisplay>()) PlayOnce(d->cnAudio);
+    if (FindCardDisplay* d = child->GetComponent<FindCardDisplay>()) PlayClip(d->cnAudio);
     ShowTargetPicture(child);
     return;
   }

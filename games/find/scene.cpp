@@ -40,7 +40,7 @@ struct Layout {
   // The card (world units).
   static constexpr Vector2 cardSize{1.5f, 1.5f};      // the card picture, shadow included
   static constexpr Vector2 pictureSize{1.1f, 1.1f};
-  static constexpr Vector2 cardCollider{1.2f, 1.2f};
+  static constexpr Vector2 cardCollider{1.2f, 1.2f};  // also where a press picks the card up
   static constexpr int cardOrder = 4, pictureOrder = 5;
   // The finger: off screen to the right at rest, in view beside the board while a card is held.
   static constexpr Vector3 fingerStart{11.8f, -0.6f, 0};
@@ -81,6 +81,10 @@ struct Layout {
   static constexpr Vector2 hintPos{0, -228}, hintSize{1200, 50};
   static constexpr int hintFont = 32;
   static constexpr Vector2 startPos{0, -345};
+  static inline const SettingsPanelLayout settings{.boxPos = panelPos, .boxSize = panelSize, .title = "找一找",
+                                                   .titlePos = titlePos, .titleSize = titleSize, .titleFont = titleFont,
+                                                   .titleColor = palette::orangeText, .labelX = labelX,
+                                                   .labelSize = labelSize, .labelFont = labelFont, .startPos = startPos};
   static constexpr int minCount = 2, maxCount = 10, levels = 5;
   static constexpr int defaultCount = 4;
   static constexpr int defaultLevel = 1;
@@ -105,8 +109,7 @@ const char* const kSwitchNames[] = {"Sequence", "Confound", "Tips"};
 const char* const kSwitchLabels[] = {"随机顺序", "混合干扰", "提示按钮"};
 
 GameObject* RowLabel(GameObject* panel, const std::string& name, const std::string& text, float y) {
-  return MakeBoldLabel(panel, name, text, {Layout::labelX, y}, Layout::labelSize, Layout::labelFont, palette::ink,
-                       TextAnchor::MiddleLeft);
+  return BuildRowLabel(panel, Layout::settings, name, text, y)->gameObject();
 }
 
 // The x of the toggle in column col of a row of toggles of the given width and step.
@@ -239,8 +242,7 @@ void BuildTargetPicture(FindScene& s) {
 void BuildSettingsPanel(FindScene& s) {
   s.setPanel = MakeBackdrop(s.canvas, "SetPanel", Layout::setPanelBackdrop);
   SayWhenShown(s.setPanel);
-  GameObject* panel = s.panel = MakePanel(s.setPanel, "Panel", Layout::panelPos, Layout::panelSize);
-  MakeBoldLabel(panel, "Title", "找一找", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::orangeText);
+  GameObject* panel = s.panel = BuildSettingsBox(s.setPanel, "Panel", Layout::settings).box;
 
   RowLabel(panel, "TypeTitle", "内容", Layout::rowType1);
   GameObject* typeGroup = MakeToggleGroup(panel, "TypeGroup", {0, 0}, Layout::panelSize);
@@ -305,7 +307,7 @@ void BuildPanelButtons(FindScene& s) {
     if (GameObject* g = setPanelRef.Get()) g->SetActive(false);
     if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
   };
-  Button* startButton = MakeStartButton(s.panel, "StartButton", Layout::startPos, start);
+  Button* startButton = BuildSettingsStart(s.panel, Layout::settings, start);
   RestartFromPause({s.pausePanel, s.continueButton, s.restartButton, s.settingsButton}, startButton);
   UseAdaptiveLevel(s.setUp->levelGroup.Get(), "FindGame", s.setUp->typeGroup.Get(), start);
 

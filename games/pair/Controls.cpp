@@ -130,26 +130,32 @@ bool Under(GameObject* card, Vector2 world) {
 
 bool DroppedThisFrame() { return Pointer::AnyReleased(); }
 
+void PlayerCard::OnPointerDown(PointerEventData&) {
+  PublicManager* m = PublicManager::instance();
+  if (!m || m->InputBlocked()) return;
+  gameObject()->SetLocalScale({1.2f, 1.2f, 0});
+  m->isTouch = true;
+  PlayPickUp();
+}
+
+void PlayerCard::OnDrag(PointerEventData& e) {
+  PublicManager* m = PublicManager::instance();
+  if (!m || m->InputBlocked() || !m->isTouch) return;
+  Vector2 at{e.worldPosition.x, e.worldPosition.y};
+  // A pointer that jumps out of the grab box leaves the card behind.
+  if (Under(gameObject(), at)) gameObject()->SetPosition({at.x, at.y, 0});
+}
+
+void PlayerCard::OnPointerUp(PointerEventData&) {
+  PublicManager* m = PublicManager::instance();
+  if (!m) return;
+  if (m->isTouch) PlayDrop();
+  gameObject()->SetLocalScale({1, 1, 0});
+  m->isTouch = false;
+}
+
 void PlayerCard::Update() {
   GameObject* card = gameObject();
-  auto* m = PublicManager::instance();
-  bool blocked = !m || m->InputBlocked();
-  if (!blocked) {
-    const PointerRecord& p = Pointer::Current();
-    Vector2 at{p.worldPosition.x, p.worldPosition.y};
-    if (p.pressed && Under(card, at)) {
-      card->SetLocalScale({1.2f, 1.2f, 0});
-      m->isTouch = true;
-      PlayPickUp();
-    }
-    if (p.released) {
-      if (m->isTouch) PlayDrop();
-      card->SetLocalScale({1, 1, 0});
-      m->isTouch = false;
-    }
-    // A finger carries the card as it moves; the mouse holds it under the pointer.
-    if ((p.isTouch() ? p.moved : p.held) && Under(card, at)) card->SetPosition({at.x, at.y, 0});
-  }
   Vector3 p = card->position();
   Vector3 c{Mathf::Clamp(p.x, -pair_rules::edgeX, pair_rules::edgeX), Mathf::Clamp(p.y, -pair_rules::edgeY, pair_rules::edgeY), 0};
   if (!(c == p)) card->SetPosition(c);

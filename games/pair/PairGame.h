@@ -13,7 +13,7 @@ namespace sprout {
 
 // Rules of play, in world units and seconds.
 namespace pair_rules {
-inline constexpr float grabHalfWidth = 1.6f;   // the card is under the pointer inside this box
+inline constexpr float grabHalfWidth = 1.6f;   // a held card follows a pointer inside this box
 inline constexpr float grabHalfHeight = 1.2f;
 inline constexpr float edgeX = 8.2f;           // the player card never leaves this box
 inline constexpr float edgeY = 4.08f;
@@ -26,8 +26,6 @@ inline constexpr float copyFlyTime = 0.5f;
 inline constexpr float copyShrinkDelay = 1.f;
 inline constexpr float copyShrinkTime = 1.f;
 inline constexpr float copyLifetime = 4.f;
-inline constexpr float starResetTime = 0.1f;
-inline constexpr float starStepTime = 0.5f;
 }  // namespace pair_rules
 
 // The four quadrant children of every Pair card, in this order.
@@ -164,6 +162,7 @@ class PublicManager : public Behaviour<PublicManager> {
   // Play side.
   Routine delayCreatePlayer();
   void SetStarCount(float time);
+  StarLimits Limits() const;                // the star rule's limits for this game's count and level
   StarTests EarnedStars(float time) const;  // the two star tests, whatever gentle mode shows
   void SetWrongText();
   bool HasPlayer() const;
@@ -219,6 +218,13 @@ class QuarterOutline : public Behaviour<QuarterOutline> {
 // Dragging: follows the mouse or the first touch while the pointer stays over the card.
 class PlayerCard : public Behaviour<PlayerCard> {
  public:
+  // Picked up by a press on its collider and carried by the drag while the pointer stays in
+  // its grab box; kept inside the edges.
+  bool HandlesPointer() const override { return true; }
+  bool HandlesDrag() const override { return true; }
+  void OnPointerDown(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
   void Update() override;
 };
 

@@ -47,7 +47,6 @@ bool ParseInt(const std::string& s, int& out) {
   return ec == std::errc() && ptr == s.data() + e;
 }
 
-const char* const kStars[3] = {"Content/Star/Star_1_Active", "Content/Star/Star_2_Active", "Content/Star/Star_3_Active"};
 
 }  // namespace
 
@@ -269,15 +268,7 @@ void PublicManager::GetGame() {
 
 // ---------------------------------------------------------------- starting a game
 
-void PublicManager::ResetStars() {
-  GameObject* c = completeUI.Get();
-  if (!c) return;
-  for (const char* path : kStars)
-    if (GameObject* s = c->Find(path)) {
-      if (auto* img = s->GetComponent<Image>()) DOFade(img, 0, pair_rules::starResetTime);
-      DOScale(s, Vector3{2, 2, 0}, pair_rules::starResetTime);
-    }
-}
+void PublicManager::ResetStars() { ResetCompletePanel(CompletePanelPartsOf(completeUI.Get())); }
 
 void PublicManager::ReStartGame() {
   StopCoroutine("delayCreatePlayer");
@@ -629,14 +620,13 @@ void PublicManager::EndGame() {
   if (auto* ca = CommonAudio::instance()) PlayRandomClip(ca->audioCompletes);
   gameCompleteTime = GetTime(gameTime);
   Debug::Log(gameCompleteTime.timeText());
-  if (GameObject* c = completeUI.Get()) {
-    c->SetActive(true);
-    c->SetAsLastSibling();
-    if (GameObject* w = c->Find("Content/WrongTimes/Times"))
-      if (auto* t = w->GetComponent<Text>()) t->text = std::to_string(wrongTime);
-    if (GameObject* w = c->Find("Content/TimeBox/TimeText"))
-      if (auto* t = w->GetComponent<Text>()) t->text = gameCompleteTime.timeText();
-    ApplyGentleComplete(c);
+  CompletePanelParts done = CompletePanelPartsOf(completeUI.Get());
+  if (done.panel) {
+    done.panel->SetActive(true);
+    done.panel->SetAsLastSibling();
+    if (done.wrong) done.wrong->text = std::to_string(wrongTime);
+    if (done.time) done.time->text = gameCompleteTime.timeText();
+    ApplyGentleComplete(done.panel);
   }
   SetStarCount(gameTime);
   XMLFileLoad::WriteHistoryXML(starCount, level, (int)gameTime, wrongTime);
@@ -653,34 +643,14 @@ void PublicManager::EndGame() {
   AfterFinishedGame(result, completeUI.Get());
 }
 
-StarTests PublicManager::EarnedStars(float time) const {
-  return TestStars(time, wrongTime, StarLimits::TimeAndWrong((float)(total * diff), (float)diff));
-}
+StarLimits PublicManager::Limits() const { return StarLimits::TimeAndWrong((float)(total * diff), (float)diff); }
+
+StarTests PublicManager::EarnedStars(float time) const { return TestStars(time, wrongTime, Limits()); }
 
 void PublicManager::SetStarCount(float time) {
-  StarTests passed = EarnedStars(time);
-  if (ParentSettings::GentleMode()) passed = {true, true};  // stars for finishing
-  for (bool star : {passed.time, passed.second}) {
-    if (!star) continue;
-    ++starCount;
-    Debug::Log("获得一个星" + std::to_string(starCount));
-  }
-  Sequence s;
-  s.AppendInterval(pair_rules::starStepTime);
-  GameObject* c = completeUI.Get();
-  if (!c || starCount < 1 || starCount > 3) return;
-  for (int i = 0; i < starCount; ++i) {
-    GameObject* star = c->Find(kStars[i]);
-    if (!star) continue;
-    star->SetActive(true);
-    if (auto* img = star->GetComponent<Image>()) {
-      s.Append(DOFade(img, 1, pair_rules::starStepTime));
-      s.Join(DOScale(star, Vector3{1, 1, 0}, pair_rules::starStepTime));
-    } else {
-      s.Append(DOScale(star, Vector3{1, 1, 0}, pair_rules::starStepTime));
-    }
-    s.Join(DOLocalRotate(star, {0, 360, 0}, pair_rules::starStepTime, RotateMode::Fast));
-  }
+  starCount = FrameStars(time, wrongTime, Limits());
+  for (int n = 2; n <= starCount; ++n) Debug::Log("获得一个星" + std::to_string(n));
+  ShowStars(CompletePanelPartsOf(completeUI.Get()), starCount);
 }
 
 void PublicManager::PlayItemName(int item) {

@@ -96,6 +96,11 @@ struct Layout {
   static constexpr float chipLeft = -560;  // left edge of the first chip of a row
   static constexpr float chipGap = 26;
   static constexpr float saveX = -330, startX = 330;
+  static inline const SettingsPanelLayout settings{.boxPos = {0, 0}, .boxSize = panelSize, .title = "配对游戏",
+                                                   .titlePos = {0, titleY}, .titleSize = titleSize, .titleFont = titleFont,
+                                                   .titleColor = palette::pinkText, .labelX = rowLabelX,
+                                                   .labelSize = rowLabelSize, .labelFont = rowLabelFont,
+                                                   .startPos = {startX, buttonRowY}};
   static constexpr Vector2 rowButtonSize{340, 112};
   static constexpr float savedHintBelow = 78;
   static constexpr Vector2 savedHintSize{400, 44};
@@ -178,8 +183,7 @@ void FollowLabel(Toggle* t) {
 }
 
 GameObject* MakeRowLabel(GameObject* panel, const std::string& name, const std::string& text, float y) {
-  return MakeBoldLabel(panel, name, text, {Layout::rowLabelX, y}, Layout::rowLabelSize, Layout::rowLabelFont,
-                       palette::ink, TextAnchor::MiddleLeft);
+  return BuildRowLabel(panel, Layout::settings, name, text, y)->gameObject();
 }
 
 // The x of chip i in a settings row of chips of the given size.
@@ -355,9 +359,8 @@ void BuildPairCompletePanel(PairScene& s) {
   });
 }
 
-// Title, hint, the way home and the close button (shown once the menu button opened the panel).
+// The hint, the way home and the close button (shown once the menu button opened the panel).
 void BuildMenuHeader(PairScene& s, GameObject* panel) {
-  MakeBoldLabel(panel, "Title", "配对游戏", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::pinkText);
   MakeLabel(panel, "Hint", "把下面的卡片拖到一样的图片上", {0, Layout::hintY}, Layout::hintSize, Layout::hintFont,
             Darken(palette::ink, Layout::hintInk));
 
@@ -527,7 +530,7 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
       if (Text* t = savedText.Get()) t->text = "";
     });
   });
-  Button* start = MakeStartButton(panel, "StartButton", {Layout::startX, Layout::buttonRowY});
+  Button* start = BuildSettingsStart(panel, Layout::settings);
   start->onClick.AddListener([pmRef, mmRef] {
     PublicManager* p = pmRef.Get();
     if (!p) return;
@@ -547,7 +550,7 @@ void BuildSettingsPanel(PairScene& s) {
   s.menu = MakeBackdrop(s.canvas, "Menu");
   s.menu->AddComponent<HideCornerHome>();  // the menu has its own
   SayWhenShown(s.menu);
-  GameObject* panel = MakePanel(s.menu, "Panel", {0, 0}, Layout::panelSize, palette::paper);
+  GameObject* panel = BuildSettingsBox(s.menu, "Panel", Layout::settings).box;
   s.pm->menu = s.menu;
   BuildMenuHeader(s, panel);
   BuildTypeScroll(s.pm, panel);

@@ -86,6 +86,11 @@ struct Layout {
   static constexpr float langFaceInset = 4;
   static constexpr int langFont = 40;
   static constexpr float closeX = 420;
+  static inline const SettingsPanelLayout settings{.boxPos = panelPos, .boxSize = panelSize, .title = "认读卡片",
+                                                   .titlePos = {0, titleY}, .titleSize = titleSize, .titleFont = titleFont,
+                                                   .titleColor = palette::orangeText, .labelX = labelX,
+                                                   .labelSize = labelSize, .labelFont = labelFont,
+                                                   .labelAlign = TextAnchor::MiddleCenter, .startPos = {0, startY}};
   static inline const std::vector<TypeElement> types{TypeElement::Num,     TypeElement::Animal,     TypeElement::Word,
                                                      TypeElement::Vegetable, TypeElement::Transport, TypeElement::Clothes,
                                                      TypeElement::Article,   TypeElement::Appliances, TypeElement::Fruit,
@@ -276,7 +281,7 @@ struct Panel {
 };
 
 void RowTitle(GameObject* panel, const std::string& name, const std::string& text, float y) {
-  MakeBoldLabel(panel, name, text, {Layout::labelX, y}, Layout::labelSize, Layout::labelFont, palette::ink);
+  BuildRowLabel(panel, Layout::settings, name, text, y);
 }
 
 float Column(int i) { return Layout::firstColumn + i * Layout::columnStep; }
@@ -329,14 +334,13 @@ void BuildLanguageRow(Panel& p) {
 
 Panel BuildSetUpPanel(GameObject* canvas) {
   Panel p{};
-  p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
+  p.root = BuildSettingsBox(canvas, "SetUpPanel", Layout::settings).box;
   SayWhenShown(p.root);
-  MakeBoldLabel(p.root, "Title", "认读卡片", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::orangeText);
   BuildTypeRows(p);
   BuildHideTimeRow(p);
   BuildPlayRow(p);
   BuildLanguageRow(p);
-  p.start = MakeStartButton(p.root, "StartButton", {0, Layout::startY});
+  p.start = BuildSettingsStart(p.root, Layout::settings);
   p.close = MakeResumeButton(p.root, "CloseButton", {Layout::closeX, Layout::startY});
   p.close->gameObject()->SetActive(false);
   return p;
