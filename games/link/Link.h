@@ -43,6 +43,7 @@ class CardLinkControl : public Behaviour<CardLinkControl> {
   Vector2 zoom{1.2f, 1.2f};
   float time = 0;
   CardPos cardPosition = CardPos::One;
+  Ref<GameObject> liftMark, rightMark;  // where a line may start or end on this card
 
   bool HandlesPointer() const override { return true; }
   // The line follows the pointer that pressed this card, through the engine's drag hooks.

@@ -99,7 +99,9 @@ GameObject* BuildCardTemplate() {
   right->AddComponent<Image>(Sprite::Load("ui/circle"), Layout::markColor);
   auto* display = card->AddComponent<LinkCardDisplay>();
   display->cardImg = picture;
-  card->AddComponent<CardLinkControl>();
+  auto* control = card->AddComponent<CardLinkControl>();
+  control->liftMark = lift;
+  control->rightMark = right;
   return card;
 }
 

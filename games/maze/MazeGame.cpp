@@ -81,9 +81,8 @@ bool MazeGameManager::GameStart() {
   // The stars of the last game must not show on this game's panel.
   if (auto* complete = GetComponent<CompleteUI>()) {
     // A replay pressed while the last stars still fly in: stop them before fading them out.
-    if (GameObject* panel = complete->completeUI.Get())
-      for (int n = 1; n <= 3; ++n)
-        if (GameObject* star = panel->Find("Content/Star/Star_" + std::to_string(n) + "_Active")) DOTween::Kill(star);
+    for (Image* star : CompletePanelPartsOf(complete->completeUI.Get()).stars)
+      if (star) DOTween::Kill(star->gameObject());
     complete->HideCompleteUI();
     complete->ResetCompleteUI();
   }

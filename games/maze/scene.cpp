@@ -216,14 +216,14 @@ void BuildPausePanel(MazeScene& s) {
 GameObject* BuildMazeCompletePanel(MazeScene& s, CompleteUI* complete) {
   Ref<CompleteUI> completeRef = complete;
   Ref<GameObject> settingsRef = s.panel;
-  GameObject* completePanel = BuildCompletePanel(s.canvas, [completeRef, settingsRef] {
+  CompletePanelParts parts = BuildCompletePanelParts(s.canvas, [completeRef, settingsRef] {
     // Play again: back to the settings, with the last choices kept.
     if (completeRef) completeRef->HideCompleteUI();
     if (settingsRef) settingsRef->SetActive(true);
   });
-  if (GameObject* wrongBox = completePanel->Find("Content/WrongTimes")) wrongBox->SetActive(false);
-  if (GameObject* timeBox = completePanel->Find("Content/TimeBox")) timeBox->SetAnchoredPosition(Layout::completeTimeBoxPos);
-  return completePanel;
+  parts.wrongBox->SetActive(false);
+  parts.timeBox->SetAnchoredPosition(Layout::completeTimeBoxPos);
+  return parts.panel;
 }
 
 // The manager and the pieces beside it, wired to the templates and the panels.

@@ -377,9 +377,9 @@ void PuzzleBoard::Scatter() {
   // The largest piece with its tabs decides the slot a piece needs.
   Vector2 need{0, 0};
   for (PuzzlePiece* p : pieces)
-    if (GameObject* pic = p->gameObject()->Find("Picture")) {
-      need.x = std::max(need.x, pic->sizeDelta().x);
-      need.y = std::max(need.y, pic->sizeDelta().y);
+    if (RawImage* pic = p->picture.Get()) {
+      need.x = std::max(need.x, pic->gameObject()->sizeDelta().x);
+      need.y = std::max(need.y, pic->gameObject()->sizeDelta().y);
     }
   std::vector<int> order(pieces.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = (int)i;

@@ -212,12 +212,12 @@ void GiveSettings(PuzzleBoard* board, const SettingsParts& p) {
 // no wrong answers, so only the time is shown.
 void BuildDonePanel(GameObject* canvas, PuzzleBoard* board, CompleteUI* complete) {
   Ref<PuzzleBoard> ref(board);
-  GameObject* done = BuildCompletePanel(canvas, [ref] {
+  CompletePanelParts parts = BuildCompletePanelParts(canvas, [ref] {
     if (PuzzleBoard* b = ref.Get()) b->GameStart();
   });
-  GameObject* content = done->Find("Content");
-  if (GameObject* w = content->Find("WrongTimes")) w->SetActive(false);
-  if (GameObject* t = content->Find("TimeBox")) t->SetAnchoredPosition({0, t->anchoredPosition().y});
+  GameObject* done = parts.panel;
+  parts.wrongBox->SetActive(false);
+  parts.timeBox->SetAnchoredPosition({0, parts.timeBox->anchoredPosition().y});
   AddCompleteButton(done, "NextButton", "ui/icon_arrow_right", palette::blue, Layout::doneButtonsApart, [ref] {
     if (PuzzleBoard* b = ref.Get()) b->NextPicture();
   });

@@ -446,7 +446,7 @@ void BuildTurnScene() {
 
   GameObject* canvas = Canvas::Create("Canvas", Layout::orderCanvas);
   msg->messageUI = BuildMessageBar(canvas);
-  MakeHomeButton(canvas);
+  Button* home = MakeHomeButton(canvas);
   BuildPauseButton(canvas, m);
   BuildTipsPanel(canvas, m);
   BuildHelpers(canvas, m);
@@ -455,7 +455,7 @@ void BuildTurnScene() {
   BuildSettingsPanel(canvas, setUp, m);
   BuildPause(canvas, m);
   // The way home stays in reach above the settings panel's backdrop.
-  if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
+  home->gameObject()->SetSiblingIndex(canvas->childCount() - 1);
   Ref<TurnGameManager> mgr(m);
   complete->completeUI = BuildCompletePanel(canvas, [mgr] {
     if (TurnGameManager* gm = mgr.Get()) gm->GameStart();

@@ -276,14 +276,14 @@ void BuildWriteScene() {
   MessageBarParts bar = BuildMessageBarParts(canvas);
   msg->messageUI = bar.bar;
   for (Text* t : {bar.wrongTitle, bar.wrong, bar.wrongUnit, bar.timeTitle, bar.time}) m->barCounts.emplace_back(t);
-  MakeHomeButton(canvas);
+  Button* home = MakeHomeButton(canvas);
   BuildPauseButton(canvas, m);
   BuildModelPanel(canvas, m);
   BuildPicturePanel(canvas, m);
   BuildSettingsPanel(canvas, setUp, m);
   BuildPause(canvas, m);
   // The way home stays in reach above the settings panel's backdrop.
-  if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
+  home->gameObject()->SetSiblingIndex(canvas->childCount() - 1);
   Ref<WriteGameManager> mgr(m);
   complete->completeUI = BuildCompletePanel(canvas, [mgr] {
     if (WriteGameManager* gm = mgr.Get()) gm->GameStart();
