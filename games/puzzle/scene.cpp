@@ -58,6 +58,24 @@ struct Layout {
   static constexpr float doneButtonsApart = 220;
 };
 
+// The settings panel in the one layout every game's panel has.
+SettingsPanelLayout MenuLayout() {
+  SettingsPanelLayout l;
+  l.boxPos = Layout::menuPos;
+  l.boxSize = Layout::menuSize;
+  l.title = "拼图";
+  l.titlePos = {0, Layout::rowTitle};
+  l.titleSize = Layout::titleSize;
+  l.titleFont = Layout::titleFont;
+  l.titleColor = palette::orangeText;
+  l.labelX = Layout::menuLabelX;
+  l.labelSize = Layout::rowTitleSize;
+  l.labelFont = Layout::rowTitleFont;
+  l.labelAlign = TextAnchor::MiddleRight;
+  l.startPos = {0, Layout::rowButtons};
+  return l;
+}
+
 const Color kRim = Color::Hex(0xF2A65A);
 const Color kPaper = Color::white();
 const Color kHint = Color::Hex(0x6E6E86);              // quiet text on the paper
@@ -70,9 +88,8 @@ const std::vector<BuiltInPicture> kBuiltIns = {
     {"bg/color", "cards/Animal/1/22"},    {"bg/home", ""},
 };
 
-GameObject* RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  return MakeBoldLabel(panel, name, title, {Layout::menuLabelX, y}, Layout::rowTitleSize, Layout::rowTitleFont,
-                       palette::ink, TextAnchor::MiddleRight);
+void RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
+  BuildRowLabel(panel, MenuLayout(), name, title, y);
 }
 
 GameObject* Group(GameObject* panel, const std::string& name) { return MakeToggleGroup(panel, name, {0, 0}, Layout::menuSize); }
@@ -131,8 +148,8 @@ SettingsParts BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleF
   GameObject* shade = parts.panel = MakeBackdrop(canvas, "Panel");  // blocks the table behind
   SayWhenShown(shade);
   shade->AddComponent<CanvasGroup>();
-  GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
-  MakeBoldLabel(panel, "Title", "拼图", {0, Layout::rowTitle}, Layout::titleSize, Layout::titleFont, palette::orangeText);
+  const SettingsPanelLayout menu = MenuLayout();
+  GameObject* panel = BuildSettingsBox(shade, "Content", menu).box;
   Ref<PuzzleBoard> ref(board);
 
   // Where the picture comes from: one's own (the dialog) or the built-in strip.
@@ -185,7 +202,7 @@ SettingsParts BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleF
                              {Layout::menuFirstX + Layout::outlineChip.x / 2, Layout::rowOutline}, Layout::outlineChip,
                              palette::pink, true);
 
-  parts.start = MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
+  parts.start = BuildSettingsStart(panel, menu);
   parts.start->onClick.AddPersistentNoArgs(board, &PuzzleBoard::StartFromMenu);
   parts.cont = MakeResumeButton(panel, "ContinueButton", {tuning.menuButtonsApart, Layout::rowButtons});
   parts.cont->onClick.AddPersistentNoArgs(board, &PuzzleBoard::GameContinue);

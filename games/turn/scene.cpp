@@ -97,6 +97,24 @@ struct Layout {
   static constexpr float smallChipStep = 140;
 };
 
+// The settings panel in the one layout every game's panel has.
+SettingsPanelLayout MenuLayout() {
+  SettingsPanelLayout l;
+  l.boxPos = Layout::menuPos;
+  l.boxSize = Layout::menuSize;
+  l.title = "翻一翻";
+  l.titlePos = Layout::menuTitlePos;
+  l.titleSize = Layout::menuTitleSize;
+  l.titleFont = Layout::menuTitleFont;
+  l.titleColor = palette::orangeText;
+  l.labelX = Layout::menuLabelX;
+  l.labelSize = Layout::menuLabelSize;
+  l.labelFont = Layout::menuLabelFont;
+  l.labelAlign = TextAnchor::MiddleRight;
+  l.startPos = {0, Layout::rowButtons};
+  return l;
+}
+
 const Color kCurtain = Color::Hex(0xFFF4D6);
 const Color kOverlay = Color::Hex(0xC9B8F0);
 const Color kCellTint = Color::white();
@@ -228,8 +246,8 @@ GameObject* BuildHideTemplate() {
   return t;
 }
 
-GameObject* RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  return MakeRowTitle(panel, name, title, {Layout::menuLabelX, y}, Layout::menuLabelSize, Layout::menuLabelFont);
+void RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
+  BuildRowLabel(panel, MenuLayout(), name, title, y);
 }
 
 // A row of toggles in one group under its title; returns the group object.
@@ -243,9 +261,8 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the board behind
   SayWhenShown(shade);
   shade->AddComponent<CanvasGroup>();
-  GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
-  MakeBoldLabel(panel, "Title", "翻一翻", Layout::menuTitlePos, Layout::menuTitleSize, Layout::menuTitleFont,
-                palette::orangeText);
+  const SettingsPanelLayout menu = MenuLayout();
+  GameObject* panel = BuildSettingsBox(shade, "Content", menu).box;
 
   GameObject* types = ToggleRow(panel, "TypeGroup", "内容", Layout::rowType1);
   for (int i = 0; i < (int)std::size(kTypes); ++i) {
@@ -280,8 +297,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   Toggle* fix = MakeToggle(panel, "FixSeq", "按顺序一个一个翻", {Layout::menuFirstX + Layout::fixShift, Layout::rowFix},
                            Layout::fixSize, palette::pink, false);
 
-  Button* start =
-      MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
+  Button* start = BuildSettingsStart(panel, menu);
   start->onClick.AddPersistentNoArgs(m, &TurnGameManager::StartFromMenu);
   Button* cont = MakeResumeButton(panel, "ContinueButton", {m->menuButtonsApart, Layout::rowButtons});
   cont->onClick.AddPersistentNoArgs(m, &TurnGameManager::ContinueFromMenu);

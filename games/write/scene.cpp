@@ -58,6 +58,24 @@ struct Layout {
   static constexpr int startLevel = 1;
 };
 
+// The settings panel in the one layout every game's panel has.
+SettingsPanelLayout MenuLayout() {
+  SettingsPanelLayout l;
+  l.boxPos = Layout::menuPos;
+  l.boxSize = Layout::menuSize;
+  l.title = "写一写";
+  l.titlePos = Layout::menuTitlePos;
+  l.titleSize = Layout::menuTitleSize;
+  l.titleFont = Layout::menuTitleFont;
+  l.titleColor = palette::orangeText;
+  l.labelX = Layout::menuLabelX;
+  l.labelSize = Layout::menuLabelSize;
+  l.labelFont = Layout::menuLabelFont;
+  l.labelAlign = TextAnchor::MiddleRight;
+  l.startPos = {0, Layout::rowButtons};
+  return l;
+}
+
 const Color kPaper = Color::Hex(0xFFFEFA);
 const Color kRim = Color::Hex(0xE8505B);
 const Color kDash = Color(0.91f, 0.31f, 0.36f, 0.55f);
@@ -174,8 +192,8 @@ void BuildPicturePanel(GameObject* canvas, WriteGameManager* m) {
   m->pictureName = name->GetComponent<Text>();
 }
 
-GameObject* RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  return MakeRowTitle(panel, name, title, {Layout::menuLabelX, y}, Layout::menuLabelSize, Layout::menuLabelFont);
+void RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
+  BuildRowLabel(panel, MenuLayout(), name, title, y);
 }
 
 std::vector<int> Range(int from, int to) {
@@ -187,9 +205,8 @@ std::vector<int> Range(int from, int to) {
 GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameManager* m) {
   GameObject* shade = MakeBackdrop(canvas, "Panel");
   shade->AddComponent<CanvasGroup>();
-  GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
-  MakeBoldLabel(panel, "Title", "写一写", Layout::menuTitlePos, Layout::menuTitleSize, Layout::menuTitleFont,
-                palette::orangeText);
+  const SettingsPanelLayout menu = MenuLayout();
+  GameObject* panel = BuildSettingsBox(shade, "Content", menu).box;
 
   RowTitle(panel, "KindGroupTitle", "写什么", Layout::rowKind);
   GameObject* kinds = MakeToggleGroup(panel, "KindGroup", {0, 0}, Layout::menuSize);
@@ -215,7 +232,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
   Toggle* english = MakeToggle(panel, "SayEnglish", "也说英文", {sx + Layout::switchStep, Layout::rowSwitches},
                                Layout::switchSize, palette::blue, true);
 
-  Button* start = MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
+  Button* start = BuildSettingsStart(panel, menu);
   start->onClick.AddPersistentNoArgs(m, &WriteGameManager::StartFromMenu);
   Button* cont = MakeResumeButton(panel, "ContinueButton", {m->menuButtonsApart, Layout::rowButtons});
   cont->onClick.AddPersistentNoArgs(m, &WriteGameManager::ContinueFromMenu);
