@@ -195,9 +195,22 @@ void BuildToolBar(LinkScene& s) {
   s.tools->SetActive(false);
 }
 
+// The panel's labels and start button in the one settings layout; its box stays behind the
+// choices, which lie on the shade itself.
+SettingsPanelLayout MenuLayout() {
+  SettingsPanelLayout l;
+  l.boxPos = Layout::boxPos;
+  l.boxSize = Layout::boxSize;
+  l.labelX = Layout::labelX;
+  l.labelSize = Layout::labelSize;
+  l.labelFont = Layout::labelFont;
+  l.labelAlign = TextAnchor::MiddleRight;
+  l.startPos = {0, Layout::rowButtons};
+  return l;
+}
+
 void RowLabel(GameObject* panel, const std::string& name, const std::string& text, float y) {
-  MakeBoldLabel(panel, name, text, {Layout::labelX, y}, Layout::labelSize, Layout::labelFont, palette::ink,
-                TextAnchor::MiddleRight);
+  BuildRowLabel(panel, MenuLayout(), name, text, y);
 }
 
 GameObject* BuildNumberRow(GameObject* panel, const NumberRow& row) {
@@ -236,7 +249,7 @@ void BuildSettingsPanel(LinkScene& s) {
   s.columnGroup = BuildNumberRow(panel, kColumns);
   s.cardsGroup = BuildNumberRow(panel, kGroups);
   s.levelGroup = BuildNumberRow(panel, kLevels);
-  s.startBtn = MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
+  s.startBtn = BuildSettingsStart(panel, MenuLayout());
   s.resumeBtn = MakeResumeButton(panel, "ContinueButton", {kTuning.menuButtonsApart, Layout::rowButtons});
   s.resumeBtn->gameObject()->SetActive(false);
   UseAdaptiveLevel(s.levelGroup, "LinkGame", s.typeGroup, PressOf(s.startBtn));

@@ -172,10 +172,25 @@ GameObject* ToggleRowGroup(GameObject* panel, const std::string& name, float y, 
 }
 
 // Settings panel: size, level, tips and start.
+// The panel's box, title and start button in the one settings layout; its rows are titled
+// above their chips.
+SettingsPanelLayout MenuLayout() {
+  SettingsPanelLayout l;
+  l.boxPos = Layout::panelPos;
+  l.boxSize = Layout::panelSize;
+  l.title = "迷宫  Maze";
+  l.titlePos = {0, Layout::titleY};
+  l.titleSize = Layout::titleSize;
+  l.titleFont = Layout::titleFont;
+  l.titleColor = palette::greenText;
+  l.startPos = Layout::startPos;
+  return l;
+}
+
 void BuildSettingsPanel(MazeScene& s) {
-  GameObject* panel = s.panel = MakePanel(s.canvas, "Panel", Layout::panelPos, Layout::panelSize, palette::paper);
+  const SettingsPanelLayout menu = MenuLayout();
+  GameObject* panel = s.panel = BuildSettingsBox(s.canvas, "Panel", menu).box;
   SayWhenShown(panel);
-  MakeBoldLabel(panel, "Title", "迷宫  Maze", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::greenText);
   MakeLabel(panel, "GridTitle", "大小  Size", {0, Layout::gridTitleY}, Layout::rowTitleSize, Layout::rowTitleFont,
             palette::ink);
   const float gridMid = (Layout::gridRowY[0] + Layout::gridRowY[1]) / 2;
@@ -200,7 +215,7 @@ void BuildSettingsPanel(MazeScene& s) {
     tg->gameObject()->AddComponent<CountControlElement>(i + 1);
   }
   s.tipsToggle = MakeToggle(panel, "TipsGroup", "提示  Tips", Layout::tipsPos, Layout::tipsSize, palette::purple, true);
-  s.start = MakeStartButton(panel, "StartButton", Layout::startPos);
+  s.start = BuildSettingsStart(panel, menu);
 }
 
 // Pause panel: continue, or back to the settings.
