@@ -73,6 +73,33 @@ TEST(MessageBar, LayoutAndUpdates) {
   EXPECT_FALSE(bar->activeSelf());
 }
 
+// The typed parts are the bar's own texts, each at the name the frame writes through, so a game
+// that hides a part hides what the frame would fill.
+TEST(MessageBar, PartsAreTheBarsOwnTexts) {
+  Harness h;
+  GameObject* canvas = Canvas::Create("Canvas");
+  MessageBarParts parts = BuildMessageBarParts(canvas, "Bar");
+  ASSERT_NE(parts.bar, nullptr);
+  EXPECT_EQ(parts.bar->name, "Bar");
+  const std::pair<Text* MessageBarParts::*, const char*> cases[] = {
+      {&MessageBarParts::levelTitle, "LevelTitle"}, {&MessageBarParts::level, "Level"},
+      {&MessageBarParts::wrongTitle, "WrongTitle"}, {&MessageBarParts::wrong, "Wrong"},
+      {&MessageBarParts::wrongUnit, "WrongUnit"},   {&MessageBarParts::timeTitle, "TimeTitle"},
+      {&MessageBarParts::time, "Time"},
+  };
+  for (const auto& [part, name] : cases) {
+    Text* t = parts.*part;
+    ASSERT_NE(t, nullptr) << name;
+    EXPECT_EQ(t, TextAt(parts.bar, name)) << name;
+  }
+  auto* msg = GameObject::Create("Manager")->AddComponent<MessageUI>();
+  msg->messageUI = parts.bar;
+  msg->SetMessageUI("难度: ", "4", "错误次数: ", "2", true, "时间: ", 75.4f);
+  EXPECT_EQ(parts.level->text, "4");
+  EXPECT_EQ(parts.wrong->text, "2");
+  EXPECT_EQ(parts.time->text, "00 : 01 : 15");
+}
+
 struct PanelFixture {
   GameObject* canvas;
   GameObject* panel;
@@ -433,6 +460,28 @@ TEST(WidgetsKit, HomeButtonGoesHome) {
 namespace {
 // The completion panel has its own home button: the corner one, dimmed under the backdrop, goes
 // away while the panel is up and comes back after.
+// Each of the scene switch's operations loads its own scene, and only that one.
+TEST(WidgetsKit, SceneSwitchOperationsLoadTheirScenes) {
+  const std::pair<void (HomeManager::*)(), const char*> cases[] = {
+      {&HomeManager::GoToHome, "HomePage"},         {&HomeManager::GoToPairGame, "PairGame"},
+      {&HomeManager::GoToMazeGame, "MazeGame"},     {&HomeManager::GoToFindGame, "FindGame"},
+      {&HomeManager::GoToReadGame, "ReadGame"},     {&HomeManager::GoToLinkGame, "LinkGame"},
+      {&HomeManager::GoToColorGame, "ColorGame"},   {&HomeManager::GoToWriteGame, "WriteGame"},
+      {&HomeManager::GoToTurnGame, "TurnGame"},
+  };
+  for (const auto& [op, scene] : cases) {
+    SCOPED_TRACE(scene);
+    Harness h;
+    for (const auto& [unused, name] : cases) SceneManager::RegisterScene(name, [] {});
+    SceneManager::RegisterScene("Start", [] { GameObject::Create("Switch")->AddComponent<HomeManager>(); });
+    h.Load("Start");
+    HomeManager* hm = GameObject::FindPath("Switch")->GetComponent<HomeManager>();
+    (hm->*op)();
+    h.Frame();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), scene);
+  }
+}
+
 TEST(CompletePanel, PutsTheCornerHomeAwayWhileShown) {
   Harness h;
   SceneManager::RegisterScene("Fixture", [] {
