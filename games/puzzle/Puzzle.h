@@ -139,13 +139,14 @@ struct PuzzleTuning {
   float wholeFadeTime = 0.45f;
   float completeDelay = 0.5f;
   float menuButtonsApart = 100;  // start and continue side by side while paused
-  // Seconds a piece, a level each: three stars under this, two under twice this.
+  // Seconds a piece, one for each level of the cut (PuzzleLevels): three stars under this, two
+  // under twice this.
   std::vector<int> levelDegree{12, 10, 9, 8, 7};
   std::string configFile = "/XmlFile/PuzzleConfig.xml";
   std::string rememberFile = "/Puzzle/LastPicture.jpg";  // under the persistent folder
   int rememberSide = 1600;                 // longest side of the remembered copy
   size_t rememberMaxBytes = 4u << 20;
-  int levels() const { return (int)levelDegree.size(); }
+  int levels() const { return PuzzleLevels(); }
 };
 
 // The jigsaw of the "PuzzleGame" scene: the settings panel, the cut, the pieces on the table,
