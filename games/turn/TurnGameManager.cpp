@@ -13,6 +13,12 @@ const char* kCountDownTag = "CountDown";
 const char* kAddOneTag = "AddOne";
 
 SpriteRenderer* CoverRenderer(GameObject* cover) { return cover ? cover->GetComponent<SpriteRenderer>() : nullptr; }
+// The widget of a helper the manager holds as its scene object (the peek button, the switch).
+template <class T>
+T* WidgetOf(const Ref<GameObject>& g) {
+  GameObject* o = g.Get();
+  return o ? o->GetComponent<T>() : nullptr;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- positions
@@ -141,8 +147,7 @@ bool TurnGameManager::GameStart() {
   for (GameObject* a : GameObject::FindGameObjectsWithTag(kAddOneTag)) DestroyImmediate(a);
   // A peek still waiting belongs to the old game: end it and give the button back.
   StopCoroutine("DelayCloseUpper");
-  if (GameObject* tb = TipsBtn.Get())
-    if (Button* b = tb->GetComponent<Button>()) b->interactable = true;
+  if (Button* b = WidgetOf<Button>(TipsBtn)) b->interactable = true;
   CompleteUI* complete = GetComponent<CompleteUI>();
   if (complete) {
     complete->ResetCompleteUI();
@@ -172,8 +177,7 @@ bool TurnGameManager::GameStart() {
 
   // The helpers of the play phase come back with the covers; the switch starts off.
   SetTipsShown(false);
-  if (GameObject* t = toggleHideEmpty.Get())
-    if (Toggle* tg = t->GetComponent<Toggle>()) tg->SetIsOnWithoutNotify(false);
+  if (Toggle* tg = WidgetOf<Toggle>(toggleHideEmpty)) tg->SetIsOnWithoutNotify(false);
   hiddenEmpty = false;
   if (Text* t = tipsBtnCount.Get()) t->text = std::to_string(btnCount);
 
@@ -186,11 +190,10 @@ bool TurnGameManager::GameStart() {
   if (GameObject* t = tipsUI.Get()) t->SetActive(true);
   if (Text* t = cardTipsName.Get()) t->text = target.name;
   if (Text* t = cardTipsCount.Get()) t->text = std::to_string(count);
-  if (GameObject* img = cardTipsImg.Get())
-    if (Image* i = img->GetComponent<Image>()) {
-      i->sprite = currentCardImg;
-      i->color = currentCardColor;
-    }
+  if (Image* i = WidgetOf<Image>(cardTipsImg)) {
+    i->sprite = currentCardImg;
+    i->color = currentCardColor;
+  }
   if (Text* t = cardTipsFindCount.Get()) t->text = std::to_string(findCount);
   hasGame = true;
   if (GameObject* p = pauseBtn.Get()) p->SetActive(true);  // hidden at the last find of a game before
@@ -325,8 +328,7 @@ void TurnGameManager::DestroyDownGroup() {
 
 void TurnGameManager::TipsBtnClick() {
   if (!isGameStart || btnCount <= 0) return;
-  if (GameObject* tb = TipsBtn.Get())
-    if (Button* b = tb->GetComponent<Button>()) b->interactable = false;
+  if (Button* b = WidgetOf<Button>(TipsBtn)) b->interactable = false;
   isGameStart = false;
   btnCount -= 1;
   if (Text* t = tipsBtnCount.Get()) t->text = std::to_string(btnCount);
@@ -339,20 +341,15 @@ Routine TurnGameManager::DelayCloseUpper() {
   co_await WaitForSeconds(peekTime);
   if (GameObject* up = upperParent.Get())
     for (int i = 0; i < up->childCount(); ++i) BringBack(up->GetChild(i));
-  if (GameObject* tb = TipsBtn.Get()) {
-    if (Button* b = tb->GetComponent<Button>()) b->interactable = true;
-    isGameStart = true;
-    if (btnCount == 0) tb->SetActive(false);
-  } else {
-    isGameStart = true;
-  }
+  if (Button* b = WidgetOf<Button>(TipsBtn)) b->interactable = true;
+  isGameStart = true;
+  if (GameObject* tb = TipsBtn.Get(); tb && btnCount == 0) tb->SetActive(false);
 }
 
 // Hidden cells keep their objects (and the routines they own): only their drawing and their
 // press area go away, so switching back shows them exactly as they were.
 void TurnGameManager::HideEmptyGrid() {
-  GameObject* t = toggleHideEmpty.Get();
-  Toggle* tg = t ? t->GetComponent<Toggle>() : nullptr;
+  Toggle* tg = WidgetOf<Toggle>(toggleHideEmpty);
   if (!isGameStart) {
     // The switch shows what the grid does: a change it cannot make now is undone.
     if (tg) tg->SetIsOnWithoutNotify(hiddenEmpty);
@@ -398,8 +395,7 @@ void TurnGameManager::CreateHide() {
   if (!isGameStart) return;
   GameObject* tmpl = hidePrefab.Get();
   GameObject* group = hideGroup.Get();
-  GameObject* add = addHide.Get();
-  Button* b = add ? add->GetComponent<Button>() : nullptr;
+  Button* b = WidgetOf<Button>(addHide);
   if (!tmpl || !group || (b && !b->interactable)) return;
   GameObject* overlay = Instantiate(tmpl, group);
   const int cx = Screen::width() / 2, cy = Screen::height() / 2;
@@ -411,8 +407,7 @@ void TurnGameManager::CreateHide() {
 
 Routine TurnGameManager::DelayBtnClick() {
   co_await WaitForSeconds(addHideGuard);
-  if (GameObject* add = addHide.Get())
-    if (Button* b = add->GetComponent<Button>()) b->interactable = true;
+  if (Button* b = WidgetOf<Button>(addHide)) b->interactable = true;
 }
 
 void TurnGameManager::DeleteHide() {
