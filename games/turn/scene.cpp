@@ -256,8 +256,8 @@ GameObject* ToggleRow(GameObject* panel, const std::string& name, const std::str
   return MakeToggleGroup(panel, name, {0, 0}, Layout::menuSize);
 }
 
-// The settings panel with its groups, wired to the reader and the manager.
-GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameManager* m) {
+// The settings panel with its groups, wired to the reader and the manager; its start button.
+Button* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameManager* m) {
   GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the board behind
   SayWhenShown(shade);
   shade->AddComponent<CanvasGroup>();
@@ -312,7 +312,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   m->settingsPanel = shade;
   m->continueBtn = cont->gameObject();
   m->startBtn = start->gameObject();
-  return shade;
+  return start;
 }
 
 // One counter line of the target panel: "<prefix>Title", the bold number, "<unit>Unit".
@@ -417,20 +417,19 @@ void BuildBoard(TurnGameManager* m) {
 }
 
 // The pause button in the top-right corner, shown once a game runs.
-void BuildPauseButton(GameObject* canvas, TurnGameManager* m) {
+Button* BuildPauseButton(GameObject* canvas, TurnGameManager* m) {
   Button* pause = MakeCornerButton(canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                    palette::blue);
   pause->gameObject()->SetActive(false);
   m->pauseBtn = pause->gameObject();
+  return pause;
 }
 
 // The one pause panel: continue, start over, or the settings panel (the game stays paused).
-void BuildPause(GameObject* canvas, TurnGameManager* m) {
+void BuildPause(GameObject* canvas, TurnGameManager* m, Button* pause, Button* start) {
   Ref<TurnGameManager> mgr(m);
-  GameObject* pauseBtn = m->pauseBtn.Get();
-  GameObject* start = m->startBtn.Get();
   PausePanel p = BuildGamePause(
-      canvas, pauseBtn ? pauseBtn->GetComponent<Button>() : nullptr, start ? start->GetComponent<Button>() : nullptr,
+      canvas, pause, start,
       {.pause = [mgr] { if (TurnGameManager* g = mgr.Get()) g->GamePause(); },
        .resume = [mgr] { if (TurnGameManager* g = mgr.Get()) g->GameContinue(); },
        .settings = [mgr] { if (TurnGameManager* g = mgr.Get()) g->OpenMenu(); }});
@@ -463,13 +462,13 @@ void BuildTurnScene() {
   GameObject* canvas = Canvas::Create("Canvas", Layout::orderCanvas);
   msg->messageUI = BuildMessageBar(canvas);
   Button* home = MakeHomeButton(canvas);
-  BuildPauseButton(canvas, m);
+  Button* pause = BuildPauseButton(canvas, m);
   BuildTipsPanel(canvas, m);
   BuildHelpers(canvas, m);
   m->onPush = BuildDragBar(canvas);
   BuildHideGroup(canvas, m);
-  BuildSettingsPanel(canvas, setUp, m);
-  BuildPause(canvas, m);
+  Button* start = BuildSettingsPanel(canvas, setUp, m);
+  BuildPause(canvas, m, pause, start);
   // The way home stays in reach above the settings panel's backdrop.
   home->gameObject()->SetSiblingIndex(canvas->childCount() - 1);
   Ref<TurnGameManager> mgr(m);

@@ -202,7 +202,7 @@ std::vector<int> Range(int from, int to) {
   return v;
 }
 
-GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameManager* m) {
+Button* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameManager* m) {
   GameObject* shade = MakeBackdrop(canvas, "Panel");
   shade->AddComponent<CanvasGroup>();
   const SettingsPanelLayout menu = MenuLayout();
@@ -254,23 +254,21 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
   m->settingsPanel = shade;
   m->continueBtn = cont->gameObject();
   m->startBtn = start->gameObject();
-  return shade;
+  return start;
 }
 
-void BuildPauseButton(GameObject* canvas, WriteGameManager* m) {
+Button* BuildPauseButton(GameObject* canvas, WriteGameManager* m) {
   Button* pause = MakeCornerButton(canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                    palette::blue);
   pause->gameObject()->SetActive(false);
   m->pauseBtn = pause->gameObject();
+  return pause;
 }
 
 // The one pause panel: continue, start over, or the settings panel (the game stays paused).
-void BuildPause(GameObject* canvas, WriteGameManager* m) {
+void BuildPause(GameObject* canvas, WriteGameManager* m, Button* pause, Button* start) {
   Ref<WriteGameManager> mgr(m);
-  GameObject* pauseBtn = m->pauseBtn.Get();
-  GameObject* start = m->startBtn.Get();
-  BuildGamePause(canvas, pauseBtn ? pauseBtn->GetComponent<Button>() : nullptr,
-                 start ? start->GetComponent<Button>() : nullptr,
+  BuildGamePause(canvas, pause, start,
                  {.pause = [mgr] { if (WriteGameManager* g = mgr.Get()) g->GamePause(); },
                   .resume = [mgr] { if (WriteGameManager* g = mgr.Get()) g->GameContinue(); },
                   .settings = [mgr] { if (WriteGameManager* g = mgr.Get()) g->OpenMenu(); }});
@@ -294,11 +292,11 @@ void BuildWriteScene() {
   msg->messageUI = bar.bar;
   for (Text* t : {bar.wrongTitle, bar.wrong, bar.wrongUnit, bar.timeTitle, bar.time}) m->barCounts.emplace_back(t);
   Button* home = MakeHomeButton(canvas);
-  BuildPauseButton(canvas, m);
+  Button* pause = BuildPauseButton(canvas, m);
   BuildModelPanel(canvas, m);
   BuildPicturePanel(canvas, m);
-  BuildSettingsPanel(canvas, setUp, m);
-  BuildPause(canvas, m);
+  Button* start = BuildSettingsPanel(canvas, setUp, m);
+  BuildPause(canvas, m, pause, start);
   // The way home stays in reach above the settings panel's backdrop.
   home->gameObject()->SetSiblingIndex(canvas->childCount() - 1);
   Ref<WriteGameManager> mgr(m);
