@@ -72,10 +72,8 @@ bool MazeGameManager::GameStart() {
   level = chosenLevel;
 
   isShowTipBtn = setUp && setUp->SetTipBtn();
-  if (TipButton) {
-    TipButton->SetActive(isShowTipBtn);
-    if (auto* b = TipButton->GetComponent<Button>()) b->interactable = true;
-  }
+  if (TipButton) TipButton->SetActive(isShowTipBtn);
+  if (Button* b = TipButtonWidget()) b->interactable = true;
   tipCount = 0;
 
   // The stars of the last game must not show on this game's panel.
@@ -102,7 +100,7 @@ void MazeGameManager::GamePause() { FramePause(*this); }
 void MazeGameManager::GameContinue() { FrameContinue(*this); }
 
 void MazeGameManager::TipBtnClick() {
-  Button* button = TipButton ? TipButton->GetComponent<Button>() : nullptr;
+  Button* button = TipButtonWidget();
   if (button && !button->interactable) return;  // a tip is still showing
   MazeMap* map = GetComponent<MazeMap>();
   if (!map || map->road.empty()) return;
@@ -134,8 +132,7 @@ void MazeGameManager::TipBtnClick() {
 Routine MazeGameManager::DelayTipBtn() {
   co_await WaitForSeconds(tipShowTime);
   if (GameObject* parent = tipParent.Get()) parent->DestroyChildren();
-  if (TipButton)
-    if (auto* b = TipButton->GetComponent<Button>()) b->interactable = true;
+  if (Button* b = TipButtonWidget()) b->interactable = true;
 }
 
 void MazeGameManager::StopTips() {

@@ -86,6 +86,7 @@ class MazeGameManager : public Behaviour<MazeGameManager>, public GameFrameState
  private:
   void StopTips();
   void PlaceFence();
+  Button* TipButtonWidget() const { return TipButton ? TipButton->GetComponent<Button>() : nullptr; }
   Sequence tipSequence_;
 };
 
