@@ -147,18 +147,27 @@ void CloseSettingsPanel(GameObject* panel, GameObject* pauseBtn, bool showPause)
   if (pauseBtn) pauseBtn->SetActive(showPause);
 }
 
-GameObject* BuildMessageBar(GameObject* canvas, const std::string& name) {
-  GameObject* bar = MakePanel(canvas, name, {0, 0}, BarLayout::size, palette::paper);
+GameObject* BuildMessageBar(GameObject* canvas, const std::string& name) { return BuildMessageBarParts(canvas, name).bar; }
+
+MessageBarParts BuildMessageBarParts(GameObject* canvas, const std::string& name) {
+  MessageBarParts parts;
+  GameObject* bar = parts.bar = MakePanel(canvas, name, {0, 0}, BarLayout::size, palette::paper);
   bar->SetAnchors(BarLayout::anchor, BarLayout::anchor);
   bar->SetPivot(BarLayout::anchor);
   bar->SetAnchoredPosition({0, -BarLayout::top});
   if (Image* img = bar->GetComponent<Image>()) img->raycastTarget = false;
-  for (const BarPiece& p : kBarPieces)
-    MakeBoldLabel(bar, p.name, p.text, {p.x, 0}, {p.w, BarLayout::size.y}, BarLayout::fontSize, p.color, p.align);
-  MakeIconButton(bar, "SpeakerButton", "ui/icon_speaker", {BarLayout::speakerX, 0}, BarLayout::speaker, palette::blue,
-                 [] { SayInstruction(); });
+  Text** slots[] = {&parts.levelTitle, &parts.level, &parts.wrongTitle, &parts.wrong,
+                    &parts.wrongUnit,  &parts.timeTitle, &parts.time};
+  static_assert(std::size(slots) == std::size(kBarPieces));
+  for (size_t i = 0; i < std::size(kBarPieces); ++i) {
+    const BarPiece& p = kBarPieces[i];
+    *slots[i] = MakeBoldLabel(bar, p.name, p.text, {p.x, 0}, {p.w, BarLayout::size.y}, BarLayout::fontSize, p.color, p.align)
+                    ->GetComponent<Text>();
+  }
+  parts.speaker = MakeIconButton(bar, "SpeakerButton", "ui/icon_speaker", {BarLayout::speakerX, 0}, BarLayout::speaker,
+                                 palette::blue, [] { SayInstruction(); });
   bar->SetActive(false);  // shown by the game's start
-  return bar;
+  return parts;
 }
 
 // The child names of the completion panel: the builder's, read back only here.

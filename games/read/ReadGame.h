@@ -110,7 +110,8 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
   Ref<GameObject> btnTipsAudio;      // idle-prompt toggle with a child "Background"
   bool isShowTipsAudio = true;
   Ref<GameObject> LiftMask, RightMask;
-  Ref<GameObject> messageUI;  // children "Level", "Time", "Wrong"
+  Ref<GameObject> messageUI;
+  Ref<Text> barType, barName, barTime;  // the bar's slots: the type, the card's name, the time
   Ref<GameObject> typeGroup;
   std::string type;
   int hideTime = 0;

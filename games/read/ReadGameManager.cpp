@@ -23,10 +23,6 @@ constexpr TypeLabelEntry kTypeLabels[] = {
     {"Fruit", "水果"},   {"People", "人物"},
 };
 
-Text* ChildText(GameObject* root, const char* path) {
-  GameObject* g = root ? root->Find(path) : nullptr;
-  return g ? g->GetComponent<Text>() : nullptr;
-}
 }  // namespace
 
 std::string ReadGameManager::TypeLabel(const std::string& t) {
@@ -236,15 +232,15 @@ void ReadGameManager::ShowMessageUI() {
   GameObject* bar = messageUI.Get();
   if (!bar) return;
   bar->SetActive(true);
-  if (Text* t = ChildText(bar, "Level")) t->text = TypeLabel(type);
-  if (Text* t = ChildText(bar, "Time")) t->text = GetTime(0).timeFormat();
+  if (Text* t = barType.Get()) t->text = TypeLabel(type);
+  if (Text* t = barTime.Get()) t->text = GetTime(0).timeFormat();
   ChangeMessageName();
   ApplyGentleBar(bar, false);  // the middle slot names the card
 }
 
 void ReadGameManager::ChangeMessageName() {
   if (current < 0 || current >= (int)typeCards.size()) return;
-  if (Text* t = ChildText(messageUI.Get(), "Wrong")) t->text = typeCards[current]->name;
+  if (Text* t = barName.Get()) t->text = typeCards[current]->name;
 }
 
 // ---------------------------------------------------------------- audio
@@ -332,7 +328,7 @@ void ReadGameManager::Update() {
       current < (int)typeCards.size() && typeCards[current])
     // A card seen with its names shown and said: an exposure, not a test.
     Answered(typeCards[current]->type, std::to_string(typeCards[current]->id), true, 0, true);
-  if (Text* t = ChildText(messageUI.Get(), "Time")) t->text = GetTime(gameTime).timeFormat();
+  if (Text* t = barTime.Get()) t->text = GetTime(gameTime).timeFormat();
   RefreshControls();
 
   if (isShowTipsAudio)

@@ -104,15 +104,15 @@ struct Layout {
 
 // The message bar's texts placed again: name, text, centre and width.
 struct BarPiece {
-  const char* name;
+  Text* MessageBarParts::*part;
   const char* text;
   float x, w;
   bool left;  // aligned left (the values), else as the shared bar has it
 };
 const BarPiece kBarPieces[] = {
-    {"LevelTitle", "类别: ", -500, 140, false}, {"Level", "", -290, 260, true},
-    {"WrongTitle", "名称: ", -90, 140, false},  {"Wrong", "", 135, 290, true},
-    {"TimeTitle", "时间: ", 320, 120, false},   {"Time", "00 : 00 : 00", 510, 260, false},
+    {&MessageBarParts::levelTitle, "类别: ", -500, 140, false}, {&MessageBarParts::level, "", -290, 260, true},
+    {&MessageBarParts::wrongTitle, "名称: ", -90, 140, false},  {&MessageBarParts::wrong, "", 135, 290, true},
+    {&MessageBarParts::timeTitle, "时间: ", 320, 120, false},   {&MessageBarParts::time, "00 : 00 : 00", 510, 260, false},
 };
 
 constexpr int kLangs = 4;  // shown Chinese, shown English, spoken Chinese, spoken English
@@ -454,19 +454,21 @@ void BuildCounterAndFinger(ReadScene& s) {
 
 // The message bar: the type, the current card's name, the time.
 void BuildReadMessageBar(ReadScene& s) {
-  GameObject* bar = BuildMessageBar(s.canvas);
-  bar->SetSizeDelta(Layout::barSize);
-  for (const BarPiece& p : kBarPieces)
-    if (GameObject* g = bar->Find(p.name)) {
-      g->SetAnchoredPosition({p.x, 0});
-      g->SetSizeDelta({p.w, Layout::barSize.y});
-      Text* t = g->GetComponent<Text>();
-      t->text = p.text;
-      if (p.left) t->alignment = TextAnchor::MiddleLeft;
-    }
-  if (GameObject* unit = bar->Find("WrongUnit")) unit->SetActive(false);
-  if (GameObject* g = bar->Find("Wrong")) g->GetComponent<Text>()->color = palette::greenText;
-  s.m->messageUI = bar;
+  MessageBarParts bar = BuildMessageBarParts(s.canvas);
+  bar.bar->SetSizeDelta(Layout::barSize);
+  for (const BarPiece& p : kBarPieces) {
+    Text* t = bar.*p.part;
+    t->gameObject()->SetAnchoredPosition({p.x, 0});
+    t->gameObject()->SetSizeDelta({p.w, Layout::barSize.y});
+    t->text = p.text;
+    if (p.left) t->alignment = TextAnchor::MiddleLeft;
+  }
+  bar.wrongUnit->gameObject()->SetActive(false);
+  bar.wrong->color = palette::greenText;
+  s.m->messageUI = bar.bar;
+  s.m->barType = bar.level;
+  s.m->barName = bar.wrong;
+  s.m->barTime = bar.time;
 }
 
 // Pause and the way back to the settings, top right.
