@@ -183,11 +183,9 @@ class FindCardDisplay : public Behaviour<FindCardDisplay> {
 };
 
 // Pick-up, follow and drop of a card with the mouse or the first touch.
-class FindCardControl : public Behaviour<FindCardControl> {
+class FindCardControl : public Carried<FindCardControl> {
  public:
   // Picked up by a press on the card, carried by the drag, flies home on the release.
-  bool HandlesPointer() const override { return true; }
-  bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;

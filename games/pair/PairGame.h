@@ -227,13 +227,11 @@ class QuarterOutline : public Behaviour<QuarterOutline> {
   void Update() override;
 };
 
-// Dragging: follows the mouse or the first touch while the pointer stays over the card.
-class PlayerCard : public Behaviour<PlayerCard> {
+// The player card: carried by the mouse or a finger, judged where it is let go.
+class PlayerCard : public Carried<PlayerCard> {
  public:
   // Picked up by a press on its collider and carried by the drag while the pointer stays in
   // its grab box; kept inside the edges.
-  bool HandlesPointer() const override { return true; }
-  bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
