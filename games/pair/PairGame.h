@@ -124,6 +124,7 @@ class PublicManager : public Behaviour<PublicManager> {
   int wrongTime = 0;
   int starCount = 1;
   Ref<GameObject> messageUI, completeUI, menu;
+  Ref<Text> barLevel, barWrong, barTime;  // the message bar's values
 
   // Play.
   bool isTouch = false;
@@ -187,7 +188,7 @@ class PublicManager : public Behaviour<PublicManager> {
  private:
   void ResetStars();
   void EndGame();
-  void SetMessageText(const char* child, const std::string& text);
+  static void SetMessageText(const Ref<Text>& slot, const std::string& text);
 };
 
 class CardSilderControl : public Behaviour<CardSilderControl> {

@@ -507,18 +507,15 @@ void PublicManager::BackgroundImgRan() {
   if (Image* img = background.Get()) img->sprite = backgrounds[Random::Range(0, (int)backgrounds.size())];
 }
 
-void PublicManager::SetMessageText(const char* child, const std::string& text) {
-  GameObject* m = messageUI.Get();
-  if (!m) return;
-  if (GameObject* c = m->Find(child))
-    if (auto* t = c->GetComponent<Text>()) t->text = text;
+void PublicManager::SetMessageText(const Ref<Text>& slot, const std::string& text) {
+  if (Text* t = slot.Get()) t->text = text;
 }
 
 void PublicManager::ShowMessageUI() {
   if (GameObject* m = messageUI.Get()) m->SetActive(true);
-  SetMessageText("Level", std::to_string(level));
-  SetMessageText("Time", "00 : 00 : 00");
-  SetMessageText("Wrong", "0");
+  SetMessageText(barLevel, std::to_string(level));
+  SetMessageText(barTime, "00 : 00 : 00");
+  SetMessageText(barWrong, "0");
   ApplyGentleBar(messageUI.Get());
 }
 
@@ -526,7 +523,7 @@ void PublicManager::HideMessageUI() {
   if (GameObject* m = messageUI.Get()) m->SetActive(false);
 }
 
-void PublicManager::SetWrongText() { SetMessageText("Wrong", std::to_string(wrongTime)); }
+void PublicManager::SetWrongText() { SetMessageText(barWrong, std::to_string(wrongTime)); }
 
 // ---------------------------------------------------------------- card-operate
 
@@ -579,7 +576,7 @@ void PublicManager::Update() {
   if (HasPlayer()) StopCoroutine("delayCreatePlayer");
   float dt = Time::deltaTime();
   gameTime += dt;
-  SetMessageText("Time", GetTime(gameTime).timeFormat());
+  SetMessageText(barTime, GetTime(gameTime).timeFormat());
   if (playerIndex > 0) {
     // Under the menu or the completion panel the card cannot be dragged: nothing to hurry.
     if (isTouch || InputBlocked()) {

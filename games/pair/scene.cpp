@@ -606,7 +606,11 @@ void BuildPairScene() {
   s.canvas = Canvas::Create("Canvas", Layout::uiOrder);
   MakeHomeButton(s.canvas);
   BuildCornerButtons(s);
-  s.pm->messageUI = BuildMessageBar(s.canvas, "MessageUI");
+  MessageBarParts bar = BuildMessageBarParts(s.canvas, "MessageUI");
+  s.pm->messageUI = bar.bar;
+  s.pm->barLevel = bar.level;
+  s.pm->barWrong = bar.wrong;
+  s.pm->barTime = bar.time;
   BuildCardOperate(s);
   BuildPause(s);
   BuildPairCompletePanel(s);
