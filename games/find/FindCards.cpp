@@ -139,7 +139,7 @@ void FindFingerControl::Celebrate(GameObject* card) {
   FindGameManager* m = FindGameManager::instance();
   if (!m) return;
   m->isCelebrate = true;
-  if (GameObject* tips = m->btnTips.Get()) tips->SetActive(false);
+  if (Button* tips = m->btnTips.Get()) tips->gameObject()->SetActive(false);
   m->isPlay = false;
   if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioGreats);
   PlayCheer();

@@ -95,10 +95,11 @@ class FindGameManager : public Behaviour<FindGameManager>, public GameFrameState
   Ref<GameObject> cardPrefab;
   Ref<GameObject> cardGroup;
   Ref<GameObject> playerGroup;
-  Ref<GameObject> btnTips;
+  Ref<Button> btnTips;
   // The target's small picture beside the speaker, shown once its name has been said; from
   // this level on the child finds the card by listening alone.
   Ref<GameObject> targetPicture;
+  Ref<Image> targetPictureImage;  // its picture
   FindTuning tuning;  // handed over by the scene
   Ref<GameObject> fingerStart, fingerEnd;
   Ref<GameObject> finger;

@@ -153,13 +153,13 @@ void FindGameManager::CreateCardGroup() {
     index = std::clamp(index, 0, s - 1);
     CreateCard(source[index], cardCurrentPos[perm[k]], cardGroup.Get());
   }
-  if (GameObject* tipsObj = btnTips.Get()) {
+  if (Button* tips = btnTips.Get()) {
     if (isTips) {
-      tipsObj->SetActive(true);
-      if (Button* b = tipsObj->GetComponent<Button>()) b->interactable = true;
+      tips->gameObject()->SetActive(true);
+      tips->interactable = true;
       btnTimes = tuning.tipsPresses;
     } else {
-      tipsObj->SetActive(false);
+      tips->gameObject()->SetActive(false);
     }
   }
   StartCoroutine("DelayPlayAudio", DelayPlayAudio(tuning.firstNameDelay));
@@ -208,8 +208,7 @@ void FindGameManager::ShowTargetPicture(GameObject* targetCard) {
   if (!box) return;
   GameObject* face = targetCard ? targetCard->Find("Image") : nullptr;
   SpriteRenderer* sr = face ? face->GetComponent<SpriteRenderer>() : nullptr;
-  GameObject* inner = box->Find("Image");
-  Image* img = inner ? inner->GetComponent<Image>() : nullptr;
+  Image* img = targetPictureImage.Get();
   if (!sr || !img || level >= tuning.listenOnlyFrom) {
     box->SetActive(false);
     return;
@@ -270,11 +269,10 @@ void FindBtnControl::OnClickBtn() {
   if (!m) return;
   m->btnTimes -= 1;
   if (m->btnTimes <= 0) {
-    if (GameObject* b = m->btnTips.Get()) b->SetActive(false);
+    if (Button* b = m->btnTips.Get()) b->gameObject()->SetActive(false);
   }
   m->PlayTargetName();
-  if (GameObject* b = m->btnTips.Get())
-    if (Button* button = b->GetComponent<Button>()) button->interactable = false;
+  if (Button* b = m->btnTips.Get()) b->interactable = false;
   StartCoroutine("DelayClickBtn", DelayClickBtn());
 }
 
@@ -283,8 +281,7 @@ Routine FindBtnControl::DelayClickBtn() {
   if (!m) co_return;
   co_await WaitForSeconds(m->tuning.tipsPause);
   if ((m = FindGameManager::instance()))
-    if (GameObject* b = m->btnTips.Get())
-      if (Button* button = b->GetComponent<Button>()) button->interactable = true;
+    if (Button* b = m->btnTips.Get()) b->interactable = true;
 }
 
 void FindHud::Update() {
@@ -298,7 +295,7 @@ void FindHud::Update() {
   if (setPanel && setPanel->activeSelf()) {
     if (MessageUI* msg = m->GetComponent<MessageUI>())
       if (msg->messageUI && msg->messageUI->activeSelf()) msg->isShowMessageUI(false);
-    if (m->btnTips && m->btnTips->activeSelf()) m->btnTips->SetActive(false);
+    if (Button* tips = m->btnTips.Get(); tips && tips->gameObject()->activeSelf()) tips->gameObject()->SetActive(false);
   }
 }
 

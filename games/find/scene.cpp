@@ -177,7 +177,7 @@ void BuildGameButtons(FindScene& s) {
   auto* btnControl = tips->gameObject()->AddComponent<FindBtnControl>();
   tips->onClick.AddPersistentNoArgs(btnControl, &FindBtnControl::OnClickBtn);
   tips->gameObject()->SetActive(false);
-  s.manager->btnTips = tips->gameObject();
+  s.manager->btnTips = tips;
 
   s.pause = MakeCornerButton(s.canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                              palette::blue);
@@ -211,7 +211,9 @@ void BuildTargetPicture(FindScene& s) {
   GameObject* box = MakePanel(s.messageUI->messageUI, "TargetPicture", Layout::targetPicturePos, Layout::targetPictureSize,
                               Color::white());
   GameObject* img = GameObject::CreateUI("Image", box, {0, 0}, Layout::targetPictureInner);
-  img->AddComponent<Image>()->preserveAspect = true;
+  Image* picture = img->AddComponent<Image>();
+  picture->preserveAspect = true;
+  s.manager->targetPictureImage = picture;
   box->SetActive(false);
   s.manager->targetPicture = box;
 }

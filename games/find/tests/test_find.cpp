@@ -399,7 +399,7 @@ TEST_F(FindTest, RightCardCelebratesOnTheTimelineAndTheNextBoardFollows) {
   h.Release(in);
   ASSERT_TRUE(M()->isCelebrate);
   EXPECT_EQ(CountClips(from, "audio/common/great_"), 1);
-  EXPECT_FALSE(M()->btnTips->activeSelf());
+  EXPECT_FALSE(M()->btnTips->gameObject()->activeSelf());
   EXPECT_FALSE(M()->isPlay);
   EXPECT_FALSE(card->GetComponent<FindCardControl>()->enabled());
   EXPECT_EQ(card->GetComponent<Rigidbody2D>(), nullptr);
@@ -423,7 +423,7 @@ TEST_F(FindTest, RightCardCelebratesOnTheTimelineAndTheNextBoardFollows) {
   EXPECT_TRUE(Debug::Contains("下一轮"));
   h.Frame();
   EXPECT_EQ(Target()->GetComponent<FindCardDisplay>()->card, M()->cardData[1]);
-  EXPECT_TRUE(M()->btnTips->activeSelf());
+  EXPECT_TRUE(M()->btnTips->gameObject()->activeSelf());
   EXPECT_TRUE(M()->isPlay);
 }
 
