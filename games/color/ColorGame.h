@@ -93,7 +93,8 @@ class ColorSetUp : public Behaviour<ColorSetUp> {
   Ref<GameObject> shapeGroup;  // "ChooseItem" toggles with "Label", "TitleBox/Choose" names
   Ref<GameObject> countGroup;  // toggles with a "Label_Active" number
   Ref<GameObject> levelGroup;  // toggles with CountControlElement
-  Ref<GameObject> alertUI;     // child "Content" is the message
+  Ref<GameObject> alertUI;
+  Ref<Text> alertText;         // the alert's message
 
   void Start() override;
   std::array<bool, 2> SetTypeList() const;
