@@ -27,16 +27,15 @@ struct BarPiece {
   float x, w;
   Color color;
   TextAnchor align;
-  Text* MessageBarParts::*part;
 };
 const BarPiece kBarPieces[] = {
-    {"LevelTitle", "难度: ", -470, 160, palette::ink, TextAnchor::MiddleRight, &MessageBarParts::levelTitle},
-    {"Level", "1", -360, 60, palette::orangeText, TextAnchor::MiddleLeft, &MessageBarParts::level},
-    {"WrongTitle", "错误次数: ", -170, 220, palette::ink, TextAnchor::MiddleRight, &MessageBarParts::wrongTitle},
-    {"Wrong", "0", -20, 80, palette::redText, TextAnchor::MiddleCenter, &MessageBarParts::wrong},
-    {"WrongUnit", "次", 45, 50, palette::ink, TextAnchor::MiddleLeft, &MessageBarParts::wrongUnit},
-    {"TimeTitle", "时间: ", 190, 140, palette::ink, TextAnchor::MiddleRight, &MessageBarParts::timeTitle},
-    {"Time", "00 : 00 : 00", 390, 260, palette::blueText, TextAnchor::MiddleLeft, &MessageBarParts::time},
+    {"LevelTitle", "难度: ", -470, 160, palette::ink, TextAnchor::MiddleRight},
+    {"Level", "1", -360, 60, palette::orangeText, TextAnchor::MiddleLeft},
+    {"WrongTitle", "错误次数: ", -170, 220, palette::ink, TextAnchor::MiddleRight},
+    {"Wrong", "0", -20, 80, palette::redText, TextAnchor::MiddleCenter},
+    {"WrongUnit", "次", 45, 50, palette::ink, TextAnchor::MiddleLeft},
+    {"TimeTitle", "时间: ", 190, 140, palette::ink, TextAnchor::MiddleRight},
+    {"Time", "00 : 00 : 00", 390, 260, palette::blueText, TextAnchor::MiddleLeft},
 };
 
 struct CompleteLayout {
@@ -157,12 +156,16 @@ MessageBarParts BuildMessageBarParts(GameObject* canvas, const std::string& name
   bar->SetPivot(BarLayout::anchor);
   bar->SetAnchoredPosition({0, -BarLayout::top});
   if (Image* img = bar->GetComponent<Image>()) img->raycastTarget = false;
-  for (const BarPiece& p : kBarPieces)
-    parts.*p.part = MakeBoldLabel(bar, p.name, p.text, {p.x, 0}, {p.w, BarLayout::size.y}, BarLayout::fontSize, p.color,
-                                  p.align)
-                        ->GetComponent<Text>();
-  MakeIconButton(bar, "SpeakerButton", "ui/icon_speaker", {BarLayout::speakerX, 0}, BarLayout::speaker, palette::blue,
-                 [] { SayInstruction(); });
+  Text** slots[] = {&parts.levelTitle, &parts.level, &parts.wrongTitle, &parts.wrong,
+                    &parts.wrongUnit,  &parts.timeTitle, &parts.time};
+  static_assert(std::size(slots) == std::size(kBarPieces));
+  for (size_t i = 0; i < std::size(kBarPieces); ++i) {
+    const BarPiece& p = kBarPieces[i];
+    *slots[i] = MakeBoldLabel(bar, p.name, p.text, {p.x, 0}, {p.w, BarLayout::size.y}, BarLayout::fontSize, p.color, p.align)
+                    ->GetComponent<Text>();
+  }
+  parts.speaker = MakeIconButton(bar, "SpeakerButton", "ui/icon_speaker", {BarLayout::speakerX, 0}, BarLayout::speaker,
+                                 palette::blue, [] { SayInstruction(); });
   bar->SetActive(false);  // shown by the game's start
   return parts;
 }

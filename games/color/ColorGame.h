@@ -93,7 +93,8 @@ class ColorSetUp : public Behaviour<ColorSetUp> {
   Ref<GameObject> shapeGroup;  // "ChooseItem" toggles with "Label", "TitleBox/Choose" names
   Ref<GameObject> countGroup;  // toggles with a "Label_Active" number
   Ref<GameObject> levelGroup;  // toggles with CountControlElement
-  Ref<GameObject> alertUI;     // child "Content" is the message
+  Ref<GameObject> alertUI;
+  Ref<Text> alertText;         // the alert's message
 
   void Start() override;
   std::array<bool, 2> SetTypeList() const;
@@ -186,12 +187,10 @@ class ColorGameManager : public Behaviour<ColorGameManager>, public GameFrameSta
   std::vector<Ref<GameObject>> leavingShaders_;
 };
 
-// On the item: follows the pointer while held, returns to its rest place when let go.
-class ColorControl : public Behaviour<ColorControl> {
+// On the item: carried by the child, back to its rest place when let go.
+class ColorControl : public Carried<ColorControl> {
  public:
   // Picked up by a press on its collider, carried by the drag, home again on the release.
-  bool HandlesPointer() const override { return true; }
-  bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;

@@ -144,9 +144,7 @@ void ColorSetUp::SetShapeContent() {
 
 void ColorSetUp::Alert(const std::string& message) {
   ShowAlertUI();
-  if (GameObject* a = alertUI.Get())
-    if (GameObject* content = a->Find("Content"))
-      if (Text* t = content->GetComponent<Text>()) t->text = message;
+  if (Text* t = alertText.Get()) t->text = message;
 }
 
 void ColorSetUp::ShowAlertUI() {

@@ -358,7 +358,8 @@ GameObject* BuildAlert(GameObject* canvas, ColorSetUp* setUp) {
   GameObject* alert = MakeBackdrop(canvas, "AlertUI");  // blocks the panel behind
   MakePanel(alert, "Box", {0, 0}, Layout::alertBoxSize, palette::paper);
   MakeBoldLabel(alert, "Icon", "!", Layout::alertIconPos, Layout::alertIconSize, Layout::alertIconFont, palette::orangeText);
-  MakeBoldLabel(alert, "Content", "", Layout::alertTextPos, Layout::alertTextSize, Layout::alertTextFont, palette::ink);
+  setUp->alertText = MakeBoldLabel(alert, "Content", "", Layout::alertTextPos, Layout::alertTextSize, Layout::alertTextFont,
+                                   palette::ink)->GetComponent<Text>();
   alert->SetActive(false);
   setUp->alertUI = alert;
   Ref<ColorSetUp> reader(setUp);

@@ -292,7 +292,7 @@ void PublicManager::GameStart() {
     return;
   }
   BackgroundImgRan();
-  cardsGroupPos = vector2s;
+  cardsGroupPos = tuning.positions;
   InitCardShape(isShapeRan);
   total = 0;
   CurrentUseSprites.clear();
@@ -303,7 +303,7 @@ void PublicManager::GameStart() {
     isGameStart = false;
     return;
   }
-  boardCount = std::min({cardCount, total, (int)vector2s.size()});
+  boardCount = std::min({cardCount, total, (int)tuning.positions.size()});
   if (boardCount < cardCount)
     Debug::Log("卡片数量 " + std::to_string(cardCount) + " 超出可用数量, 改为 " + std::to_string(boardCount));
   CreatePlayer(playerIndex);
@@ -340,10 +340,6 @@ void PublicManager::InitCardShape(bool isShape) {
 }
 
 namespace {
-// Quadrant scales of the board template: glyphs (numbers, letters) fill more of a card than pictures.
-constexpr Vector3 kGlyphQuadrants{0.8f, 0.8f, 0};
-constexpr Vector3 kPictureQuadrants{0.25f, 0.33f, 0};
-
 // The board template's "ShapeColor" tint and the quadrants' look.
 void PrepareTemplate(GameObject* card, Vector3 scale, float side) {
   if (!card) return;
@@ -363,7 +359,7 @@ void PublicManager::SetUpBoard(const std::vector<Sprite>& sprites, const std::ve
   CurrentUseSprites = sprites;
   currentAudio = audioClips;
   GameObject* c = card.Get();
-  PrepareTemplate(c, quadrantScale, quadrantSide);
+  PrepareTemplate(c, quadrantScale, tuning.quadrantSide);
   tint(c);
   total = (int)CurrentUseSprites.size();
   InitCardGroup(total);
@@ -372,7 +368,7 @@ void PublicManager::SetUpBoard(const std::vector<Sprite>& sprites, const std::ve
 void PublicManager::InitNumGameSprit() {
   NumManager* b = NumManager::instance();
   if (!b) return;
-  SetUpBoard(b->GroupsSprites(), b->audiosGroup, kGlyphQuadrants, [b](GameObject* c) { TintQuadrants(c, b->RanColor()); });
+  SetUpBoard(b->GroupsSprites(), b->audiosGroup, tuning.glyphQuadrants, [b](GameObject* c) { TintQuadrants(c, b->RanColor()); });
 }
 
 void PublicManager::InitAnimationGameSprite() {
@@ -387,7 +383,7 @@ void PublicManager::InitWordGameSprite() {
     n = Random::Range(1, 2);
   else if (level == 4 || level == 5)
     n = Random::Range(1, 3);
-  SetUpBoard(b->GroupsSprites(n), b->audiosGroup, kGlyphQuadrants, [n](GameObject* c) {
+  SetUpBoard(b->GroupsSprites(n), b->audiosGroup, tuning.glyphQuadrants, [n](GameObject* c) {
     if (n != 0) {
       TintQuadrants(c, Color::white());
     } else if (NumManager* num = NumManager::instance()) {
@@ -399,7 +395,7 @@ void PublicManager::InitWordGameSprite() {
 }
 
 void PublicManager::InitOtherGameSprite(const std::vector<Sprite>& sprites, const std::vector<AudioClip>& audioClips) {
-  SetUpBoard(sprites, audioClips, kPictureQuadrants, [](GameObject* c) { TintQuadrants(c, Color::white()); });
+  SetUpBoard(sprites, audioClips, tuning.pictureQuadrants, [](GameObject* c) { TintQuadrants(c, Color::white()); });
 }
 
 void PublicManager::InitCardGroup(int num) {
@@ -425,15 +421,15 @@ void PublicManager::CreatePlayer(int num) {
   GameObject* p = Instantiate(t, playerParent.Get());
   if (!p) return;
   player = p;
-  p->SetPosition({playerPosition.x, playerPosition.y, 0});
+  p->SetPosition({tuning.playerPosition.x, tuning.playerPosition.y, 0});
   switch (gameType) {
     case TypeElement::Num:
       TintQuadrants(p, Color::black());
-      SetQuadrantScale(p, {0.8f, 0.8f, 0}, quadrantSide);
+      SetQuadrantScale(p, tuning.glyphQuadrants, tuning.quadrantSide);
       break;
     case TypeElement::Word:
       TintQuadrants(p, level >= 3 ? Color::white() : Color::black());
-      SetQuadrantScale(p, {0.8f, 0.8f, 0}, quadrantSide);
+      SetQuadrantScale(p, tuning.glyphQuadrants, tuning.quadrantSide);
       break;
     case TypeElement::Animal:
     case TypeElement::Vegetable:
@@ -442,7 +438,7 @@ void PublicManager::CreatePlayer(int num) {
     case TypeElement::Article:
     case TypeElement::Appliances:
       TintQuadrants(p, Color::white());
-      SetQuadrantScale(p, {0.25f, 0.33f, 0}, quadrantSide);
+      SetQuadrantScale(p, tuning.pictureQuadrants, tuning.quadrantSide);
       break;
     default:
       break;
@@ -491,7 +487,7 @@ void PublicManager::CreateCard(int num) {
   }
   GameObject* c = Instantiate(t, parent.Get());
   if (!c) return;
-  c->SetLocalScale({1.2f, 1.2f, 0});
+  c->SetLocalScale({tuning.heldScale, tuning.heldScale, 0});
   int k = ItemOf(num);
   if (k >= 0 && k < (int)CurrentUseSprites.size()) SetQuadrantSprite(c, CurrentUseSprites[k]);
   c->name = std::to_string(k);
@@ -499,7 +495,7 @@ void PublicManager::CreateCard(int num) {
   Vector2 pos = cardsGroupPos[j];
   c->SetPosition({pos.x, pos.y, 0});
   cardsGroupPos.erase(cardsGroupPos.begin() + j);
-  DOScale(c, Vector3{1, 1, 0}, pair_rules::cardGrowTime);
+  DOScale(c, Vector3{1, 1, 0}, tuning.cardGrowTime);
   SpriteRenderer* bl = QuadrantOf(c, kQuadrants[2]);
   Color base = bl ? bl->color : Color::white();
   for (const std::string& path : FadedQuadrants(dirNum, false))
@@ -511,18 +507,15 @@ void PublicManager::BackgroundImgRan() {
   if (Image* img = background.Get()) img->sprite = backgrounds[Random::Range(0, (int)backgrounds.size())];
 }
 
-void PublicManager::SetMessageText(const char* child, const std::string& text) {
-  GameObject* m = messageUI.Get();
-  if (!m) return;
-  if (GameObject* c = m->Find(child))
-    if (auto* t = c->GetComponent<Text>()) t->text = text;
+void PublicManager::SetMessageText(const Ref<Text>& slot, const std::string& text) {
+  if (Text* t = slot.Get()) t->text = text;
 }
 
 void PublicManager::ShowMessageUI() {
   if (GameObject* m = messageUI.Get()) m->SetActive(true);
-  SetMessageText("Level", std::to_string(level));
-  SetMessageText("Time", "00 : 00 : 00");
-  SetMessageText("Wrong", "0");
+  SetMessageText(barLevel, std::to_string(level));
+  SetMessageText(barTime, "00 : 00 : 00");
+  SetMessageText(barWrong, "0");
   ApplyGentleBar(messageUI.Get());
 }
 
@@ -530,7 +523,7 @@ void PublicManager::HideMessageUI() {
   if (GameObject* m = messageUI.Get()) m->SetActive(false);
 }
 
-void PublicManager::SetWrongText() { SetMessageText("Wrong", std::to_string(wrongTime)); }
+void PublicManager::SetWrongText() { SetMessageText(barWrong, std::to_string(wrongTime)); }
 
 // ---------------------------------------------------------------- card-operate
 
@@ -583,14 +576,14 @@ void PublicManager::Update() {
   if (HasPlayer()) StopCoroutine("delayCreatePlayer");
   float dt = Time::deltaTime();
   gameTime += dt;
-  SetMessageText("Time", GetTime(gameTime).timeFormat());
+  SetMessageText(barTime, GetTime(gameTime).timeFormat());
   if (playerIndex > 0) {
     // Under the menu or the completion panel the card cannot be dragged: nothing to hurry.
     if (isTouch || InputBlocked()) {
       durationPlay = 0;
     } else {
       durationPlay += dt;
-      if (durationPlay > pair_rules::idlePrompt) {
+      if (durationPlay > tuning.idlePrompt) {
         durationPlay = 0;
         PlayHurryUp();
       }
@@ -599,12 +592,12 @@ void PublicManager::Update() {
 }
 
 Routine PublicManager::delayCreatePlayer() {
-  co_await WaitForSeconds(pair_rules::nextPlayerDelay);
+  co_await WaitForSeconds(tuning.nextPlayerDelay);
   if (!HasPlayer() && playerIndex < total) {
     ++playerIndex;
     if (playerIndex < total) {
       CreatePlayer(playerIndex);
-      if (GameObject* p = player.Get()) p->SetPosition({playerPosition.x, playerPosition.y, 0});
+      if (GameObject* p = player.Get()) p->SetPosition({tuning.playerPosition.x, tuning.playerPosition.y, 0});
     }
   }
   if (!HasPlayer() && playerIndex == total) EndGame();

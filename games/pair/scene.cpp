@@ -9,18 +9,15 @@ namespace sprout {
 
 namespace {
 
-// Everything a designer tunes in this scene. Screen pixels for widgets (anchored to the
+// The game's tuning, which the manager gets too.
+const PairTuning kTuning{};
+
+// Everything else a designer tunes in this scene. Screen pixels for widgets (anchored to the
 // centre of their parent unless noted), world units for the board.
 struct Layout {
   // Board.
-  static inline const std::vector<Vector2> positions = {
-      {-6.6f, 2.55f}, {-3.3f, 2.55f}, {0, 2.55f}, {3.3f, 2.55f}, {6.6f, 2.55f},
-      {-6.6f, -0.25f}, {-3.3f, -0.25f}, {0, -0.25f}, {3.3f, -0.25f}, {6.6f, -0.25f},
-  };
-  static constexpr Vector2 playerPosition{0, -3.5f};
   static constexpr float shapeBoxSide = 2.5f;    // white rim behind the fill
   static constexpr float shapeFillSide = 2.24f;
-  static constexpr float quadrantSide = 0.92f;   // half the side of the 1.84 picture
   static constexpr float colliderSide = 1.8f;
   static constexpr int boardOrder = 10;          // sorting orders: rim, fill, pictures
   static constexpr int playerOrder = 20;
@@ -204,14 +201,14 @@ GameObject* BuildCardTemplate(const std::string& name, int order, Color rim, Col
     for (int k = 0; k < 8; ++k) {
       float a = k * Mathf::PI / 4;
       GameObject* rim = GameObject::Create("Outline", corner);
-      rim->AddComponent<SpriteRenderer>(Sprite{}, Vector2{Layout::quadrantSide, Layout::quadrantSide}, order + 1);
+      rim->AddComponent<SpriteRenderer>(Sprite{}, Vector2{kTuning.quadrantSide, kTuning.quadrantSide}, order + 1);
       rim->AddComponent<QuarterOutline>()->offset = {std::cos(a) * QuarterOutline::width, std::sin(a) * QuarterOutline::width, 0};
     }
     GameObject* q = GameObject::Create("ShapeContent", corner);
-    q->SetLocalPosition({quarter.side.x * Layout::quadrantSide / 2, quarter.side.y * Layout::quadrantSide / 2, 0});
+    q->SetLocalPosition({quarter.side.x * kTuning.quadrantSide / 2, quarter.side.y * kTuning.quadrantSide / 2, 0});
     Sprite s;
     s.uv = quarter.uv;
-    q->AddComponent<SpriteRenderer>(s, Vector2{Layout::quadrantSide, Layout::quadrantSide}, order + 2);
+    q->AddComponent<SpriteRenderer>(s, Vector2{kTuning.quadrantSide, kTuning.quadrantSide}, order + 2);
   }
   t->AddComponent<BoxCollider2D>(Vector2{Layout::colliderSide, Layout::colliderSide}, true);
   return t;
@@ -235,9 +232,7 @@ void BuildManager(PairScene& s, GameObject* background) {
   s.home = managerObj->AddComponent<HomeManager>();
   pm->background = background->GetComponentInChildren<Image>(true);
   for (const char* b : Layout::backgrounds) pm->backgrounds.push_back(Sprite::Load(b));
-  pm->vector2s = Layout::positions;
-  pm->playerPosition = Layout::playerPosition;
-  pm->quadrantSide = Layout::quadrantSide;
+  pm->tuning = kTuning;
   for (const Layout::Shape& sh : Layout::shapes) {
     pm->shapeSprites.push_back(Sprite::Load(sh.rim));
     pm->shapeContentSprites.push_back(Sprite::Load(sh.fill));
@@ -611,7 +606,11 @@ void BuildPairScene() {
   s.canvas = Canvas::Create("Canvas", Layout::uiOrder);
   MakeHomeButton(s.canvas);
   BuildCornerButtons(s);
-  s.pm->messageUI = BuildMessageBar(s.canvas, "MessageUI");
+  MessageBarParts bar = BuildMessageBarParts(s.canvas, "MessageUI");
+  s.pm->messageUI = bar.bar;
+  s.pm->barLevel = bar.level;
+  s.pm->barWrong = bar.wrong;
+  s.pm->barTime = bar.time;
   BuildCardOperate(s);
   BuildPause(s);
   BuildPairCompletePanel(s);

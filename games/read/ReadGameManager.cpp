@@ -6,12 +6,6 @@
 namespace sprout {
 
 namespace {
-constexpr float kFirstAudioDelay = 1;  // from start to the first card's name
-constexpr float kEnAfterZh = 1;        // from the Chinese to the English name at start
-constexpr float kFingerTime = 1;
-constexpr float kFingerRise = 0.12f;   // share of the screen height the finger rises to (and sinks below)
-constexpr float kWhatDelay = 1;        // from the finger's rise to the question
-constexpr float kCardLift = 60;        // cards stand this far above the screen's middle
 
 struct TypeLabelEntry {
   const char* type;
@@ -23,11 +17,13 @@ constexpr TypeLabelEntry kTypeLabels[] = {
     {"Fruit", "水果"},   {"People", "人物"},
 };
 
-Text* ChildText(GameObject* root, const char* path) {
-  GameObject* g = root ? root->Find(path) : nullptr;
-  return g ? g->GetComponent<Text>() : nullptr;
-}
 }  // namespace
+
+const ReadTuning& CurrentReadTuning() {
+  static const ReadTuning defaults;
+  ReadGameManager* m = ReadGameManager::instance();
+  return m ? m->tuning : defaults;
+}
 
 std::string ReadGameManager::TypeLabel(const std::string& t) {
   for (auto& e : kTypeLabels)
@@ -47,7 +43,7 @@ void ReadGameManager::Awake() {
 void ReadGameManager::Start() {
   // The finger waits below the screen, transparent.
   if (GameObject* f = Figger.Get()) {
-    f->SetAnchoredPosition({f->anchoredPosition().x, -(screenY * kFingerRise)});
+    f->SetAnchoredPosition({f->anchoredPosition().x, -(screenY * tuning.fingerRise)});
     if (Image* img = f->GetComponent<Image>()) img->color.a = 0;
   }
   RefreshControls();
@@ -146,7 +142,7 @@ void ReadGameManager::StartGame() {
     return;
   }
   ShowMessageUI();
-  Invoke("PlayCurrentCardAudio", kFirstAudioDelay, [this] { PlayCurrentCardAudio(); });
+  Invoke("PlayCurrentCardAudio", tuning.firstAudioDelay, [this] { PlayCurrentCardAudio(); });
   isGameStart = true;
   EndPause();
   gameTime = 0;
@@ -226,7 +222,7 @@ void ReadGameManager::UnitCardGroup() {
     if (CardDisplay* d = g->GetComponent<CardDisplay>()) d->card = typeCards[k];
     cards.push_back(Ref<GameObject>(g));
     if (k == 0) g->SetLocalScale({1, 1, 1});
-    Vector2 pos{(float)((screenX * (k + 1)) / 2), (float)(screenY / 2 + (int)kCardLift)};
+    Vector2 pos{(float)((screenX * (k + 1)) / 2), (float)(screenY / 2 + (int)tuning.cardLift)};
     g->SetAnchoredPosition(pos);
     cardPos.push_back(pos);
   }
@@ -236,15 +232,15 @@ void ReadGameManager::ShowMessageUI() {
   GameObject* bar = messageUI.Get();
   if (!bar) return;
   bar->SetActive(true);
-  if (Text* t = ChildText(bar, "Level")) t->text = TypeLabel(type);
-  if (Text* t = ChildText(bar, "Time")) t->text = GetTime(0).timeFormat();
+  if (Text* t = barType.Get()) t->text = TypeLabel(type);
+  if (Text* t = barTime.Get()) t->text = GetTime(0).timeFormat();
   ChangeMessageName();
   ApplyGentleBar(bar, false);  // the middle slot names the card
 }
 
 void ReadGameManager::ChangeMessageName() {
   if (current < 0 || current >= (int)typeCards.size()) return;
-  if (Text* t = ChildText(messageUI.Get(), "Wrong")) t->text = typeCards[current]->name;
+  if (Text* t = barName.Get()) t->text = typeCards[current]->name;
 }
 
 // ---------------------------------------------------------------- audio
@@ -261,7 +257,7 @@ void ReadGameManager::PlayCurrentCardAudio() {
 }
 
 Routine ReadGameManager::DelayPlayEnAudio() {
-  co_await WaitForSeconds(kEnAfterZh);
+  co_await WaitForSeconds(tuning.enAfterZh);
   if (CardDisplay* d = CurrentDisplay()) PlayClip(d->enAudio);
 }
 
@@ -307,9 +303,9 @@ void ReadGameManager::MoveFinger(bool up) {
   GameObject* f = Figger.Get();
   if (!f) return;
   DOTween::Kill(f);
-  float y = screenY * kFingerRise * (up ? 1.f : -1.f);
-  DOAnchorPosY(f, y, kFingerTime);
-  if (Image* img = f->GetComponent<Image>()) DOFade(img, up ? 1.f : 0.f, kFingerTime);
+  float y = screenY * tuning.fingerRise * (up ? 1.f : -1.f);
+  DOAnchorPosY(f, y, tuning.fingerTime);
+  if (Image* img = f->GetComponent<Image>()) DOFade(img, up ? 1.f : 0.f, tuning.fingerTime);
 }
 
 void ReadGameManager::RecordSession() {
@@ -332,7 +328,7 @@ void ReadGameManager::Update() {
       current < (int)typeCards.size() && typeCards[current])
     // A card seen with its names shown and said: an exposure, not a test.
     Answered(typeCards[current]->type, std::to_string(typeCards[current]->id), true, 0, true);
-  if (Text* t = ChildText(messageUI.Get(), "Time")) t->text = GetTime(gameTime).timeFormat();
+  if (Text* t = barTime.Get()) t->text = GetTime(gameTime).timeFormat();
   RefreshControls();
 
   if (isShowTipsAudio)
@@ -343,10 +339,10 @@ void ReadGameManager::Update() {
     duration = 0;
     return;
   }
-  if (duration > durationTime) {
+  if (duration > tuning.idleSeconds) {
     MoveFinger(true);
     duration = 0;
-    Invoke("PlayWhatAudio", kWhatDelay, [this] { PlayWhatAudio(); });
+    Invoke("PlayWhatAudio", tuning.whatDelay, [this] { PlayWhatAudio(); });
   }
   // A press of the mouse, or any finger on the screen, means the child is busy.
   if (const PointerRecord& p = Pointer::Current(); p.pressed || p.isTouch()) {
@@ -359,11 +355,12 @@ void ReadGameManager::Update() {
 // the current card.
 void ReadGameManager::RefreshControls() {
   const int n = (int)cards.size();
-  auto dim = [](Button* b, bool atEnd) {
+  const float endAlpha = tuning.endArrowAlpha;
+  auto dim = [endAlpha](Button* b, bool atEnd) {
     if (!b) return;
     for (const char* part : {"Arrow", "Arrow/Icon"})
       if (GameObject* g = b->gameObject()->Find(part))
-        if (Image* img = g->GetComponent<Image>()) img->color.a = atEnd ? 0.4f : 1.f;
+        if (Image* img = g->GetComponent<Image>()) img->color.a = atEnd ? endAlpha : 1.f;
   };
   dim(ClickArea("ClickImg_Lift"), n == 0 || current == 0);
   dim(ClickArea("ClickImg_Right"), n == 0 || current + 1 >= n);

@@ -11,9 +11,11 @@ namespace sprout {
 
 namespace {
 
+// The game's tuning, which the manager gets too.
+const ReadTuning kTuning{};
+
 // Everything a designer would tune, in one place. Screen pixels, origin bottom left.
 struct Layout {
-  static constexpr float durationTime = 8;  // idle seconds before the finger and the question
   static inline const std::vector<std::string> backdrops{"bg/read", "bg/find", "bg/write"};
   static inline const std::vector<std::string> cardBacks{"ui/card_front", "ui/panel", "ui/rounded"};
   static constexpr float cardBorder = 64;  // nine-slice border of the card backs
@@ -30,7 +32,6 @@ struct Layout {
   static constexpr int zhFont = 72, enFont = 46;
   static constexpr Vector2 enButtonPos{222, 268};
   static constexpr float enButtonSize = 88;
-  static constexpr float swipeTravel = 80;  // a drag this far across the card turns it
   static inline const Color zhColor = palette::ink;
   static inline const Color enColor = Color::Hex(0x2E86DE);
 
@@ -96,23 +97,21 @@ struct Layout {
                                                      TypeElement::Article,   TypeElement::Appliances, TypeElement::Fruit,
                                                      TypeElement::People};
   static constexpr TypeElement startType = TypeElement::Animal;
-  static inline const std::vector<int> hideTimes{0, 5, 10, 15, 30};
-  static constexpr int startHideTag = 1;  // 0 s
   static constexpr Color langColor{0.28627452f, 0.6901961f, 1, 1};
 
 };
 
 // The message bar's texts placed again: name, text, centre and width.
 struct BarPiece {
-  const char* name;
+  Text* MessageBarParts::*part;
   const char* text;
   float x, w;
   bool left;  // aligned left (the values), else as the shared bar has it
 };
 const BarPiece kBarPieces[] = {
-    {"LevelTitle", "类别: ", -500, 140, false}, {"Level", "", -290, 260, true},
-    {"WrongTitle", "名称: ", -90, 140, false},  {"Wrong", "", 135, 290, true},
-    {"TimeTitle", "时间: ", 320, 120, false},   {"Time", "00 : 00 : 00", 510, 260, false},
+    {&MessageBarParts::levelTitle, "类别: ", -500, 140, false}, {&MessageBarParts::level, "", -290, 260, true},
+    {&MessageBarParts::wrongTitle, "名称: ", -90, 140, false},  {&MessageBarParts::wrong, "", 135, 290, true},
+    {&MessageBarParts::timeTitle, "时间: ", 320, 120, false},   {&MessageBarParts::time, "00 : 00 : 00", 510, 260, false},
 };
 
 constexpr int kLangs = 4;  // shown Chinese, shown English, spoken Chinese, spoken English
@@ -159,7 +158,7 @@ GameObject* BuildCardTemplate() {
   button->targetGraphic = face;
   button->disabledColor = Color::white();  // resting after a tap looks the same
   button->onClick.AddPersistent(control, &CardControl::PlayZhAudio);
-  t->AddComponent<CardSwipe>()->minTravel = Layout::swipeTravel;
+  t->AddComponent<CardSwipe>();
 
   GameObject* content = GameObject::CreateUI("Content", t, Layout::picturePos, Layout::pictureSize);
   GameObject* img = GameObject::CreateUI("Image", content);
@@ -304,12 +303,12 @@ void BuildHideTimeRow(Panel& p) {
   RowTitle(p.root, "HideTitle", "遮挡时间", Layout::hideY);
   p.hideTimeGroup =
       MakeToggleGroup(p.root, "HideTimeGroup", {0, Layout::hideY}, {Layout::groupWidth, Layout::hideGroupHeight});
-  for (int i = 0; i < (int)Layout::hideTimes.size(); ++i) {
+  for (int i = 0; i < (int)kTuning.hideTimes.size(); ++i) {
     int tag = i + 1;
-    int seconds = Layout::hideTimes[i];
+    int seconds = kTuning.hideTimes[i];
     std::string text = seconds == 0 ? "不遮挡" : std::to_string(seconds) + " 秒";
     Toggle* t = MakeGroupToggle(p.hideTimeGroup, "Hide_" + std::to_string(seconds), text, {Column(i), 0},
-                                Layout::chipSize, palette::purple, tag == Layout::startHideTag);
+                                Layout::chipSize, palette::purple, tag == kTuning.startHideTag);
     t->gameObject()->AddComponent<CountControlElement>(tag);
   }
 }
@@ -378,7 +377,7 @@ void BuildManager(ReadScene& s, GameObject* backdrop) {
   ReadGameManager* m = s.m = managerObj->AddComponent<ReadGameManager>();
   SetGameRan* ran = s.ran = managerObj->AddComponent<SetGameRan>();
   s.btnFun = managerObj->AddComponent<SetBtnFun>();
-  m->durationTime = Layout::durationTime;
+  m->tuning = kTuning;
   m->cardProfab = BuildCardTemplate();
   for (auto& b : Layout::backdrops) ran->bgs.push_back(Sprite::Load(b));
   for (auto& c : Layout::cardBacks) ran->bg_cards.push_back(Sprite::Sliced(c, Layout::cardBorder));
@@ -454,19 +453,21 @@ void BuildCounterAndFinger(ReadScene& s) {
 
 // The message bar: the type, the current card's name, the time.
 void BuildReadMessageBar(ReadScene& s) {
-  GameObject* bar = BuildMessageBar(s.canvas);
-  bar->SetSizeDelta(Layout::barSize);
-  for (const BarPiece& p : kBarPieces)
-    if (GameObject* g = bar->Find(p.name)) {
-      g->SetAnchoredPosition({p.x, 0});
-      g->SetSizeDelta({p.w, Layout::barSize.y});
-      Text* t = g->GetComponent<Text>();
-      t->text = p.text;
-      if (p.left) t->alignment = TextAnchor::MiddleLeft;
-    }
-  if (GameObject* unit = bar->Find("WrongUnit")) unit->SetActive(false);
-  if (GameObject* g = bar->Find("Wrong")) g->GetComponent<Text>()->color = palette::greenText;
-  s.m->messageUI = bar;
+  MessageBarParts bar = BuildMessageBarParts(s.canvas);
+  bar.bar->SetSizeDelta(Layout::barSize);
+  for (const BarPiece& p : kBarPieces) {
+    Text* t = bar.*p.part;
+    t->gameObject()->SetAnchoredPosition({p.x, 0});
+    t->gameObject()->SetSizeDelta({p.w, Layout::barSize.y});
+    t->text = p.text;
+    if (p.left) t->alignment = TextAnchor::MiddleLeft;
+  }
+  bar.wrongUnit->gameObject()->SetActive(false);
+  bar.wrong->color = palette::greenText;
+  s.m->messageUI = bar.bar;
+  s.m->barType = bar.level;
+  s.m->barName = bar.wrong;
+  s.m->barTime = bar.time;
 }
 
 // Pause and the way back to the settings, top right.

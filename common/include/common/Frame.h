@@ -167,16 +167,23 @@ void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const S
 std::string SwitchText(const std::vector<std::pair<std::string, bool>>& switches);
 
 // Layouts of the shared panels, with the exact child names the frame reads.
-// The message bar across the top of the canvas.
-GameObject* BuildMessageBar(GameObject* canvas, const std::string& name = "MessageUI");
-// The same bar with its texts, left to right, for a game that shows less of it.
+// The message bar across the top of the canvas, and its parts, typed, for a game that fills it
+// itself (Read).
 struct MessageBarParts {
   GameObject* bar = nullptr;
-  Text *levelTitle = nullptr, *level = nullptr;
-  Text *wrongTitle = nullptr, *wrong = nullptr, *wrongUnit = nullptr;
-  Text *timeTitle = nullptr, *time = nullptr;
+  Text* levelTitle = nullptr;  // "LevelTitle"
+  Text* level = nullptr;       // "Level"
+  Text* wrongTitle = nullptr;  // "WrongTitle"
+  Text* wrong = nullptr;       // "Wrong"
+  Text* wrongUnit = nullptr;   // "WrongUnit"
+  Text* timeTitle = nullptr;   // "TimeTitle"
+  Text* time = nullptr;        // "Time"
+  Button* speaker = nullptr;   // "SpeakerButton"
+  // The pieces left to right, as the bar lays them out.
+  std::vector<Text*> pieces() const { return {levelTitle, level, wrongTitle, wrong, wrongUnit, timeTitle, time}; }
 };
 MessageBarParts BuildMessageBarParts(GameObject* canvas, const std::string& name = "MessageUI");
+GameObject* BuildMessageBar(GameObject* canvas, const std::string& name = "MessageUI");
 // The completion panel (hidden) with three stars, time, wrong count, replay and home buttons.
 CompletePanelParts BuildCompletePanelParts(GameObject* canvas, std::function<void()> onReplay,
                                            const std::string& name = "CompleteUI");
