@@ -82,7 +82,7 @@ bool WithinSnap(Vector2 at, Vector2 home, Vector2 pieceSize, float share);
 // One piece of the jigsaw on the table: follows the pointer that took it and snaps into place
 // when dropped near it. Its rectangle is the piece's cell (tabs do not take presses); the picture
 // is the child "Picture".
-class PuzzlePiece : public Behaviour<PuzzlePiece> {
+class PuzzlePiece : public Carried<PuzzlePiece> {
  public:
   int index = 0;
   Vector2 home{};      // screen point of its centre in place
@@ -96,8 +96,6 @@ class PuzzlePiece : public Behaviour<PuzzlePiece> {
   Vector2 looseOffset{}, looseSize{}, flatOffset{}, flatSize{};
   void Show(bool inPlace);
 
-  bool HandlesPointer() const override { return true; }
-  bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;

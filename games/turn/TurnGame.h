@@ -83,11 +83,9 @@ inline bool FingerDrags(const PointerEventData& e) { return e.pointerId >= 0; }
 // A handle a finger carries: `canMove` from its press to its release (or until it is put away,
 // when no release comes), and every move of the finger handed to the handle's Follow.
 template <class T>
-class FingerHandle : public Behaviour<T> {
+class FingerHandle : public Carried<T> {
  public:
   bool canMove = false;
-  bool HandlesPointer() const override { return true; }
-  bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData&) override { canMove = true; }
   void OnPointerUp(PointerEventData&) override { canMove = false; }
   void OnDisable() override { canMove = false; }
@@ -121,7 +119,7 @@ class TurnHideMove : public FingerHandle<TurnHideMove> {
 };
 
 // The resize handle of an overlay (touch only).
-class TurnHideScale : public Behaviour<TurnHideScale> {
+class TurnHideScale : public Carried<TurnHideScale> {
  public:
   bool canScale = false;
   Vector2 startPos{};
