@@ -126,8 +126,6 @@ class TurnHideScale : public Carried<TurnHideScale> {
   static constexpr Vector2 minSize{320, 322};
   static constexpr Vector2 maxSize{1920, 1080};
   static constexpr float slowness = 60;  // each moving frame grows it by the finger's distance / this
-  bool HandlesPointer() const override { return true; }
-  bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData&) override { canScale = false; }
   void OnDrag(PointerEventData& e) override;
