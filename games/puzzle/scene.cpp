@@ -30,16 +30,22 @@ struct Layout {
   static constexpr int openLabelFont = 40;
 
   // Settings panel.
-  static constexpr Vector2 menuSize{1440, 900};
-  static constexpr Vector2 menuPos{0, -20};
-  static constexpr Vector2 titleSize{800, 100};
-  static constexpr int titleFont = 64;
-  static constexpr Vector2 rowTitleSize{200, 90};
-  static constexpr int rowTitleFont = 42;
   static constexpr Vector2 outlineChip{480, 90};
-  static constexpr float menuLabelX = -590, menuFirstX = -450;
-  static constexpr float rowTitle = 360, rowSource = 240, rowStrip = 100, rowLevel = -50, rowOutline = -160,
-                         rowButtons = -320;
+  static constexpr float rowSource = 240, rowStrip = 100, rowLevel = -50, rowOutline = -160, rowButtons = -320;
+  // The box, its title, the label column and the start button, in the one settings layout.
+  inline static const SettingsPanelLayout menu{.boxPos = {0, -20},
+                                               .boxSize = {1440, 900},
+                                               .title = "拼图",
+                                               .titlePos = {0, 360},
+                                               .titleSize = {800, 100},
+                                               .titleFont = 64,
+                                               .titleColor = palette::orangeText,
+                                               .labelX = -590,
+                                               .labelSize = {200, 90},
+                                               .labelFont = 42,
+                                               .labelAlign = TextAnchor::MiddleRight,
+                                               .startPos = {0, rowButtons}};
+  static constexpr float menuFirstX = -450;  // the chips' first column
   static constexpr Vector2 chip{300, 90};
   static constexpr float chipStep = 330;
   static constexpr Vector2 levelChip{190, 90};
@@ -58,24 +64,6 @@ struct Layout {
   static constexpr float doneButtonsApart = 220;
 };
 
-// The settings panel in the one layout every game's panel has.
-SettingsPanelLayout MenuLayout() {
-  SettingsPanelLayout l;
-  l.boxPos = Layout::menuPos;
-  l.boxSize = Layout::menuSize;
-  l.title = "拼图";
-  l.titlePos = {0, Layout::rowTitle};
-  l.titleSize = Layout::titleSize;
-  l.titleFont = Layout::titleFont;
-  l.titleColor = palette::orangeText;
-  l.labelX = Layout::menuLabelX;
-  l.labelSize = Layout::rowTitleSize;
-  l.labelFont = Layout::rowTitleFont;
-  l.labelAlign = TextAnchor::MiddleRight;
-  l.startPos = {0, Layout::rowButtons};
-  return l;
-}
-
 const Color kRim = Color::Hex(0xF2A65A);
 const Color kPaper = Color::white();
 const Color kHint = Color::Hex(0x6E6E86);              // quiet text on the paper
@@ -89,10 +77,10 @@ const std::vector<BuiltInPicture> kBuiltIns = {
 };
 
 void RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  BuildRowLabel(panel, MenuLayout(), name, title, y);
+  BuildRowLabel(panel, Layout::menu, name, title, y);
 }
 
-GameObject* Group(GameObject* panel, const std::string& name) { return MakeToggleGroup(panel, name, {0, 0}, Layout::menuSize); }
+GameObject* Group(GameObject* panel, const std::string& name) { return MakeToggleGroup(panel, name, {0, 0}, Layout::menu.boxSize); }
 
 Toggle* GroupToggle(GameObject* group, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
                     Color color, int value) {
@@ -148,7 +136,7 @@ SettingsParts BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleF
   GameObject* shade = parts.panel = MakeBackdrop(canvas, "Panel");  // blocks the table behind
   SayWhenShown(shade);
   shade->AddComponent<CanvasGroup>();
-  const SettingsPanelLayout menu = MenuLayout();
+  const SettingsPanelLayout& menu = Layout::menu;
   GameObject* panel = BuildSettingsBox(shade, "Content", menu).box;
   Ref<PuzzleBoard> ref(board);
 

@@ -75,13 +75,6 @@ struct Layout {
   static constexpr float overlayBorder = 64;  // the overlays' and the curtain's panel border
 
   // Settings panel.
-  static constexpr Vector2 menuPos{0, -20};
-  static constexpr Vector2 menuSize{1440, 900};
-  static constexpr Vector2 menuTitlePos{0, 370}, menuTitleSize{800, 100};
-  static constexpr int menuTitleFont = 64;
-  static constexpr float menuLabelX = -590, menuFirstX = -450;
-  static constexpr Vector2 menuLabelSize{200, 88};
-  static constexpr int menuLabelFont = 40;
   static constexpr int typesPerRow = 5;
   static constexpr int levels = 5;
   static constexpr int startGrid = 3, startCount = 3, startLevel = 1;
@@ -89,6 +82,20 @@ struct Layout {
   static constexpr Vector2 fixSize{460, 88};
   static constexpr float rowType1 = 260, rowType2 = 162, rowGrid = 64, rowCount = -34, rowLevel = -132,
                          rowFix = -230, rowButtons = -362;
+  // The box, its title, the label column and the start button, in the one settings layout.
+  inline static const SettingsPanelLayout menu{.boxPos = {0, -20},
+                                               .boxSize = {1440, 900},
+                                               .title = "翻一翻",
+                                               .titlePos = {0, 370},
+                                               .titleSize = {800, 100},
+                                               .titleFont = 64,
+                                               .titleColor = palette::orangeText,
+                                               .labelX = -590,
+                                               .labelSize = {200, 88},
+                                               .labelFont = 40,
+                                               .labelAlign = TextAnchor::MiddleRight,
+                                               .startPos = {0, rowButtons}};
+  static constexpr float menuFirstX = -450;  // the chips' first column
   static constexpr Vector2 chip{190, 88};
   static constexpr float chipStep = 215;
   static constexpr Vector2 gridChip{172, 88};
@@ -96,24 +103,6 @@ struct Layout {
   static constexpr Vector2 smallChip{124, 88};
   static constexpr float smallChipStep = 140;
 };
-
-// The settings panel in the one layout every game's panel has.
-SettingsPanelLayout MenuLayout() {
-  SettingsPanelLayout l;
-  l.boxPos = Layout::menuPos;
-  l.boxSize = Layout::menuSize;
-  l.title = "翻一翻";
-  l.titlePos = Layout::menuTitlePos;
-  l.titleSize = Layout::menuTitleSize;
-  l.titleFont = Layout::menuTitleFont;
-  l.titleColor = palette::orangeText;
-  l.labelX = Layout::menuLabelX;
-  l.labelSize = Layout::menuLabelSize;
-  l.labelFont = Layout::menuLabelFont;
-  l.labelAlign = TextAnchor::MiddleRight;
-  l.startPos = {0, Layout::rowButtons};
-  return l;
-}
 
 const Color kCurtain = Color::Hex(0xFFF4D6);
 const Color kOverlay = Color::Hex(0xC9B8F0);
@@ -247,13 +236,13 @@ GameObject* BuildHideTemplate() {
 }
 
 void RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  BuildRowLabel(panel, MenuLayout(), name, title, y);
+  BuildRowLabel(panel, Layout::menu, name, title, y);
 }
 
 // A row of toggles in one group under its title; returns the group object.
 GameObject* ToggleRow(GameObject* panel, const std::string& name, const std::string& title, float y) {
   RowTitle(panel, name + "Title", title, y);
-  return MakeToggleGroup(panel, name, {0, 0}, Layout::menuSize);
+  return MakeToggleGroup(panel, name, {0, 0}, Layout::menu.boxSize);
 }
 
 // The settings panel with its groups, wired to the reader and the manager; its start button.
@@ -261,7 +250,7 @@ Button* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameManager
   GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the board behind
   SayWhenShown(shade);
   shade->AddComponent<CanvasGroup>();
-  const SettingsPanelLayout menu = MenuLayout();
+  const SettingsPanelLayout& menu = Layout::menu;
   GameObject* panel = BuildSettingsBox(shade, "Content", menu).box;
 
   GameObject* types = ToggleRow(panel, "TypeGroup", "内容", Layout::rowType1);
@@ -284,14 +273,14 @@ Button* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameManager
   RowTitle(panel, "CountGroupTitle", "藏几个", Layout::rowCount);
   GameObject* counts = MakeNumberRow(panel, "CountGroup", "Count", std::vector<int>(std::begin(kCounts), std::end(kCounts)),
                                      Layout::menuFirstX, Layout::rowCount, Layout::smallChip, Layout::smallChipStep,
-                                     palette::orange, Layout::startCount, Layout::menuSize);
+                                     palette::orange, Layout::startCount, Layout::menu.boxSize);
 
   RowTitle(panel, "LevelGroupTitle", "难度", Layout::rowLevel);
   std::vector<int> levelValues;
   for (int lv = 1; lv <= Layout::levels; ++lv) levelValues.push_back(lv);
   GameObject* levels = MakeNumberRow(panel, "LevelGroup", "Level", levelValues, Layout::menuFirstX, Layout::rowLevel,
                                      Layout::smallChip, Layout::smallChipStep, palette::purple, Layout::startLevel,
-                                     Layout::menuSize);
+                                     Layout::menu.boxSize);
 
   RowTitle(panel, "FixSeqTitle", "顺序", Layout::rowFix);
   Toggle* fix = MakeToggle(panel, "FixSeq", "按顺序一个一个翻", {Layout::menuFirstX + Layout::fixShift, Layout::rowFix},

@@ -40,13 +40,21 @@ struct Layout {
   static constexpr int pictureNameFont = 52, waitingFont = 40;
 
   // Settings panel.
-  static constexpr Vector2 menuPos{0, -20}, menuSize{1440, 820};
-  static constexpr Vector2 menuTitlePos{0, 330}, menuTitleSize{800, 100};
-  static constexpr int menuTitleFont = 64;
-  static constexpr float menuLabelX = -590, menuFirstX = -450;
-  static constexpr Vector2 menuLabelSize{200, 76};
-  static constexpr int menuLabelFont = 40;
   static constexpr float rowKind = 200, rowCount = 90, rowLevel = -20, rowSwitches = -130, rowButtons = -290;
+  // The box, its title, the label column and the start button, in the one settings layout.
+  inline static const SettingsPanelLayout menu{.boxPos = {0, -20},
+                                               .boxSize = {1440, 820},
+                                               .title = "写一写",
+                                               .titlePos = {0, 330},
+                                               .titleSize = {800, 100},
+                                               .titleFont = 64,
+                                               .titleColor = palette::orangeText,
+                                               .labelX = -590,
+                                               .labelSize = {200, 76},
+                                               .labelFont = 40,
+                                               .labelAlign = TextAnchor::MiddleRight,
+                                               .startPos = {0, rowButtons}};
+  static constexpr float menuFirstX = -450;  // the chips' first column
   static constexpr Vector2 kindChip{220, 88};
   static constexpr float kindStep = 250;
   static constexpr Vector2 smallChip{124, 88};
@@ -57,24 +65,6 @@ struct Layout {
   static constexpr int firstCount = 3, lastCount = 10, startCount = 5;
   static constexpr int startLevel = 1;
 };
-
-// The settings panel in the one layout every game's panel has.
-SettingsPanelLayout MenuLayout() {
-  SettingsPanelLayout l;
-  l.boxPos = Layout::menuPos;
-  l.boxSize = Layout::menuSize;
-  l.title = "写一写";
-  l.titlePos = Layout::menuTitlePos;
-  l.titleSize = Layout::menuTitleSize;
-  l.titleFont = Layout::menuTitleFont;
-  l.titleColor = palette::orangeText;
-  l.labelX = Layout::menuLabelX;
-  l.labelSize = Layout::menuLabelSize;
-  l.labelFont = Layout::menuLabelFont;
-  l.labelAlign = TextAnchor::MiddleRight;
-  l.startPos = {0, Layout::rowButtons};
-  return l;
-}
 
 const Color kPaper = Color::Hex(0xFFFEFA);
 const Color kRim = Color::Hex(0xE8505B);
@@ -193,7 +183,7 @@ void BuildPicturePanel(GameObject* canvas, WriteGameManager* m) {
 }
 
 void RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  BuildRowLabel(panel, MenuLayout(), name, title, y);
+  BuildRowLabel(panel, Layout::menu, name, title, y);
 }
 
 std::vector<int> Range(int from, int to) {
@@ -205,11 +195,11 @@ std::vector<int> Range(int from, int to) {
 Button* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameManager* m) {
   GameObject* shade = MakeBackdrop(canvas, "Panel");
   shade->AddComponent<CanvasGroup>();
-  const SettingsPanelLayout menu = MenuLayout();
+  const SettingsPanelLayout& menu = Layout::menu;
   GameObject* panel = BuildSettingsBox(shade, "Content", menu).box;
 
   RowTitle(panel, "KindGroupTitle", "写什么", Layout::rowKind);
-  GameObject* kinds = MakeToggleGroup(panel, "KindGroup", {0, 0}, Layout::menuSize);
+  GameObject* kinds = MakeToggleGroup(panel, "KindGroup", {0, 0}, Layout::menu.boxSize);
   for (int i = 0; i < (int)std::size(kKinds); ++i) {
     float x = Layout::menuFirstX + Layout::kindChip.x / 2 + i * Layout::kindStep;
     Toggle* t = MakeGroupToggle(kinds, std::string("Kind_") + kKinds[i].first, kKinds[i].second, {x, Layout::rowKind},
@@ -220,11 +210,11 @@ Button* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameManag
   RowTitle(panel, "CountGroupTitle", "写几个", Layout::rowCount);
   GameObject* counts = MakeNumberRow(panel, "CountGroup", "Count", Range(Layout::firstCount, Layout::lastCount),
                                      Layout::menuFirstX, Layout::rowCount, Layout::smallChip, Layout::smallStep,
-                                     palette::orange, Layout::startCount, Layout::menuSize);
+                                     palette::orange, Layout::startCount, Layout::menu.boxSize);
   RowTitle(panel, "LevelGroupTitle", "难度", Layout::rowLevel);
   GameObject* levels = MakeNumberRow(panel, "LevelGroup", "Level", Range(1, (int)m->levelDegree.size()), Layout::menuFirstX,
                                      Layout::rowLevel, Layout::smallChip, Layout::smallStep, palette::purple,
-                                     Layout::startLevel, Layout::menuSize);
+                                     Layout::startLevel, Layout::menu.boxSize);
 
   RowTitle(panel, "SwitchTitle", "还要", Layout::rowSwitches);
   const float sx = Layout::menuFirstX + Layout::switchSize.x / 2;
