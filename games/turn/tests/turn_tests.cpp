@@ -826,6 +826,29 @@ TEST_F(TurnTest, OverlayHandlesMoveResizeLockAndDelete) {
   EXPECT_EQ(m->hideGroup->childCount(), 0);
 }
 
+// A handle put away while a finger holds it (the overlay locked under the finger) hears no
+// release: it lets go then, so the finger does not carry it once it is back.
+TEST_F(TurnTest, AHandlePutAwayWhileHeldLetsGo) {
+  Start({3, 2});
+  RunToPlay();
+  ASSERT_TRUE(h.Click("Canvas/AddHide"));
+  GameObject* overlay = m->hideGroup->GetChild(0);
+  GameObject* move = overlay->Find("BtnMove");
+  const std::string lock = overlay->Find("BtnClock")->Path();
+  const Vector2 at = overlay->anchoredPosition();
+  h.TouchBegin(Harness::ScreenOf(move));
+  ASSERT_TRUE(move->GetComponent<TurnHideMove>()->canMove);
+  ASSERT_TRUE(h.Click(lock));  // locked: the move handle goes away
+  ASSERT_FALSE(move->activeSelf());
+  ASSERT_TRUE(h.Click(lock));  // and comes back
+  ASSERT_TRUE(move->activeSelf());
+  EXPECT_FALSE(move->GetComponent<TurnHideMove>()->canMove);
+  h.TouchMove({700, 400});
+  h.TouchMove({720, 420});
+  EXPECT_EQ(overlay->anchoredPosition(), at);
+  h.TouchEnd({720, 420});
+}
+
 // ---------------------------------------------------------------- card face
 
 TEST_F(TurnTest, CardDisplayShowsTheChosenDrawing) {
