@@ -46,6 +46,15 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     return out;
 }
 
+// The names of the games in a list the build writes (name<TAB>folder a line).
+std::vector<std::string> GameNames(const std::string& list) {
+    std::vector<std::string> out;
+    for (auto& line : Split(ReadAll(list), '\n'))
+        if (!line.empty() && line[0] != '#') out.push_back(Split(line, '\t')[0]);
+    return out;
+}
+std::vector<std::string> Games() { return GameNames(SPROUT_GAME_LIST); }
+
 struct Card {
     std::string type;
     int id;
@@ -237,25 +246,26 @@ TEST_F(Content, CommonAudioAndSounds) {
 
 // Every game with a tile has its instruction in both languages, a short sentence.
 TEST_F(Content, InstructionsOfEveryGame) {
-    for (const char* game : {"pair", "maze", "find", "link", "color", "read", "turn", "puzzle", "write"})
-        for (const char* lang : {"cn", "en"}) ExpectClip(std::string("audio/say/") + game + "_" + lang + ".wav", 1.0, 6.0);
+    ASSERT_FALSE(Games().empty()) << SPROUT_GAME_LIST;
+    for (const std::string& game : Games())
+        for (const char* lang : {"cn", "en"}) ExpectClip("audio/say/" + game + "_" + lang + ".wav", 1.0, 6.0);
     // Its name too, short, for the home tile.
-    for (const char* game : {"pair", "maze", "find", "link", "color", "read", "turn", "puzzle", "write"})
-        ExpectClip(std::string("audio/name/") + game + "_cn.wav", 0.3, 2.0);
+    for (const std::string& game : Games()) ExpectClip("audio/name/" + game + "_cn.wav", 0.3, 2.0);
     for (const char* word : {"continue", "restart", "settings", "again"})
         ExpectClip(std::string("audio/word/") + word + "_cn.wav", 0.3, 2.5);
 }
 
 TEST_F(Content, ScenePicturesAndInterface) {
-    for (const char* s : {"intro", "home", "pair", "maze", "find", "link", "color", "read", "turn", "write", "puzzle"}) {
+    std::vector<std::string> scenes{"intro", "home"};
+    for (const std::string& game : Games()) scenes.push_back(game);
+    for (const std::string& s : scenes) {
         Png p = LoadPng(Dir() + "/bg/" + s + ".png");
         ASSERT_TRUE(p.ok) << s << ": " << p.error;
         EXPECT_EQ(p.w, 1920);
         EXPECT_EQ(p.h, 1080);
         EXPECT_FALSE(p.transparent) << "background " << s << " must cover the screen";
     }
-    for (const char* t : {"pair", "maze", "find", "link", "color", "read", "turn", "write", "puzzle"})
-        ExpectPicture(std::string("tiles/") + t + ".png", 300, 512);
+    for (const std::string& t : Games()) ExpectPicture("tiles/" + t + ".png", 300, 512);
     const char* white[] = {"panel", "button", "button_round", "circle", "rounded", "check", "icon_home", "icon_start",
                            "icon_pause", "icon_continue", "icon_replay", "icon_tips", "icon_lock", "icon_unlock",
                            "icon_delete", "icon_move", "icon_resize", "icon_arrow_left", "icon_arrow_right",
@@ -569,3 +579,34 @@ TEST_F(Content, EveryCardsThreeStylesDiffer) {
         }
     }
 }
+
+#ifdef SPROUT_TEST_CONTENT_OUT
+namespace {
+
+// The test build's games have their tile, background and clips in the test build's content
+// (every other file the same as the program's), and nothing of theirs is in the program's.
+TEST(TestGames, OnlyInTheTestBuildsContent) {
+    const std::string real = SPROUT_CONTENT_OUT, test = SPROUT_TEST_CONTENT_OUT;
+    std::vector<std::string> games = Games(), testGames;
+    for (const std::string& g : GameNames(SPROUT_TEST_GAME_LIST))
+        if (std::find(games.begin(), games.end(), g) == games.end()) testGames.push_back(g);
+    ASSERT_FALSE(testGames.empty()) << SPROUT_TEST_GAME_LIST;
+    for (const std::string& g : testGames)
+        for (const std::string& f : {"tiles/" + g + ".png", "bg/" + g + ".png", "audio/say/" + g + "_cn.wav",
+                                     "audio/say/" + g + "_en.wav", "audio/name/" + g + "_cn.wav"}) {
+            EXPECT_TRUE(fs::is_regular_file(test + "/" + f)) << f;
+            EXPECT_FALSE(fs::exists(real + "/" + f)) << f << " reached the program's content";
+        }
+    size_t files = 0;
+    for (auto& e : fs::recursive_directory_iterator(real)) {
+        if (!e.is_regular_file() || e.path().filename() == "stamp") continue;
+        ++files;
+        fs::path other = test / fs::relative(e.path(), real);
+        ASSERT_TRUE(fs::is_regular_file(other)) << other;
+        EXPECT_EQ(fs::file_size(other), e.file_size()) << other;
+    }
+    EXPECT_GT(files, 0u);
+}
+
+}  // namespace
+#endif
