@@ -113,7 +113,7 @@ TEST_F(MazeGameTest, StartWithoutGridOrLevelRefusesAndKeepsThePanel) {
 }
 
 TEST_F(MazeGameTest, EverySizeOfThePanelFitsOnTheScreenBelowTheBar) {
-  for (int grid = 1; grid <= 6; ++grid) {
+  for (int grid = 1; grid <= (int)kMazeSizes.size(); ++grid) {
     ChooseSettings(grid, 1, true);
     ASSERT_TRUE(manager->GameStart());
     h.Frame();
