@@ -36,6 +36,18 @@ inline GameObject* TopActive(GameObject* g, const std::string& name) {
   return found;
 }
 
+// The text of the Text at that path, or "<missing PATH>" (a message that names what is not there).
+inline std::string TextAt(const std::string& path) {
+  GameObject* g = GameObject::FindPath(path);
+  Text* t = g ? g->GetComponent<Text>() : nullptr;
+  return t ? t->text : "<missing " + path + ">";
+}
+// Whether the object at that path is there and shown.
+inline bool ShownAt(const std::string& path) {
+  GameObject* g = GameObject::FindPath(path);
+  return g && g->activeInHierarchy();
+}
+
 class Harness {
  public:
   HeadlessBackend backend;
