@@ -56,7 +56,8 @@ class Scenario {
   std::mt19937 rng{7};
 };
 
-// All scenes measured, in report order: HomePage, then the games.
+// All scenes measured, in report order: HomePage, then the registered games in tile order.
+std::vector<std::string> ScenarioScenes();
 std::vector<std::unique_ptr<Scenario>> AllScenarios();
 std::unique_ptr<Scenario> MakeScenario(const std::string& scene);
 
