@@ -1,4 +1,6 @@
-# One game folder: the library game_<name> from the folder's sources, and <name>_tests from tests/.
+# One game folder: the library game_<name> from the folder's sources (but content_check.cpp, its
+# checks of the baked content, which the content check program takes in), and <name>_tests from
+# tests/.
 # RECORD names the game's registration record (a GameRecord; a folder of two scenes names two),
 # HEADER the folder's header that declares them; the game list (sprout_games) is generated from them.
 function(sprout_add_game name)
@@ -10,6 +12,8 @@ function(sprout_add_game name)
     set_property(GLOBAL APPEND PROPERTY SPROUT_GAME_RECORDS "${G_HEADER}|${record}")
   endforeach()
   file(GLOB src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # The folder's content checks belong to the content check program (tools/bake).
+  list(FILTER src EXCLUDE REGEX "/content_check\\.cpp$")
   foreach(x ${G_EXCLUDE})
     list(FILTER src EXCLUDE REGEX "${x}")
   endforeach()
