@@ -6,6 +6,7 @@
 
 #include "Puzzle.h"
 #include "common/GameRecord.h"
+#include "headless/TestHarness.h"
 
 namespace sprout::bench {
 std::unique_ptr<Scenario> MakePair();
@@ -199,26 +200,13 @@ struct Started : Scenario {
   }
   void Setup(std::function<void(int)> frame) override {
     frame(60);
-    if (GameObject* start = FindNamed(SceneManager::SceneRoot(), "StartButton")) {
-      Vector2 at = ScreenOf(start);
-      Send(RawInputEvent::MouseMove, at);
-      Send(RawInputEvent::MouseDown, at);
-      frame(1);
-      Send(RawInputEvent::MouseUp, at);
-    }
+    Click(FindActive("StartButton"), frame);
     frame(120);
   }
   void Next(Plan& p) override {
     p.Wait(60);
     p.Press({960, 540}, true);
     p.Release({960, 540}, true);
-  }
-  static GameObject* FindNamed(GameObject* g, const std::string& name) {
-    if (!g || !g->activeInHierarchy()) return nullptr;
-    if (g->name == name) return g;
-    for (auto& k : g->children())
-      if (GameObject* f = FindNamed(k.get(), name)) return f;
-    return nullptr;
   }
 };
 

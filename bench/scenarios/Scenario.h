@@ -40,6 +40,7 @@ Vector2 ScreenOfWorld(Vector3 world);
 GameObject* Path(const std::string& path);  // null with a message when missing
 bool SetToggle(const std::string& path, bool on);
 bool ClickPath(const std::string& path, std::function<void(int)> frame);
+bool Click(GameObject* g, std::function<void(int)> frame);  // false when it is not shown
 
 class Scenario {
  public:

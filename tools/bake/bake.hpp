@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "raster.hpp"
+#include "split.hpp"
 
 namespace bake {
 
@@ -104,7 +105,6 @@ Image EmojiGlyph(const Context& ctx, const std::vector<unsigned>& cps, std::stri
 void CloseFonts();
 std::string Utf8(const std::vector<unsigned>& cps);
 void MakeDirs(const std::string& path);  // mkdir -p of the folder that holds path
-std::vector<std::string> SplitBy(const std::string& s, char sep);
 bool ReadFile(const std::string& path, std::string& out);  // false when it cannot be read
 
 // Emoji artwork by source; each returns an empty image and sets err when it cannot.

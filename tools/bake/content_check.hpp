@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "split.hpp"
+
 namespace sprout_content {
 
 
@@ -30,16 +32,7 @@ inline std::string ReadAll(const std::string& path) {
     ss << in.rdbuf();
     return ss.str();
 }
-inline std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == sep) out.push_back(cur), cur.clear();
-        else cur += c;
-    }
-    out.push_back(cur);
-    return out;
-}
+inline std::vector<std::string> Split(const std::string& s, char sep) { return bake::SplitBy(s, sep); }
 
 // The names of the games in a list the build writes (name<TAB>folder a line).
 inline std::vector<std::string> GameNames(const std::string& list) {

@@ -219,17 +219,6 @@ bool HaveProgram(const std::string& name) {
     return false;
 }
 
-std::vector<std::string> SplitBy(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == sep) out.push_back(cur), cur.clear();
-        else cur += c;
-    }
-    out.push_back(cur);
-    return out;
-}
-
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
