@@ -73,6 +73,10 @@ GOOD\nshadow\t000000\n|GOOD|unknown line "shadow"
 GOOD|name\tpei4 dui4\t配对\n|say.tsv needs an instruction line and a name line
 GOOD|instruction\tpei4 dui4\nname\tpei4 dui4\t配对\n|the instruction line needs its Mandarin and its English
 CASES
+"$bake" --content "$tmp/src" --node "$node" --out "$tmp/out8" 2> "$tmp/err8"; rc=$?
+check "a whole bake without the game list is refused" '[ $rc -eq 2 ] && grep -q "needs the game list" "$tmp/err8"'
+"$bake" --content "$tmp/src" --node "$node" --games "$tmp/games.txt" --only games --out "$tmp/out9" 2> "$tmp/err9"; rc=$?
+check "the games alone need the bake they go over" '[ $rc -eq 2 ] && grep -q "base DIR" "$tmp/err9"'
 printf '%b' "pair $tmp/game\n" > "$tmp/games.txt"
 "$bake" --content "$tmp/src" --node "$node" --games "$tmp/games.txt" --out "$tmp/out7" --only cards 2> "$tmp/err7"; rc=$?
 check "a game list line without its folder is refused" '[ $rc -ne 0 ] && grep -q "is not name<TAB>folder" "$tmp/err7"'

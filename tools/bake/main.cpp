@@ -396,6 +396,11 @@ int main(int argc, char** argv) {
         std::cerr << "bake: " << err << "\n";
         return 1;
     }
+    // A whole bake without the games would leave the home page without its tiles.
+    if (gameList.empty() && !cardsOnly && sheets.empty() && preview.empty()) {
+        std::cerr << "bake: a whole bake needs the game list: --games LIST (the build writes games.txt)\n";
+        return 2;
+    }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(0) != 0 || TTF_Init() != 0) {
         std::cerr << "bake: cannot start SDL: " << SDL_GetError() << "\n";
