@@ -28,7 +28,8 @@ bool CodePoints(const std::string& s, std::vector<unsigned>& out) {
     return !out.empty();
 }
 
-// The rows of one of the game's files, keyed by their first field; false and err on a bad file.
+// The lines of one of the game's files split at tabs, comments left out; false and err when it
+// cannot be read.
 bool Rows(const std::string& path, std::vector<std::vector<std::string>>& rows, std::string& err) {
     std::string text;
     if (!ReadFile(path, text)) return err = "cannot read " + path, false;
