@@ -134,7 +134,16 @@ struct WriteTuning {
   float missFade = 0.6f;
   float nextCharacterWait = 2.2f;  // the written character, its picture and its name stay this long
   float completeWait = 0.5f;
-  float dotPulse = 0.18f;
+  float dotPulse = 0.18f;        // the start dot breathes by this share of its size
+  float dotPulseSpeed = 5;       // radians a second
+  float arrowAlong = 150;        // box units from a stroke's start to its arrow
+  float textureScale = 1.25f;    // texture pixels per screen pixel of a stroke
+  float englishGap = 0.25f;      // seconds between the Mandarin and the English name
+  float pictureStartScale = 0.5f;  // the meaning's picture grows from this
+  float pictureGrowTime = 0.35f;
+  Vector3 doneShake{0.06f, 0.06f, 0};  // the grid jumps when a character is written
+  float doneShakeTime = 0.5f;
+  int doneShakeVibrato = 6;
   std::vector<int> levelDegree{40, 32, 26, 20, 16};  // seconds a character for the time star
   std::vector<int> wrongDegree{4, 3, 3, 2, 2};       // misses a character for the wrong star
   int missesBeforeDemo = 3;
