@@ -154,6 +154,13 @@ struct LinkTuning {
   float rowSpacing = 290;   // pixels between rows
   float columnGap2 = 520, columnGap3 = 330;  // pixels between the cards of a row
   float slideTime = 1;      // a group slides out and the next in over this long
+  float repressGuard = 1;   // a card takes a new press only this long after its last
+  float pulseStep = 0.2f;   // a pressed card grows to its zoom and back, each over this long
+  float flashStep = 0.2f;   // a wrong card turns red, stays, turns back, each this long
+  // A wrong card shudders as it flashes red: the shake tells it without its colour.
+  Vector3 wrongShudder{-0.14f, -0.14f, 0};
+  float wrongShudderTime = 0.45f;
+  int wrongShudderVibrato = 6;
   float menuButtonsApart = 190;  // start and continue either side of the middle while paused
 };
 
