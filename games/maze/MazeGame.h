@@ -36,6 +36,8 @@ class MazeSetUp : public Behaviour<MazeSetUp> {
 struct MazeTuning {
   // Seconds a cell, a level each: three stars under this times the cells, two under twice that.
   std::vector<float> levelDegree{3, 2, 1, 0.5f, 0.2f};
+  // Inner walls a widening pass opens, a level each: more open walls, more ways through.
+  std::vector<int> wallsPerPass{2, 3, 5, 6, 8};
   int tips = 3;                // the path may be shown this often a game
   float tipShowTime = 3;       // the path stays this long
   float tipStep = 0.2f;        // each marker of the path shrinks into place over this long
