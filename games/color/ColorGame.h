@@ -89,8 +89,10 @@ struct ColorTuning {
 class ColorSetUp : public Behaviour<ColorSetUp> {
  public:
   Ref<GameObject> typeGroup;   // children 0 and 1: colour matching, shape matching
-  Ref<GameObject> colorGroup;  // "ChooseItem" toggles, "TitleBox/Choose" swatches
-  Ref<GameObject> shapeGroup;  // "ChooseItem" toggles with "Label", "TitleBox/Choose" names
+  Ref<GameObject> colorGroup;  // the colour section: its chips and the choice so far
+  Ref<GameObject> shapeGroup;  // the shape section
+  Ref<GameObject> colorItems, shapeItems;    // the chips (toggles; a shape chip's "Label")
+  Ref<GameObject> colorChosen, shapeChosen;  // the choice so far: swatches, names
   Ref<GameObject> countGroup;  // toggles with a "Label_Active" number
   Ref<GameObject> levelGroup;  // toggles with CountControlElement
   Ref<GameObject> alertUI;
@@ -110,8 +112,8 @@ class ColorSetUp : public Behaviour<ColorSetUp> {
 
  private:
   void Alert(const std::string& message);
-  std::vector<Toggle*> ItemToggles(GameObject* group) const;
-  bool ReadChoice(GameObject* group, const char* tooMany, const char* tooFew, std::vector<int>& codes);
+  std::vector<Toggle*> ItemToggles(GameObject* items) const;
+  bool ReadChoice(GameObject* items, const char* tooMany, const char* tooFew, std::vector<int>& codes);
   // Set while the panel itself puts the toggles back to the accepted choice, so that those
   // changes are not judged again half-way through.
   bool syncing_ = false;

@@ -263,6 +263,8 @@ struct Panel {
   GameObject* typeGroup;
   GameObject* colorGroup;
   GameObject* shapeGroup;
+  GameObject* colorItems, *colorChosen;  // the chips, and the choice so far under the title
+  GameObject* shapeItems, *shapeChosen;
   GameObject* countGroup;
   GameObject* levelGroup;
   Button* start;
@@ -297,12 +299,12 @@ void BuildColorSection(Panel& p) {
   GameObject* title = BuildSection(p.root, "ColorSection", "ColorGroup", Layout::colorSectionY,
                                    Layout::colorSectionHeight, Layout::colorTitleBoxHeight, &p.colorGroup);
   RowTitle(title, "Title", "选颜色", {0, Layout::colorTitleY}, Layout::sectionTitleSize);
-  GameObject* swatches =
+  GameObject* swatches = p.colorChosen =
       GameObject::CreateUI("Choose", title, {0, Layout::chosenColorsY}, {Layout::chosenWidth, Layout::chosenColorsHeight});
   for (int k = 0; k < Layout::chosenSlots; ++k)
     UiImage(swatches, "Choose_" + std::to_string(k + 1), Sprite::Load("ui/circle"),
             {Layout::chosenColorX0 + k * Layout::chosenColorStep, 0}, Square(Layout::chosenColorSide), Color::white());
-  GameObject* items =
+  GameObject* items = p.colorItems =
       GameObject::CreateUI("ChooseItem", p.colorGroup, Layout::chipsPos, {Layout::chipsWidth, Layout::colorChipsHeight});
   for (int i = 0; i < (int)kTuning.colors.size(); ++i)
     ColorChip(items, i, {Layout::colorChipX0 + i * Layout::colorChipStep, 0}, Contains(kTuning.startColors, i));
@@ -312,14 +314,14 @@ void BuildShapeSection(Panel& p) {
   GameObject* title = BuildSection(p.root, "ShapeSection", "ShapeGroup", Layout::shapeSectionY,
                                    Layout::shapeSectionHeight, Layout::shapeTitleBoxHeight, &p.shapeGroup);
   RowTitle(title, "Title", "选形状", {0, Layout::shapeTitleY}, Layout::sectionTitleSize);
-  GameObject* names =
+  GameObject* names = p.shapeChosen =
       GameObject::CreateUI("Choose", title, {0, Layout::chosenShapesY}, {Layout::chosenWidth, Layout::chosenShapesHeight});
   for (int k = 0; k < Layout::chosenSlots; ++k)
     MakeBoldLabel(names, "Choose_" + std::to_string(k + 1), "",
                   {k % 2 ? Layout::chosenShapeX : -Layout::chosenShapeX,
                    k < 2 ? Layout::chosenShapeTopY : Layout::chosenShapeBottomY},
                   Layout::chosenShapeSize, Layout::chosenShapeFont, kTuning.chipOnColor);
-  GameObject* items =
+  GameObject* items = p.shapeItems =
       GameObject::CreateUI("ChooseItem", p.shapeGroup, Layout::chipsPos, {Layout::chipsWidth, Layout::shapeChipsHeight});
   for (int i = 0; i < (int)kTuning.shapes.size(); ++i)
     ShapeChip(items, i, {Layout::shapeChipX0 + i * Layout::shapeChipStep, 0}, Contains(kTuning.startShapes, i));
@@ -461,6 +463,10 @@ Panel BuildSettingsPanel(ColorScene& s) {
   s.setUp->typeGroup = panel.typeGroup;
   s.setUp->colorGroup = panel.colorGroup;
   s.setUp->shapeGroup = panel.shapeGroup;
+  s.setUp->colorItems = panel.colorItems;
+  s.setUp->colorChosen = panel.colorChosen;
+  s.setUp->shapeItems = panel.shapeItems;
+  s.setUp->shapeChosen = panel.shapeChosen;
   s.setUp->countGroup = panel.countGroup;
   s.setUp->levelGroup = panel.levelGroup;
   panel.start->onClick.AddListener([] {
@@ -496,8 +502,8 @@ void BuildColorScene() {
   BuildColorCompletePanel(s);
   BuildAlert(s.canvas, s.setUp);
   JudgeEveryChange(panel.typeGroup, s.setUp, &ColorSetUp::TypeGroup);
-  JudgeEveryChange(panel.colorGroup->Find("ChooseItem"), s.setUp, &ColorSetUp::ChooseColor);
-  JudgeEveryChange(panel.shapeGroup->Find("ChooseItem"), s.setUp, &ColorSetUp::ChooseShape);
+  JudgeEveryChange(panel.colorItems, s.setUp, &ColorSetUp::ChooseColor);
+  JudgeEveryChange(panel.shapeItems, s.setUp, &ColorSetUp::ChooseShape);
   // The sections of the matching kinds that are off start hidden; the title boxes show the choice.
   panel.colorGroup->parent()->SetActive(kTuning.types[0]);
   panel.shapeGroup->parent()->SetActive(kTuning.types[1]);

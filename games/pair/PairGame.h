@@ -26,6 +26,7 @@ struct PairTuning {
   // A quadrant's picture scale: a number's or a letter's glyph, or a drawing.
   Vector3 glyphQuadrants{0.8f, 0.8f, 0};
   Vector3 pictureQuadrants{0.25f, 0.33f, 0};
+  int letterDrawingsFrom = 3;  // the level from which letters are colour drawings, not glyphs
   float grabHalfWidth = 1.6f;  // a held card follows a pointer inside this box
   float grabHalfHeight = 1.2f;
   float edgeX = 8.2f;  // the player card never leaves this box

@@ -422,26 +422,13 @@ void PublicManager::CreatePlayer(int num) {
   if (!p) return;
   player = p;
   p->SetPosition({tuning.playerPosition.x, tuning.playerPosition.y, 0});
-  switch (gameType) {
-    case TypeElement::Num:
-      TintQuadrants(p, Color::black());
-      SetQuadrantScale(p, tuning.glyphQuadrants, tuning.quadrantSide);
-      break;
-    case TypeElement::Word:
-      TintQuadrants(p, level >= 3 ? Color::white() : Color::black());
-      SetQuadrantScale(p, tuning.glyphQuadrants, tuning.quadrantSide);
-      break;
-    case TypeElement::Animal:
-    case TypeElement::Vegetable:
-    case TypeElement::Transport:
-    case TypeElement::Clothes:
-    case TypeElement::Article:
-    case TypeElement::Appliances:
-      TintQuadrants(p, Color::white());
-      SetQuadrantScale(p, tuning.pictureQuadrants, tuning.quadrantSide);
-      break;
-    default:
-      break;
+  // Numbers and letters are white glyphs drawn black, save the letters' colour drawings; every
+  // other type is a drawing shown as it is.
+  if (gameType >= TypeElement::Num && gameType <= TypeElement::Appliances) {
+    const bool glyph = gameType == TypeElement::Num || gameType == TypeElement::Word;
+    const bool drawn = !glyph || (gameType == TypeElement::Word && level >= tuning.letterDrawingsFrom);
+    TintQuadrants(p, drawn ? Color::white() : Color::black());
+    SetQuadrantScale(p, glyph ? tuning.glyphQuadrants : tuning.pictureQuadrants, tuning.quadrantSide);
   }
   int k = ItemOf(num);
   if (k >= 0 && k < (int)CurrentUseSprites.size()) SetQuadrantSprite(p, CurrentUseSprites[k]);
