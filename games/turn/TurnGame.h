@@ -128,6 +128,7 @@ class TurnHideScale : public Carried<TurnHideScale> {
   static constexpr float slowness = 60;  // each moving frame grows it by the finger's distance / this
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData&) override { canScale = false; }
+  void OnDisable() override { canScale = false; }  // put away while held: no release comes
   void OnDrag(PointerEventData& e) override;
 };
 

@@ -834,20 +834,29 @@ TEST_F(TurnTest, AHandlePutAwayWhileHeldLetsGo) {
   RunToPlay();
   ASSERT_TRUE(h.Click("Canvas/AddHide"));
   GameObject* overlay = m->hideGroup->GetChild(0);
-  GameObject* move = overlay->Find("BtnMove");
   const std::string lock = overlay->Find("BtnClock")->Path();
-  const Vector2 at = overlay->anchoredPosition();
-  h.TouchBegin(Harness::ScreenOf(move));
-  ASSERT_TRUE(move->GetComponent<TurnHideMove>()->canMove);
-  ASSERT_TRUE(h.Click(lock));  // locked: the move handle goes away
-  ASSERT_FALSE(move->activeSelf());
-  ASSERT_TRUE(h.Click(lock));  // and comes back
-  ASSERT_TRUE(move->activeSelf());
-  EXPECT_FALSE(move->GetComponent<TurnHideMove>()->canMove);
-  h.TouchMove({700, 400});
-  h.TouchMove({720, 420});
-  EXPECT_EQ(overlay->anchoredPosition(), at);
-  h.TouchEnd({720, 420});
+  for (const char* name : {"BtnMove", "BtnScale"}) {
+    SCOPED_TRACE(name);
+    GameObject* handle = overlay->Find(name);
+    auto held = [&] {
+      if (auto* mv = handle->GetComponent<TurnHideMove>()) return mv->canMove;
+      return handle->GetComponent<TurnHideScale>()->canScale;
+    };
+    const Vector2 at = overlay->anchoredPosition(), size = overlay->sizeDelta();
+    const Vector2 p = Harness::ScreenOf(handle);
+    h.TouchBegin(p);
+    ASSERT_TRUE(held());
+    ASSERT_TRUE(h.Click(lock));  // locked: the handle goes away
+    ASSERT_FALSE(handle->activeSelf());
+    ASSERT_TRUE(h.Click(lock));  // and comes back
+    ASSERT_TRUE(handle->activeSelf());
+    EXPECT_FALSE(held());
+    h.TouchMove(p + Vector2{-260, -140});
+    h.TouchMove(p + Vector2{-240, -120});
+    EXPECT_EQ(overlay->anchoredPosition(), at);
+    EXPECT_EQ(overlay->sizeDelta(), size);
+    h.TouchEnd(p + Vector2{-240, -120});
+  }
 }
 
 // ---------------------------------------------------------------- card face
