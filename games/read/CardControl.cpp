@@ -59,8 +59,7 @@ void CardSwipe::OnEndDrag(PointerEventData& e) {
   Vector2 d = e.position - e.pressPosition;
   if (std::fabs(d.x) < m->tuning.swipeTravel || std::fabs(d.x) <= std::fabs(d.y)) return;
   // The way the arrow on that side goes, and only while the arrows take taps (not mid-move).
-  const char* side = d.x < 0 ? "ClickImg_Right" : "ClickImg_Lift";
-  Button* arrow = m->ClickArea(side);
+  Button* arrow = m->ClickArea(d.x < 0);
   if (!arrow || !arrow->interactable || !arrow->gameObject()->activeInHierarchy()) return;
   if (CardControl* c = arrow->GetComponent<CardControl>()) c->GoToMove(d.x < 0 ? "right" : "left");
 }

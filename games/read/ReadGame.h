@@ -188,7 +188,14 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
 
   static std::string TypeLabel(const std::string& type);
   CardDisplay* CurrentDisplay() const;
-  Button* ClickArea(const char* name) const;
+  // The click area over one side ("ClickImg_Right" or "ClickImg_Lift"), its arrow's disc and icon.
+  struct SideArrow {
+    Ref<Button> area;
+    Ref<Image> disc, icon;
+  };
+  SideArrow rightArrow, leftArrow;
+  std::vector<Ref<Image>> styleThumbs;  // each picture-style chip's thumbnail
+  Button* ClickArea(bool right) const { return (right ? rightArrow : leftArrow).area.Get(); }
   void SetClickAreas(bool enabled) const;
   SetGameRan* setGameRan() const { return GetComponent<SetGameRan>(); }
 

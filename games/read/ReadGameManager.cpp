@@ -55,16 +55,9 @@ CardDisplay* ReadGameManager::CurrentDisplay() const {
   return g ? g->GetComponent<CardDisplay>() : nullptr;
 }
 
-Button* ReadGameManager::ClickArea(const char* name) const {
-  GameObject* strip = parent.Get();
-  GameObject* holder = strip ? strip->parent() : nullptr;
-  GameObject* g = holder ? holder->Find(name) : nullptr;
-  return g ? g->GetComponent<Button>() : nullptr;
-}
-
 void ReadGameManager::SetClickAreas(bool enabled) const {
-  for (const char* n : {"ClickImg_Right", "ClickImg_Lift"})
-    if (Button* b = ClickArea(n)) b->interactable = enabled;
+  for (bool right : {true, false})
+    if (Button* b = ClickArea(right)) b->interactable = enabled;
 }
 
 void ReadGameManager::ShowPanel(bool show) {
@@ -113,8 +106,8 @@ void ReadGameManager::StartGame() {
   // A swipe or a first name still pending from the game before belongs to that game.
   CancelInvoke("PlayCurrentCardAudio");
   StopCoroutine("DelayPlayEnAudio");
-  for (const char* n : {"ClickImg_Right", "ClickImg_Lift"})
-    if (Button* b = ClickArea(n))
+  for (bool right : {true, false})
+    if (Button* b = ClickArea(right))
       if (CardControl* cc = b->GetComponent<CardControl>()) cc->StopAllCoroutines();
   SetClickAreas(true);
 
@@ -356,25 +349,21 @@ void ReadGameManager::Update() {
 void ReadGameManager::RefreshControls() {
   const int n = (int)cards.size();
   const float endAlpha = tuning.endArrowAlpha;
-  auto dim = [endAlpha](Button* b, bool atEnd) {
-    if (!b) return;
-    for (const char* part : {"Arrow", "Arrow/Icon"})
-      if (GameObject* g = b->gameObject()->Find(part))
-        if (Image* img = g->GetComponent<Image>()) img->color.a = atEnd ? endAlpha : 1.f;
+  auto dim = [endAlpha](const SideArrow& a, bool atEnd) {
+    for (const Ref<Image>& part : {a.disc, a.icon})
+      if (Image* img = part.Get()) img->color.a = atEnd ? endAlpha : 1.f;
   };
-  dim(ClickArea("ClickImg_Lift"), n == 0 || current == 0);
-  dim(ClickArea("ClickImg_Right"), n == 0 || current + 1 >= n);
-  for (const char* name : {"ClickImg_Right", "ClickImg_Lift"})
-    if (Button* b = ClickArea(name)) b->gameObject()->SetActive(n > 0);
+  dim(leftArrow, n == 0 || current == 0);
+  dim(rightArrow, n == 0 || current + 1 >= n);
+  for (bool right : {true, false})
+    if (Button* b = ClickArea(right)) b->gameObject()->SetActive(n > 0);
   if (Text* t = counter.Get()) t->text = n > 0 ? std::to_string(current + 1) + " / " + std::to_string(n) : "";
   CardDisplay* d = CurrentDisplay();
-  if (GameObject* group = toggleImgBtn.Get())
-    for (int i = 0; i < group->childCount() && i < 3; ++i)
-      if (GameObject* thumb = group->GetChild(i)->Find("Thumb"))
-        if (Image* img = thumb->GetComponent<Image>()) {
-          img->sprite = d ? d->cardImgs[i] : Sprite{};
-          img->color = d && !d->cardImgs[i].empty() ? d->ImgColor(i) : Color::clear();
-        }
+  for (int i = 0; i < (int)styleThumbs.size() && i < 3; ++i)
+    if (Image* img = styleThumbs[i].Get()) {
+      img->sprite = d ? d->cardImgs[i] : Sprite{};
+      img->color = d && !d->cardImgs[i].empty() ? d->ImgColor(i) : Color::clear();
+    }
 }
 
 }  // namespace sprout

@@ -181,7 +181,7 @@ GameObject* BuildCardTemplate() {
 // ---------------------------------------------------------------- stage
 
 // A click area over one side: a transparent strip that takes taps, with an arrow button look.
-GameObject* BuildClickArea(GameObject* stage, const std::string& name, Rect side, bool right) {
+ReadGameManager::SideArrow BuildClickArea(GameObject* stage, const std::string& name, Rect side, bool right) {
   GameObject* area = ScreenRectUI(stage, name, side);
   AddImage(area, Sprite{}, Color::clear(), true);
   float x = right ? side.width - Layout::arrowInset : Layout::arrowInset;
@@ -189,7 +189,8 @@ GameObject* BuildClickArea(GameObject* stage, const std::string& name, Rect side
                                            Square(Layout::arrowSize));
   Image* disc = AddImage(arrow, Sprite::Load("ui/button_round"), right ? palette::green : palette::orange);
   GameObject* icon = GameObject::CreateUI("Icon", arrow, {}, Square(Layout::arrowSize * Layout::iconShare));
-  AddImage(icon, Sprite::Load(right ? "ui/icon_arrow_right" : "ui/icon_arrow_left"), Color::white(), false, true);
+  Image* iconImg =
+      AddImage(icon, Sprite::Load(right ? "ui/icon_arrow_right" : "ui/icon_arrow_left"), Color::white(), false, true);
   auto* cc = area->AddComponent<CardControl>();
   auto* b = area->AddComponent<Button>();
   b->targetGraphic = disc;
@@ -198,7 +199,7 @@ GameObject* BuildClickArea(GameObject* stage, const std::string& name, Rect side
   b->onClick.AddListener([ref, dir] {
     if (CardControl* c = ref.Get()) c->GoToMove(dir);
   });
-  return area;
+  return {b, disc, iconImg};
 }
 
 // A side mask shows its own strip of the backdrop, so the neighbour card seems to be gone.
@@ -217,7 +218,7 @@ GameObject* BuildMask(GameObject* stage, const std::string& name, const std::str
 
 // ---------------------------------------------------------------- bottom row
 
-Toggle* StyleChip(GameObject* group, int i, Vector2 pos, float size, ToggleGroup* tg) {
+Toggle* StyleChip(GameObject* group, int i, Vector2 pos, float size, ToggleGroup* tg, std::vector<Ref<Image>>& thumbs) {
   GameObject* g = GameObject::CreateUI("Style_" + std::to_string(i + 1), group, pos, {size, size});
   Image* chip = AddImage(g, Sprite::Sliced("ui/rounded", Layout::chipBorder), Color::white(), true);
   GameObject* ring = GameObject::CreateUI("Checkmark", g);
@@ -231,7 +232,7 @@ Toggle* StyleChip(GameObject* group, int i, Vector2 pos, float size, ToggleGroup
   GameObject* thumb = GameObject::CreateUI("Thumb", g);
   const float in = Layout::styleThumb;
   thumb->Stretch(in, in, in, in);
-  AddImage(thumb, Sprite{}, Color::clear(), false, true);
+  thumbs.emplace_back(AddImage(thumb, Sprite{}, Color::clear(), false, true));
   const float corner = size / 2 - Layout::badgeInset;
   GameObject* badge = GameObject::CreateUI("Badge", g, {corner, -corner}, Square(Layout::badgeSide));
   AddImage(badge, Sprite::Load("ui/circle"), palette::blueText);
@@ -399,8 +400,8 @@ void BuildStage(ReadScene& s) {
   m->RightMask = BuildMask(stage, "RightMask", "RightBG", Layout::rightSide, Layout::backdrops[0]);
   s.ran->LiftBG = m->LiftMask->Find("LiftBG");
   s.ran->RightBG = m->RightMask->Find("RightBG");
-  BuildClickArea(stage, "ClickImg_Lift", Layout::leftSide, false);
-  BuildClickArea(stage, "ClickImg_Right", Layout::rightSide, true);
+  m->leftArrow = BuildClickArea(stage, "ClickImg_Lift", Layout::leftSide, false);
+  m->rightArrow = BuildClickArea(stage, "ClickImg_Right", Layout::rightSide, true);
 }
 
 // Picture styles: three chips showing the current card's three drawings.
@@ -411,7 +412,7 @@ void BuildStyleChips(ReadScene& s) {
   Ref<ReadGameManager> mgr(s.m);
   const float mid = (Layout::styles - 1) / 2.f;
   for (int i = 0; i < Layout::styles; ++i) {
-    Toggle* t = StyleChip(styles, i, {(i - mid) * Layout::styleStep, 0}, Layout::styleChip, styleGroup);
+    Toggle* t = StyleChip(styles, i, {(i - mid) * Layout::styleStep, 0}, Layout::styleChip, styleGroup, s.m->styleThumbs);
     t->onValueChanged.AddListener([mgr](bool) {
       if (ReadGameManager* g = mgr.Get()) g->ToggleImg();
     });
