@@ -73,6 +73,27 @@ TEST(MessageBar, LayoutAndUpdates) {
   EXPECT_FALSE(bar->activeSelf());
 }
 
+// The frame writes through the names the parts were built at, so a game that hides a part hides
+// what the frame would fill; a bar of another name has its parts too.
+TEST(MessageBar, TheFrameWritesIntoTheParts) {
+  Harness h;
+  GameObject* canvas = Canvas::Create("Canvas");
+  MessageBarParts parts = BuildMessageBarParts(canvas, "Bar");
+  ASSERT_NE(parts.bar, nullptr);
+  EXPECT_EQ(parts.bar->name, "Bar");
+  for (Text* t : parts.pieces()) ASSERT_NE(t, nullptr);
+  auto* msg = GameObject::Create("Manager")->AddComponent<MessageUI>();
+  msg->messageUI = parts.bar;
+  msg->SetMessageUI("难度: ", "4", "错误次数: ", "2", false, "时间: ", 75.4f);
+  EXPECT_EQ(parts.levelTitle->text, "难度: ");
+  EXPECT_EQ(parts.level->text, "4");
+  EXPECT_EQ(parts.wrongTitle->text, "错误次数: ");
+  EXPECT_EQ(parts.wrong->text, "2");
+  EXPECT_FALSE(parts.wrongUnit->gameObject()->activeSelf());
+  EXPECT_EQ(parts.timeTitle->text, "时间: ");
+  EXPECT_EQ(parts.time->text, "00 : 01 : 15");
+}
+
 struct PanelFixture {
   GameObject* canvas;
   GameObject* panel;
@@ -433,6 +454,28 @@ TEST(WidgetsKit, HomeButtonGoesHome) {
 namespace {
 // The completion panel has its own home button: the corner one, dimmed under the backdrop, goes
 // away while the panel is up and comes back after.
+// Each of the scene switch's operations loads its own scene, and only that one.
+TEST(WidgetsKit, SceneSwitchOperationsLoadTheirScenes) {
+  const std::pair<void (HomeManager::*)(), const char*> cases[] = {
+      {&HomeManager::GoToHome, "HomePage"},         {&HomeManager::GoToPairGame, "PairGame"},
+      {&HomeManager::GoToMazeGame, "MazeGame"},     {&HomeManager::GoToFindGame, "FindGame"},
+      {&HomeManager::GoToReadGame, "ReadGame"},     {&HomeManager::GoToLinkGame, "LinkGame"},
+      {&HomeManager::GoToColorGame, "ColorGame"},   {&HomeManager::GoToWriteGame, "WriteGame"},
+      {&HomeManager::GoToTurnGame, "TurnGame"},
+  };
+  for (const auto& [op, scene] : cases) {
+    SCOPED_TRACE(scene);
+    Harness h;
+    for (const auto& [unused, name] : cases) SceneManager::RegisterScene(name, [] {});
+    SceneManager::RegisterScene("Start", [] { GameObject::Create("Switch")->AddComponent<HomeManager>(); });
+    h.Load("Start");
+    HomeManager* hm = GameObject::FindPath("Switch")->GetComponent<HomeManager>();
+    (hm->*op)();
+    h.Frame();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), scene);
+  }
+}
+
 TEST(CompletePanel, PutsTheCornerHomeAwayWhileShown) {
   Harness h;
   SceneManager::RegisterScene("Fixture", [] {

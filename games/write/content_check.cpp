@@ -2,7 +2,7 @@
 #include <map>
 #include <set>
 
-#include "StrokeFile.h"
+#include "common/StrokeFile.h"
 #include "content_check.hpp"
 
 using namespace sprout_content;

@@ -10,7 +10,7 @@
 #include <random>
 #include <sstream>
 
-#include "StrokeFile.h"
+#include "common/StrokeFile.h"
 #include "bake.hpp"
 #include "loudness.hpp"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "StrokeFile.h"
+#include "common/StrokeFile.h"
 #include "content_check.hpp"
 #include "loudness.hpp"
 

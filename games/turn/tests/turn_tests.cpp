@@ -827,6 +827,38 @@ TEST_F(TurnTest, OverlayHandlesMoveResizeLockAndDelete) {
   EXPECT_EQ(m->hideGroup->childCount(), 0);
 }
 
+// A handle put away while a finger holds it (the overlay locked under the finger) hears no
+// release: it lets go then, so the finger does not carry it once it is back.
+TEST_F(TurnTest, AHandlePutAwayWhileHeldLetsGo) {
+  Start({3, 2});
+  RunToPlay();
+  ASSERT_TRUE(h.Click("Canvas/AddHide"));
+  GameObject* overlay = m->hideGroup->GetChild(0);
+  const std::string lock = overlay->Find("BtnClock")->Path();
+  for (const char* name : {"BtnMove", "BtnScale"}) {
+    SCOPED_TRACE(name);
+    GameObject* handle = overlay->Find(name);
+    auto held = [&] {
+      if (auto* mv = handle->GetComponent<TurnHideMove>()) return mv->canMove;
+      return handle->GetComponent<TurnHideScale>()->canScale;
+    };
+    const Vector2 at = overlay->anchoredPosition(), size = overlay->sizeDelta();
+    const Vector2 p = Harness::ScreenOf(handle);
+    h.TouchBegin(p);
+    ASSERT_TRUE(held());
+    ASSERT_TRUE(h.Click(lock));  // locked: the handle goes away
+    ASSERT_FALSE(handle->activeSelf());
+    ASSERT_TRUE(h.Click(lock));  // and comes back
+    ASSERT_TRUE(handle->activeSelf());
+    EXPECT_FALSE(held());
+    h.TouchMove(p + Vector2{-260, -140});
+    h.TouchMove(p + Vector2{-240, -120});
+    EXPECT_EQ(overlay->anchoredPosition(), at);
+    EXPECT_EQ(overlay->sizeDelta(), size);
+    h.TouchEnd(p + Vector2{-240, -120});
+  }
+}
+
 // ---------------------------------------------------------------- card face
 
 TEST_F(TurnTest, CardDisplayShowsTheChosenDrawing) {
