@@ -5,8 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "ColorGame.h"
-#include "headless/TestHarness.h"
+#include "ColorScene.h"
 
 namespace sprout {
 
@@ -17,16 +16,8 @@ using S = ColorGameShapeElement;
 constexpr int kRed = 1, kYellow = 3, kBlue = 5, kBlack = 8, kWhite = 0, kGreen = 4;
 constexpr int kFootball = 0, kBasketBall = 1, kRugby = 2, kCap = 3, kBalloon = 5;
 
-class ColorGameTest : public ::testing::Test {
+class ColorGameTest : public ColorScene {
  protected:
-  Harness h;
-  void SetUp() override {
-    RegisterGame(kColorRecord);
-    h.Load("ColorGame");
-    h.Frame();
-    ASSERT_NE(m(), nullptr);
-  }
-  ColorGameManager* m() { return ColorGameManager::instance.Get(); }
   ColorSetUp* panel() { return m()->setUp(); }
   Toggle* Item(Ref<GameObject>& group, int i) { return group->Find("ChooseItem")->GetChild(i)->GetComponent<Toggle>(); }
   Toggle* ColorToggle(int i) { return Item(panel()->colorGroup, i); }
