@@ -479,8 +479,10 @@ void CornerManager::BuildChildren(bool keepChosen) {
   arrow("ChildrenUp", "ui/icon_arrow_left", Layout::pagerUpX, -90, -w.shown, w.CanGoUp());
   arrow("ChildrenDown", "ui/icon_arrow_left", Layout::pagerDownX, 90, w.shown, w.CanGoDown(entries));
   int last = std::min(w.first + w.shown, (int)all.size());
-  MakeLabel(list, "Where", std::to_string(w.first + 1) + "–" + std::to_string(last) + " / " + std::to_string(all.size()),
-            slotPos(w.shown, Layout::pagerLabelX), Layout::pagerLabelSize, Layout::smallFont, palette::ink);
+  // On a chip of its own: the garden behind the column is busy.
+  GameObject* where = MakePanel(list, "Where", slotPos(w.shown, Layout::pagerLabelX), Layout::pagerLabelSize, palette::paper);
+  MakeLabel(where, "Text", std::to_string(w.first + 1) + "–" + std::to_string(last) + " / " + std::to_string(all.size()),
+            {0, 0}, Layout::pagerLabelSize, Layout::smallFont, palette::ink);
 }
 
 void CornerManager::ScrollChildren(int rows) {
