@@ -255,8 +255,11 @@ class ClassServer : public ::testing::Test {
   }
   void SetUp() override { Sql("DELETE FROM limits"); }
 
+
+ public:
   static sy::Transport Net() { return sy::HttpTransport(server->url(), 5); }
 
+ protected:
   static ServerProcess* server;
 };
 ServerProcess* ClassServer::server = nullptr;
@@ -689,3 +692,115 @@ TEST_F(ClassServer, MigrationsOnceWithTwoProcesses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tablet's real results file joined to a class.
+struct FileTablet {
+  sprout::RecordStore store;
+  std::unique_ptr<sy::StoreTablet> sync;
+  std::string token;
+  void Open(const std::string& dir, const std::string& code) {
+    ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
+    ASSERT_TRUE(store.Open(dir + "/results.db"));
+    sync = std::make_unique<sy::StoreTablet>(dir + "/results.db", store.device());
+    ASSERT_TRUE(sync->ok()) << sync->why();
+    sy::JoinReply r;
+    ASSERT_EQ(sy::JoinClass(ClassServer::Net(), {code, store.device(), "tablet"}, r).status, sy::Status::Done);
+    token = r.token;
+  }
+  sy::Outcome Sync(const sy::Transport& t) { return sy::SyncOnce(*sync, t, token); }
+  int64_t Local(const std::string& uid) {
+    for (auto& c : store.Children())
+      if (c.uid == uid) return c.id;
+    return 0;
+  }
+  // The child plays a round of `n` answers and its result, written to the file.
+  void Play(const std::string& uid, int n) {
+    ASSERT_TRUE(store.SetCurrentChild(Local(uid)));
+    for (int i = 0; i < n; ++i) store.RecordAnswer({"FindGame", "Animal", "Animal/" + std::to_string(i), true, 700, 1, false});
+    sprout::GameResult g;
+    g.game = "FindGame", g.stars = 3, g.level = 1;
+    ASSERT_FALSE(store.Record(g).empty());
+    ASSERT_TRUE(store.Flush(5));
+  }
+  size_t FileRows(int64_t local) {
+    return store.Answers(local).size() + store.Rows(local).size();
+  }
+};
+
+}  // namespace
+
+// The teacher moves a child to another class while the child plays on the old class's tablet:
+// the round is not lost. Rows played before the tablet hears of the move reach the child's new
+// class, and so do rows made while the very sync that brings the move is under way; the old
+// tablet then lets go of them.
+TEST_F(ClassServer, AGamePlayedWhileTheChildMovesIsKept) {
+  TeacherClient t(server->port());
+  ASSERT_EQ(t.Login("anna", "a-long-password"), 200);
+  int64_t sun = t.FirstClass();
+  Reply made = t.Call("POST", "/api/classes", {{"name", "Owls"}});
+  ASSERT_EQ(made.status, 200);
+  int64_t owls = made.body["id"];
+  std::string ida = t.AddChild(sun, "Ida"), max = t.AddChild(sun, "Max");
+  std::string dir = Env("SPROUT_CLASS_WORK") + "/moving-" + Uid();
+  FileTablet old, fresh;
+  old.Open(dir + "/old", t.Code(sun));
+  fresh.Open(dir + "/fresh", t.Code(owls));
+  ASSERT_EQ(old.Sync(Net()).status, sy::Status::Done);
+  ASSERT_NE(old.Local(ida), 0);
+  auto onServer = [&](const std::string& kid) {
+    return Count("SELECT count(*) FROM answers a JOIN children c ON c.id = a.child_id WHERE c.uid = '" + kid + "'") +
+           Count("SELECT count(*) FROM results a JOIN children c ON c.id = a.child_id WHERE c.uid = '" + kid + "'");
+  };
+
+  // Ida's round is in the file, not yet pushed, when the teacher moves her.
+  old.Play(ida, 4);
+  ASSERT_EQ(t.Call("POST", "/api/children/" + ida, {{"class", owls}}).status, 200);
+  ASSERT_EQ(old.Sync(Net()).status, sy::Status::Done);
+  EXPECT_EQ(onServer(ida), 5) << "the round pushed after the move";
+  EXPECT_EQ(Count("SELECT count(*) FROM answers a JOIN children c ON c.id = a.child_id WHERE c.uid = '" + ida +
+                  "' AND a.class_id = " + std::to_string(owls)),
+            4);
+  ASSERT_EQ(fresh.Sync(Net()).status, sy::Status::Done);
+  EXPECT_EQ(fresh.FileRows(fresh.Local(ida)), 5u) << "the new class's tablet has the round";
+  EXPECT_EQ(old.Local(ida), 0);
+
+  // Max is moved; his next round ends while the old tablet's sync is between its push and its pull.
+  ASSERT_EQ(old.Sync(Net()).status, sy::Status::Done);
+  int64_t maxHere = old.Local(max);
+  ASSERT_NE(maxHere, 0);
+  ASSERT_EQ(t.Call("POST", "/api/children/" + max, {{"class", owls}}).status, 200);
+  bool played = false;
+  sy::Transport net = Net();
+  sy::Transport midway = [&](const sy::HttpCall& call) {
+    if (call.method == "GET" && !played) {
+      played = true;
+      old.Play(max, 3);
+    }
+    return net(call);
+  };
+  ASSERT_EQ(old.Sync(midway).status, sy::Status::Done);
+  ASSERT_TRUE(played);
+  EXPECT_EQ(old.Local(max), 0) << "the old tablet shows Max no more";
+  ASSERT_EQ(old.Sync(Net()).status, sy::Status::Done);
+  EXPECT_EQ(onServer(max), 4) << "the round made during the sync reached the server";
+  EXPECT_EQ(old.FileRows(maxHere), 0u) << "sent, the old tablet lets go of it";
+  EXPECT_TRUE(old.sync->Unsent(100).empty());
+  ASSERT_EQ(fresh.Sync(Net()).status, sy::Status::Done);
+  EXPECT_EQ(fresh.FileRows(fresh.Local(max)), 4u);
+
+  // A child deleted (not moved) keeps nothing anywhere, even a round played meanwhile.
+  std::string zed = t.AddChild(owls, "Zed");
+  ASSERT_EQ(fresh.Sync(Net()).status, sy::Status::Done);
+  int64_t zedHere = fresh.Local(zed);
+  fresh.Play(zed, 2);
+  ASSERT_EQ(t.Call("DELETE", "/api/children/" + zed).status, 200);
+  ASSERT_EQ(fresh.Sync(Net()).status, sy::Status::Done);
+  ASSERT_EQ(fresh.Sync(Net()).status, sy::Status::Done);
+  EXPECT_EQ(onServer(zed), 0);
+  EXPECT_EQ(fresh.FileRows(zedHere), 0u);
+  EXPECT_TRUE(fresh.sync->Unsent(100).empty());
+  old.store.Close();
+  fresh.store.Close();
+}

@@ -95,7 +95,9 @@ Push StoreTablet::Unsent(size_t max) {
   while (kids.Row()) p.children.push_back({kids.Text(0), kids.Text(1), kids.Text(2), kids.Int(3)});
   Q res(db_, "SELECT r.uid, r.origin, c.uid, r.game, r.kind, r.type, r.count, r.level, r.switches, r.stars, r.seconds,"
              " r.wrong, r.cards_seen, r.played_at, r.day, r.gentle FROM results r JOIN children c ON c.id = r.child"
-             " WHERE r.origin = ?1 AND c.deleted = 0 AND r.uid NOT IN (SELECT uid FROM class_sent) ORDER BY r.id LIMIT ?2");
+             // A child gone from the class keeps here only what it played that the server has
+             // not seen: that goes too (a moved child's server keeps it, a deleted one's drops it).
+             " WHERE r.origin = ?1 AND r.uid NOT IN (SELECT uid FROM class_sent) ORDER BY r.id LIMIT ?2");
   res.Bind(1, device_).Bind(2, (int64_t)(max - p.size()));
   while (res.Row()) {
     Result r;
@@ -107,7 +109,7 @@ Push StoreTablet::Unsent(size_t max) {
   }
   Q ans(db_, "SELECT a.uid, a.origin, c.uid, a.game, a.type, a.item, a.right, a.ms, a.level, a.hint, a.played_at"
              " FROM answers a JOIN children c ON c.id = a.child"
-             " WHERE a.origin = ?1 AND c.deleted = 0 AND a.uid NOT IN (SELECT uid FROM class_sent) ORDER BY a.id LIMIT ?2");
+             " WHERE a.origin = ?1 AND a.uid NOT IN (SELECT uid FROM class_sent) ORDER BY a.id LIMIT ?2");
   ans.Bind(1, device_).Bind(2, (int64_t)(max - p.size()));
   while (ans.Row()) {
     Answer a;
@@ -125,6 +127,11 @@ void StoreTablet::Sent(const Push& pushed, const PushReply&) {
   for (auto& c : pushed.children) mark.Bind(1, c.uid).Run();
   for (auto& r : pushed.results) mark.Bind(1, r.uid).Run();
   for (auto& a : pushed.answers) mark.Bind(1, a.uid).Run();
+  // What a gone child left here is the server's now: the tablet lets go of it.
+  Exec("DELETE FROM answers WHERE child IN (SELECT id FROM children WHERE deleted = 1)"
+       " AND uid IN (SELECT uid FROM class_sent)");
+  Exec("DELETE FROM results WHERE child IN (SELECT id FROM children WHERE deleted = 1)"
+       " AND uid IN (SELECT uid FROM class_sent)");
   if (!Exec("COMMIT")) Exec("ROLLBACK");
 }
 
@@ -141,13 +148,16 @@ void StoreTablet::Merge(const Pull& pull) {
     mark.Bind(1, c.uid).Run();
   }
   // A child deleted or moved away: its rows go, and so does its name; the profile's id stays as a
-  // deleted row so nothing that pointed at it breaks.
-  Q dropAnswers(db_, "DELETE FROM answers WHERE child = (SELECT id FROM children WHERE uid = ?1)");
-  Q dropResults(db_, "DELETE FROM results WHERE child = (SELECT id FROM children WHERE uid = ?1)");
+  // deleted row so nothing that pointed at it breaks. What it played here that the server has
+  // not seen yet (a round that ended during this sync) stays until it is pushed.
+  Q dropAnswers(db_, "DELETE FROM answers WHERE child = (SELECT id FROM children WHERE uid = ?1)"
+                     " AND (origin != ?2 OR uid IN (SELECT uid FROM class_sent))");
+  Q dropResults(db_, "DELETE FROM results WHERE child = (SELECT id FROM children WHERE uid = ?1)"
+                     " AND (origin != ?2 OR uid IN (SELECT uid FROM class_sent))");
   Q dropChild(db_, "UPDATE children SET deleted = 1, name = '', picture = '', updated_at = ?2 WHERE uid = ?1");
   for (const std::string& g : pull.gone) {
-    dropAnswers.Bind(1, g).Run();
-    dropResults.Bind(1, g).Run();
+    dropAnswers.Bind(1, g).Bind(2, device_).Run();
+    dropResults.Bind(1, g).Bind(2, device_).Run();
     dropChild.Bind(1, g).Bind(2, now).Run();
   }
   Q res(db_, "INSERT OR IGNORE INTO results(child, game, kind, type, count, level, switches, stars, seconds, wrong,"
