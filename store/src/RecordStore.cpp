@@ -1082,6 +1082,42 @@ bool RecordStore::SetSetting(const std::string& key, const std::string& value) {
   return false;
 }
 
+bool RecordStore::ForgetSetting(const std::string& key) {
+  if (!db_) return false;
+  Exec(db_, "PRAGMA secure_delete = ON");
+  Stmt s(db_, "DELETE FROM settings WHERE key = ?1");
+  s.Bind(1, key);
+  bool ok = s.Step() == SQLITE_DONE;
+  Exec(db_, "PRAGMA secure_delete = OFF");
+  // The log still holds the page as it was: copied into the file and emptied.
+  Stmt cp(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+  ok = ok && cp.Step() == SQLITE_ROW && cp.Int(0) == 0;
+  if (!ok) Log("设置没有删掉 (" + key + "): " + sqlite3_errmsg(db_));
+  return ok;
+}
+
+bool RecordStore::SetSettings(const std::vector<std::pair<std::string, std::string>>& values) {
+  if (!db_) return false;
+  std::string why;
+  if (Exec(db_, "BEGIN IMMEDIATE", &why) != SQLITE_OK) {
+    Log("设置没有保存: " + why);
+    return false;
+  }
+  Stmt s(db_, "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
+  bool ok = (bool)s;
+  for (const auto& [key, value] : values) {
+    if (!ok) break;
+    s.Bind(1, key).Bind(2, value);
+    ok = s.Step() == SQLITE_DONE;
+    s.Reset();
+  }
+  if (ok && Exec(db_, "COMMIT", &why) == SQLITE_OK) return true;
+  if (why.empty()) why = sqlite3_errmsg(db_);
+  Exec(db_, "ROLLBACK");
+  Log("设置没有保存: " + why);
+  return false;
+}
+
 // ------------------------------------------------------------------ reading
 
 std::vector<ResultRow> RecordStore::Rows(int64_t child, const std::string& game, int limit) {

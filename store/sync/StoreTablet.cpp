@@ -50,7 +50,12 @@ class Q {
 
 }  // namespace
 
-StoreTablet::StoreTablet(const std::string& path, const std::string& device) : device_(device) {
+StoreTablet::StoreTablet(const std::string& path, const std::string& device) : StoreTablet(path, device, "") {
+  if (db_) join_ = Setting("class_join");
+}
+
+StoreTablet::StoreTablet(const std::string& path, const std::string& device, const std::string& join)
+    : device_(device), join_(join) {
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     why_ = db_ ? sqlite3_errmsg(db_) : "cannot open";
     sqlite3_close_v2(db_);
@@ -135,8 +140,14 @@ void StoreTablet::Sent(const Push& pushed, const PushReply&) {
   if (!Exec("COMMIT")) Exec("ROLLBACK");
 }
 
+bool StoreTablet::StillJoined() { return Setting("class_join") == join_; }
+
 void StoreTablet::Merge(const Pull& pull) {
   if (!db_ || !Exec("BEGIN IMMEDIATE")) return;
+  if (!StillJoined()) {
+    Exec("ROLLBACK");
+    return;
+  }
   int64_t now = (int64_t)std::time(nullptr);
   Q mark(db_, "INSERT OR IGNORE INTO class_sent(uid) VALUES (?1)");
   // The teacher's roster decides names and pictures; a child new to this tablet is added.
@@ -195,6 +206,11 @@ int64_t StoreTablet::Cursor() {
   return v.empty() ? 0 : std::atoll(v.c_str());
 }
 
-void StoreTablet::SetCursor(int64_t cursor) { SetSetting("class_cursor", std::to_string(cursor)); }
+void StoreTablet::SetCursor(int64_t cursor) {
+  // One statement: the joining is looked at and the cursor written under the same lock.
+  Q s(db_, "INSERT OR REPLACE INTO settings(key, value) SELECT 'class_cursor', ?1"
+           " WHERE coalesce((SELECT value FROM settings WHERE key = 'class_join'), '') = ?2");
+  s.Bind(1, std::to_string(cursor)).Bind(2, join_).Run();
+}
 
 }  // namespace sprout::sync
