@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "Pg.h"
 #include "Server.h"
+#include "learn/Learn.h"
 #include "sync/Protocol.h"
 
 namespace sprout::server {
@@ -38,6 +40,35 @@ struct HttpError {
   int status;
   std::string why;
 };
+
+struct KnownItem {
+  std::string game, type, item;  // game: where it was last answered
+};
+
+// The items a child knows now, by the learning model, from its answers (oldest first: game, type,
+// item, right, hint, played_at, level, ms), in type and item order; at most kMaxKnown of them.
+constexpr size_t kMaxKnown = 200;
+std::vector<KnownItem> KnownItems(const Rows& rows, int64_t now) {
+  std::vector<sprout::learn::Answer> answers;
+  std::map<std::string, KnownItem> byKey;
+  answers.reserve(rows.size());
+  for (int i = 0; i < rows.size(); ++i) {
+    sprout::learn::Answer a;
+    a.child = 1;
+    a.game = rows.Text(i, 0), a.type = rows.Text(i, 1), a.item = rows.Text(i, 2);
+    a.right = rows.Bool(i, 3), a.hint = rows.Bool(i, 4);
+    a.playedAt = rows.Int(i, 5), a.level = (int)rows.Int(i, 6), a.ms = (int)rows.Int(i, 7);
+    byKey[sprout::learn::ItemKey(a.type, a.item)] = {a.game, a.type, a.item};
+    answers.push_back(std::move(a));
+  }
+  sprout::learn::Model model = sprout::learn::Rebuild(answers, 1);
+  std::vector<KnownItem> out;
+  for (const auto& [key, item] : byKey) {
+    const sprout::learn::Memory* m = model.Find(item.type, item.item);
+    if (m && sprout::learn::IsKnown(*m, now, model.memory) && out.size() < kMaxKnown) out.push_back(item);
+  }
+  return out;
+}
 
 void Send(httplib::Response& res, int status, const json& body) {
   res.status = status;
@@ -606,20 +637,18 @@ class Api {
       Rows games = db.Exec("SELECT game, count(*), sum(stars), max(level) FROM results WHERE child_id = $1"
                            " GROUP BY game ORDER BY count(*) DESC",
                            {id});
-      // Known: answered right the last three times it came up.
-      Rows known = db.Exec("SELECT game, type, item, count(*) FROM ("
-                           "  SELECT game, type, item, \"right\", row_number() OVER (PARTITION BY game, type, item"
-                           "  ORDER BY played_at DESC, seq DESC) AS n FROM answers WHERE child_id = $1) a"
-                           " WHERE n <= 3 GROUP BY game, type, item HAVING count(*) = 3 AND bool_and(\"right\")"
-                           " ORDER BY game, type, item LIMIT 200",
-                           {id});
+      // Known: the tablets' own learning model over every answer of the child, so the teacher
+      // and the parents' corner see the same items.
+      Rows answers = db.Exec("SELECT game, type, item, \"right\", hint, played_at, level, ms FROM answers"
+                             " WHERE child_id = $1 ORDER BY played_at, seq",
+                             {id});
       json d = json::array(), g = json::array(), k = json::array();
       for (int i = 0; i < days.size(); ++i)
         d.push_back({{"day", days.Text(i, 0)}, {"games", days.Int(i, 1)}, {"stars", days.Int(i, 2)}, {"seconds", days.Real(i, 3)}});
       for (int i = 0; i < games.size(); ++i)
         g.push_back({{"game", games.Text(i, 0)}, {"plays", games.Int(i, 1)}, {"stars", games.Int(i, 2)}, {"level", games.Int(i, 3)}});
-      for (int i = 0; i < known.size(); ++i)
-        k.push_back({{"game", known.Text(i, 0)}, {"type", known.Text(i, 1)}, {"item", known.Text(i, 2)}});
+      for (const KnownItem& x : KnownItems(answers, std::time(nullptr)))
+        k.push_back({{"game", x.game}, {"type", x.type}, {"item", x.item}});
       return json{{"uid", uid}, {"name", who.Text(0, 0)}, {"picture", who.Text(0, 1)}, {"class", who.Int(0, 2)},
                   {"days", d}, {"games", g}, {"known", k}};
     });

@@ -23,6 +23,7 @@
 #include "sync/HttpTransport.h"
 #include "sync/StoreTablet.h"
 #include "sync/Sync.h"
+#include "learn/Learn.h"
 
 using nlohmann::json;
 namespace sy = sprout::sync;
@@ -803,4 +804,73 @@ TEST_F(ClassServer, AGamePlayedWhileTheChildMovesIsKept) {
   EXPECT_TRUE(fresh.sync->Unsent(100).empty());
   old.store.Close();
   fresh.store.Close();
+}
+
+// What the teacher's page calls known is what the parents' corner calls known: the same learning
+// model over the same answers, on the tablet that played, on another tablet of the class, and on
+// the server. The answers span months, so some items were known once and are forgotten now.
+TEST_F(ClassServer, TheTeacherAndTheCornerKnowTheSameItems) {
+  TeacherClient t(server->port());
+  ASSERT_EQ(t.Login("anna", "a-long-password"), 200);
+  Reply made = t.Call("POST", "/api/classes", {{"name", "Larks"}});
+  ASSERT_EQ(made.status, 200);
+  int64_t cls = made.body["id"];
+  std::string kid = t.AddChild(cls, "Eva");
+  std::string dir = Env("SPROUT_CLASS_WORK") + "/known-" + Uid();
+  FileTablet a, b;
+  a.Open(dir + "/a", t.Code(cls));
+  b.Open(dir + "/b", t.Code(cls));
+  ASSERT_EQ(a.Sync(Net()).status, sy::Status::Done);
+  ASSERT_TRUE(a.store.SetCurrentChild(a.Local(kid)));
+  const int64_t now = (int64_t)std::time(nullptr), day = 86400;
+  struct Step {
+    const char* item;
+    int64_t daysAgo;
+    bool right, hint;
+  } steps[] = {
+      {"Animal/0", 9, true, false}, {"Animal/0", 5, true, false}, {"Animal/0", 1, true, false},  // known
+      {"Animal/1", 6, true, false}, {"Animal/1", 3, true, false}, {"Animal/1", 1, false, false},  // missed last
+      {"Animal/2", 2, true, false},                                                                // once may be a guess
+      {"Animal/3", 300, true, false}, {"Animal/3", 290, true, false},                              // forgotten by now
+      {"Animal/4", 4, true, true}, {"Animal/4", 2, true, true},                                    // only with hints
+      {"Animal/5", 8, false, false}, {"Animal/5", 4, true, false}, {"Animal/5", 1, true, false},  // learnt
+  };
+  for (const Step& st : steps) {
+    a.store.SetClock([&] { return now - st.daysAgo * day; });
+    a.store.RecordAnswer({"FindGame", "Animal", st.item, st.right, 900, 1, st.hint});
+  }
+  ASSERT_TRUE(a.store.Flush(5));
+  ASSERT_EQ(a.Sync(Net()).status, sy::Status::Done);
+  ASSERT_EQ(b.Sync(Net()).status, sy::Status::Done);
+
+  // The corner's model: every answer of the device into the child's model, known at this moment.
+  auto corner = [&](FileTablet& s) {
+    std::vector<sprout::learn::Answer> all;
+    int64_t id = s.Local(kid);
+    for (const auto& r : s.store.Answers(id)) {
+      sprout::learn::Answer x;
+      x.child = r.child, x.game = r.game, x.type = r.type, x.item = r.item, x.right = r.right;
+      x.ms = r.ms, x.level = r.level, x.hint = r.hint, x.playedAt = r.playedAt;
+      all.push_back(x);
+    }
+    sprout::learn::Model m = sprout::learn::Rebuild(all, id);
+    std::set<std::string> known;
+    for (const auto& [key, memory] : m.items)
+      if (sprout::learn::IsKnown(memory, (int64_t)std::time(nullptr), m.memory)) known.insert(key.substr(key.find('\x1f') + 1));
+    return known;
+  };
+  Reply page = t.Call("GET", "/api/children/" + kid);
+  ASSERT_EQ(page.status, 200);
+  std::set<std::string> teacher;
+  for (auto& k : page.body["known"]) teacher.insert(k["item"].get<std::string>());
+  std::set<std::string> here = corner(a), there = corner(b);
+  EXPECT_EQ(teacher, here);
+  EXPECT_EQ(there, here);
+  EXPECT_TRUE(teacher.count("Animal/0"));
+  EXPECT_FALSE(teacher.count("Animal/1"));
+  EXPECT_FALSE(teacher.count("Animal/3"));
+  EXPECT_GT(teacher.size(), 0u);
+  EXPECT_LT(teacher.size(), 6u);
+  a.store.Close();
+  b.store.Close();
 }
