@@ -4,51 +4,11 @@
 
 #include <ctime>
 
+#include "Stmt.h"  // the store's own, from store/src
+
 namespace sprout::sync {
 
-namespace {
-
-class Q {
- public:
-  Q(sqlite3* db, const char* sql) {
-    if (db && sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) s_ = nullptr;
-  }
-  ~Q() { sqlite3_finalize(s_); }
-  explicit operator bool() const { return s_ != nullptr; }
-  Q& Bind(int i, int64_t v) {
-    if (s_) sqlite3_bind_int64(s_, i, v);
-    return *this;
-  }
-  Q& Bind(int i, double v) {
-    if (s_) sqlite3_bind_double(s_, i, v);
-    return *this;
-  }
-  Q& Bind(int i, const std::string& v) {
-    if (s_) sqlite3_bind_text(s_, i, v.data(), (int)v.size(), SQLITE_TRANSIENT);
-    return *this;
-  }
-  bool Row() { return s_ && sqlite3_step(s_) == SQLITE_ROW; }
-  bool Run() {
-    if (!s_) return false;
-    int rc = sqlite3_step(s_);
-    sqlite3_reset(s_);
-    return rc == SQLITE_DONE || rc == SQLITE_ROW;
-  }
-  void Reset() {
-    if (s_) sqlite3_reset(s_), sqlite3_clear_bindings(s_);
-  }
-  int64_t Int(int c) const { return sqlite3_column_int64(s_, c); }
-  double Real(int c) const { return sqlite3_column_double(s_, c); }
-  std::string Text(int c) const {
-    const unsigned char* t = sqlite3_column_text(s_, c);
-    return t ? std::string((const char*)t, (size_t)sqlite3_column_bytes(s_, c)) : std::string();
-  }
-
- private:
-  sqlite3_stmt* s_ = nullptr;
-};
-
-}  // namespace
+using Q = store::Stmt;
 
 StoreTablet::StoreTablet(const std::string& path, const std::string& device) : StoreTablet(path, device, "") {
   if (db_) join_ = Setting("class_join");
