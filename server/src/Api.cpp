@@ -30,11 +30,11 @@ constexpr const char* kCookie = "sprout_session";
 // Advisory lock namespaces: one for a class's pushes and roster changes, so the receipt order of
 // a class's rows is the order they commit in and a cursor never skips a row still being written.
 constexpr int kClassLock = 7263002;
-// A pushed row's child (c) as the pushing tablet's class ($2) may write it: one of the class's
-// own, or one moved away from it, whose rows played here before the tablet heard of the move
-// must not be lost. A deleted child is in no class: its rows are refused.
-constexpr const char* kPlayedHere =
-    "(c.class_id = $2 OR EXISTS (SELECT 1 FROM gone g WHERE g.child_uid = c.uid AND g.class_id = $2))";
+// Whose rows a tablet's class ($2) may push: its own children's (c), and those of a child moved
+// away from it, whose rows played there before the tablet heard of the move must not be lost. A
+// deleted child is in no class: its rows are refused.
+const std::string kOwnChild = "c.class_id = $2";
+const std::string kMovedAway = "EXISTS (SELECT 1 FROM gone g WHERE g.child_uid = c.uid AND g.class_id = $2)";
 
 struct HttpError {
   int status;
@@ -332,26 +332,8 @@ class Api {
     if (!sy::ParsePush(req.body, p, why)) throw HttpError{400, why};
     sy::PushReply reply = pool_.Tx([&](Db& db) {
       Device d = DeviceOf(db, req);
+      LockClass(db, d.classId);
       std::string cls = std::to_string(d.classId), dev = std::to_string(d.id);
-      // A child moved away since this tablet last pulled: what the child played here meanwhile
-      // follows it into the class it is in now, so that class's lock is taken too (in ascending
-      // order, as a move takes its two).
-      json played = json::array();
-      for (auto& r : p.results) played.push_back(r.child);
-      for (auto& a : p.answers) played.push_back(a.child);
-      auto movedTo = [&] {
-        std::set<int64_t> to{d.classId};
-        if (played.empty()) return to;
-        Rows m = db.Exec("SELECT DISTINCT c.class_id FROM children c JOIN gone g ON g.child_uid = c.uid AND g.class_id = $1"
-                         " WHERE c.uid IN (SELECT jsonb_array_elements_text($2::jsonb))",
-                         {cls, played.dump()});
-        for (int i = 0; i < m.size(); ++i) to.insert(m.Int(i, 0));
-        return to;
-      };
-      std::set<int64_t> locked = movedTo();
-      for (int64_t c : locked) LockClass(db, c);
-      for (int64_t c : movedTo())
-        if (!locked.count(c)) throw HttpError{503, "a child moved during the push: try again"};
       sy::PushReply out;
       if (!p.children.empty()) {
         // New children join the roster; for a child the class knows, the teacher's name and picture
@@ -364,42 +346,77 @@ class Api {
                 " ON CONFLICT (uid) DO NOTHING",
                 {sy::EncodeRows(p.children), cls, std::to_string(kMaxChildrenPerClass)});
       }
-      auto settle = [&](Rows r, size_t total) {
-        int64_t inserted = r.Int(0, 0);
-        json dropped = json::parse(r.Null(0, 1) ? "[]" : r.Text(0, 1));
-        for (auto& u : dropped) out.dropped.push_back(u.get<std::string>());
-        out.accepted += inserted;
-        out.known += (int64_t)total - inserted - (int64_t)dropped.size();
+      // Rows go in where their child is (c) and `mine` allows; the uids that found no such child
+      // come back.
+      auto insertResults = [&](const std::vector<sy::Result>& rows, const std::string& mine) {
+        return db.Exec(("WITH r AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(uid text, origin text, child text,"
+                        "  game text, kind text, type text, count int, level int, switches text, stars int,"
+                        "  seconds float8, wrong int, cards_seen int, played_at bigint, day text, gentle boolean)),"
+                        " ins AS (INSERT INTO results(uid, origin, device_id, child_id, class_id, game, kind, type, count, level,"
+                        "  switches, stars, seconds, wrong, cards_seen, played_at, day, gentle)"
+                        "  SELECT r.uid, r.origin, $3, c.id, c.class_id, r.game, r.kind, r.type, r.count, r.level, r.switches,"
+                        "  r.stars, r.seconds, r.wrong, r.cards_seen, r.played_at, r.day, r.gentle"
+                        "  FROM r JOIN children c ON c.uid = r.child AND " + mine +
+                        "  ON CONFLICT (uid) DO NOTHING RETURNING 1)"
+                        " SELECT (SELECT count(*) FROM ins), (SELECT json_agg(r.uid) FROM r WHERE NOT EXISTS"
+                        "  (SELECT 1 FROM children c WHERE c.uid = r.child AND " + mine + "))").c_str(),
+                       {sy::EncodeRows(rows), cls, dev});
       };
-      if (!p.results.empty()) {
-        settle(db.Exec(("WITH r AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(uid text, origin text, child text,"
-                       "  game text, kind text, type text, count int, level int, switches text, stars int,"
-                       "  seconds float8, wrong int, cards_seen int, played_at bigint, day text, gentle boolean)),"
-                       " ins AS (INSERT INTO results(uid, origin, device_id, child_id, class_id, game, kind, type, count, level,"
-                       "  switches, stars, seconds, wrong, cards_seen, played_at, day, gentle)"
-                       "  SELECT r.uid, r.origin, $3, c.id, c.class_id, r.game, r.kind, r.type, r.count, r.level, r.switches,"
-                       "  r.stars, r.seconds, r.wrong, r.cards_seen, r.played_at, r.day, r.gentle"
-                       "  FROM r JOIN children c ON c.uid = r.child AND " + std::string(kPlayedHere) +
-                       "  ON CONFLICT (uid) DO NOTHING RETURNING 1)"
-                       " SELECT (SELECT count(*) FROM ins), (SELECT json_agg(r.uid) FROM r WHERE NOT EXISTS"
-                       "  (SELECT 1 FROM children c WHERE c.uid = r.child AND " + kPlayedHere + "))").c_str(),
-                       {sy::EncodeRows(p.results), cls, dev}),
-               p.results.size());
+      auto insertAnswers = [&](const std::vector<sy::Answer>& rows, const std::string& mine) {
+        return db.Exec(("WITH r AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(uid text, origin text, child text,"
+                        "  game text, type text, item text, \"right\" boolean, ms int, level int, hint boolean,"
+                        "  played_at bigint)),"
+                        " ins AS (INSERT INTO answers(uid, origin, device_id, child_id, class_id, game, type, item, \"right\", ms,"
+                        "  level, hint, played_at)"
+                        "  SELECT r.uid, r.origin, $3, c.id, c.class_id, r.game, r.type, r.item, r.\"right\", r.ms, r.level, r.hint,"
+                        "  r.played_at FROM r JOIN children c ON c.uid = r.child AND " + mine +
+                        "  ON CONFLICT (uid) DO NOTHING RETURNING 1)"
+                        " SELECT (SELECT count(*) FROM ins), (SELECT json_agg(r.uid) FROM r WHERE NOT EXISTS"
+                        "  (SELECT 1 FROM children c WHERE c.uid = r.child AND " + mine + "))").c_str(),
+                       {sy::EncodeRows(rows), cls, dev});
+      };
+      std::set<std::string> refused;
+      auto settle = [&](const Rows& r) {
+        out.accepted += r.Int(0, 0);
+        if (!r.Null(0, 1))
+          for (auto& u : json::parse(r.Text(0, 1))) refused.insert(u.get<std::string>());
+      };
+      if (!p.results.empty()) settle(insertResults(p.results, kOwnChild));
+      if (!p.answers.empty()) settle(insertAnswers(p.answers, kOwnChild));
+      if (!refused.empty()) {
+        // Rows of children that are not the class's: a child moved away since this tablet last
+        // pulled takes what it played here into the class it is in now. That class's lock is
+        // taken too; while it is held the child cannot move again.
+        json kids = json::array();
+        for (auto& r : p.results)
+          if (refused.count(r.uid)) kids.push_back(r.child);
+        for (auto& a : p.answers)
+          if (refused.count(a.uid)) kids.push_back(a.child);
+        auto movedTo = [&] {
+          std::set<int64_t> to;
+          Rows m = db.Exec("SELECT DISTINCT c.class_id FROM children c JOIN gone g ON g.child_uid = c.uid AND g.class_id = $1"
+                           " WHERE c.uid IN (SELECT jsonb_array_elements_text($2::jsonb))",
+                           {cls, kids.dump()});
+          for (int i = 0; i < m.size(); ++i) to.insert(m.Int(i, 0));
+          return to;
+        };
+        std::set<int64_t> locked = movedTo();
+        for (int64_t c : locked) LockClass(db, c);
+        if (!locked.empty() && movedTo() != locked) throw HttpError{503, "a child moved during the push: try again"};
+        std::vector<sy::Result> lateResults;
+        std::vector<sy::Answer> lateAnswers;
+        for (auto& r : p.results)
+          if (refused.count(r.uid)) lateResults.push_back(r);
+        for (auto& a : p.answers)
+          if (refused.count(a.uid)) lateAnswers.push_back(a);
+        refused.clear();
+        if (!locked.empty() && !lateResults.empty()) settle(insertResults(lateResults, kMovedAway));
+        else for (auto& r : lateResults) refused.insert(r.uid);
+        if (!locked.empty() && !lateAnswers.empty()) settle(insertAnswers(lateAnswers, kMovedAway));
+        else for (auto& a : lateAnswers) refused.insert(a.uid);
       }
-      if (!p.answers.empty()) {
-        settle(db.Exec(("WITH r AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(uid text, origin text, child text,"
-                       "  game text, type text, item text, \"right\" boolean, ms int, level int, hint boolean,"
-                       "  played_at bigint)),"
-                       " ins AS (INSERT INTO answers(uid, origin, device_id, child_id, class_id, game, type, item, \"right\", ms,"
-                       "  level, hint, played_at)"
-                       "  SELECT r.uid, r.origin, $3, c.id, c.class_id, r.game, r.type, r.item, r.\"right\", r.ms, r.level, r.hint,"
-                       "  r.played_at FROM r JOIN children c ON c.uid = r.child AND " + std::string(kPlayedHere) +
-                       "  ON CONFLICT (uid) DO NOTHING RETURNING 1)"
-                       " SELECT (SELECT count(*) FROM ins), (SELECT json_agg(r.uid) FROM r WHERE NOT EXISTS"
-                       "  (SELECT 1 FROM children c WHERE c.uid = r.child AND " + kPlayedHere + "))").c_str(),
-                       {sy::EncodeRows(p.answers), cls, dev}),
-               p.answers.size());
-      }
+      out.dropped.assign(refused.begin(), refused.end());
+      out.known = (int64_t)(p.results.size() + p.answers.size()) - out.accepted - (int64_t)out.dropped.size();
       return out;
     });
     Send(res, 200, json::parse(sy::Encode(reply)));
