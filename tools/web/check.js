@@ -477,6 +477,15 @@ async function joinClass(page, logs) {
   }
   check(/Joined: Bees/.test(status), 'the corner joins the class through the page\'s fetch: ' + status);
   await waitLog(logs, /班级同步: synced: \d+ up, \d+ down/, 15000, 'the first sync').catch(() => {});
+  // The device token: in a file of its own that only the program's user may read, in none of the
+  // results file's bytes.
+  const files = await persistentFiles(page);
+  const tokenAt = Object.keys(files).find((p) => p.endsWith('/class_token'));
+  const token = tokenAt ? atob(files[tokenAt].data).trim() : '';
+  check(/^[0-9a-f]{64}$/.test(token) && files[tokenAt].mode === 0o600,
+    `the device token is kept in class_token, mode 600 (${tokenAt || 'none'}, ${tokenAt ? files[tokenAt].mode.toString(8) : '-'})`);
+  const holders = Object.keys(files).filter((p) => p !== tokenAt && token && atob(files[p].data).includes(token));
+  check(token && holders.length === 0, 'no other file holds the device token: ' + (holders.join(', ') || 'none'));
   await tapNamed(page, 'CloseButton');
   await sleep(500);
   // The roster's child, brought down by the first sync, is the one who plays: the corner shows
