@@ -486,9 +486,8 @@ void CornerManager::BuildChildren(bool keepChosen) {
 }
 
 void CornerManager::ScrollChildren(int rows) {
-  ResultStore& store = ResultStore::Get();
-  int entries = (int)store.Children().size();
-  entries += entries < ResultStore::kMaxChildren ? 1 : 0;
+  int children = (int)ResultStore::Get().Children().size();
+  int entries = children + (children < ResultStore::kMaxChildren ? 1 : 0);  // and the add button
   childpages::Window w = childpages::Fit(entries, Layout::childSlots, childFirst);
   int before = w.first;
   w = childpages::Scroll(w, entries, Layout::childSlots, rows);
