@@ -50,7 +50,7 @@ struct Layout {
   static constexpr float childX = -850, childTop = 300, childStep = 118, childSide = 100;
   static constexpr Vector2 childNameOffset{160, 0}, childNameSize{190, 96};
   // Rows that fit above the class button; a longer list (a class) shows a window of them with
-  // the arrows in the last row. The column's clear backdrop takes a drag anywhere on it.
+  // the arrows in the last row. The column's frame is where its rows are placed from.
   static constexpr int childSlots = 6;
   static constexpr Vector2 childColumnPos{-770, 5}, childColumnSize{360, 690};
   static constexpr float pagerUpX = -890, pagerDownX = -650, pagerLabelX = -770;
@@ -443,8 +443,11 @@ void CornerManager::BuildChildren(bool keepChosen) {
     GameObject* go = b->gameObject();
     if (GameObject* icon = go->Find("Icon"))
       icon->GetComponent<Image>()->sprite = Sprite::Load(c.picture.empty() ? kAvatars[0] : c.picture);
-    MakeLabel(go, "Name", FitName(c.name, Layout::childNameSize.x, Layout::labelFont, Layout::nameLines, false),
-              Layout::childNameOffset, Layout::childNameSize, Layout::labelFont, palette::ink, TextAnchor::MiddleLeft);
+    GameObject* name = MakeLabel(go, "Name", FitName(c.name, Layout::childNameSize.x, Layout::labelFont, Layout::nameLines, false),
+                                 Layout::childNameOffset, Layout::childNameSize, Layout::labelFont, palette::ink,
+                                 TextAnchor::MiddleLeft);
+    // The name takes a tap (it chooses the child) and a drag (it moves the column) as the picture does.
+    name->GetComponent<Text>()->raycastTarget = true;
     Ref<CornerManager> self = this;
     int64_t id = c.id;
     b->onClick.AddListener([self, id] {
@@ -672,8 +675,8 @@ GameObject* BuildCornerFrame(GameObject* canvas) {
 }
 
 void BuildChildColumn(GameObject* canvas, CornerManager* m) {
+  // A drag that starts on a child's picture or name reaches the column's scroll.
   GameObject* list = GameObject::CreateUI("Children", canvas, Layout::childColumnPos, Layout::childColumnSize);
-  list->AddComponent<Image>(Sprite{}, Color::clear());  // a drag between the buttons moves the list too
   list->AddComponent<ChildScroll>()->manager = m;
   m->childList = list;
 }

@@ -9,15 +9,8 @@ namespace sprout {
 // ---------------------------------------------------------------- MazeSetUp
 
 std::array<int, 3> MazeSetUp::MapSizeOf(int gridValue) {
-  switch (gridValue) {
-    case 1: return {6, 6, 0};
-    case 2: return {8, 6, 1};
-    case 3: return {8, 8, 2};
-    case 4: return {12, 8, 3};
-    case 5: return {12, 10, 4};
-    case 6: return {18, 10, 5};
-    default: return {0, 0, 0};
-  }
+  if (gridValue < 1 || gridValue > (int)kMazeSizes.size()) return {0, 0, 0};
+  return kMazeSizes[size_t(gridValue - 1)];
 }
 
 std::array<int, 3> MazeSetUp::SetMapSize() const { return MapSizeOf(ReadCountGroup(gridGroup.Get())); }

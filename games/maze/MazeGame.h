@@ -14,6 +14,10 @@ namespace sprout {
 void BuildMazeScene();
 void RegisterMazeGame();
 
+// The panel's maze sizes, for grid values 1 to 6: columns, rows and the corner index.
+inline constexpr std::array<std::array<int, 3>, 6> kMazeSizes{
+    {{6, 6, 0}, {8, 6, 1}, {8, 8, 2}, {12, 8, 3}, {12, 10, 4}, {18, 10, 5}}};
+
 // Reads the settings panel with the toggle-group rule.
 class MazeSetUp : public Behaviour<MazeSetUp> {
  public:

@@ -144,7 +144,7 @@ TEST_F(ClassCorner, ATabletOfTwentyReachesAndChoosesEveryChild) {
 }
 
 // A finger drags the column: pulled up, the later children come into sight, a row for each row's
-// length; the drag starts on a child's button without choosing it, or between the buttons.
+// length; the drag starts on a child's picture or name without choosing it.
 TEST_F(ClassCorner, ADragMovesTheListRowByRow) {
   Roster(19);
   ResultStore& store = ResultStore::Get();
@@ -164,11 +164,16 @@ TEST_F(ClassCorner, ADragMovesTheListRowByRow) {
   h.Frame();
   EXPECT_EQ(*ChildrenInSight().begin(), 4) << "three rows on";
   EXPECT_EQ(store.CurrentChild(), chosen) << "a drag is not a tap";
-  // Back down from a gap between two buttons.
-  Vector2 gap{from.x, from.y + row / 2};
-  h.Drag(gap, {gap.x, gap.y - row * 10}, 20, true);
+  // Back down from a child's name, and a tap on a name chooses that child.
+  GameObject* name = GameObject::FindPath("Canvas/Children/Child_5/Name");
+  ASSERT_NE(name, nullptr);
+  Vector2 at = h.ScreenOf(name);
+  h.Drag(at, {at.x, at.y - row * 10}, 20, true);
   h.Frame();
   EXPECT_EQ(*ChildrenInSight().begin(), 1) << "stops at the first child";
+  EXPECT_EQ(store.CurrentChild(), chosen);
+  ASSERT_TRUE(h.Click("Canvas/Children/Child_3/Name"));
+  EXPECT_EQ(store.CurrentChild(), store.Children()[2].id);
 }
 
 // Small lists stay as they were: no arrows while everything fits, the add button last.

@@ -107,14 +107,14 @@ TEST_F(LinkFixture, CardsAreSplitIntoGroupsOfThreeAndALoneLastCardIsNeverShown) 
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.cards) + " cards, " + std::to_string(c.columns) + " columns");
-    Debug::Clear();
+    const LogMark mark = h.Mark();
     KeepCards("Animal", c.cards);
     std::set<std::string> firstNames;
     for (auto& card : manager()->GetComponent<CardData>()->cardData)
       if ((int)firstNames.size() < c.total) firstNames.insert(card->name);
     Start("Animal", c.columns, c.groups, 1);
     EXPECT_EQ(manager()->total, c.total);
-    EXPECT_TRUE(h.Logged("total:" + std::to_string(c.total)));
+    EXPECT_TRUE(h.LoggedSince(mark, "total:" + std::to_string(c.total)));
     std::set<std::string> shown;
     for (size_t g = 0; g < c.rowsPerGroup.size(); ++g) {
       auto grid = Grid();
@@ -254,6 +254,8 @@ TEST_F(LinkFixture, StartRefusesOneColumnAndALevelOutsideOneToFive) {
   for (Case c : {Case{"ColumnGroup", 1, "列数必须是2或3"}, Case{"ColumnGroup", 4, "列数必须是2或3"},
                  Case{"LevelGroup", 0, "难度必须是1到5"}, Case{"LevelGroup", 6, "难度必须是1到5"}}) {
     SCOPED_TRACE(std::string(c.group) + " " + std::to_string(c.value));
+    // Two cases share each message: each reads only its own lines.
+    const LogMark mark = h.Mark();
     h.Load("LinkGame");
     h.Frame();
     GameObject* group = GameObject::FindPath(std::string("Canvas/Panel/") + c.group);
@@ -264,10 +266,10 @@ TEST_F(LinkFixture, StartRefusesOneColumnAndALevelOutsideOneToFive) {
     t->SetIsOn(true);  // the last toggle on wins
     manager()->GameStart();
     h.Run(0.5f);
-    EXPECT_TRUE(h.Logged(c.log));
+    EXPECT_TRUE(h.LoggedSince(mark, c.log));
     EXPECT_FALSE(manager()->isGameStart);
     EXPECT_TRUE(Groups().empty());
-    EXPECT_FALSE(h.Logged("total:"));
+    EXPECT_FALSE(h.LoggedSince(mark, "total:"));
   }
 }
 
@@ -631,6 +633,7 @@ TEST_F(LinkFixture, StarsByTimeAndWrongLinks) {
   };
   for (Case c : {Case{0, 11, 3}, Case{0, 12, 2}, Case{110, 0, 2}, Case{110, 12, 1}}) {
     SCOPED_TRACE(std::to_string(c.addTime) + " s, " + std::to_string(c.addWrong) + " wrong");
+    const LogMark mark = h.Mark();
     KeepCards("Animal", 6);
     Start("Animal", 3, 2, 2);
     manager()->gameTime += c.addTime;
@@ -642,8 +645,7 @@ TEST_F(LinkFixture, StarsByTimeAndWrongLinks) {
     }
     h.Run(0.2f);
     EXPECT_EQ(manager()->starCount, c.stars);
-    EXPECT_TRUE(h.Logged("星星数量: " + std::to_string(c.stars)));
-    Debug::Clear();
+    EXPECT_TRUE(h.LoggedSince(mark, "星星数量: " + std::to_string(c.stars)));
     auto* data = manager()->GetComponent<CardData>();
     data->cardData.clear();
     data->GetCardData();

@@ -191,8 +191,9 @@ TEST_F(TurnTest, StartRefusesAPanelThatMakesNoGame) {
       saved.push_back({t, t->isOn()});
       t->SetIsOnWithoutNotify(false);
     }
+    const LogMark mark = h.Mark();
     ASSERT_TRUE(h.Click("Canvas/Panel/Content/StartButton"));
-    EXPECT_TRUE(h.Logged(c.log));
+    EXPECT_TRUE(h.LoggedSince(mark, c.log));
     // The game under way is untouched and the panel stays open.
     EXPECT_EQ(m->downParent->childCount(), 9);
     EXPECT_EQ(m->upperParent->childCount(), 9);
@@ -877,6 +878,8 @@ TEST_F(TurnTest, TheLevelMovesByItselfWithTheChild) {
     Start({.level = c.start});
     GameObject* levels = GameObject::FindPath("Canvas/Panel/Content/LevelGroup");
     for (int g = 0; g < c.games; ++g) {
+      // Each game shows its own stars, not the last game's line.
+      const LogMark mark = h.Mark();
       if (g > 0) ASSERT_TRUE(h.Click("Canvas/CompleteUI/Content/ReplayButton")) << c.what;
       RunToPlay();
       std::vector<int> empty = EmptyCells();
@@ -889,7 +892,7 @@ TEST_F(TurnTest, TheLevelMovesByItselfWithTheChild) {
         h.Run(0.3f);
       }
       h.Run(5.5f);
-      ASSERT_TRUE(h.Logged("星星数量")) << c.what;
+      ASSERT_TRUE(h.LoggedSince(mark, "星星数量")) << c.what;
     }
     EXPECT_EQ(ReadLevelChip(levels), c.level) << c.what;
     EXPECT_EQ(ResultStore::Get().Answers(ResultStore::Get().CurrentChild(), "TurnGame").empty(), false) << c.what;
