@@ -1,6 +1,7 @@
 #pragma once
 // One record per game: its scene, its tile on the home page, the ability it trains and its
 // builder. The tile opens the scene by its name. The app registers every record of the game list; the home page shows them in order.
+#include <string>
 #include <vector>
 
 #include "common/HomeManager.h"
@@ -32,6 +33,13 @@ struct GameRecord {
   bool today = false;
   const char* todayTypes = "";
 };
+
+// The name of the game's tile object on the home page: "PairTile" for the tile "pair".
+inline std::string TileObjectName(const GameRecord& game) {
+  std::string name = game.tile;
+  if (!name.empty()) name[0] = char(name[0] >= 'a' && name[0] <= 'z' ? name[0] - 'a' + 'A' : name[0]);
+  return name + "Tile";
+}
 
 // Registers the game's scene and puts it on the home page, after the ones before; registering a
 // scene name again replaces its record in place.

@@ -8,8 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "Puzzle.h"
-#include "headless/TestHarness.h"
+#include "PuzzleScene.h"
 
 namespace sprout {
 namespace {
@@ -195,25 +194,8 @@ TEST(PuzzleSnap, WithinAFifthOfThePiece) {
 
 // ---------------------------------------------------------------- the scene
 
-class PuzzleGameTest : public ::testing::Test {
+class PuzzleGameTest : public PuzzleScene {
  protected:
-  Harness h;
-  void SetUp() override {
-    RegisterGame(kPuzzleRecord);
-    SceneManager::RegisterScene("OtherScene", [] { BuildPuzzleManager(); });
-    SceneManager::RegisterScene("HomePage", [] { GameObject::Create("Home"); });
-    h.Load("PuzzleGame");
-    h.Frame();
-    ASSERT_NE(board(), nullptr);
-  }
-  PuzzleBoard* board() { return PuzzleBoard::instance.Get(); }
-  PuzzleFileControl* loader() { return board()->loader.Get(); }
-  // Runs driver lines; fails the test on a non-zero exit.
-  std::string Run(const std::string& script) {
-    std::string out;
-    EXPECT_EQ(h.Script(script, &out), 0) << out;
-    return out;
-  }
   void Start(int level, int picture = 0) {
     Run("toggle Canvas/Panel/Content/LevelGroup/Level_" + std::to_string(level) +
         " on\nclick Canvas/Panel/Content/PictureGroup/Picture_" + std::to_string(picture + 1) +
@@ -440,6 +422,9 @@ TEST_F(PuzzleGameTest, SettingsFileOfItsOwn) {
       {"<root><puzzle source=\"BuiltIn\" picture=\"2\" level=\"5\" outline=\"False\"/></root>", 5, 2, false},
       {"<root><puzzle source=\"Elsewhere\" picture=\"99\" level=\"9\" outline=\"maybe\"/></root>", 1, 0, true},
       {"<root><puzzle level=\"2\"/></root>", 2, 0, true},
+      // Just past either end of the level table: the first level.
+      {"<root><puzzle level=\"6\"/></root>", 1, 0, true},
+      {"<root><puzzle level=\"0\"/></root>", 1, 0, true},
       // A remembered picture that is gone: the built-in ones.
       {"<root><puzzle source=\"Mine\" picture=\"1\" level=\"3\" outline=\"True\"/></root>", 3, 1, true},
       {"not xml at all", 1, 0, true},
@@ -476,7 +461,7 @@ TEST_F(PuzzleGameTest, RememberedPictureIsBounded) {
   ASSERT_TRUE(Files::Exists(board()->RememberedPath()));
   auto kept = Images::Decode(board()->RememberedPath());
   ASSERT_TRUE(kept.has_value());
-  EXPECT_EQ(std::max(kept->width, kept->height), board()->rememberSide);
+  EXPECT_EQ(std::max(kept->width, kept->height), board()->tuning.rememberSide);
   // Written whole: no temporary file is left beside it.
   std::filesystem::path dir = std::filesystem::path(board()->RememberedPath()).parent_path();
   int files = 0;
