@@ -89,6 +89,11 @@ constexpr double kGameOverhead = 15;  // the panel, the stars of the completion 
 // A line drawn to a card the child recognises, and one found by looking through the cards.
 constexpr double kRecalledSeconds = 5, kSearchSeconds = 8;
 constexpr int kDays = 30;
+// Known at the end: recall of 90 % this many days after the last day.
+double TestDays() {
+  const char* e = std::getenv("LEARN_SIM_TEST_DAYS");
+  return e ? std::atof(e) : 1.0;
+}
 
 // How the level shapes an answer: more cards to choose among, and a harder recognition (other
 // drawings, listening only) that a recalled item still has to get through.
@@ -100,21 +105,99 @@ double PassAtLevel(const Child& c, const HiddenItem& it, int level) {
 // Learning per exposure: a right retrieval leaves a trace; a miss or a lucky guess, followed by the
 // right card shown and named, leaves half of one.
 double RightWeight(int) { return 1.0; }
-constexpr double kFeedbackWeight = 0.5;
+double EnvOr(const char* name, double fallback) {
+  const char* e = std::getenv(name);
+  return e ? std::atof(e) : fallback;
+}
+const double kFeedbackWeight = EnvOr("LEARN_SIM_MISS_WEIGHT", 0.5);
+const double kDifficultySpread = EnvOr("LEARN_SIM_DIFF_SD", 1.0);  // sd of the cards' difficulty
 
 struct Outcome {
-  double knownAtEnd = 0, hours = 0, right = 0, answers = 0;
+  double knownAtEnd = 0, hours = 0, right = 0, answers = 0, met = 0;
   double tooHardGames = 0, tooHardRuns = 0;  // games at a too-hard level before it came down
   // Where the answers went, by what the model knew of the card just before: new, being learnt,
   // known. Counted for the report only; no chooser reads it.
   double kindAnswers[3] = {}, kindRight[3] = {};
+  double recallBins[5] = {};
+  double predN[5] = {}, predRight[5] = {};  // the model's recall of a card met before against the answer (debug)  // the hidden recall of each card as it was asked (debug only)
 };
 const char* const kKinds[3] = {"new", "learning", "known"};
 
 struct Policy {
   bool adaptive;
   int fixedLevel;
+  bool oracle = false;  // reads the hidden child: a yardstick of the best schedule, never Sprout's
 };
+
+// ---- the oracle: the ceiling of any schedule, from the hidden memory ------------------------------
+// Not a policy Sprout could run: it reads the simulated child's traces. It fills each round with
+// the cards whose exposure now buys the most of what the end counts (recall of 90 % a day after
+// the last day) per second of play, in the spirit of Pavlik & Anderson (2008): the gain of a trace
+// at the end, weighed by how near it brings the card to the 90 % line (a power q above 1 favours
+// finishing cards begun), over the expected seconds of the answer.
+struct OracleTuning {
+  double q = 1.5;
+  int workingSet = 0;  // 0: any card; else only the n cards the oracle sees are easiest for the child
+  bool blind = false;  // knows the traces but not the card's difficulty or the child's ability
+  bool pathType = false;  // the type of each game from Sprout's day path, the cards from the oracle
+};
+OracleTuning OracleFromEnv() {
+  OracleTuning o;
+  if (const char* e = std::getenv("LEARN_SIM_ORACLE_Q")) o.q = std::atof(e);
+  if (const char* e = std::getenv("LEARN_SIM_ORACLE_SET")) o.workingSet = std::atoi(e);
+  if (const char* e = std::getenv("LEARN_SIM_ORACLE_PATH")) o.pathType = std::atoi(e);
+  if (const char* e = std::getenv("LEARN_SIM_ORACLE_BLIND")) o.blind = std::atoi(e);
+  return o;
+}
+
+// The strength (sum of w age^-d) an item's traces will have at `end`.
+double StrengthAt(const HiddenItem& item, double end) {
+  double sum = 0;
+  for (const Trace& t : item.traces) sum += t.weight * std::pow(std::max(1.0, end - t.at), -t.decay);
+  return sum;
+}
+
+// The oracle's round: a type and its cards, best first.
+std::vector<int> OracleRound(const Child& child, const std::vector<Type>& types, const std::vector<bool>& allowed,
+                             int level, double now, double end, const OracleTuning& o, const Type** chosen,
+                             const Type* only = nullptr) {
+  double bestSum = -1;
+  std::vector<int> best;
+  for (const Type& type : types) {
+    if (only && &type != only) continue;
+    std::vector<std::pair<double, int>> scored;
+    for (int i = 0; i < type.count; ++i) {
+      int hidden = type.first + i;
+      if (!allowed[hidden]) continue;
+      const HiddenItem& it = child.items[hidden];
+      // Blind: the traces only, every card and child taken as average (what the oracle knows of
+      // who finds what hard is left out).
+      double thr = o.blind ? kActR.tau : child.Threshold(it);
+      double target = std::exp(thr + kActR.s * std::log(9.0));  // strength for 90 %
+      double have = StrengthAt(it, end);
+      double m = Activation(it, now);
+      double decay = it.traces.empty() ? kActR.a : kActR.c * std::exp(m) + kActR.a;
+      double x = std::pow(std::max(1.0, end - now), -decay);
+      double recall = it.traces.empty() ? 0 : 1.0 / (1.0 + std::exp((thr - m) / kActR.s));
+      double p = recall * (o.blind ? PassAtLevel(Child{}, HiddenItem{}, level) : PassAtLevel(child, it, level));
+      auto value = [&](double strength) { return std::pow(std::min(strength, target) / target, o.q); };
+      double gain = p * value(have + x * RightWeight(level)) + (1 - p) * value(have + x * kFeedbackWeight) - value(have);
+      double secs = p * (kRecalledSeconds + 1) + (1 - p) * (kSearchSeconds + 2);
+      scored.push_back({-gain / secs, i});
+    }
+    std::sort(scored.begin(), scored.end());
+    if ((int)scored.size() < kRound) continue;  // a round needs its cards
+    double sum = 0;
+    for (int j = 0; j < kRound; ++j) sum -= scored[j].first;
+    if (sum > bestSum) {
+      bestSum = sum;
+      best.clear();
+      for (int j = 0; j < kRound; ++j) best.push_back(scored[j].second);
+      *chosen = &type;
+    }
+  }
+  return best;
+}
 
 Outcome Simulate(const Policy& p, uint64_t seed, int children) {
   Outcome total;
@@ -132,10 +215,23 @@ Outcome Simulate(const Policy& p, uint64_t seed, int children) {
     child.ability = 0.7 * unit(rng);
     child.items.resize(n);
     std::mt19937_64 itemRng(seed);  // the same items for every child
-    for (HiddenItem& it : child.items) it.difficulty = unit(itemRng);
+    for (HiddenItem& it : child.items) it.difficulty = kDifficultySpread * unit(itemRng);
 
+    // The oracle's working set: the cards easiest for this child, if it keeps to some.
+    OracleTuning oracle = OracleFromEnv();
+    std::vector<bool> allowed(n, true);
+    if (p.oracle && oracle.workingSet > 0 && oracle.workingSet < n) {
+      std::vector<std::pair<double, int>> ease;
+      for (int i = 0; i < n; ++i) ease.push_back({child.items[i].difficulty, i});
+      std::sort(ease.begin(), ease.end());
+      allowed.assign(n, false);
+      // whole rounds of a type need six cards of it: keep the easiest, then top up each type used
+      for (int j = 0; j < oracle.workingSet; ++j) allowed[ease[j].second] = true;
+    }
     learn::Model model = learn::Rebuild({}, 1);
     if (const char* e = std::getenv("LEARN_SIM_SCALE")) model.memory.stabilityScale = std::atof(e);
+    if (const char* e = std::getenv("LEARN_SIM_FIT")) model.memory.fitRate = std::atof(e);
+    if (const char* e = std::getenv("LEARN_SIM_TARGET")) model.memory.target = std::atof(e);
     if (const char* e = std::getenv("LEARN_SIM_CAP")) model.memory.rightToKnow = std::atoi(e);
     std::vector<learn::Answer> answers;
     std::vector<learn::Outcome> games;
@@ -154,7 +250,9 @@ Outcome Simulate(const Policy& p, uint64_t seed, int children) {
         int64_t now = epoch + (int64_t)clock;
         // The type: the day's path for the adaptive child, the child's own pick otherwise.
         const Type* type = &types[anyType(rng)];
-        if (p.adaptive) {
+        if (p.oracle && !oracle.pathType) {
+          // chosen with the round below
+        } else if (p.adaptive || p.oracle) {
           std::vector<learn::PathGame> g = {{"LinkGame", "logic", {}, 0}};
           for (const Type& t : types) g[0].types.push_back(t.name);
           learn::PathTuning pt;
@@ -167,10 +265,16 @@ Outcome Simulate(const Policy& p, uint64_t seed, int children) {
         }
         // The cards of the round.
         std::vector<int> round;
-        if (p.adaptive) {
+        if (p.oracle) {
+          double end = psych + ((double)kDays * 86400 - clock) * kActR.h + TestDays() * 86400.0 * kActR.h;
+          round = OracleRound(child, types, allowed, level, psych, end, oracle, &type, oracle.pathType ? type : nullptr);
+        } else if (p.adaptive) {
           learn::ChoiceTuning ct;
           if (const char* e = std::getenv("LEARN_SIM_DUE")) ct.duePerRoundPercent = std::atoi(e);
           if (const char* e = std::getenv("LEARN_SIM_NEW")) ct.newPerRound = std::atoi(e);
+          if (const char* e = std::getenv("LEARN_SIM_LCAP")) ct.learningCap = std::atoi(e);
+          if (const char* e = std::getenv("LEARN_SIM_STRONG")) ct.dueStrongestFirst = std::atoi(e);
+          if (const char* e = std::getenv("LEARN_SIM_MISSED")) ct.missedFirst = std::atoi(e);
           std::vector<int> order = learn::OrderItems(model, type->name, itemsOf[type->name], kRound, now, rng(), ct);
           round.assign(order.begin(), order.begin() + std::min<int>(kRound, (int)order.size()));
         } else {
@@ -194,6 +298,7 @@ Outcome Simulate(const Policy& p, uint64_t seed, int children) {
         for (int i : round) {
           int hidden = type->first + i;
           const HiddenItem& it = child.items[hidden];
+          total.recallBins[std::min(4, (int)(child.Recall(hidden, psych) * 5))] += 1;
           bool recalled = u(rng) < child.Recall(hidden, psych) && u(rng) < PassAtLevel(child, it, level);
           bool right = recalled || u(rng) < 1.0 / Choices(level);
           double secs = recalled ? kRecalledSeconds + 2 * u(rng) : kSearchSeconds + 4 * u(rng);
@@ -205,6 +310,10 @@ Outcome Simulate(const Policy& p, uint64_t seed, int children) {
           learn::Answer a{1, "LinkGame", type->name, std::to_string(i), right, (int)(secs * 1000), level, false,
                           epoch + (int64_t)clock};
           const learn::Memory* seen = model.Find(type->name, a.item);
+          if (seen && seen->seen) {
+            int b = std::min(4, (int)(learn::Recall(*seen, a.playedAt, model.memory) * 5));
+            total.predN[b] += 1, total.predRight[b] += right;
+          }
           int kind = !seen || seen->seen == 0 ? 0 : learn::IsKnown(*seen, a.playedAt, model.memory) ? 2 : 1;
           total.kindAnswers[kind] += 1;
           total.kindRight[kind] += right;
@@ -236,15 +345,16 @@ Outcome Simulate(const Policy& p, uint64_t seed, int children) {
     }
     if (tooHardRun) total.tooHardGames += tooHardRun, total.tooHardRuns += 1;
     // Known at the end: recall of 90 % and more a day after the last day.
-    double end = psych + 86400.0 * kActR.h;
+    double end = psych + TestDays() * 86400.0 * kActR.h;
     for (int i = 0; i < n; ++i) total.knownAtEnd += child.Recall(i, end) >= 0.9;
+    for (int i = 0; i < n; ++i) total.met += !child.items[i].traces.empty();
     if (std::getenv("LEARN_SIM_DEBUG") && k == 0) {
       int never = 0;
       std::vector<int> ex;
       for (int i = 0; i < n; ++i) ex.push_back((int)child.items[i].traces.size()), never += child.items[i].traces.empty();
       std::sort(ex.begin(), ex.end());
-      std::fprintf(stderr, "exposures: never %d, p10 %d, median %d, p90 %d, max %d; level now %d\n", never, ex[n / 10],
-                   ex[n / 2], ex[n * 9 / 10], ex.back(), level);
+      std::fprintf(stderr, "exposures: never %d, p10 %d, median %d, p90 %d, max %d; level now %d; scale %.3f\n", never,
+                   ex[n / 10], ex[n / 2], ex[n * 9 / 10], ex.back(), level, model.memory.stabilityScale);
     }
   }
   return total;
@@ -258,18 +368,28 @@ int main(int argc, char** argv) {
   if (children < 1) children = 1;
   std::printf("simulated children: %d, %d days of %.0f minutes, seed %llu\n", children, kDays, kDaySeconds / 60,
               (unsigned long long)seed);
-  std::printf("%-22s %12s %12s %10s %14s\n", "policy", "known/child", "known/hour", "right", "too-hard run");
+  std::printf("%-22s %12s %12s %10s %14s %8s\n", "policy", "known/child", "known/hour", "right", "too-hard run",
+              "met");
   Outcome adaptive = Simulate({true, 0}, seed, children);
   auto row = [&](const char* name, const Outcome& o) {
-    std::printf("%-22s %12.1f %12.2f %9.1f%% %14.1f\n", name, o.knownAtEnd / children, o.knownAtEnd / o.hours,
-                100 * o.right / o.answers, o.tooHardRuns ? o.tooHardGames / o.tooHardRuns : 0.0);
+    std::printf("%-22s %12.1f %12.2f %9.1f%% %14.1f %8.1f\n", name, o.knownAtEnd / children, o.knownAtEnd / o.hours,
+                100 * o.right / o.answers, o.tooHardRuns ? o.tooHardGames / o.tooHardRuns : 0.0, o.met / children);
     std::printf("%-22s", "");
     for (int j = 0; j < 3; ++j)
       std::printf("  %s %4.1f%% of answers, %4.1f%% right", kKinds[j], 100 * o.kindAnswers[j] / o.answers,
                   o.kindAnswers[j] ? 100 * o.kindRight[j] / o.kindAnswers[j] : 0.0);
     std::printf("\n");
+    if (std::getenv("LEARN_SIM_DEBUG")) {
+      std::printf("%-22s  hidden recall when asked:", "");
+      for (double b : o.recallBins) std::printf(" %4.1f%%", 100 * b / o.answers);
+      std::printf("\n%-22s  model's recall bins: answers, right:", "");
+      for (int b = 0; b < 5; ++b) std::printf(" %4.1f%% %3.0f%%", 100 * o.predN[b] / o.answers, o.predN[b] ? 100 * o.predRight[b] / o.predN[b] : 0.0);
+      std::printf("\n");
+    }
   };
   row("adaptive", adaptive);
+  Outcome oracle = Simulate({false, 1, true}, seed, children);
+  row("ORACLE (hidden memory)", oracle);
   Outcome fixedDefault;
   double bestPerHour = 0;
   for (int l = 1; l <= kLevels; ++l) {

@@ -74,6 +74,20 @@ bool IsDue(const Memory& m, int64_t now, const MemoryTuning& t) {
   return m.seen > 0 && (!m.lastRight || Recall(m, now, t) < t.target);
 }
 
+void FitScale(MemoryTuning& t, const Memory& m, bool right, int64_t at) {
+  if (t.fitRate <= 0 || m.seen == 0 || m.stability <= 0) return;
+  double scale = Clamp(t.stabilityScale, t.scaleMin, t.scaleMax);
+  double u = kFactor * std::max<double>(0, (double)(at - m.last)) / kDay / (m.stability * scale);
+  if (u <= 0) return;
+  double r = std::pow(1.0 + u, kDecay);
+  // d(log-loss)/d(ln scale); a miss a moment after a right answer says as much as one days later
+  // (the limit is finite), a right answer a moment after says nothing.
+  double dr = -kDecay * u * std::pow(1.0 + u, kDecay - 1);
+  double grad = ((right ? 1.0 : 0.0) - r) / std::max(1e-9, r * (1 - r)) * dr;
+  grad = Clamp(grad, -2, 2);
+  t.stabilityScale = Clamp(scale * std::exp(t.fitRate * grad), t.scaleMin, t.scaleMax);
+}
+
 void Review(Memory& m, bool right, bool hint, int64_t at, const MemoryTuning& t) {
   const double* w = t.w;
   int g = !right ? kAgain : hint ? kHard : kGood;
@@ -152,7 +166,9 @@ void Apply(Model& model, const Answer& a) {
   key.assign(a.type);
   key += '\x1f';
   key.append(a.item);
-  Review(model.items[key], a.right, a.hint, a.playedAt, model.memory);
+  Memory& m = model.items[key];
+  if (!a.hint) FitScale(model.memory, m, a.right, a.playedAt);
+  Review(m, a.right, a.hint, a.playedAt, model.memory);
   model.now = std::max(model.now, a.playedAt);
 }
 
@@ -191,7 +207,8 @@ std::vector<int> OrderItems(const Model& model, std::string_view type, std::span
       fresh.push_back((int)entries.size());
     } else if (IsDue(*m, now, model.memory)) {
       e.bucket = kDue;
-      e.key = Recall(*m, now, model.memory) - (m->lastRight ? 0 : 1);  // missed last time first
+      double r = Recall(*m, now, model.memory);
+      e.key = (t.dueStrongestFirst ? -r : r) - (m->lastRight || !t.missedFirst ? 0 : 2);
     } else {
       // Not due: the nearest to due first; known ones after the ones still being learnt.
       bool known = IsKnown(*m, now, model.memory);
@@ -205,7 +222,11 @@ std::vector<int> OrderItems(const Model& model, std::string_view type, std::span
   if (!t.newInOrder)
     std::sort(fresh.begin(), fresh.end(), [&](int x, int y) { return entries[x].tie < entries[y].tie; });
   int seenCount = (int)items.size() - (int)fresh.size();
-  int roomForNew = std::max(t.newPerRound, k - seenCount);
+  int learning = 0;
+  for (const Entry& e : entries) learning += e.bucket == kDue || e.bucket == kLearning;
+  int perRound = t.newPerRound;
+  if (t.learningCap > 0) perRound = std::clamp(t.learningCap - learning, 0, perRound);
+  int roomForNew = std::max(perRound, k - seenCount);
   for (int j = 0; j < (int)fresh.size(); ++j) {
     entries[fresh[j]].bucket = j < roomForNew ? kNew : kMoreNew;
     entries[fresh[j]].key = j;

@@ -48,6 +48,13 @@ struct MemoryTuning {
   double target = 0.9;    // recall below this is due
   double stabilityScale = 1;  // days of a child's memory per day of the weights' (fitted on adults)
   int rightToKnow = 2;    // a first right pick may be a guess
+  // How fast stabilityScale follows this child's own answers (0: it stays where it is set). The
+  // weights were fitted on adults reviewing on purpose; a young child may forget much sooner, and
+  // a scheduler that thinks a card is known for days when it is gone by tomorrow brings nothing
+  // back in time. Each answer to a card met before moves the scale by the gradient of the answer's
+  // log-loss under the recall predicted for it.
+  double fitRate = 0.05;
+  double scaleMin = 0.01, scaleMax = 4;
 };
 
 // One item for one child.
@@ -66,6 +73,8 @@ int64_t DueAt(const Memory& m, const MemoryTuning& t = {});
 bool IsKnown(const Memory& m, int64_t now, const MemoryTuning& t = {});
 // Seen, and either missed last time or fallen below the target.
 bool IsDue(const Memory& m, int64_t now, const MemoryTuning& t = {});
+// Moves t.stabilityScale toward what one answer (right or not, no hint) to a card met before says.
+void FitScale(MemoryTuning& t, const Memory& m, bool right, int64_t at);
 // One answer's effect on an item's memory.
 void Review(Memory& m, bool right, bool hint, int64_t at, const MemoryTuning& t = {});
 
@@ -112,10 +121,20 @@ struct ChoiceTuning {
   int newPerRound = 3;  // new items a round brings at most while others are there to fill it
   bool newInOrder = false;  // new items in the list's (teaching) order rather than mixed by the seed
   int duePerRoundPercent = 34;  // due and missed items take at most this share of a round
+  // New items wait while this many of the type are met but not yet known (0: no limit): a
+  // young child learns a few cards at a time well rather than all of them a little.
+  int learningCap = 0;
+  // Due cards the likeliest still remembered first (FSRS's "descending retrievability" order for
+  // a backlog): a card nearly gone costs a slow miss and is saved by little, one just due is saved
+  // by a quick right answer. Off: the weakest first.
+  bool dueStrongestFirst = true;
+  // A card missed last time ahead of every other due card, whatever its recall.
+  bool missedFirst = false;
 };
 // The order in which the items of one type should fill a round of k: due and missed ones first
-// (weakest first, at most a third of the round), then a few new ones, then ones still being learnt,
-// then known ones (longest unseen first), then the other due ones, then the rest of the new ones.
+// (the likeliest remembered first, at most a third of the round), then a few new ones, then ones
+// still being learnt, then known ones (longest unseen first), then the other due ones, then the
+// rest of the new ones.
 // `seed` breaks ties so rounds differ. Indices into `items`, all of them.
 std::vector<int> OrderItems(const Model& model, std::string_view type, std::span<const std::string> items, int k,
                             int64_t now, uint64_t seed, const ChoiceTuning& t = {});
