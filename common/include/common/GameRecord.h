@@ -1,6 +1,7 @@
 #pragma once
 // One record per game: its scene, its tile on the home page, the ability it trains and its
 // builder. The tile opens the scene by its name. The app registers every record of the game list; the home page shows them in order.
+#include <string>
 #include <vector>
 
 #include "common/HomeManager.h"
@@ -31,6 +32,11 @@ struct GameRecord {
   // the content types it may play there, "Animal,Fruit" ("" for a game without types).
   bool today = false;
   const char* todayTypes = "";
+  // Draws one item of the game's own answers ("Color", "6_2") as its picture, a square of `side`
+  // at `pos` under `parent`, for the corner's page of what is known; false where the type or
+  // the item is not the game's. Games whose items are cards or text leave it out.
+  bool (*itemPicture)(GameObject* parent, const std::string& name, const std::string& type, const std::string& item,
+                      Vector2 pos, float side) = nullptr;
 };
 
 // Registers the game's scene and puts it on the home page, after the ones before; registering a
