@@ -79,10 +79,11 @@ void FitScale(MemoryTuning& t, const Memory& m, bool right, int64_t at) {
   double scale = Clamp(t.stabilityScale, t.scaleMin, t.scaleMax);
   double u = kFactor * std::max<double>(0, (double)(at - m.last)) / kDay / (m.stability * scale);
   if (u <= 0) return;
-  double r = std::pow(1.0 + u, kDecay);
+  static_assert(kDecay == -0.5, "the square root below is R for this decay");
+  double r = 1.0 / std::sqrt(1.0 + u);
   // d(log-loss)/d(ln scale); a miss a moment after a right answer says as much as one days later
   // (the limit is finite), a right answer a moment after says nothing.
-  double dr = -kDecay * u * std::pow(1.0 + u, kDecay - 1);
+  double dr = 0.5 * u * r * r * r;
   double grad = ((right ? 1.0 : 0.0) - r) / std::max(1e-9, r * (1 - r)) * dr;
   grad = Clamp(grad, -2, 2);
   t.stabilityScale = Clamp(scale * std::exp(t.fitRate * grad), t.scaleMin, t.scaleMax);

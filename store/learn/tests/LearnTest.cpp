@@ -81,6 +81,72 @@ TEST(Memory, KnownAndDue) {
   }
 }
 
+TEST(Memory, TheForgettingScaleFollowsTheChildsOwnAnswers) {
+  // Each case: answers to cards (item, right?, days after the start, hint?, child) into the model
+  // of child 1, and where its scale ends: below, at or above the weights' 1.
+  struct Row {
+    const char* item;
+    bool right;
+    double day;
+    bool hint = false;
+    int64_t child = 1;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Row> rows;
+    int side;  // -1 below 1, 0 at 1, +1 above
+    double fitRate = MemoryTuning{}.fitRate;
+  } cases[] = {
+      {"a first answer says nothing of forgetting", {{"1", false, 0}, {"2", true, 0}}, 0},
+      {"a right answer a moment later says nothing", {{"1", true, 0}, {"1", true, 0.0001}}, 0},
+      {"missed the next day, though the weights give it days", {{"1", true, 0}, {"1", false, 1}}, -1},
+      {"missed a moment later", {{"1", true, 0}, {"1", false, 0.0001}}, -1},
+      {"right long after it should have gone", {{"1", true, 0}, {"1", true, 60}}, 1},
+      {"an answer after a hint is help, not memory", {{"1", true, 0}, {"1", false, 1, true}}, 0},
+      {"another child's misses are not this child's memory",
+       {{"1", true, 0, false, 2}, {"1", false, 1, false, 2}}, 0},
+      {"no fitting: the scale stays", {{"1", true, 0}, {"1", false, 1}}, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    Model m;
+    m.child = 1;
+    m.memory.fitRate = c.fitRate;
+    for (const Row& r : c.rows) {
+      Answer a = A(r.item, r.right, kT0 + (int64_t)(r.day * kDay), 1, r.hint, r.child);
+      Apply(m, a);
+    }
+    double s = m.memory.stabilityScale;
+    if (c.side < 0) EXPECT_LT(s, 1) << c.name;
+    else if (c.side > 0) EXPECT_GT(s, 1) << c.name;
+    else EXPECT_NEAR(s, 1, 1e-3) << c.name;
+  }
+}
+
+TEST(Memory, AChildWhoForgetsSeesKnownCardsComeDueSooner) {
+  // Cards right twice a day apart; the weights call them known for days. A child who then misses
+  // card after card the next day brings the scale down, inside its bounds.
+  std::vector<Answer> rows;
+  for (int i = 0; i < 40; ++i) {
+    std::string item = std::to_string(i);
+    rows.push_back(A(item, true, kT0 + i));
+    rows.push_back(A(item, true, kT0 + kDay + i));
+  }
+  Model before = Rebuild(rows, 1);
+  const Memory* card = before.Find("Animal", "0");
+  ASSERT_TRUE(card);
+  int64_t twoDaysOn = kT0 + 3 * kDay;
+  ASSERT_TRUE(IsKnown(*card, twoDaysOn, before.memory));
+  for (int i = 1; i < 40; ++i) rows.push_back(A(std::to_string(i), false, kT0 + 2 * kDay + i));
+  Model after = Rebuild(rows, 1);
+  EXPECT_LT(after.memory.stabilityScale, before.memory.stabilityScale);
+  EXPECT_GE(after.memory.stabilityScale, after.memory.scaleMin);
+  // Card 0 was never missed, yet from this child it is not counted on for days.
+  const Memory* same = after.Find("Animal", "0");
+  ASSERT_TRUE(same);
+  EXPECT_FALSE(IsKnown(*same, twoDaysOn, after.memory));
+  EXPECT_TRUE(IsDue(*same, twoDaysOn, after.memory));
+}
+
 TEST(Model, RebuildIsTheSameInAnyOrderAndKeepsChildrenApart) {
   std::vector<Answer> rows = {A("1", true, kT0), A("2", false, kT0 + 10), A("1", true, kT0 + kDay),
                               A("1", false, kT0 + 20, 1, false, 2), A("3", true, kT0 + 30, 1, false, 2)};
@@ -156,6 +222,43 @@ TEST(Choice, DueAndMissedFirstThenAFewNewThenLearningThenKnown) {
   EXPECT_EQ(more[order[5]], "known");
   EXPECT_EQ(more[order[6]], "due");
   EXPECT_EQ(more[order[7]].rfind("new", 0), 0u);
+}
+
+TEST(Choice, DueCardsTheLikeliestRememberedFirstUnlessTold) {
+  // Three due cards: one missed a moment ago (its answer just shown), one just below the target,
+  // one long gone. No fitting, so the weights' recall orders them.
+  std::vector<Answer> rows = {A("missed", true, kT0 - 9 * kDay), A("missed", false, kT0 - 10),
+                              A("justDue", true, kT0 - 10 * kDay), A("justDue", true, kT0 - 9 * kDay),
+                              A("gone", true, kT0 - 400 * kDay)};
+  Model m;
+  m.child = 1;
+  m.memory.fitRate = 0;
+  for (const Answer& a : rows) Apply(m, a);
+  for (const char* item : {"missed", "justDue", "gone"}) ASSERT_TRUE(IsDue(*m.Find("Animal", item), kT0, m.memory));
+  ASSERT_GT(Recall(*m.Find("Animal", "justDue"), kT0, m.memory), Recall(*m.Find("Animal", "gone"), kT0, m.memory));
+  std::vector<std::string> items = {"gone", "justDue", "missed"};
+  struct Case {
+    bool strongestFirst, missedFirst;
+    std::vector<std::string> order;
+  } cases[] = {
+      {true, false, {"missed", "justDue", "gone"}},  // the default
+      {true, true, {"missed", "justDue", "gone"}},
+      {false, false, {"gone", "justDue", "missed"}},
+      {false, true, {"missed", "gone", "justDue"}},
+  };
+  for (const Case& c : cases) {
+    ChoiceTuning t;
+    t.duePerRoundPercent = 100;
+    t.dueStrongestFirst = c.strongestFirst;
+    t.missedFirst = c.missedFirst;
+    std::vector<int> order = OrderItems(m, "Animal", items, 3, kT0, 1, t);
+    ASSERT_EQ(order.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(items[order[i]], c.order[i]) << "strongest " << c.strongestFirst << " missed " << c.missedFirst;
+  }
+  // The default tuning is the first case.
+  EXPECT_TRUE(ChoiceTuning{}.dueStrongestFirst);
+  EXPECT_FALSE(ChoiceTuning{}.missedFirst);
 }
 
 TEST(Choice, TheSeedVariesNewCardsButNotWhatIsDue) {
