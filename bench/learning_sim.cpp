@@ -7,6 +7,8 @@
 // wrong star under the level's wrong limit). The round is the Link game's: k = 3 x groups cards of
 // one type, one answer a line. The child is simulated: it sees the question and the choices (what
 // the screen shows) and answers from its hidden memory; the choosers never see that memory.
+// The one exception is the oracle, printed on its own line: a yardstick of what the best schedule
+// could reach in this simulated world, which reads the hidden memory and is never Sprout's.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -119,7 +121,8 @@ struct Outcome {
   // known. Counted for the report only; no chooser reads it.
   double kindAnswers[3] = {}, kindRight[3] = {};
   double recallBins[5] = {};
-  double predN[5] = {}, predRight[5] = {};  // the model's recall of a card met before against the answer (debug)  // the hidden recall of each card as it was asked (debug only)
+  double predN[5] = {}, predRight[5] = {};
+  double sameSession = 0, sameSessionRight = 0;  // answers to a card met under an hour before (debug)  // the model's recall of a card met before against the answer (debug)  // the hidden recall of each card as it was asked (debug only)
 };
 const char* const kKinds[3] = {"new", "learning", "known"};
 
@@ -310,6 +313,8 @@ Outcome Simulate(const Policy& p, uint64_t seed, int children) {
           learn::Answer a{1, "LinkGame", type->name, std::to_string(i), right, (int)(secs * 1000), level, false,
                           epoch + (int64_t)clock};
           const learn::Memory* seen = model.Find(type->name, a.item);
+          if (seen && seen->seen && a.playedAt - seen->last < 3600)
+            total.sameSession += 1, total.sameSessionRight += right;
           if (seen && seen->seen) {
             int b = std::min(4, (int)(learn::Recall(*seen, a.playedAt, model.memory) * 5));
             total.predN[b] += 1, total.predRight[b] += right;
@@ -382,6 +387,8 @@ int main(int argc, char** argv) {
     if (std::getenv("LEARN_SIM_DEBUG")) {
       std::printf("%-22s  hidden recall when asked:", "");
       for (double b : o.recallBins) std::printf(" %4.1f%%", 100 * b / o.answers);
+      std::printf("\n%-22s  same session (under an hour): %4.1f%% of answers, %4.1f%% right", "",
+                  100 * o.sameSession / o.answers, o.sameSession ? 100 * o.sameSessionRight / o.sameSession : 0.0);
       std::printf("\n%-22s  model's recall bins: answers, right:", "");
       for (int b = 0; b < 5; ++b) std::printf(" %4.1f%% %3.0f%%", 100 * o.predN[b] / o.answers, o.predN[b] ? 100 * o.predRight[b] / o.predN[b] : 0.0);
       std::printf("\n");
@@ -402,6 +409,9 @@ int main(int argc, char** argv) {
   }
   double a = adaptive.knownAtEnd / adaptive.hours, f = fixedDefault.knownAtEnd / fixedDefault.hours;
   std::printf("best fixed level: %.2f known/hour, ratio %.2f\n", bestPerHour, a / bestPerHour);
+  double o = oracle.knownAtEnd / oracle.hours;
+  std::printf("oracle, a yardstick that reads the hidden memory (never Sprout's): %.2f known/hour, ratio %.2f\n", o,
+              o / f);
   std::printf("learned per hour: adaptive %.2f, fixed %.2f, ratio %.2f\n", a, f, a / f);
   return 0;
 }
