@@ -235,6 +235,7 @@ Outcome Simulate(const Policy& p, uint64_t seed, int children) {
     if (const char* e = std::getenv("LEARN_SIM_SCALE")) model.memory.stabilityScale = std::atof(e);
     if (const char* e = std::getenv("LEARN_SIM_FIT")) model.memory.fitRate = std::atof(e);
     if (const char* e = std::getenv("LEARN_SIM_TARGET")) model.memory.target = std::atof(e);
+    if (const char* e = std::getenv("LEARN_SIM_SCALE_MIN")) model.memory.scaleMin = std::atof(e);
     if (const char* e = std::getenv("LEARN_SIM_CAP")) model.memory.rightToKnow = std::atoi(e);
     std::vector<learn::Answer> answers;
     std::vector<learn::Outcome> games;
