@@ -81,8 +81,8 @@ void FitScale(MemoryTuning& t, const Memory& m, bool right, int64_t at) {
   if (u <= 0) return;
   static_assert(kDecay == -0.5, "the square root below is R for this decay");
   double r = 1.0 / std::sqrt(1.0 + u);
-  // d(log-loss)/d(ln scale); a miss a moment after a right answer says as much as one days later
-  // (the limit is finite), a right answer a moment after says nothing.
+  // d(log-loss)/d(ln scale). A miss a moment after a right answer still pulls the scale down (the
+  // limit is finite), a right answer a moment after says next to nothing.
   double dr = 0.5 * u * r * r * r;
   double grad = ((right ? 1.0 : 0.0) - r) / std::max(1e-9, r * (1 - r)) * dr;
   grad = Clamp(grad, -2, 2);

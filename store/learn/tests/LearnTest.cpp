@@ -261,6 +261,29 @@ TEST(Choice, DueCardsTheLikeliestRememberedFirstUnlessTold) {
   EXPECT_FALSE(ChoiceTuning{}.missedFirst);
 }
 
+TEST(Choice, ACapOnCardsBeingLearntHoldsNewOnesBack) {
+  // Two cards being learnt (met a moment ago, not known), one known, three new; a round of 3.
+  std::vector<Answer> rows = {A("learning1", true, kT0 - 60), A("learning2", true, kT0 - 50),
+                              A("known", true, kT0 - 3 * kDay), A("known", true, kT0 - 2 * kDay)};
+  Model m = Rebuild(rows, 1);
+  std::vector<std::string> items = {"learning1", "learning2", "known", "new1", "new2", "new3"};
+  struct Case {
+    int cap;
+    int newAhead;  // new cards before the known one
+  } cases[] = {{0, 3}, {5, 3}, {4, 2}, {3, 1}, {2, 0}, {1, 0}};
+  for (const Case& c : cases) {
+    ChoiceTuning t;
+    t.learningCap = c.cap;
+    std::vector<int> order = OrderItems(m, "Animal", items, 3, kT0, 1, t);
+    int ahead = 0;
+    for (int i : order) {
+      if (items[i] == "known") break;
+      ahead += items[i].rfind("new", 0) == 0;
+    }
+    EXPECT_EQ(ahead, c.newAhead) << "cap " << c.cap;
+  }
+}
+
 TEST(Choice, TheSeedVariesNewCardsButNotWhatIsDue) {
   std::vector<std::string> items;
   for (int i = 0; i < 20; ++i) items.push_back(std::to_string(i));
