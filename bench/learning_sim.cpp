@@ -202,7 +202,28 @@ std::vector<int> OracleRound(const Child& child, const std::vector<Type>& types,
   return best;
 }
 
-Outcome Simulate(const Policy& p, uint64_t seed, int children) {
+// Children on one tablet (a kindergarten's: the corner holds six): each day they play in turn,
+// every answer goes into every child's model (the items' difficulty is learnt from all of them),
+// each child's memory is its own.
+int Sharing() {
+  const char* e = std::getenv("LEARN_SIM_SHARE");
+  return e ? std::max(1, std::atoi(e)) : 6;
+}
+
+struct Kid {
+  std::mt19937_64 rng;
+  Child child;
+  std::vector<bool> allowed;
+  learn::Model model;
+  std::vector<learn::Answer> answers;
+  std::vector<learn::Outcome> games;
+  int level = 1;
+  double clock = 0;  // seconds since the first day, on the wall
+  double psych = 0;  // psychological seconds
+  int tooHardRun = 0;
+};
+
+Outcome Simulate(const Policy& p, uint64_t seed, int children, int share) {
   Outcome total;
   std::vector<Type> types;
   int n = 0;
@@ -210,157 +231,179 @@ Outcome Simulate(const Policy& p, uint64_t seed, int children) {
   std::unordered_map<std::string, std::vector<std::string>> itemsOf;
   for (const Type& t : types)
     for (int i = 0; i < t.count; ++i) itemsOf[t.name].push_back(std::to_string(i));
+  const OracleTuning oracle = OracleFromEnv();
+  const int64_t epoch = 1'800'000'000;
 
-  for (int k = 0; k < children; ++k) {
-    std::mt19937_64 rng(seed * 7919 + (uint64_t)k);
-    std::normal_distribution<double> unit(0, 1);
-    Child child;
-    child.ability = 0.7 * unit(rng);
-    child.items.resize(n);
-    std::mt19937_64 itemRng(seed);  // the same items for every child
-    for (HiddenItem& it : child.items) it.difficulty = kDifficultySpread * unit(itemRng);
-
-    // The oracle's working set: the cards easiest for this child, if it keeps to some.
-    OracleTuning oracle = OracleFromEnv();
-    std::vector<bool> allowed(n, true);
-    if (p.oracle && oracle.workingSet > 0 && oracle.workingSet < n) {
-      std::vector<std::pair<double, int>> ease;
-      for (int i = 0; i < n; ++i) ease.push_back({child.items[i].difficulty, i});
-      std::sort(ease.begin(), ease.end());
-      allowed.assign(n, false);
-      // whole rounds of a type need six cards of it: keep the easiest, then top up each type used
-      for (int j = 0; j < oracle.workingSet; ++j) allowed[ease[j].second] = true;
+  for (int k0 = 0; k0 < children; k0 += share) {
+    int group = std::min(share, children - k0);
+    std::vector<Kid> kids(group);
+    for (int j = 0; j < group; ++j) {
+      Kid& kid = kids[j];
+      kid.rng.seed(seed * 7919 + (uint64_t)(k0 + j));
+      std::normal_distribution<double> unit(0, 1);
+      Child& child = kid.child;
+      child.ability = 0.7 * unit(kid.rng);
+      child.items.resize(n);
+      std::mt19937_64 itemRng(seed);  // the same items for every child
+      for (HiddenItem& it : child.items) it.difficulty = kDifficultySpread * unit(itemRng);
+      // The oracle's working set: the cards easiest for this child, if it keeps to some.
+      kid.allowed.assign(n, true);
+      if (p.oracle && oracle.workingSet > 0 && oracle.workingSet < n) {
+        std::vector<std::pair<double, int>> ease;
+        for (int i = 0; i < n; ++i) ease.push_back({child.items[i].difficulty, i});
+        std::sort(ease.begin(), ease.end());
+        kid.allowed.assign(n, false);
+        for (int i = 0; i < oracle.workingSet; ++i) kid.allowed[ease[i].second] = true;
+      }
+      learn::Model& model = kid.model;
+      model = learn::Rebuild({}, j + 1);
+      if (const char* e = std::getenv("LEARN_SIM_SCALE")) model.memory.stabilityScale = std::atof(e);
+      if (const char* e = std::getenv("LEARN_SIM_FIT")) model.memory.fitRate = std::atof(e);
+      if (const char* e = std::getenv("LEARN_SIM_CARD_FIT")) model.memory.cardFitRate = std::atof(e);
+      if (const char* e = std::getenv("LEARN_SIM_CARD_PRIOR")) model.memory.cardPrior = std::atof(e);
+      if (const char* e = std::getenv("LEARN_SIM_TARGET")) model.memory.target = std::atof(e);
+      if (const char* e = std::getenv("LEARN_SIM_SCALE_MIN")) model.memory.scaleMin = std::atof(e);
+      if (const char* e = std::getenv("LEARN_SIM_CAP")) model.memory.rightToKnow = std::atoi(e);
+      kid.level = p.adaptive ? 1 : p.fixedLevel;
     }
-    learn::Model model = learn::Rebuild({}, 1);
-    if (const char* e = std::getenv("LEARN_SIM_SCALE")) model.memory.stabilityScale = std::atof(e);
-    if (const char* e = std::getenv("LEARN_SIM_FIT")) model.memory.fitRate = std::atof(e);
-    if (const char* e = std::getenv("LEARN_SIM_TARGET")) model.memory.target = std::atof(e);
-    if (const char* e = std::getenv("LEARN_SIM_SCALE_MIN")) model.memory.scaleMin = std::atof(e);
-    if (const char* e = std::getenv("LEARN_SIM_CAP")) model.memory.rightToKnow = std::atoi(e);
-    std::vector<learn::Answer> answers;
-    std::vector<learn::Outcome> games;
-    int level = p.adaptive ? 1 : p.fixedLevel;
-    double clock = 0;      // seconds since the first day, on the wall
-    double psych = 0;      // psychological seconds
-    int64_t epoch = 1'800'000'000;
-    int tooHardRun = 0;
     for (int day = 0; day < kDays; ++day) {
-      double dayStart = day * 86400.0;
-      psych += (dayStart - clock) * kActR.h;
-      clock = dayStart;
-      double played = 0;
-      std::uniform_int_distribution<int> anyType(0, (int)types.size() - 1);
-      while (played + kGameOverhead < kDaySeconds) {
-        int64_t now = epoch + (int64_t)clock;
-        // The type: the day's path for the adaptive child, the child's own pick otherwise.
-        const Type* type = &types[anyType(rng)];
-        if (p.oracle && !oracle.pathType) {
-          // chosen with the round below
-        } else if (p.adaptive || p.oracle) {
-          std::vector<learn::PathGame> g = {{"LinkGame", "logic", {}, 0}};
-          for (const Type& t : types) g[0].types.push_back(t.name);
-          learn::PathTuning pt;
-          if (const char* e = std::getenv("LEARN_SIM_FRESH")) pt.fresh = std::atof(e);
-          if (const char* e = std::getenv("LEARN_SIM_STALE")) pt.stale = std::atof(e);
-          if (const char* e = std::getenv("LEARN_SIM_PDUE")) pt.due = std::atof(e);
-          std::vector<learn::PathStep> path = learn::PlanDay(model, g, itemsOf, now, rng(), pt);
-          for (const Type& t : types)
-            if (!path.empty() && t.name == path[0].type) type = &t;
-        }
-        // The cards of the round.
-        std::vector<int> round;
-        if (p.oracle) {
-          double end = psych + ((double)kDays * 86400 - clock) * kActR.h + TestDays() * 86400.0 * kActR.h;
-          round = OracleRound(child, types, allowed, level, psych, end, oracle, &type, oracle.pathType ? type : nullptr);
-        } else if (p.adaptive) {
-          learn::ChoiceTuning ct;
-          if (const char* e = std::getenv("LEARN_SIM_DUE")) ct.duePerRoundPercent = std::atoi(e);
-          if (const char* e = std::getenv("LEARN_SIM_NEW")) ct.newPerRound = std::atoi(e);
-          if (const char* e = std::getenv("LEARN_SIM_LCAP")) ct.learningCap = std::atoi(e);
-          if (const char* e = std::getenv("LEARN_SIM_STRONG")) ct.dueStrongestFirst = std::atoi(e);
-          if (const char* e = std::getenv("LEARN_SIM_MISSED")) ct.missedFirst = std::atoi(e);
-          std::vector<int> order = learn::OrderItems(model, type->name, itemsOf[type->name], kRound, now, rng(), ct);
-          round.assign(order.begin(), order.begin() + std::min<int>(kRound, (int)order.size()));
-        } else {
-          std::vector<int> all(type->count);
-          for (int i = 0; i < type->count; ++i) all[i] = i;
-          std::shuffle(all.begin(), all.end(), rng);
-          round.assign(all.begin(), all.begin() + std::min(kRound, type->count));
-        }
-        // Too hard: the child's expected share right at this level is under 60 %.
-        double expected = 0;
-        for (int i : round) {
-          const HiddenItem& it = child.items[type->first + i];
-          double r = child.Recall(type->first + i, psych) * PassAtLevel(child, it, level);
-          expected += r + (1 - r) / Choices(level);
-        }
-        bool tooHard = expected / round.size() < 0.6;
-        // The game.
-        double gameTime = 0;
-        int wrong = 0;
-        std::uniform_real_distribution<double> u(0, 1);
-        for (int i : round) {
-          int hidden = type->first + i;
-          const HiddenItem& it = child.items[hidden];
-          total.recallBins[std::min(4, (int)(child.Recall(hidden, psych) * 5))] += 1;
-          bool recalled = u(rng) < child.Recall(hidden, psych) && u(rng) < PassAtLevel(child, it, level);
-          bool right = recalled || u(rng) < 1.0 / Choices(level);
-          double secs = recalled ? kRecalledSeconds + 2 * u(rng) : kSearchSeconds + 4 * u(rng);
-          gameTime += secs;
-          clock += secs;
-          psych += secs;
-          child.Expose(hidden, psych, recalled ? RightWeight(level) : kFeedbackWeight);
-          if (!right) ++wrong;
-          learn::Answer a{1, "LinkGame", type->name, std::to_string(i), right, (int)(secs * 1000), level, false,
-                          epoch + (int64_t)clock};
-          const learn::Memory* seen = model.Find(type->name, a.item);
-          if (seen && seen->seen && a.playedAt - seen->last < 3600)
-            total.sameSession += 1, total.sameSessionRight += right;
-          if (seen && seen->seen) {
-            int b = std::min(4, (int)(learn::Recall(*seen, a.playedAt, model.memory) * 5));
-            total.predN[b] += 1, total.predRight[b] += right;
+      for (int j = 0; j < group; ++j) {
+        Kid& kid = kids[j];
+        Child& child = kid.child;
+        learn::Model& model = kid.model;
+        std::mt19937_64& rng = kid.rng;
+        int& level = kid.level;
+        double& clock = kid.clock;
+        double& psych = kid.psych;
+        // On a shared tablet the children come one after another, 20 minutes apart.
+        double dayStart = day * 86400.0 + j * 1200.0;
+        psych += (dayStart - clock) * kActR.h;
+        clock = dayStart;
+        double played = 0;
+        std::uniform_int_distribution<int> anyType(0, (int)types.size() - 1);
+        while (played + kGameOverhead < kDaySeconds) {
+          int64_t now = epoch + (int64_t)clock;
+          // The type: the day's path for the adaptive child, the child's own pick otherwise.
+          const Type* type = &types[anyType(rng)];
+          if (p.oracle && !oracle.pathType) {
+            // chosen with the round below
+          } else if (p.adaptive || p.oracle) {
+            std::vector<learn::PathGame> g = {{"LinkGame", "logic", {}, 0}};
+            for (const Type& t : types) g[0].types.push_back(t.name);
+            learn::PathTuning pt;
+            if (const char* e = std::getenv("LEARN_SIM_FRESH")) pt.fresh = std::atof(e);
+            if (const char* e = std::getenv("LEARN_SIM_STALE")) pt.stale = std::atof(e);
+            if (const char* e = std::getenv("LEARN_SIM_PDUE")) pt.due = std::atof(e);
+            std::vector<learn::PathStep> path = learn::PlanDay(model, g, itemsOf, now, rng(), pt);
+            for (const Type& t : types)
+              if (!path.empty() && t.name == path[0].type) type = &t;
           }
-          int kind = !seen || seen->seen == 0 ? 0 : learn::IsKnown(*seen, a.playedAt, model.memory) ? 2 : 1;
-          total.kindAnswers[kind] += 1;
-          total.kindRight[kind] += right;
-          learn::Apply(model, a);
-          answers.push_back(a);
-          total.right += right;
-          total.answers += 1;
-        }
-        int stars = 1 + (gameTime < kSecondsACard[level - 1] * round.size() ? 1 : 0) +
-                    (wrong < kWrongLimit[level - 1] ? 1 : 0);
-        games.push_back({level, stars, false, epoch + (int64_t)clock});
-        clock += kGameOverhead;
-        psych += kGameOverhead;
-        played += gameTime + kGameOverhead;
-        total.hours += (gameTime + kGameOverhead) / 3600;
-        int before = level;
-        if (p.adaptive) {
-          if (answers.size() > 64) answers.erase(answers.begin(), answers.end() - 32);
-          if (games.size() > 16) games.erase(games.begin(), games.end() - 8);
-          level = learn::NextLevel(answers, games, level).level;
-        }
-        if (tooHard) ++tooHardRun;
-        if (tooHardRun && (!tooHard || level < before)) {
-          total.tooHardGames += tooHardRun;
-          total.tooHardRuns += 1;
-          tooHardRun = 0;
+          // The cards of the round.
+          std::vector<int> round;
+          if (p.oracle) {
+            double end = psych + ((double)kDays * 86400 - clock) * kActR.h + TestDays() * 86400.0 * kActR.h;
+            round = OracleRound(child, types, kid.allowed, level, psych, end, oracle, &type,
+                                oracle.pathType ? type : nullptr);
+          } else if (p.adaptive) {
+            learn::ChoiceTuning ct;
+            if (const char* e = std::getenv("LEARN_SIM_DUE")) ct.duePerRoundPercent = std::atoi(e);
+            if (const char* e = std::getenv("LEARN_SIM_NEW")) ct.newPerRound = std::atoi(e);
+            if (const char* e = std::getenv("LEARN_SIM_LCAP")) ct.learningCap = std::atoi(e);
+            if (const char* e = std::getenv("LEARN_SIM_STRONG")) ct.dueStrongestFirst = std::atoi(e);
+            if (const char* e = std::getenv("LEARN_SIM_MISSED")) ct.missedFirst = std::atoi(e);
+            if (const char* e = std::getenv("LEARN_SIM_RETIRE")) ct.retireBelow = std::atof(e);
+            std::vector<int> order = learn::OrderItems(model, type->name, itemsOf[type->name], kRound, now, rng(), ct);
+            round.assign(order.begin(), order.begin() + std::min<int>(kRound, (int)order.size()));
+          } else {
+            std::vector<int> all(type->count);
+            for (int i = 0; i < type->count; ++i) all[i] = i;
+            std::shuffle(all.begin(), all.end(), rng);
+            round.assign(all.begin(), all.begin() + std::min(kRound, type->count));
+          }
+          // Too hard: the child's expected share right at this level is under 60 %.
+          double expected = 0;
+          for (int i : round) {
+            const HiddenItem& it = child.items[type->first + i];
+            double r = child.Recall(type->first + i, psych) * PassAtLevel(child, it, level);
+            expected += r + (1 - r) / Choices(level);
+          }
+          bool tooHard = expected / round.size() < 0.6;
+          // The game.
+          double gameTime = 0;
+          int wrong = 0;
+          std::uniform_real_distribution<double> u(0, 1);
+          for (int i : round) {
+            int hidden = type->first + i;
+            const HiddenItem& it = child.items[hidden];
+            total.recallBins[std::min(4, (int)(child.Recall(hidden, psych) * 5))] += 1;
+            bool recalled = u(rng) < child.Recall(hidden, psych) && u(rng) < PassAtLevel(child, it, level);
+            bool right = recalled || u(rng) < 1.0 / Choices(level);
+            double secs = recalled ? kRecalledSeconds + 2 * u(rng) : kSearchSeconds + 4 * u(rng);
+            gameTime += secs;
+            clock += secs;
+            psych += secs;
+            child.Expose(hidden, psych, recalled ? RightWeight(level) : kFeedbackWeight);
+            if (!right) ++wrong;
+            learn::Answer a{j + 1, "LinkGame", type->name, std::to_string(i), right, (int)(secs * 1000), level, false,
+                            epoch + (int64_t)clock};
+            const learn::Memory* seen = model.Find(type->name, a.item);
+            if (seen && seen->seen && a.playedAt - seen->last < 3600)
+              total.sameSession += 1, total.sameSessionRight += right;
+            if (seen && seen->seen) {
+              int b = std::min(4, (int)(learn::Recall(*seen, a.playedAt, model.memory) * 5));
+              total.predN[b] += 1, total.predRight[b] += right;
+            }
+            int kind = !seen || seen->seen == 0 ? 0 : learn::IsKnown(*seen, a.playedAt, model.memory) ? 2 : 1;
+            total.kindAnswers[kind] += 1;
+            total.kindRight[kind] += right;
+            // Every child's model on the tablet hears the answer; only this child's memory changes.
+            for (Kid& other : kids) learn::Apply(other.model, a);
+            kid.answers.push_back(a);
+            total.right += right;
+            total.answers += 1;
+          }
+          int stars = 1 + (gameTime < kSecondsACard[level - 1] * round.size() ? 1 : 0) +
+                      (wrong < kWrongLimit[level - 1] ? 1 : 0);
+          kid.games.push_back({level, stars, false, epoch + (int64_t)clock});
+          clock += kGameOverhead;
+          psych += kGameOverhead;
+          played += gameTime + kGameOverhead;
+          total.hours += (gameTime + kGameOverhead) / 3600;
+          int before = level;
+          if (p.adaptive) {
+            if (kid.answers.size() > 64) kid.answers.erase(kid.answers.begin(), kid.answers.end() - 32);
+            if (kid.games.size() > 16) kid.games.erase(kid.games.begin(), kid.games.end() - 8);
+            learn::LevelTuning lt;
+            if (const char* e = std::getenv("LEARN_SIM_DOWN")) lt.downShare = std::atof(e);
+            level = learn::NextLevel(kid.answers, kid.games, level, lt).level;
+          }
+          if (tooHard) ++kid.tooHardRun;
+          if (kid.tooHardRun && (!tooHard || level < before)) {
+            total.tooHardGames += kid.tooHardRun;
+            total.tooHardRuns += 1;
+            kid.tooHardRun = 0;
+          }
         }
       }
     }
-    if (tooHardRun) total.tooHardGames += tooHardRun, total.tooHardRuns += 1;
-    // Known at the end: recall of 90 % and more a day after the last day.
-    double end = psych + TestDays() * 86400.0 * kActR.h;
-    for (int i = 0; i < n; ++i) total.knownAtEnd += child.Recall(i, end) >= 0.9;
-    for (int i = 0; i < n; ++i) total.met += !child.items[i].traces.empty();
-    if (std::getenv("LEARN_SIM_DEBUG") && k == 0) {
-      int never = 0;
-      std::vector<int> ex;
-      for (int i = 0; i < n; ++i) ex.push_back((int)child.items[i].traces.size()), never += child.items[i].traces.empty();
-      std::sort(ex.begin(), ex.end());
-      std::fprintf(stderr, "exposures: never %d, p10 %d, median %d, p90 %d, max %d; level now %d; scale %.3f\n", never,
-                   ex[n / 10], ex[n / 2], ex[n * 9 / 10], ex.back(), level, model.memory.stabilityScale);
+    for (int j = 0; j < group; ++j) {
+      Kid& kid = kids[j];
+      const Child& child = kid.child;
+      if (kid.tooHardRun) total.tooHardGames += kid.tooHardRun, total.tooHardRuns += 1;
+      // Known at the end: recall of 90 % and more a day after the last day.
+      double end = kid.psych + TestDays() * 86400.0 * kActR.h;
+      for (int i = 0; i < n; ++i) total.knownAtEnd += child.Recall(i, end) >= 0.9;
+      for (int i = 0; i < n; ++i) total.met += !child.items[i].traces.empty();
+      if (std::getenv("LEARN_SIM_DEBUG") && k0 + j == 0) {
+        int never = 0;
+        std::vector<int> ex;
+        for (int i = 0; i < n; ++i)
+          ex.push_back((int)child.items[i].traces.size()), never += child.items[i].traces.empty();
+        std::sort(ex.begin(), ex.end());
+        std::fprintf(stderr, "exposures: never %d, p10 %d, median %d, p90 %d, max %d; level now %d; scale %.3f\n",
+                     never, ex[n / 10], ex[n / 2], ex[n * 9 / 10], ex.back(), kid.level,
+                     kid.model.memory.stabilityScale);
+      }
     }
   }
   return total;
@@ -376,7 +419,7 @@ int main(int argc, char** argv) {
               (unsigned long long)seed);
   std::printf("%-22s %12s %12s %10s %14s %8s\n", "policy", "known/child", "known/hour", "right", "too-hard run",
               "met");
-  Outcome adaptive = Simulate({true, 0}, seed, children);
+  Outcome adaptive = Simulate({true, 0}, seed, children, 1);
   auto row = [&](const char* name, const Outcome& o) {
     std::printf("%-22s %12.1f %12.2f %9.1f%% %14.1f %8.1f\n", name, o.knownAtEnd / children, o.knownAtEnd / o.hours,
                 100 * o.right / o.answers, o.tooHardRuns ? o.tooHardGames / o.tooHardRuns : 0.0, o.met / children);
@@ -396,12 +439,12 @@ int main(int argc, char** argv) {
     }
   };
   row("adaptive", adaptive);
-  Outcome oracle = Simulate({false, 1, true}, seed, children);
+  Outcome oracle = Simulate({false, 1, true}, seed, children, 1);
   row("ORACLE (hidden memory)", oracle);
   Outcome fixedDefault;
   double bestPerHour = 0;
   for (int l = 1; l <= kLevels; ++l) {
-    Outcome f = Simulate({false, l}, seed, children);
+    Outcome f = Simulate({false, l}, seed, children, 1);
     char name[32];
     std::snprintf(name, sizeof name, "fixed level %d", l);
     row(name, f);
@@ -409,10 +452,18 @@ int main(int argc, char** argv) {
     bestPerHour = std::max(bestPerHour, f.knownAtEnd / f.hours);
   }
   double a = adaptive.knownAtEnd / adaptive.hours, f = fixedDefault.knownAtEnd / fixedDefault.hours;
+  // The same children in groups on shared tablets: only the item ratings see the others.
+  int share = Sharing();
+  Outcome sharedAdaptive = Simulate({true, 0}, seed, children, share);
+  Outcome sharedFixed = Simulate({false, 1}, seed, children, share);
+  double sa = sharedAdaptive.knownAtEnd / sharedAdaptive.hours, sf = sharedFixed.knownAtEnd / sharedFixed.hours;
+  std::printf("shared tablet, %d children each: adaptive %.2f (%.1f%% right), fixed %.2f, ratio %.2f\n", share, sa,
+              100 * sharedAdaptive.right / sharedAdaptive.answers, sf, sa / sf);
   std::printf("best fixed level: %.2f known/hour, ratio %.2f\n", bestPerHour, a / bestPerHour);
   double o = oracle.knownAtEnd / oracle.hours;
   std::printf("oracle, a yardstick that reads the hidden memory (never Sprout's): %.2f known/hour, ratio %.2f\n", o,
               o / f);
+  // The last line is a child alone on a device: the harder case (nothing learnt from others).
   std::printf("learned per hour: adaptive %.2f, fixed %.2f, ratio %.2f\n", a, f, a / f);
   return 0;
 }

@@ -53,16 +53,21 @@ std::string ItemKey(std::string_view type, std::string_view item) {
   return k;
 }
 
+// Days of this card's memory per day of the weights': the child's scale and the card's own.
+static double ScaleOf(const Memory& m, const MemoryTuning& t) {
+  return std::max(0.01, t.stabilityScale) * std::exp(Clamp(m.bias, t.biasMin, t.biasMax));
+}
+
 double Recall(const Memory& m, int64_t now, const MemoryTuning& tuning) {
   if (m.seen == 0 || m.stability <= 0) return 0;
-  double t = std::max<double>(0, (double)(now - m.last)) / kDay / std::max(0.01, tuning.stabilityScale);
+  double t = std::max<double>(0, (double)(now - m.last)) / kDay / ScaleOf(m, tuning);
   return std::pow(1.0 + kFactor * t / m.stability, kDecay);
 }
 
 int64_t DueAt(const Memory& m, const MemoryTuning& t) {
   if (m.seen == 0) return 0;
   double target = Clamp(t.target, 0.01, 0.99);
-  double days = m.stability * std::max(0.01, t.stabilityScale) * (std::pow(target, 1.0 / kDecay) - 1.0) / kFactor;
+  double days = m.stability * ScaleOf(m, t) * (std::pow(target, 1.0 / kDecay) - 1.0) / kFactor;
   return m.last + (int64_t)(days * kDay);
 }
 
@@ -74,19 +79,33 @@ bool IsDue(const Memory& m, int64_t now, const MemoryTuning& t) {
   return m.seen > 0 && (!m.lastRight || Recall(m, now, t) < t.target);
 }
 
-void FitScale(MemoryTuning& t, const Memory& m, bool right, int64_t at) {
-  if (t.fitRate <= 0 || m.seen == 0 || m.stability <= 0) return;
-  double scale = Clamp(t.stabilityScale, t.scaleMin, t.scaleMax);
+namespace {
+// d(log-loss)/d(ln scale) of one answer to a card met before, under the recall predicted for it,
+// bounded; 0 where the answer says nothing. A miss a moment after a right answer still pulls the
+// scale down (the limit is finite), a right answer a moment after says next to nothing.
+double ScaleGradient(const Memory& m, double scale, bool right, int64_t at) {
+  if (m.seen == 0 || m.stability <= 0) return 0;
   double u = kFactor * std::max<double>(0, (double)(at - m.last)) / kDay / (m.stability * scale);
-  if (u <= 0) return;
+  if (u <= 0) return 0;
   static_assert(kDecay == -0.5, "the square root below is R for this decay");
   double r = 1.0 / std::sqrt(1.0 + u);
-  // d(log-loss)/d(ln scale). A miss a moment after a right answer still pulls the scale down (the
-  // limit is finite), a right answer a moment after says next to nothing.
   double dr = 0.5 * u * r * r * r;
   double grad = ((right ? 1.0 : 0.0) - r) / std::max(1e-9, r * (1 - r)) * dr;
-  grad = Clamp(grad, -2, 2);
+  return Clamp(grad, -2, 2);
+}
+}  // namespace
+
+void FitScale(MemoryTuning& t, const Memory& m, bool right, int64_t at) {
+  if (t.fitRate <= 0) return;
+  double scale = Clamp(t.stabilityScale, t.scaleMin, t.scaleMax);
+  double grad = ScaleGradient(m, scale * std::exp(Clamp(m.bias, t.biasMin, t.biasMax)), right, at);
   t.stabilityScale = Clamp(scale * std::exp(t.fitRate * grad), t.scaleMin, t.scaleMax);
+}
+
+void FitCard(Memory& m, const MemoryTuning& t, bool right, int64_t at) {
+  if (t.cardFitRate <= 0) return;
+  double grad = ScaleGradient(m, ScaleOf(m, t), right, at);
+  m.bias = Clamp(m.bias + t.cardFitRate * grad, t.biasMin, t.biasMax);
 }
 
 void Review(Memory& m, bool right, bool hint, int64_t at, const MemoryTuning& t) {
@@ -153,6 +172,7 @@ void Apply(Model& model, const Answer& a) {
   Rating& item = model.difficulty[key];
   AppendLevelKey(key, a.game, a.level);
   Rating& shift = model.levelShift[key];
+  const double chanceLogit = own.value - item.value;  // before this answer: the prior of a card met now
   // A right answer after a hint counts half.
   double score = a.right ? (a.hint ? 0.5 : 1.0) : 0.0;
   double err = score - Expected(own.value, item.value + shift.value);
@@ -168,7 +188,13 @@ void Apply(Model& model, const Answer& a) {
   key += '\x1f';
   key.append(a.item);
   Memory& m = model.items[key];
-  if (!a.hint) FitScale(model.memory, m, a.right, a.playedAt);
+  if (m.seen == 0) m.bias = Clamp(model.memory.cardPrior * chanceLogit, model.memory.biasMin, model.memory.biasMax);
+  if (!a.hint) {
+    // Both fits read the recall predicted before either moves.
+    Memory before = m;
+    FitCard(m, model.memory, a.right, a.playedAt);
+    FitScale(model.memory, before, a.right, a.playedAt);
+  }
   Review(m, a.right, a.hint, a.playedAt, model.memory);
   model.now = std::max(model.now, a.playedAt);
 }
@@ -200,12 +226,16 @@ std::vector<int> OrderItems(const Model& model, std::string_view type, std::span
   };
   std::vector<Entry> entries;
   entries.reserve(items.size());
-  std::vector<int> fresh;
+  std::vector<int> fresh, retired;
   for (int i = 0; i < (int)items.size(); ++i) {
     const Memory* m = model.Find(type, items[i]);
     Entry e{i, kNew, 0, HashOf(items[i], seed)};
     if (!m || m->seen == 0) {
       fresh.push_back((int)entries.size());
+    } else if (t.retireBelow > 0 && IsDue(*m, now, model.memory) && Recall(*m, now, model.memory) < t.retireBelow) {
+      // As good as forgotten: taught again among the new ones, after the ones never met.
+      e.key = -Recall(*m, now, model.memory);
+      retired.push_back((int)entries.size());
     } else if (IsDue(*m, now, model.memory)) {
       e.bucket = kDue;
       double r = Recall(*m, now, model.memory);
@@ -223,6 +253,10 @@ std::vector<int> OrderItems(const Model& model, std::string_view type, std::span
   if (!t.newInOrder)
     std::sort(fresh.begin(), fresh.end(), [&](int x, int y) { return entries[x].tie < entries[y].tie; });
   int seenCount = (int)items.size() - (int)fresh.size();
+  std::sort(retired.begin(), retired.end(), [&](int x, int y) {
+    return entries[x].key != entries[y].key ? entries[x].key < entries[y].key : entries[x].tie < entries[y].tie;
+  });
+  fresh.insert(fresh.end(), retired.begin(), retired.end());
   int learning = 0;
   for (const Entry& e : entries) learning += e.bucket == kDue || e.bucket == kLearning;
   int perRound = t.newPerRound;

@@ -55,6 +55,15 @@ struct MemoryTuning {
   // log-loss under the recall predicted for it.
   double fitRate = 0.05;
   double scaleMin = 0.01, scaleMax = 4;
+  // The same fit per card (Memory::bias): one animal is remembered for days, another is gone by
+  // tomorrow, and the child's scale cannot tell them apart (the per-item term of half-life
+  // regression, Settles & Meeder 2016). 0: every card forgets at the child's rate. A card has few
+  // answers, so its step is bigger than the child's.
+  double cardFitRate = 1.5;
+  double biasMin = -4, biasMax = 4;
+  // A card met for the first time starts from how hard it is rated for this child (skill against
+  // the item's difficulty, from every answer on this device): bias = cardPrior * (skill - d).
+  double cardPrior = 0;
 };
 
 // One item for one child.
@@ -64,6 +73,8 @@ struct Memory {
   int64_t first = 0, last = 0;
   int seen = 0, right = 0, wrong = 0, hinted = 0;  // right: without a hint
   bool lastRight = false;
+  // ln of this card's forgetting scale against the child's: above 0 it stays longer.
+  double bias = 0;
 };
 
 // Recall probability now (0 for an item never seen).
@@ -75,6 +86,8 @@ bool IsKnown(const Memory& m, int64_t now, const MemoryTuning& t = {});
 bool IsDue(const Memory& m, int64_t now, const MemoryTuning& t = {});
 // Moves t.stabilityScale toward what one answer (right or not, no hint) to a card met before says.
 void FitScale(MemoryTuning& t, const Memory& m, bool right, int64_t at);
+// Moves m.bias toward what one answer to the card, met before, says (t.cardFitRate).
+void FitCard(Memory& m, const MemoryTuning& t, bool right, int64_t at);
 // One answer's effect on an item's memory.
 void Review(Memory& m, bool right, bool hint, int64_t at, const MemoryTuning& t = {});
 
@@ -130,6 +143,10 @@ struct ChoiceTuning {
   bool dueStrongestFirst = true;
   // A card missed last time ahead of every other due card, whatever its recall.
   bool missedFirst = false;
+  // A due card whose recall the model puts below this is as good as new: it is taught again with
+  // the new ones (its name said, the card shown) rather than spent as a review on a slow miss.
+  // 0: every due card is a review.
+  double retireBelow = 0;
 };
 // The order in which the items of one type should fill a round of k: due and missed ones first
 // (the likeliest remembered first, at most a third of the round), then a few new ones, then ones
@@ -148,7 +165,9 @@ struct LevelTuning {
   int upGames = 2;          // finished games at this level, each with every star the game gives
   int upStars = 3;
   int downAnswers = 6;      // at least so many answers at this level before it comes down
-  double downShare = 0.6;   // below this it comes down
+  // Aimed at 85 % right: up at 90 % (with every star), down under 75 %; each level's window
+  // starts when the child comes to it, so one poor game after a move does not undo it.
+  double downShare = 0.75;  // below this it comes down
   double lastGameShare = 0.75;  // or the last game earned one star and was below this
 };
 

@@ -147,6 +147,82 @@ TEST(Memory, AChildWhoForgetsSeesKnownCardsComeDueSooner) {
   EXPECT_TRUE(IsDue(*same, twoDaysOn, after.memory));
 }
 
+TEST(Memory, EachCardsForgettingFollowsItsOwnAnswers) {
+  // Two cards met alike, then asked every two days: the one kept comes to forget slower than the
+  // child's rate, the one lost faster; with the fit off both stay at the child's rate.
+  struct Case {
+    const char* name;
+    double rate;
+    bool kept;
+    int sign;  // of the card's bias after the answers
+  } cases[] = {
+      {"kept every time", 1.5, true, +1},
+      {"lost every time", 1.5, false, -1},
+      {"fit off, kept", 0, true, 0},
+      {"fit off, lost", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    Model m;
+    m.child = 1;
+    m.memory.fitRate = 0;  // the child's scale held, so the card's own fit shows alone
+    m.memory.cardFitRate = c.rate;
+    Apply(m, A("x", true, kT0));
+    for (int i = 1; i <= 6; ++i) Apply(m, A("x", c.kept, kT0 + i * 2 * kDay));
+    const Memory* x = m.Find("Animal", "x");
+    ASSERT_TRUE(x) << c.name;
+    if (c.sign == 0) EXPECT_EQ(x->bias, 0) << c.name;
+    else EXPECT_EQ(x->bias > 0 ? 1 : -1, c.sign) << c.name << " bias " << x->bias;
+    EXPECT_GE(x->bias, m.memory.biasMin) << c.name;
+    EXPECT_LE(x->bias, m.memory.biasMax) << c.name;
+  }
+  // The bias is what the recall reads: the same memory, one card kept longer.
+  Memory a, b;
+  Review(a, true, false, kT0);
+  b = a;
+  a.bias = 1;
+  EXPECT_GT(Recall(a, kT0 + 3 * kDay), Recall(b, kT0 + 3 * kDay));
+  EXPECT_GT(DueAt(a), DueAt(b));
+  // Many misses in a row do not run the bias past its floor.
+  Model lost;
+  lost.child = 1;
+  lost.memory.cardFitRate = 50;
+  Apply(lost, A("y", true, kT0));
+  for (int i = 1; i <= 20; ++i) Apply(lost, A("y", false, kT0 + i * kDay));
+  EXPECT_DOUBLE_EQ(lost.Find("Animal", "y")->bias, lost.memory.biasMin);
+}
+
+TEST(Model, ACardMetFirstStartsFromHowHardTheDeviceRatesIt) {
+  // Other children on the tablet always miss "hard" and always get "easy"; child 1 meets both now.
+  std::vector<Answer> rows;
+  int64_t t = kT0;
+  for (int i = 0; i < 20; ++i)
+    for (int64_t other : {2, 3}) {
+      rows.push_back(A("easy", true, t++, 1, false, other));
+      rows.push_back(A("hard", false, t++, 1, false, other));
+    }
+  rows.push_back(A("easy", true, t++));
+  rows.push_back(A("hard", true, t++));
+  struct Case {
+    double prior;
+    bool apart;
+  } cases[] = {{0, false}, {1, true}};
+  for (const Case& c : cases) {
+    Model m;
+    m.child = 1;
+    m.memory.cardPrior = c.prior;
+    for (const Answer& a : rows) Apply(m, a);
+    const Memory* easy = m.Find("Animal", "easy");
+    const Memory* hard = m.Find("Animal", "hard");
+    ASSERT_TRUE(easy && hard);
+    if (c.apart) {
+      EXPECT_GT(easy->bias, hard->bias) << "prior " << c.prior;
+      EXPECT_GT(Recall(*easy, t + kDay, m.memory), Recall(*hard, t + kDay, m.memory));
+    } else {
+      EXPECT_EQ(easy->bias, hard->bias) << "prior " << c.prior;
+    }
+  }
+}
+
 TEST(Model, RebuildIsTheSameInAnyOrderAndKeepsChildrenApart) {
   std::vector<Answer> rows = {A("1", true, kT0), A("2", false, kT0 + 10), A("1", true, kT0 + kDay),
                               A("1", false, kT0 + 20, 1, false, 2), A("3", true, kT0 + 30, 1, false, 2)};
@@ -284,6 +360,38 @@ TEST(Choice, ACapOnCardsBeingLearntHoldsNewOnesBack) {
   }
 }
 
+TEST(Choice, ADueCardAsGoodAsForgottenIsTaughtAgainWithTheNewOnes) {
+  // "faded" was last right two months ago (its recall is low), "due" six days ago.
+  std::vector<std::string> items = {"new1", "faded", "due", "new2"};
+  std::vector<Answer> rows = {A("faded", true, kT0 - 60 * kDay), A("due", true, kT0 - 6 * kDay)};
+  Model m = Rebuild(rows, 1);
+  m.memory.stabilityScale = 1;
+  double faded = Recall(*m.Find("Animal", "faded"), kT0, m.memory);
+  double due = Recall(*m.Find("Animal", "due"), kT0, m.memory);
+  ASSERT_LT(faded, due);
+  ASSERT_TRUE(IsDue(*m.Find("Animal", "due"), kT0, m.memory));
+  struct Case {
+    double retire;
+    std::vector<std::string> order;
+  } cases[] = {
+      {0, {"due", "faded"}},                 // both reviews, the likeliest remembered first
+      {(faded + due) / 2, {"due", "new"}},   // faded after the new ones
+      {1, {"new", "new"}},                   // every due card taught again
+  };
+  for (const Case& c : cases) {
+    ChoiceTuning t;
+    t.retireBelow = c.retire;
+    std::vector<int> order = OrderItems(m, "Animal", items, 4, kT0, 1, t);
+    ASSERT_EQ(order.size(), items.size());
+    for (int j = 0; j < 2; ++j) {
+      std::string got = items[order[j]];
+      if (got.rfind("new", 0) == 0) got = "new";
+      EXPECT_EQ(got, c.order[j]) << "retire " << c.retire << " at " << j;
+    }
+    if (c.retire > 0) EXPECT_EQ(items[order.back()], "faded") << "retire " << c.retire;
+  }
+}
+
 TEST(Choice, TheSeedVariesNewCardsButNotWhatIsDue) {
   std::vector<std::string> items;
   for (int i = 0; i < 20; ++i) items.push_back(std::to_string(i));
@@ -319,6 +427,9 @@ TEST(Level, UpWhenEasyDownWhenHardOtherwiseStays) {
       {"the older three-star game was at another level", answers(2, 12, 0), {{1, 3}, {2, 3}}, 2, 2, 0},
       {"right only with hints", answers(2, 4, 0, 8), {{2, 3}, {2, 3}}, 2, 2, 0},
       {"near 85 % stays", answers(3, 10, 2), {{3, 3}, {3, 2}}, 3, 3, 0},
+      {"80 % stays", answers(3, 8, 2), {{3, 2}, {3, 2}}, 3, 3, 0},
+      {"75 % stays", answers(3, 9, 3), {{3, 2}, {3, 2}}, 3, 3, 0},
+      {"two thirds comes down", answers(3, 8, 4), {{3, 2}, {3, 2}}, 3, 2, -1},
       {"top level stays at the top", answers(5, 12, 0), {{5, 3}, {5, 3}}, 5, 5, 0},
       {"struggling comes down", answers(3, 3, 6), {}, 3, 2, -1},
       {"struggling at level 1 stays", answers(1, 0, 9), {}, 1, 1, 0},
