@@ -312,6 +312,9 @@ Outcome Simulate(const Policy& p, uint64_t seed, int children, int share) {
             if (const char* e = std::getenv("LEARN_SIM_STRONG")) ct.dueStrongestFirst = std::atoi(e);
             if (const char* e = std::getenv("LEARN_SIM_MISSED")) ct.missedFirst = std::atoi(e);
             if (const char* e = std::getenv("LEARN_SIM_RETIRE")) ct.retireBelow = std::atof(e);
+            if (std::getenv("LEARN_SIM_EASY")) ct.easiestFirstIn = "LinkGame";
+            if (const char* e = std::getenv("LEARN_SIM_ASIDE")) ct.setAsideBelow = std::atof(e);
+            if (const char* e = std::getenv("LEARN_SIM_ASIDE_DAYS")) ct.setAsideDays = std::atof(e);
             std::vector<int> order = learn::OrderItems(model, type->name, itemsOf[type->name], kRound, now, rng(), ct);
             round.assign(order.begin(), order.begin() + std::min<int>(kRound, (int)order.size()));
           } else {

@@ -236,6 +236,11 @@ std::vector<int> OrderItems(const Model& model, std::string_view type, std::span
       // As good as forgotten: taught again among the new ones, after the ones never met.
       e.key = -Recall(*m, now, model.memory);
       retired.push_back((int)entries.size());
+    } else if (t.setAsideBelow < 0 && m->bias < t.setAsideBelow && !IsKnown(*m, now, model.memory) &&
+               (t.setAsideDays <= 0 || now - m->last < (int64_t)(t.setAsideDays * kDay))) {
+      // Lost again and again: it waits behind the rest of the type (never met ones included).
+      e.bucket = kMoreNew;
+      e.key = 1e6 - m->bias;
     } else if (IsDue(*m, now, model.memory)) {
       e.bucket = kDue;
       double r = Recall(*m, now, model.memory);
@@ -250,8 +255,21 @@ std::vector<int> OrderItems(const Model& model, std::string_view type, std::span
   }
   // New items a few at a time: only newPerRound of them ahead of the known ones, unless the
   // round has room for more.
-  if (!t.newInOrder)
+  if (!t.easiestFirstIn.empty()) {
+    std::string key;
+    for (int j : fresh) {
+      key = t.easiestFirstIn;
+      key += '\x1f';
+      key += ItemKey(type, items[entries[j].index]);
+      auto it = model.difficulty.find(key);
+      entries[j].key = it == model.difficulty.end() ? 0 : it->second.value;
+    }
+    std::sort(fresh.begin(), fresh.end(), [&](int x, int y) {
+      return entries[x].key != entries[y].key ? entries[x].key < entries[y].key : entries[x].tie < entries[y].tie;
+    });
+  } else if (!t.newInOrder) {
     std::sort(fresh.begin(), fresh.end(), [&](int x, int y) { return entries[x].tie < entries[y].tie; });
+  }
   int seenCount = (int)items.size() - (int)fresh.size();
   std::sort(retired.begin(), retired.end(), [&](int x, int y) {
     return entries[x].key != entries[y].key ? entries[x].key < entries[y].key : entries[x].tie < entries[y].tie;

@@ -147,6 +147,15 @@ struct ChoiceTuning {
   // the new ones (its name said, the card shown) rather than spent as a review on a slow miss.
   // 0: every due card is a review.
   double retireBelow = 0;
+  // New cards the easiest first, by their rating in this game (from every child's answers on the
+  // device); empty: mixed by the seed. Ratings of cards nobody has met are equal: the seed decides.
+  std::string easiestFirstIn;
+  // A card this child keeps losing (its fitted bias below this: it forgets it e^3 = 20 times
+  // faster than its other cards) waits behind the rest of the type for setAsideDays, then comes
+  // back as due; a right answer then lifts it. Time goes to cards that can be kept, as a teacher
+  // puts a card that will not stick aside for a while. 0: never set aside.
+  double setAsideBelow = -3;
+  double setAsideDays = 7;
 };
 // The order in which the items of one type should fill a round of k: due and missed ones first
 // (the likeliest remembered first, at most a third of the round), then a few new ones, then ones

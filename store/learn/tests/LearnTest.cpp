@@ -392,6 +392,69 @@ TEST(Choice, ADueCardAsGoodAsForgottenIsTaughtAgainWithTheNewOnes) {
   }
 }
 
+TEST(Choice, ACardThatWillNotStickWaitsForAWhile) {
+  // "lost" was missed a while ago and this child forgets it much faster than its other cards;
+  // "due" was missed too, its bias the child's own. Three cards never met.
+  std::vector<std::string> items = {"new1", "lost", "due", "new2", "new3"};
+  struct Case {
+    const char* name;
+    double below, days;
+    double bias;
+    int64_t ago;
+    bool waits;  // "lost" comes after the new cards
+  } cases[] = {
+      {"kept losing: waits", -3, 7, -3.5, kDay, true},
+      {"set aside for good", -3, 0, -3.5, 30 * kDay, true},
+      {"back after the days", -3, 7, -3.5, 8 * kDay, false},
+      {"bias above the line", -4, 7, -3.5, kDay, false},
+      {"off", 0, 7, -3.5, kDay, false},
+  };
+  for (const Case& c : cases) {
+    Model m = Rebuild(std::vector<Answer>{A("lost", false, kT0 - c.ago), A("due", false, kT0 - kDay)}, 1);
+    m.items.at(ItemKey("Animal", "lost")).bias = c.bias;
+    ChoiceTuning t;
+    t.setAsideBelow = c.below;
+    t.setAsideDays = c.days;
+    std::vector<int> order = OrderItems(m, "Animal", items, 4, kT0, 1, t);
+    int lost = -1, lastNew = -1;
+    for (int j = 0; j < (int)order.size(); ++j) {
+      if (items[order[j]] == "lost") lost = j;
+      if (items[order[j]].rfind("new", 0) == 0) lastNew = j;
+    }
+    EXPECT_EQ(items[order[0]], "due") << c.name;
+    EXPECT_EQ(lost > lastNew, c.waits) << c.name;
+  }
+}
+
+TEST(Choice, NewCardsTheEasiestFirstByTheDevicesRatings) {
+  // Children 2 and 3 always get "easy" and always miss "hard"; child 1 has met nothing.
+  std::vector<Answer> rows;
+  int64_t t = kT0 - 1000;
+  for (int i = 0; i < 10; ++i)
+    for (int64_t other : {2, 3}) {
+      rows.push_back(A("easy", true, t++, 1, false, other));
+      rows.push_back(A("hard", false, t++, 1, false, other));
+    }
+  Model m = Rebuild(rows, 1);
+  std::vector<std::string> items = {"hard", "a", "easy", "b", "c"};
+  std::vector<int> bySeed = OrderItems(m, "Animal", items, 3, kT0, 7);
+  struct Case {
+    const char* game;
+    bool rated;
+  } cases[] = {{"FindGame", true}, {"PairGame", false}, {"", false}};
+  for (const Case& c : cases) {
+    ChoiceTuning ct;
+    ct.easiestFirstIn = c.game;
+    std::vector<int> order = OrderItems(m, "Animal", items, 3, kT0, 7, ct);
+    if (c.rated) {
+      EXPECT_EQ(items[order.front()], "easy") << c.game;
+      EXPECT_EQ(items[order.back()], "hard") << c.game;
+    } else {
+      EXPECT_EQ(order, bySeed) << "no ratings in '" << c.game << "': the seed decides";
+    }
+  }
+}
+
 TEST(Choice, TheSeedVariesNewCardsButNotWhatIsDue) {
   std::vector<std::string> items;
   for (int i = 0; i < 20; ++i) items.push_back(std::to_string(i));
