@@ -190,10 +190,15 @@ void Apply(Model& model, const Answer& a) {
   Memory& m = model.items[key];
   if (m.seen == 0) m.bias = Clamp(model.memory.cardPrior * chanceLogit, model.memory.biasMin, model.memory.biasMax);
   if (!a.hint) {
-    // Both fits read the recall predicted before either moves.
-    Memory before = m;
-    FitCard(m, model.memory, a.right, a.playedAt);
-    FitScale(model.memory, before, a.right, a.playedAt);
+    // FitCard and FitScale in one: both move by the gradient of the recall predicted before either
+    // moves, computed once (a year of answers is 50,000 of these).
+    MemoryTuning& t = model.memory;
+    double scale = Clamp(t.stabilityScale, t.scaleMin, t.scaleMax);
+    double grad = ScaleGradient(m, scale * std::exp(Clamp(m.bias, t.biasMin, t.biasMax)), a.right, a.playedAt);
+    if (grad != 0) {
+      if (t.cardFitRate > 0) m.bias = Clamp(m.bias + t.cardFitRate * grad, t.biasMin, t.biasMax);
+      if (t.fitRate > 0) t.stabilityScale = Clamp(scale * std::exp(t.fitRate * grad), t.scaleMin, t.scaleMax);
+    }
   }
   Review(m, a.right, a.hint, a.playedAt, model.memory);
   model.now = std::max(model.now, a.playedAt);
