@@ -34,8 +34,13 @@ double StatusMb(const char* key) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_memory SCENE [FRAMES]\n");
+    std::fprintf(stderr, "usage: bench_memory SCENE [FRAMES] | bench_memory --scenes\n");
     return 2;
+  }
+  // The scenes there are to measure, one a line (the scripts loop over them).
+  if (std::string(argv[1]) == "--scenes") {
+    for (const std::string& s : ScenarioScenes()) std::printf("%s\n", s.c_str());
+    return 0;
   }
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_RENDER_DRIVER", "software", 0);

@@ -15,7 +15,7 @@ echo "load at start: $(cut -d' ' -f1-3 /proc/loadavg)" >"$O/machine.txt"
 
 echo "== peak memory per scene (bench_memory, offscreen, software renderer, 600 busy frames)"
 : >"$O/memory.txt"
-for s in HomePage TurnGame MazeGame LinkGame FindGame PairGame ColorGame ReadGame PuzzleGame; do
+for s in $("$A/bench/bench_memory" --scenes); do
   for side in before after; do
     d=$B; [ $side = after ] && d=$A
     echo "$side $(SPROUT_CONTENT_DIR=$d/content "$d/bench/bench_memory" "$s" 600 2>/dev/null | tail -1)" | tee -a "$O/memory.txt"

@@ -51,7 +51,7 @@ echo "== memory per scene (bench_memory: VmHWM, offscreen, software renderer)"
 MEMFRAMES=600
 [ "$QUICK" = 1 ] && MEMFRAMES=300
 : >"$OUT/memory.txt"
-for s in HomePage TurnGame MazeGame LinkGame FindGame PairGame ColorGame ReadGame PuzzleGame; do
+for s in $("$B/bench/bench_memory" --scenes); do
   "$B/bench/bench_memory" "$s" "$MEMFRAMES" | tee -a "$OUT/memory.txt"
 done
 echo "-- floor: the bare SDL program (window, font, one frame), same drivers"

@@ -10,8 +10,10 @@ const puppeteer = require(path.join(__dirname, '../tools/web/node_modules/puppet
 
 const url = process.argv[2];
 const seconds = +(process.argv[3] || 8);
-const scenes = ['Intro', 'HomePage', 'PairGame', 'MazeGame', 'FindGame', 'LinkGame', 'ColorGame', 'ReadGame',
-  'TurnGame', 'WriteGame', 'PuzzleGame'];
+// The intro, the home page and every game of the browser build's list, in tile order.
+const games = fs.readFileSync(path.join(__dirname, '../build-web/sprout/games.txt'), 'utf8').split('\n')
+  .filter((l) => l && !l.startsWith('#')).map((l) => l.split('\t')[0]);
+const scenes = ['Intro', 'HomePage', ...games.map((n) => n[0].toUpperCase() + n.slice(1) + 'Game')];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function pct(v, p) {

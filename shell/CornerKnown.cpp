@@ -102,7 +102,7 @@ void CornerKnown::Refresh() {
   int64_t now = LearnerNow();
   GameObject* rows = types.Get();
   if (rows) {
-    while (rows->childCount() > 0) DestroyImmediate(rows->GetChild(rows->childCount() - 1));
+    rows->DestroyChildren();
     float y = Layout::rowTop;
     auto label = [&](const std::string& name, const std::string& text) {
       MakeBoldLabel(rows, name, text, {Layout::leftX + Layout::rowLabelSize.x / 2, y}, Layout::rowLabelSize,
@@ -149,7 +149,7 @@ void CornerKnown::Refresh() {
 
   GameObject* lv = levels.Get();
   if (!lv) return;
-  while (lv->childCount() > 0) DestroyImmediate(lv->GetChild(lv->childCount() - 1));
+  lv->DestroyChildren();
   ResultStore& store = ResultStore::Get();
   int64_t child = store.IsOpen() ? store.CurrentChild() : 0;
   for (size_t i = 0; i < games.size(); ++i) {

@@ -125,9 +125,7 @@ GameObject* AbilityChip(GameObject* parent, const std::string& name, GameType ty
 
 // A game's tile from its registration record.
 GameObject* BuildTile(GameObject* group, HomeManager* hm, const GameRecord& t) {
-  std::string game = t.tile;
-  game[0] = (char)std::toupper(game[0]);
-  GameObject* tile = GameObject::CreateUI(game + "Tile", group, {0, 0}, Layout::tileSize);
+  GameObject* tile = GameObject::CreateUI(TileObjectName(t), group, {0, 0}, Layout::tileSize);
   auto* img = tile->AddComponent<Image>(Sprite::Sliced("ui/card_front", Layout::tileBorder), Color::white());
   tile->AddComponent<GameContentTypeElement>(t.ability);
   auto* btn = tile->AddComponent<Button>();

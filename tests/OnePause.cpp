@@ -14,22 +14,6 @@ using namespace sprout;
 
 namespace {
 
-GameObject* FindActive(GameObject* g, const std::string& name) {
-  if (!g || !g->activeInHierarchy()) return nullptr;
-  if (g->name == name) return g;
-  for (auto& k : g->children())
-    if (GameObject* f = FindActive(k.get(), name)) return f;
-  return nullptr;
-}
-GameObject* Active(const std::string& name) { return FindActive(SceneManager::SceneRoot(), name); }
-// The last in drawing order: the one on top when several are shown.
-GameObject* TopActive(GameObject* g, const std::string& name) {
-  if (!g || !g->activeInHierarchy()) return nullptr;
-  GameObject* found = g->name == name ? g : nullptr;
-  for (auto& k : g->children())
-    if (GameObject* f = TopActive(k.get(), name)) found = f;
-  return found;
-}
 
 // The box of the pause panel that is up: the parent of its title.
 GameObject* PauseBox(GameObject* g = SceneManager::SceneRoot()) {
@@ -42,7 +26,7 @@ GameObject* PauseBox(GameObject* g = SceneManager::SceneRoot()) {
 }
 
 std::string ClockText() {
-  GameObject* t = Active("Time");
+  GameObject* t = FindActive("Time");
   Text* text = t ? t->GetComponent<Text>() : nullptr;
   return text ? text->text : "";
 }
@@ -57,12 +41,12 @@ TEST(OnePause, EveryGamePausesWithTheOnePanelAndNoClockRunsUnderIt) {
     RegisterAllScenes();
     h.Load(g->scene);
     h.Run(0.5f);
-    ASSERT_NE(Active("StartButton"), nullptr);
-    h.Tap(h.ScreenOf(Active("StartButton")));
+    ASSERT_NE(FindActive("StartButton"), nullptr);
+    h.Tap(h.ScreenOf(FindActive("StartButton")));
     // Past any count-down, covers or demonstration: until the clock runs.
     for (int i = 0; i < 40 && (ClockText().empty() || ClockText() == "00 : 00 : 00"); ++i) h.Run(0.5f);
     h.Run(1);
-    GameObject* pause = Active("PauseButton");
+    GameObject* pause = FindActive("PauseButton");
     if (!pause) {
       ADD_FAILURE() << "no pause button";
       continue;
@@ -106,7 +90,7 @@ TEST(OnePause, EveryGamePausesWithTheOnePanelAndNoClockRunsUnderIt) {
     EXPECT_EQ(Time::timeScale(), 1);
 
     // Start over: the panel goes and a new game runs.
-    pause = Active("PauseButton");
+    pause = FindActive("PauseButton");
     ASSERT_NE(pause, nullptr);
     h.Tap(h.ScreenOf(pause));
     box = PauseBox();

@@ -21,14 +21,6 @@ std::vector<std::string> Speech() {
   return out;
 }
 
-GameObject* FindActive(GameObject* g, const std::string& name) {
-  if (!g || !g->activeInHierarchy()) return nullptr;
-  if (g->name == name) return g;
-  for (auto& k : g->children())
-    if (GameObject* f = FindActive(k.get(), name)) return f;
-  return nullptr;
-}
-
 std::string Join(const std::vector<std::string>& v) {
   std::string s;
   for (auto& x : v) s += (s.empty() ? "" : " + ") + x;

@@ -10,6 +10,7 @@
 #include "Scenes.h"
 #include "common/GameRecord.h"
 #include "common/TouchAudit.h"
+#include "TestGames.h"
 #include "headless/TestHarness.h"
 
 using namespace sprout;
@@ -44,20 +45,20 @@ bool OverlayOnTheBoard(const std::string& finding) {
   return finding.find("Hide(Clone)/") != std::string::npos && finding.find("Cell(Clone)") != std::string::npos;
 }
 
-GameObject* FindActive(GameObject* g, const std::string& name) {
-  if (!g || !g->activeInHierarchy()) return nullptr;
-  if (g->name == name) return g;
-  for (auto& k : g->children())
-    if (GameObject* f = FindActive(k.get(), name)) return f;
-  return nullptr;
-}
-
 TEST(TouchTargets, EveryScreenHasBigTargetsApartAndReadableText) {
+  // The shell's screens, and each game's own script in its folder.
   std::vector<std::filesystem::path> scripts;
   for (const auto& e : std::filesystem::directory_iterator(SPROUT_SCREENS_DIR))
     if (e.path().extension() == ".txt") scripts.push_back(e.path());
   std::sort(scripts.begin(), scripts.end());
   ASSERT_FALSE(scripts.empty()) << SPROUT_SCREENS_DIR;
+  std::vector<TestGame> games = TestGames();
+  ASSERT_FALSE(games.empty()) << SPROUT_TEST_GAME_LIST;
+  for (const TestGame& g : games) {
+    std::filesystem::path script = g.folder + "/screen.txt";
+    if (std::filesystem::is_regular_file(script)) scripts.push_back(script);
+    else ADD_FAILURE() << g.name << " has no screen script " << script;
+  }
   for (const auto& script : scripts) {
     Harness h(1);
     RegisterAllScenes();

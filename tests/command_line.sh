@@ -35,6 +35,8 @@ cases=(
   '0||--headless --window 1280x720 --frames 2'
   '2|needs a value|--headless --scene'
   '2|unknown scene "Nowhere"|--headless --scene Nowhere'
+  # The test build's throwaway game (tests/tenth) is never in the program.
+  '2|unknown scene "TenthGame"|--headless --scene TenthGame'
   # A gated scene named from outside (a page's ?scene=) starts at home.
   '0|从主页开始: ParentsCorner|--headless --scene ParentsCorner --frames 2'
   '2|unknown option "--fly"|--fly'

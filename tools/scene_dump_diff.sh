@@ -13,26 +13,20 @@ fi
 sprout=build/sprout; tree=build/tools/scene_tree/scene_tree
 for b in "$sprout" "$tree"; do [[ -x $b ]] || { echo "$b is not built" >&2; exit 2; }; done
 
-# name|driver commands (";" separates lines): the scene as built, then as a game has started.
+# name|driver commands (";" separates lines): the scene as built, then as a game has started
+# (its start as its screen script presses it), for every game of the build's list.
 cases=(
   "Intro|scene Intro;wait 0.5"
   "HomePage|scene HomePage;wait 1"
-  "PairGame|scene PairGame;wait 1"
-  "PairGame.started|scene PairGame;wait 1;click Canvas/Menu/Panel/StartButton;wait 3"
-  "MazeGame|scene MazeGame;wait 1"
-  "MazeGame.started|scene MazeGame;wait 1;click Canvas/Panel/StartButton;wait 3"
-  "FindGame|scene FindGame;wait 1"
-  "FindGame.started|scene FindGame;wait 1;click Canvas/SetPanel/Panel/StartButton;wait 3"
-  "LinkGame|scene LinkGame;wait 1"
-  "LinkGame.started|scene LinkGame;wait 1;click Canvas/Panel/StartButton;wait 3"
-  "ColorGame|scene ColorGame;wait 1"
-  "ColorGame.started|scene ColorGame;wait 1;click Canvas/SetUpPanel/StartButton;wait 3"
-  "ReadGame|scene ReadGame;wait 1"
-  "ReadGame.started|scene ReadGame;wait 1;click Canvas/SetUpPanel/StartButton;wait 3"
-  "TurnGame|scene TurnGame;wait 1"
-  "TurnGame.started|scene TurnGame;wait 1;click Canvas/Panel/Content/StartButton;wait 3"
-  "WriteGame|scene WriteGame;wait 1"
 )
+[[ -f build/games.txt ]] || { echo "build/games.txt is missing: configure the build" >&2; exit 2; }
+while IFS=$'\t' read -r _ folder; do
+  scene=$(sed -n 's/^scene //p' "$folder/screen.txt" | head -1)
+  start=$(grep -m1 -E '^(click|touch-click) .*StartButton' "$folder/screen.txt" || true)
+  [[ -n $scene ]] || { echo "$folder/screen.txt names no scene" >&2; exit 2; }
+  cases+=("$scene|scene $scene;wait 1")
+  [[ -n $start ]] && cases+=("$scene.started|scene $scene;wait 1;$start;wait 3")
+done < build/games.txt
 
 out=$dir; [[ $mode == compare ]] && out=$(mktemp -d)
 mkdir -p "$out"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Screenshots of the real window, one driver script a game: tools/screens/NAME.txt.
-#   bash tools/screens.sh            every script in tools/screens/
+# Screenshots of the real window, one driver script a screen: each game's screen.txt in its
+# folder (the build's game list, build/games.txt) and the shell's tools/screens/NAME.txt.
+#   bash tools/screens.sh            every script
 #   bash tools/screens.sh puzzle     only those named
 # In a script, @OUT@ stands for the output folder (docs/screens, or $SCREENS_OUT); a first line
 # "# monkey N SCENE" has the monkey play first in the same data folder. Each script runs
@@ -11,14 +12,24 @@ out="${SCREENS_OUT:-docs/screens}"
 bin="${SPROUT_BIN:-build/sprout}"
 [ -x "$bin" ] || { echo "no $bin: build first (bash tools/test.sh)" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: bash tools/setup.sh installs it" >&2; exit 1; }
+list="$(dirname "$bin")/games.txt"
+[ -f "$list" ] || { echo "no $list: configure the build first (bash tools/test.sh)" >&2; exit 1; }
 mkdir -p "$out"
+declare -A scripts
+order=()
+while IFS=$'\t' read -r game folder; do
+  scripts[$game]="$folder/screen.txt"
+  order+=("$game")
+done < "$list"
+for f in tools/screens/*.txt; do
+  scripts[$(basename "$f" .txt)]="$f"
+  order+=("$(basename "$f" .txt)")
+done
 names=("$@")
-if [ ${#names[@]} -eq 0 ]; then
-  for f in tools/screens/*.txt; do names+=("$(basename "$f" .txt)"); done
-fi
+[ ${#names[@]} -eq 0 ] && names=("${order[@]}")
 status=0
 for name in "${names[@]}"; do
-  script="tools/screens/$name.txt"
+  script="${scripts[$name]:-tools/screens/$name.txt}"
   [ -f "$script" ] || { echo "no script $script" >&2; status=1; continue; }
   data="$(mktemp -d)"
   sed "s|@OUT@|$(realpath "$out")|g" "$script" > "$data/script.txt"

@@ -1,9 +1,12 @@
-// Scenes driven through their paths only: home, Turn, Link, Find, Read, Puzzle.
+// Scenes driven through their paths only: home, Turn, Link, Find, Read, Puzzle, and any other
+// registered game started and tapped.
 #include "Scenario.h"
 
 #include <cmath>
 
 #include "Puzzle.h"
+#include "common/GameRecord.h"
+#include "headless/TestHarness.h"
 
 namespace sprout::bench {
 std::unique_ptr<Scenario> MakePair();
@@ -188,26 +191,59 @@ struct Puzzle : Scenario {
   }
 };
 
+// A game without a busy state of its own here: its first screen, its start pressed, then a tap
+// in the middle now and then.
+struct Started : Scenario {
+  explicit Started(const std::string& name) {
+    scene = name;
+    state = "started, a tap in the middle every second";
+  }
+  void Setup(std::function<void(int)> frame) override {
+    frame(60);
+    Click(FindActive("StartButton"), frame);
+    frame(120);
+  }
+  void Next(Plan& p) override {
+    p.Wait(60);
+    p.Press({960, 540}, true);
+    p.Release({960, 540}, true);
+  }
+};
+
+// The scenes with a busy state of their own.
+const std::pair<const char*, std::unique_ptr<Scenario> (*)()> kScenarios[] = {
+    {"HomePage", []() -> std::unique_ptr<Scenario> { return std::make_unique<Home>(); }},
+    {"TurnGame", []() -> std::unique_ptr<Scenario> { return std::make_unique<Turn>(); }},
+    {"MazeGame", MakeMaze},
+    {"LinkGame", []() -> std::unique_ptr<Scenario> { return std::make_unique<Link>(); }},
+    {"FindGame", []() -> std::unique_ptr<Scenario> { return std::make_unique<Find>(); }},
+    {"PairGame", MakePair},
+    {"ColorGame", MakeColor},
+    {"ReadGame", []() -> std::unique_ptr<Scenario> { return std::make_unique<Read>(); }},
+    {"PuzzleGame", []() -> std::unique_ptr<Scenario> { return std::make_unique<Puzzle>(); }},
+};
+
 }  // namespace
+
+std::vector<std::string> ScenarioScenes() {
+  RegisterScenesOnce();
+  std::vector<std::string> scenes{"HomePage"};
+  for (const GameRecord* g : RegisteredGames()) scenes.push_back(g->scene);
+  return scenes;
+}
 
 std::vector<std::unique_ptr<Scenario>> AllScenarios() {
   std::vector<std::unique_ptr<Scenario>> all;
-  for (const char* s : {"HomePage", "TurnGame", "MazeGame", "LinkGame", "FindGame", "PairGame", "ColorGame", "ReadGame",
-                        "PuzzleGame"})
-    all.push_back(MakeScenario(s));
+  for (const std::string& s : ScenarioScenes()) all.push_back(MakeScenario(s));
   return all;
 }
 
 std::unique_ptr<Scenario> MakeScenario(const std::string& scene) {
-  if (scene == "HomePage") return std::make_unique<Home>();
-  if (scene == "TurnGame") return std::make_unique<Turn>();
-  if (scene == "MazeGame") return MakeMaze();
-  if (scene == "LinkGame") return std::make_unique<Link>();
-  if (scene == "FindGame") return std::make_unique<Find>();
-  if (scene == "PairGame") return MakePair();
-  if (scene == "ColorGame") return MakeColor();
-  if (scene == "ReadGame") return std::make_unique<Read>();
-  if (scene == "PuzzleGame") return std::make_unique<Puzzle>();
+  for (auto& [name, make] : kScenarios)
+    if (scene == name) return make();
+  RegisterScenesOnce();
+  for (const GameRecord* g : RegisteredGames())
+    if (scene == g->scene) return std::make_unique<Started>(scene);
   return nullptr;
 }
 

@@ -35,8 +35,9 @@ bool SetToggle(const std::string& path, bool on) {
   return true;
 }
 
-bool ClickPath(const std::string& path, std::function<void(int)> frame) {
-  GameObject* g = Path(path);
+bool ClickPath(const std::string& path, std::function<void(int)> frame) { return Click(Path(path), frame); }
+
+bool Click(GameObject* g, std::function<void(int)> frame) {
   if (!g || !g->activeInHierarchy()) return false;
   Vector2 p = ScreenOf(g);
   Send(RawInputEvent::MouseMove, p);

@@ -40,6 +40,7 @@ Vector2 ScreenOfWorld(Vector3 world);
 GameObject* Path(const std::string& path);  // null with a message when missing
 bool SetToggle(const std::string& path, bool on);
 bool ClickPath(const std::string& path, std::function<void(int)> frame);
+bool Click(GameObject* g, std::function<void(int)> frame);  // false when it is not shown
 
 class Scenario {
  public:
@@ -56,7 +57,8 @@ class Scenario {
   std::mt19937 rng{7};
 };
 
-// All scenes measured, in report order: HomePage, then the games.
+// All scenes measured, in report order: HomePage, then the registered games in tile order.
+std::vector<std::string> ScenarioScenes();
 std::vector<std::unique_ptr<Scenario>> AllScenarios();
 std::unique_ptr<Scenario> MakeScenario(const std::string& scene);
 

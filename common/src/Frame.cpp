@@ -62,8 +62,40 @@ void MessageUI::isShowMessageUI(bool _isShow) {
 
 // ---------------------------------------------------------------- completion panel
 
-static GameObject* Star(GameObject* panel, int n) {
-  return panel ? panel->Find("Content/Star/Star_" + std::to_string(n) + "_Active") : nullptr;
+void ShowStars(const CompletePanelParts& parts, int count) {
+  if (count < 1 || count > 3) return;
+  auto light = [](Image* img) {
+    GameObject* s = img->gameObject();
+    s->SetActive(true);
+    return DOFade(img, 1, 0.5f);
+  };
+  if (count == 1) {
+    Image* img = parts.stars[0];
+    if (!img) return;
+    Debug::Log("1");
+    light(img);
+    DOScale(img->gameObject(), Vector3{1, 1, 0}, 0.5f);
+    DOLocalRotate(img->gameObject(), Vector3{0, 360, 0}, 0.5f, RotateMode::Fast);
+    return;
+  }
+  Sequence seq;
+  for (int n = 1; n <= count; ++n) {
+    Image* img = parts.stars[n - 1];
+    if (!img) continue;
+    Debug::Log(std::to_string(n));
+    seq.Append(light(img));
+    seq.Join(DOScale(img->gameObject(), Vector3{1, 1, 0}, 0.5f));
+    seq.Join(DOLocalRotate(img->gameObject(), Vector3{0, 360, 0}, 0.5f, RotateMode::Fast));
+  }
+}
+
+void ResetCompletePanel(const CompletePanelParts& parts) {
+  ShowLevelMove(parts.panel, 0, 0);
+  for (Image* img : parts.stars) {
+    if (!img) continue;
+    DOFade(img, 0, 0.1f);
+    DOScale(img->gameObject(), Vector3{2, 2, 0}, 0.1f);
+  }
 }
 
 void CompleteUI::ShowCompleteUI() {
@@ -75,50 +107,15 @@ void CompleteUI::ShowCompleteUI() {
 void CompleteUI::HideCompleteUI() {
   if (GameObject* p = completeUI.Get()) p->SetActive(false);
 }
-void CompleteUI::ResetCompleteUI() {
-  ShowLevelMove(completeUI.Get(), 0, 0);
-  for (int n = 1; n <= 3; ++n) {
-    GameObject* s = Star(completeUI.Get(), n);
-    if (!s) continue;
-    if (Image* img = s->GetComponent<Image>()) DOFade(img, 0, 0.1f);
-    DOScale(s, Vector3{2, 2, 0}, 0.1f);
-  }
-}
+void CompleteUI::ResetCompleteUI() { ResetCompletePanel(CompletePanelPartsOf(completeUI.Get())); }
 
-void CompleteUI::SetStarCount(int _num) {
-  if (_num < 1 || _num > 3) return;
-  GameObject* panel = completeUI.Get();
-  auto fade = [](GameObject* s) {
-    Image* img = s->GetComponent<Image>();
-    return img ? DOFade(img, 1, 0.5f) : DOScale(s, Vector3{1, 1, 0}, 0.5f);
-  };
-  if (_num == 1) {
-    GameObject* s = Star(panel, 1);
-    if (!s) return;
-    s->SetActive(true);
-    Debug::Log("1");
-    fade(s);
-    DOScale(s, Vector3{1, 1, 0}, 0.5f);
-    DOLocalRotate(s, Vector3{0, 360, 0}, 0.5f, RotateMode::Fast);
-    return;
-  }
-  Sequence seq;
-  for (int n = 1; n <= _num; ++n) {
-    GameObject* s = Star(panel, n);
-    if (!s) continue;
-    s->SetActive(true);
-    Debug::Log(std::to_string(n));
-    seq.Append(fade(s));
-    seq.Join(DOScale(s, Vector3{1, 1, 0}, 0.5f));
-    seq.Join(DOLocalRotate(s, Vector3{0, 360, 0}, 0.5f, RotateMode::Fast));
-  }
-}
+void CompleteUI::SetStarCount(int _num) { ShowStars(CompletePanelPartsOf(completeUI.Get()), _num); }
 
 void CompleteUI::SetCompletTime(float _time) {
-  SetChildText(completeUI.Get(), "Content/TimeBox/TimeText", GetTime(_time).timeFormat());
+  if (Text* t = CompletePanelPartsOf(completeUI.Get()).time) t->text = GetTime(_time).timeFormat();
 }
 void CompleteUI::SetWrongTime(const std::string& _wrong) {
-  SetChildText(completeUI.Get(), "Content/WrongTimes/Times", _wrong);
+  if (Text* t = CompletePanelPartsOf(completeUI.Get()).wrong) t->text = _wrong;
 }
 
 // ---------------------------------------------------------------- frame steps
@@ -137,10 +134,11 @@ int FrameStars(float gameTime, int wrong, const StarLimits& limits) {
 
 void ApplyGentleComplete(GameObject* panel) {
   if (!panel || !ParentSettings::GentleMode()) return;
-  GameObject* wrong = panel->Find("Content/WrongTimes");
+  CompletePanelParts parts = CompletePanelPartsOf(panel);
+  GameObject* wrong = parts.wrongBox;
   if (!wrong || !wrong->activeSelf()) return;  // a game without a wrong count laid it out already
   wrong->SetActive(false);
-  if (GameObject* time = panel->Find("Content/TimeBox")) time->SetAnchoredPosition({0, time->anchoredPosition().y});
+  if (GameObject* time = parts.timeBox) time->SetAnchoredPosition({0, time->anchoredPosition().y});
 }
 
 void ApplyGentleBar(GameObject* bar, bool wrongIsCount) {
@@ -204,15 +202,16 @@ bool ContinueClock(bool& isGameStart) {
   return true;
 }
 
+void EndPause() {
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+}
+
 void FrameStart(GameFrameState& s, MessageUI* msg, FrameOpen open) {
   s.wrong = 0;
   s.starCount = 1;
   s.gameTime = 0;
   s.isGameStart = open.runNow;
-  if (Time::timeScale() == 0) {
-    Time::SetTimeScale(1);
-    s.isGameStart = open.runNow;
-  }
+  EndPause();
   if (msg) {
     msg->isShowMessageUI(true);
     msg->SetMessageUI("难度: ", std::to_string(s.level), "错误次数: ", open.showWrong ? std::to_string(s.wrong) : "",

@@ -147,21 +147,70 @@ void CloseSettingsPanel(GameObject* panel, GameObject* pauseBtn, bool showPause)
   if (pauseBtn) pauseBtn->SetActive(showPause);
 }
 
-GameObject* BuildMessageBar(GameObject* canvas, const std::string& name) {
-  GameObject* bar = MakePanel(canvas, name, {0, 0}, BarLayout::size, palette::paper);
+GameObject* BuildMessageBar(GameObject* canvas, const std::string& name) { return BuildMessageBarParts(canvas, name).bar; }
+
+MessageBarParts BuildMessageBarParts(GameObject* canvas, const std::string& name) {
+  MessageBarParts parts;
+  GameObject* bar = parts.bar = MakePanel(canvas, name, {0, 0}, BarLayout::size, palette::paper);
   bar->SetAnchors(BarLayout::anchor, BarLayout::anchor);
   bar->SetPivot(BarLayout::anchor);
   bar->SetAnchoredPosition({0, -BarLayout::top});
   if (Image* img = bar->GetComponent<Image>()) img->raycastTarget = false;
-  for (const BarPiece& p : kBarPieces)
-    MakeBoldLabel(bar, p.name, p.text, {p.x, 0}, {p.w, BarLayout::size.y}, BarLayout::fontSize, p.color, p.align);
-  MakeIconButton(bar, "SpeakerButton", "ui/icon_speaker", {BarLayout::speakerX, 0}, BarLayout::speaker, palette::blue,
-                 [] { SayInstruction(); });
+  Text** slots[] = {&parts.levelTitle, &parts.level, &parts.wrongTitle, &parts.wrong,
+                    &parts.wrongUnit,  &parts.timeTitle, &parts.time};
+  static_assert(std::size(slots) == std::size(kBarPieces));
+  for (size_t i = 0; i < std::size(kBarPieces); ++i) {
+    const BarPiece& p = kBarPieces[i];
+    *slots[i] = MakeBoldLabel(bar, p.name, p.text, {p.x, 0}, {p.w, BarLayout::size.y}, BarLayout::fontSize, p.color, p.align)
+                    ->GetComponent<Text>();
+  }
+  parts.speaker = MakeIconButton(bar, "SpeakerButton", "ui/icon_speaker", {BarLayout::speakerX, 0}, BarLayout::speaker,
+                                 palette::blue, [] { SayInstruction(); });
   bar->SetActive(false);  // shown by the game's start
-  return bar;
+  return parts;
+}
+
+// The child names of the completion panel: the builder's, read back only here.
+namespace complete_names {
+const char* const content = "Content";
+const char* const stars[3] = {"Star/Star_1_Active", "Star/Star_2_Active", "Star/Star_3_Active"};
+const char* const timeBox = "TimeBox";
+const char* const time = "TimeBox/TimeText";
+const char* const wrongBox = "WrongTimes";
+const char* const wrong = "WrongTimes/Times";
+const char* const replay = "ReplayButton";
+const char* const home = "HomeButton";
+const char* const levelMove = "LevelMove";
+}  // namespace complete_names
+
+CompletePanelParts CompletePanelPartsOf(GameObject* panel) {
+  namespace n = complete_names;
+  CompletePanelParts p;
+  GameObject* content = panel ? panel->Find(n::content) : nullptr;
+  if (!content) return p;
+  auto get = [content]<class T>(const char* path, T*) -> T* {
+    GameObject* g = content->Find(path);
+    return g ? g->GetComponent<T>() : nullptr;
+  };
+  for (int i = 0; i < 3; ++i) p.stars[i] = get(n::stars[i], (Image*)nullptr);
+  if (!p.stars[0]) return {};  // another panel with a "Content" box (the pause panel)
+  p.panel = panel;
+  p.content = content;
+  p.timeBox = content->Find(n::timeBox);
+  p.time = get(n::time, (Text*)nullptr);
+  p.wrongBox = content->Find(n::wrongBox);
+  p.wrong = get(n::wrong, (Text*)nullptr);
+  p.replay = get(n::replay, (Button*)nullptr);
+  p.home = get(n::home, (Button*)nullptr);
+  p.levelMove = content->Find(n::levelMove);
+  return p;
 }
 
 GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onReplay, const std::string& name) {
+  return BuildCompletePanelParts(canvas, std::move(onReplay), name).panel;
+}
+
+CompletePanelParts BuildCompletePanelParts(GameObject* canvas, std::function<void()> onReplay, const std::string& name) {
   using L = CompleteLayout;
   GameObject* panel = MakeBackdrop(canvas, name);  // dims and blocks the game behind
   GameObject* content = MakePanel(panel, "Content", {0, 0}, L::contentSize, palette::paper);
@@ -187,7 +236,7 @@ GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onRepla
   panel->AddComponent<HideCornerHome>();
 
   panel->SetActive(false);
-  return panel;
+  return CompletePanelPartsOf(panel);
 }
 
 namespace {

@@ -73,6 +73,27 @@ TEST(MessageBar, LayoutAndUpdates) {
   EXPECT_FALSE(bar->activeSelf());
 }
 
+// The frame writes through the names the parts were built at, so a game that hides a part hides
+// what the frame would fill; a bar of another name has its parts too.
+TEST(MessageBar, TheFrameWritesIntoTheParts) {
+  Harness h;
+  GameObject* canvas = Canvas::Create("Canvas");
+  MessageBarParts parts = BuildMessageBarParts(canvas, "Bar");
+  ASSERT_NE(parts.bar, nullptr);
+  EXPECT_EQ(parts.bar->name, "Bar");
+  for (Text* t : parts.pieces()) ASSERT_NE(t, nullptr);
+  auto* msg = GameObject::Create("Manager")->AddComponent<MessageUI>();
+  msg->messageUI = parts.bar;
+  msg->SetMessageUI("难度: ", "4", "错误次数: ", "2", false, "时间: ", 75.4f);
+  EXPECT_EQ(parts.levelTitle->text, "难度: ");
+  EXPECT_EQ(parts.level->text, "4");
+  EXPECT_EQ(parts.wrongTitle->text, "错误次数: ");
+  EXPECT_EQ(parts.wrong->text, "2");
+  EXPECT_FALSE(parts.wrongUnit->gameObject()->activeSelf());
+  EXPECT_EQ(parts.timeTitle->text, "时间: ");
+  EXPECT_EQ(parts.time->text, "00 : 01 : 15");
+}
+
 struct PanelFixture {
   GameObject* canvas;
   GameObject* panel;
@@ -111,6 +132,39 @@ TEST(CompletePanel, LayoutAndButtons) {
   ASSERT_TRUE(h.Click("Canvas/CompleteUI/Content/HomeButton"));
   h.Frame();
   EXPECT_EQ(SceneManager::ActiveSceneName(), "HomePage");
+}
+
+// The typed parts name the very objects the panel is built of, so a game never reads a path;
+// any other object has none.
+TEST(CompletePanel, PartsAreThePanelsOwnObjects) {
+  Harness h;
+  PanelFixture f;
+  CompletePanelParts p = CompletePanelPartsOf(f.panel);
+  EXPECT_EQ(p.panel, f.panel);
+  EXPECT_EQ(p.content, f.panel->Find("Content"));
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(p.stars[n - 1], f.Star(n)->GetComponent<Image>()) << n;
+  EXPECT_EQ(p.time, TextAt(f.panel, "Content/TimeBox/TimeText"));
+  EXPECT_EQ(p.wrong, TextAt(f.panel, "Content/WrongTimes/Times"));
+  EXPECT_EQ(p.timeBox, f.panel->Find("Content/TimeBox"));
+  EXPECT_EQ(p.wrongBox, f.panel->Find("Content/WrongTimes"));
+  ASSERT_NE(p.replay, nullptr);
+  EXPECT_EQ(p.replay->gameObject(), f.panel->Find("Content/ReplayButton"));
+  ASSERT_NE(p.home, nullptr);
+  EXPECT_EQ(p.home->gameObject(), f.panel->Find("Content/HomeButton"));
+  EXPECT_EQ(p.levelMove, f.panel->Find("Content/LevelMove"));
+  CompletePanelParts built = BuildCompletePanelParts(f.canvas, {}, "Second");
+  EXPECT_EQ(built.panel, f.canvas->Find("Second"));
+  EXPECT_EQ(built.stars[2], f.canvas->Find("Second/Content/Star/Star_3_Active")->GetComponent<Image>());
+
+  PausePanel pause = BuildPausePanel(f.canvas, true);
+  for (GameObject* other : {(GameObject*)nullptr, f.canvas, GameObject::Create("Plain"), pause.panel}) {
+    CompletePanelParts none = CompletePanelPartsOf(other);
+    EXPECT_EQ(none.panel, nullptr);
+    EXPECT_EQ(none.stars[0], nullptr);
+    EXPECT_EQ(none.time, nullptr);
+    ShowStars(none, 3);  // nothing to light, nothing breaks
+    ResetCompletePanel(none);
+  }
 }
 
 TEST(CompletePanel, StarCounts) {
@@ -400,6 +454,28 @@ TEST(WidgetsKit, HomeButtonGoesHome) {
 namespace {
 // The completion panel has its own home button: the corner one, dimmed under the backdrop, goes
 // away while the panel is up and comes back after.
+// Each of the scene switch's operations loads its own scene, and only that one.
+TEST(WidgetsKit, SceneSwitchOperationsLoadTheirScenes) {
+  const std::pair<void (HomeManager::*)(), const char*> cases[] = {
+      {&HomeManager::GoToHome, "HomePage"},         {&HomeManager::GoToPairGame, "PairGame"},
+      {&HomeManager::GoToMazeGame, "MazeGame"},     {&HomeManager::GoToFindGame, "FindGame"},
+      {&HomeManager::GoToReadGame, "ReadGame"},     {&HomeManager::GoToLinkGame, "LinkGame"},
+      {&HomeManager::GoToColorGame, "ColorGame"},   {&HomeManager::GoToWriteGame, "WriteGame"},
+      {&HomeManager::GoToTurnGame, "TurnGame"},
+  };
+  for (const auto& [op, scene] : cases) {
+    SCOPED_TRACE(scene);
+    Harness h;
+    for (const auto& [unused, name] : cases) SceneManager::RegisterScene(name, [] {});
+    SceneManager::RegisterScene("Start", [] { GameObject::Create("Switch")->AddComponent<HomeManager>(); });
+    h.Load("Start");
+    HomeManager* hm = GameObject::FindPath("Switch")->GetComponent<HomeManager>();
+    (hm->*op)();
+    h.Frame();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), scene);
+  }
+}
+
 TEST(CompletePanel, PutsTheCornerHomeAwayWhileShown) {
   Harness h;
   SceneManager::RegisterScene("Fixture", [] {
@@ -444,4 +520,79 @@ TEST(FrameStars, GentleModeGivesEveryStarOffTheLimitsDecide) {
   }
   ParentSettings::SetGentleMode(false);
 }
+}  // namespace
+
+namespace {
+
+// The message bar's typed parts are the bar's own texts, in its layout's order.
+TEST(MessageBar, PartsAreTheBarsOwnTexts) {
+  Harness h;
+  GameObject* canvas = Canvas::Create("Canvas");
+  MessageBarParts p = BuildMessageBarParts(canvas);
+  ASSERT_NE(p.bar, nullptr);
+  EXPECT_EQ(p.bar, canvas->Find("MessageUI"));
+  const char* names[] = {"LevelTitle", "Level", "WrongTitle", "Wrong", "WrongUnit", "TimeTitle", "Time"};
+  std::vector<Text*> pieces = p.pieces();
+  ASSERT_EQ(pieces.size(), std::size(names));
+  for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i], TextAt(p.bar, names[i])) << names[i];
+  ASSERT_NE(p.speaker, nullptr);
+  EXPECT_EQ(p.speaker->gameObject(), p.bar->Find("SpeakerButton"));
+}
+
+// A time scale left at 0 by a pause is set going again; a running one is left as it is.
+TEST(FrameSteps, EndPauseOnlyEndsAPause) {
+  const std::pair<float, float> cases[] = {{0, 1}, {1, 1}};
+  for (auto [before, after] : cases) {
+    Harness h;
+    Time::SetTimeScale(before);
+    EndPause();
+    EXPECT_EQ(Time::timeScale(), after) << before;
+  }
+}
+
+// Every settings panel comes from one layout: the box, its title, a row's label and the start
+// button land where the layout says, the start button as "StartButton" in the box.
+TEST(SettingsPanel, BuiltWhereTheLayoutSays) {
+  const SettingsPanelLayout layouts[] = {
+      {},
+      {.boxPos = {0, -30}, .boxSize = {1400, 800}, .boxColor = palette::yellow, .title = "认读卡片",
+       .titlePos = {10, 300}, .titleSize = {500, 90}, .titleFont = 50, .titleColor = palette::orangeText,
+       .labelX = -600, .labelSize = {180, 80}, .labelFont = 38, .labelColor = palette::blueText,
+       .labelAlign = TextAnchor::MiddleCenter, .startPos = {330, -375}},
+  };
+  for (const SettingsPanelLayout& l : layouts) {
+    SCOPED_TRACE(l.title);
+    Harness h;
+    GameObject* canvas = Canvas::Create("Canvas");
+    int started = 0;
+    SettingsPanelParts p = BuildSettingsBox(canvas, "Panel", l);
+    ASSERT_NE(p.box, nullptr);
+    EXPECT_EQ(p.box->anchoredPosition(), l.boxPos);
+    EXPECT_EQ(p.box->sizeDelta(), l.boxSize);
+    EXPECT_EQ(p.box->GetComponent<Image>()->color, l.boxColor);
+    ASSERT_NE(p.title, nullptr);
+    EXPECT_EQ(p.title, TextAt(p.box, "Title"));
+    EXPECT_EQ(p.title->text, l.title);
+    EXPECT_EQ(p.title->fontSize, l.titleFont);
+    EXPECT_EQ(p.title->color, l.titleColor);
+    EXPECT_EQ(p.title->gameObject()->anchoredPosition(), l.titlePos);
+    EXPECT_EQ(p.title->gameObject()->sizeDelta(), l.titleSize);
+
+    Text* row = BuildRowLabel(p.box, l, "CountTitle", "数量", 50);
+    EXPECT_EQ(row, TextAt(p.box, "CountTitle"));
+    EXPECT_EQ(row->gameObject()->anchoredPosition(), Vector2(l.labelX, 50));
+    EXPECT_EQ(row->gameObject()->sizeDelta(), l.labelSize);
+    EXPECT_EQ(row->fontSize, l.labelFont);
+    EXPECT_EQ(row->color, l.labelColor);
+    EXPECT_EQ(row->alignment, l.labelAlign);
+
+    Button* start = BuildSettingsStart(p.box, l, [&] { ++started; });
+    EXPECT_EQ(start->gameObject(), p.box->Find("StartButton"));
+    EXPECT_EQ(start->gameObject()->anchoredPosition(), l.startPos);
+    h.Frame();
+    ASSERT_TRUE(h.Click("Canvas/Panel/StartButton"));
+    EXPECT_EQ(started, 1);
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "common/Results.h"
+#include "store/TestRows.h"
 #include "store/Uid.h"
 #include "headless/TestHarness.h"
 
@@ -29,17 +30,6 @@ class ResultsTest : public ::testing::Test {
     store.SetClock([this] { return now; });
     ASSERT_TRUE(store.Open(path));
   }
-  static GameResult Game(const std::string& game, int level, int stars, float seconds = 30, int wrong = 0) {
-    GameResult r;
-    r.game = game;
-    r.type = "Animal";
-    r.count = 6;
-    r.level = level;
-    r.stars = stars;
-    r.seconds = seconds;
-    r.wrong = wrong;
-    return r;
-  }
   static std::string Bytes(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -53,7 +43,7 @@ TEST_F(ResultsTest, EveryCommitIsReportedToTheBackend) {
   ASSERT_NE(kid, 0);
   store.SetCurrentChild(kid);
   size_t before = h.backend.written.size();
-  ASSERT_NE(store.Record(Game("PairGame", 1, 3)), "");
+  ASSERT_NE(store.Record(TestResult("PairGame", 1, 3)), "");
   ASSERT_TRUE(store.Flush(10));
   ASSERT_EQ(h.backend.written.size(), before + 1);
   EXPECT_EQ(h.backend.written.back(), path);
@@ -68,10 +58,10 @@ TEST_F(ResultsTest, RowsBelongToTheChildWhoseTurnItIsNewestFirst) {
   int64_t second = store.AddChild("小明", "cards/Animal/1_1.png");
   ASSERT_NE(second, 0);
 
-  EXPECT_NE(store.Record(Game("PairGame", 1, 3, 40.5f, 2)), "");
-  EXPECT_NE(store.Record(Game("MazeGame", 2, 2)), "");
+  EXPECT_NE(store.Record(TestResult("PairGame", 1, 3, 40.5f, 2)), "");
+  EXPECT_NE(store.Record(TestResult("MazeGame", 2, 2)), "");
   ASSERT_TRUE(store.SetCurrentChild(second));
-  EXPECT_NE(store.Record(Game("PairGame", 3, 1)), "");
+  EXPECT_NE(store.Record(TestResult("PairGame", 3, 1)), "");
 
   auto a = store.Rows(first);
   ASSERT_EQ(a.size(), 2u);
@@ -108,7 +98,7 @@ TEST_F(ResultsTest, NamesAreStoredAsTypedAndBounded) {
     ASSERT_NE(id, 0) << c.typed;
     EXPECT_EQ(store.Child(id)->name, c.stored);
   }
-  EXPECT_NE(store.Record(Game("PairGame", 1, 3)), "");
+  EXPECT_NE(store.Record(TestResult("PairGame", 1, 3)), "");
   EXPECT_EQ(store.Rows(store.CurrentChild()).size(), 1u);  // the results table is still there
   EXPECT_EQ(store.AddChild("   ", ""), 0);
   // Six at most.
@@ -146,7 +136,7 @@ TEST_F(ResultsTest, UnusableFilesAreKeptAndAFreshStoreIsUsed) {
     ResultStore s;
     ASSERT_TRUE(s.Open(file)) << c.what;
     EXPECT_EQ(s.path(), fresh) << c.what;
-    EXPECT_NE(s.Record(Game("FindGame", 1, 2)), "") << c.what;
+    EXPECT_NE(s.Record(TestResult("FindGame", 1, 2)), "") << c.what;
     s.Close();
     EXPECT_TRUE(Bytes(file) == before) << c.what << ": the old file was changed";
     std::vector<std::string> lines(Debug::Lines().begin() + mark, Debug::Lines().end());
@@ -189,9 +179,9 @@ TEST_F(ResultsTest, NextLevelIsSuggestedAfterThreeThreeStarGamesInARow) {
     std::string file = h.dataDir + "/suggest" + std::to_string(&c - cases) + ".db";
     ASSERT_TRUE(s.Open(file));
     int64_t kid = s.CurrentChild();
-    for (int st : c.stars) s.Record(Game("LinkGame", 2, st));
-    s.Record(Game("LinkGame", 3, 1));  // another level does not break the run
-    s.Record(Game("FindGame", 2, 1));  // nor another game
+    for (int st : c.stars) s.Record(TestResult("LinkGame", 2, st));
+    s.Record(TestResult("LinkGame", 3, 1));  // another level does not break the run
+    s.Record(TestResult("FindGame", 2, 1));  // nor another game
     EXPECT_EQ(s.SuggestNextLevel(kid, "LinkGame", 2), c.suggest) << &c - cases;
   }
   EXPECT_FALSE(store.SuggestNextLevel(child, "LinkGame", 2));
@@ -203,7 +193,7 @@ TEST_F(ResultsTest, DaysTotalPlayPerLocalDay) {
   for (int d = 0; d < 3; ++d)
     for (int k = 0; k <= d; ++k) {
       now = 1798000000 + d * day;
-      store.Record(Game("ColorGame", 1, 2, 10));
+      store.Record(TestResult("ColorGame", 1, 2, 10));
     }
   auto days = store.Days(child, "", ResultStore::DayOf(1798000000), ResultStore::DayOf(1798000000 + 2 * day));
   ASSERT_EQ(days.size(), 3u);
@@ -217,7 +207,7 @@ TEST_F(ResultsTest, DaysTotalPlayPerLocalDay) {
 TEST_F(ResultsTest, ExportQuotesWhatWouldBreakAColumn) {
   store.AddChild("Li, \"Xiao\"", "");
   store.SetCurrentChild(store.Children().back().id);
-  GameResult r = Game("PairGame", 1, 3);
+  GameResult r = TestResult("PairGame", 1, 3);
   r.switches = "sequence=1;shape=0";
   store.Record(r);
   std::string csv = h.dataDir + "/export.csv";
@@ -230,7 +220,7 @@ TEST_F(ResultsTest, ExportQuotesWhatWouldBreakAColumn) {
 }
 
 TEST_F(ResultsTest, ProcessStoreFollowsTheDataFolder) {
-  EXPECT_NE(RecordResult(Game("TurnGame", 1, 1)), "");
+  EXPECT_NE(RecordResult(TestResult("TurnGame", 1, 1)), "");
   EXPECT_TRUE(Files::Exists(Application::persistentDataPath() + "/results.db"));
   ResultStore::Reset();
 }

@@ -86,72 +86,47 @@ DialogRunner::~DialogRunner() {
   if (fd_ >= 0) close(fd_);
 }
 
-void DialogRunner::Open(const FileDialogRequest& r, std::function<void(std::optional<std::string>)> done) {
-  if (!answers.empty()) {
-    // A scripted answer stands in for the person at the dialog.
-    auto a = answers.front();
-    answers.pop_front();
-    ready_.push_back([done, a] {
-      if (done) done(a);
-    });
-    return;
-  }
-  if (pid_ > 0) {
-    Debug::LogWarning("a file dialog is already open");
-    ready_.push_back([done] {
-      if (done) done(std::nullopt);
-    });
-    return;
-  }
+bool DialogRunner::Busy() const { return pid_ > 0; }
+
+bool DialogRunner::Launch(const FileDialogRequest& r) {
   int fd = -1;
   pid_t pid = Spawn(ZenityArgs(r), fd);
   if (pid < 0) pid = Spawn(KdialogArgs(r), fd);
   if (pid < 0) {
     Debug::LogWarning("no file dialog program (zenity or kdialog) found; nothing was chosen");
-    ready_.push_back([done] {
-      if (done) done(std::nullopt);
-    });
-    return;
+    return false;
   }
   pid_ = pid;
   fd_ = fd;
   out_.clear();
-  done_ = std::move(done);
+  return true;
 }
 
-void DialogRunner::Poll() {
-  if (pid_ > 0) {
-    char buf[4096];
-    for (;;) {
-      ssize_t n = read(fd_, buf, sizeof buf);
-      if (n > 0) {
-        if (out_.size() < 65536) out_.append(buf, (size_t)n);
-        continue;
-      }
-      break;
+std::optional<std::optional<std::string>> DialogRunner::Check() {
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(fd_, buf, sizeof buf);
+    if (n > 0) {
+      if (out_.size() < 65536) out_.append(buf, (size_t)n);
+      continue;
     }
-    int status = 0;
-    pid_t w = waitpid(pid_, &status, WNOHANG);
-    bool exited = w == pid_;
-    if (exited || (w < 0 && errno != EINTR)) {
-      for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;)
-        if (out_.size() < 65536) out_.append(buf, (size_t)n);
-      close(fd_);
-      fd_ = -1;
-      pid_ = -1;
-      std::string path = Trim(out_);
-      // Only the first line: one file was asked for.
-      if (auto nl = path.find('\n'); nl != std::string::npos) path = Trim(path.substr(0, nl));
-      std::optional<std::string> answer;
-      if (exited && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !path.empty()) answer = path;
-      auto done = std::move(done_);
-      done_ = nullptr;
-      if (done) ready_.push_back([done, answer] { done(answer); });
-    }
+    break;
   }
-  auto ready = std::move(ready_);
-  ready_.clear();
-  for (auto& f : ready) f();
+  int status = 0;
+  pid_t w = waitpid(pid_, &status, WNOHANG);
+  bool exited = w == pid_;
+  if (!exited && !(w < 0 && errno != EINTR)) return std::nullopt;
+  for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;)
+    if (out_.size() < 65536) out_.append(buf, (size_t)n);
+  close(fd_);
+  fd_ = -1;
+  pid_ = -1;
+  std::string path = Trim(out_);
+  // Only the first line: one file was asked for.
+  if (auto nl = path.find('\n'); nl != std::string::npos) path = Trim(path.substr(0, nl));
+  std::optional<std::string> answer;
+  if (exited && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !path.empty()) answer = path;
+  return std::optional<std::optional<std::string>>(std::in_place, std::move(answer));
 }
 
 }  // namespace sprout

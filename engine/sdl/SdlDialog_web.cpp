@@ -65,47 +65,25 @@ bool gOpen = false;
 
 DialogRunner::~DialogRunner() = default;
 
-void DialogRunner::Open(const FileDialogRequest& r, std::function<void(std::optional<std::string>)> done) {
-  if (!answers.empty()) {
-    // A scripted answer stands in for the person at the dialog.
-    auto a = answers.front();
-    answers.pop_front();
-    ready_.push_back([done, a] {
-      if (done) done(a);
-    });
-    return;
-  }
-  if (gOpen) {
-    Debug::LogWarning("a file dialog is already open");
-    ready_.push_back([done] {
-      if (done) done(std::nullopt);
-    });
-    return;
-  }
+bool DialogRunner::Busy() const { return gOpen; }
+
+bool DialogRunner::Launch(const FileDialogRequest& r) {
   std::string accept;
   for (const FileFilter& f : r.filters)
     for (const std::string& e : f.extensions) accept += (accept.empty() ? "." : ",.") + e;
   gOpen = true;
-  done_ = std::move(done);
   sprout_dialog_open(accept.c_str(), kMaxFileBytes);
+  return true;
 }
 
-void DialogRunner::Poll() {
-  if (gOpen) {
-    char path[1024], error[256];
-    if (sprout_dialog_poll(path, sizeof path, error, sizeof error)) {
-      gOpen = false;
-      if (error[0]) Debug::LogWarning(std::string("nothing was chosen: ") + error);
-      std::optional<std::string> answer;
-      if (path[0]) answer = std::string(path);
-      auto done = std::move(done_);
-      done_ = nullptr;
-      if (done) ready_.push_back([done, answer] { done(answer); });
-    }
-  }
-  auto ready = std::move(ready_);
-  ready_.clear();
-  for (auto& f : ready) f();
+std::optional<std::optional<std::string>> DialogRunner::Check() {
+  char path[1024], error[256];
+  if (!sprout_dialog_poll(path, sizeof path, error, sizeof error)) return std::nullopt;
+  gOpen = false;
+  if (error[0]) Debug::LogWarning(std::string("nothing was chosen: ") + error);
+  std::optional<std::string> answer;
+  if (path[0]) answer = std::string(path);
+  return std::optional<std::optional<std::string>>(std::in_place, std::move(answer));
 }
 
 }  // namespace sprout

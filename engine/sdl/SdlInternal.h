@@ -106,6 +106,8 @@ class Sound {
   std::unordered_map<int, int> channelOf_;  // handle -> mixer channel
 };
 
+// The handle table is shared (SdlVideo.cpp); opening, decoding and each platform's own clip
+// (libav, or the page's <video>) live in SdlVideo_<platform>.cpp.
 class Videos {
  public:
   // Registers and frees runtime textures through these.
@@ -120,12 +122,24 @@ class Videos {
   void Close(int handle);
 
  private:
+  // What the table knows of every clip; a platform's clip derives from it and frees its
+  // decoder in its destructor (the texture goes through dropTexture first).
+  struct ClipBase {
+    std::string name;
+    int texture = 0;  // registered runtime texture, 0 until the first picture
+    bool finished = false;
+    virtual ~ClipBase() = default;
+  };
   struct Clip;
+  int Add(std::unique_ptr<ClipBase> clip);  // its handle
+  ClipBase* Playing(int handle);            // null when unknown or finished
   SDL_Renderer* r_;
-  std::map<int, std::unique_ptr<Clip>> clips_;
+  std::map<int, std::unique_ptr<ClipBase>> clips_;
   int next_ = 1;
 };
 
+// The answer queue is shared (SdlDialog.cpp): scripted answers first, one dialog at a time,
+// callbacks run from Poll. Starting and watching the dialog is each platform's own.
 class DialogRunner {
  public:
   ~DialogRunner();
@@ -134,6 +148,11 @@ class DialogRunner {
   std::deque<std::optional<std::string>> answers;  // scripted answers, used before any dialog
 
  private:
+  bool Busy() const;                       // a dialog is open
+  bool Launch(const FileDialogRequest& r);  // false (after a warning) when none can open
+  // The open dialog's answer once it is closed (an empty optional inside for a cancel).
+  std::optional<std::optional<std::string>> Check();
+  void Answer(std::function<void(std::optional<std::string>)> done, std::optional<std::string> a);
   pid_t pid_ = -1;
   int fd_ = -1;
   std::string out_;

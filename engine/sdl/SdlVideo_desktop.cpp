@@ -7,10 +7,9 @@
 
 namespace sprout {
 
-struct Videos::Clip {
+struct Videos::Clip : ClipBase {
   explicit Clip(const AvLib& a) : av(a) {}
   const AvLib& av;
-  std::string name;
   AVFormatContext* fmt = nullptr;
   AVCodecContext* dec = nullptr;
   SwsContext* sws = nullptr;
@@ -21,12 +20,11 @@ struct Videos::Clip {
   int stream = -1;
   double timeBase = 0, startAt = 0, frameDur = 1.0 / 30;
   double clock = 0, lastShownAt = -1;
-  bool eof = false, flushed = false, finished = false;
-  int texture = 0;
+  bool eof = false, flushed = false;
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
 
-  ~Clip() {
+  ~Clip() override {
     if (sws) av.sws_freeContext(sws);
     if (frame) av.av_frame_free(&frame);
     if (pkt) av.av_packet_free(&pkt);
@@ -75,12 +73,6 @@ struct Videos::Clip {
   }
 };
 
-Videos::Videos(SDL_Renderer* r) : r_(r) {}
-
-Videos::~Videos() {
-  while (!clips_.empty()) Close(clips_.begin()->first);
-}
-
 int Videos::Open(const std::string& file, const std::string& name) {
   auto fail = [&](const std::string& why) {
     Debug::LogWarning("video " + name + " cannot be opened: " + why);
@@ -117,15 +109,13 @@ int Videos::Open(const std::string& file, const std::string& name) {
   }
   c->Upload();
   c->texture = addTexture(c->tex, c->w, c->h);
-  int id = next_++;
-  clips_[id] = std::move(c);
-  return id;
+  return Add(std::move(c));
 }
 
 void Videos::Update(int handle, float dt) {
-  auto it = clips_.find(handle);
-  if (it == clips_.end() || it->second->finished) return;
-  Clip& c = *it->second;
+  auto* playing = static_cast<Clip*>(Playing(handle));
+  if (!playing) return;
+  Clip& c = *playing;
   c.clock += std::max(0.f, dt);
   // Every frame whose time has come, in order; a late frame step catches up.
   for (int guard = 0; guard < 120; ++guard) {
@@ -134,23 +124,6 @@ void Videos::Update(int handle, float dt) {
     c.Upload();
   }
   if (c.eof && !c.pending && c.clock >= c.lastShownAt + c.frameDur) c.finished = true;
-}
-
-bool Videos::IsPlaying(int handle) {
-  auto it = clips_.find(handle);
-  return it != clips_.end() && !it->second->finished;
-}
-
-int Videos::Texture(int handle) {
-  auto it = clips_.find(handle);
-  return it == clips_.end() ? 0 : it->second->texture;
-}
-
-void Videos::Close(int handle) {
-  auto it = clips_.find(handle);
-  if (it == clips_.end()) return;
-  if (it->second->texture) dropTexture(it->second->texture);  // frees the SDL texture too
-  clips_.erase(it);
 }
 
 }  // namespace sprout

@@ -89,21 +89,13 @@ EM_JS(void, sprout_video_close, (int id), {
 });
 // clang-format on
 
-struct Videos::Clip {
-  std::string name;
+struct Videos::Clip : ClipBase {
   int element = 0;
-  int texture = 0;
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
-  bool finished = false;
   std::vector<unsigned char> pixels;
+  ~Clip() override { sprout_video_close(element); }
 };
-
-Videos::Videos(SDL_Renderer* r) : r_(r) {}
-
-Videos::~Videos() {
-  while (!clips_.empty()) Close(clips_.begin()->first);
-}
 
 int Videos::Open(const std::string&, const std::string& name) {
   // The page serves the videos beside its package, under the same names.
@@ -111,16 +103,15 @@ int Videos::Open(const std::string&, const std::string& name) {
   auto c = std::make_unique<Clip>();
   c->name = name;
   c->element = sprout_video_open(url.c_str());
-  int id = next_++;
-  clips_[id] = std::move(c);
+  int id = Add(std::move(c));
   Update(id, 0);
   return id;
 }
 
 void Videos::Update(int handle, float) {
-  auto it = clips_.find(handle);
-  if (it == clips_.end() || it->second->finished) return;
-  Clip& c = *it->second;
+  auto* playing = static_cast<Clip*>(Playing(handle));
+  if (!playing) return;
+  Clip& c = *playing;
   int w = 0, h = 0;
   int state = sprout_video_state(c.element, &w, &h);
   if (state == 2) {
@@ -155,24 +146,6 @@ void Videos::Update(int handle, float) {
     c.pixels.resize((size_t)w * h * 4);
     if (sprout_video_to_pixels(c.element, c.pixels.data(), w, h)) SDL_UpdateTexture(c.tex, nullptr, c.pixels.data(), w * 4);
   }
-}
-
-bool Videos::IsPlaying(int handle) {
-  auto it = clips_.find(handle);
-  return it != clips_.end() && !it->second->finished;
-}
-
-int Videos::Texture(int handle) {
-  auto it = clips_.find(handle);
-  return it == clips_.end() ? 0 : it->second->texture;
-}
-
-void Videos::Close(int handle) {
-  auto it = clips_.find(handle);
-  if (it == clips_.end()) return;
-  if (it->second->texture) dropTexture(it->second->texture);  // frees the SDL texture too
-  sprout_video_close(it->second->element);
-  clips_.erase(it);
 }
 
 }  // namespace sprout

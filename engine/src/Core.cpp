@@ -812,6 +812,10 @@ void DestroyImmediate(GameObject* go) {
   DestroyNow(go);
 }
 
+void GameObject::DestroyChildren() {
+  while (childCount() > 0) DestroyImmediate(GetChild(childCount() - 1));
+}
+
 void DontDestroyOnLoad(GameObject* go) {
   if (!go) return;
   while (go->parent() && go->parent() != W().root.get() && go->parent() != W().survivors.get()) go = go->parent();

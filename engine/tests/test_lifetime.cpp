@@ -265,3 +265,35 @@ TEST_F(LifetimeTest, PathsTagsAndSiblings) {
   EXPECT_FLOAT_EQ(a->localPosition().x, -0.5f);
   EXPECT_FLOAT_EQ(a->localPosition().y, -1);
 }
+
+// Clearing a group: its children (with theirs) go at once, hooks run, the group itself stays and
+// what is made next is its only child; a child already waiting for destruction is no trouble.
+TEST_F(LifetimeTest, DestroyChildrenEmptiesTheGroupAtOnce) {
+  struct Gone : Behaviour<Gone> {
+    int* destroyed = nullptr;
+    void OnDestroy() override { ++*destroyed; }
+  };
+  int destroyed = 0;
+  GameObject* group = GameObject::Create("Group");
+  Ref<GameObject> a(GameObject::Create("A", group));
+  Ref<GameObject> b(GameObject::Create("B", group));
+  Ref<GameObject> inner(GameObject::Create("Inner", b.Get()));
+  inner->AddComponent<Gone>()->destroyed = &destroyed;
+  a->AddComponent<Gone>()->destroyed = &destroyed;
+  Destroy(a.Get());  // already on its way out
+  h.Frame();
+  Destroy(b.Get(), 5);  // and one that would have gone later
+  group->DestroyChildren();
+  EXPECT_EQ(group->childCount(), 0);
+  EXPECT_FALSE(b) << "gone at once, not at the end of the frame";
+  EXPECT_FALSE(inner);
+  EXPECT_EQ(destroyed, 2);
+  GameObject* fresh = GameObject::Create("Fresh", group);
+  EXPECT_EQ(group->GetChild(0), fresh);
+  h.Run(6);
+  EXPECT_EQ(group->childCount(), 1);
+  EXPECT_EQ(destroyed, 2) << "nothing is destroyed twice";
+  group->DestroyChildren();  // an empty group
+  EXPECT_EQ(group->childCount(), 0);
+  EXPECT_EQ(GameObject::FindPath("Group"), group);
+}

@@ -277,3 +277,27 @@ TEST_F(PointerTest, HooksComeAfterTheWidgetEventsAndBeforeTheFrameHooks) {
   h.Frame();
   EXPECT_EQ(order, (std::vector<std::string>{"widget", "world", "update"}));
 }
+
+// The carry rule: a finger carries as it moves (a finger resting on the screen does not drag
+// what it holds back under itself), the mouse the whole time its button is down.
+TEST(PointerCarry, FingerAsItMovesMouseWhileHeld) {
+  struct Case {
+    int pointerId;
+    bool held, moved, carries;
+  } cases[] = {
+      {3, true, true, true},     // a finger sliding
+      {3, true, false, false},   // a finger resting
+      {3, false, true, true},    // a finger's last move, the frame it lifts
+      {-1, true, false, true},   // the mouse held still
+      {-1, true, true, true},    // the mouse dragging
+      {-1, false, true, false},  // the mouse passing over, no button
+      {-1, false, false, false},
+  };
+  for (const Case& c : cases) {
+    PointerRecord r;
+    r.pointerId = c.pointerId;
+    r.held = c.held;
+    r.moved = c.moved;
+    EXPECT_EQ(r.Carries(), c.carries) << c.pointerId << " held " << c.held << " moved " << c.moved;
+  }
+}

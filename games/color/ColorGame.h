@@ -31,17 +31,76 @@ using ColorGameShapeElement = ColorElement::ColorGameShapeElement;
 // Marks an entry of a choice list whose toggle is off.
 inline constexpr int kNotChosen = 99;
 
+// Everything the Color game is tuned by, with its defaults: the colours and shapes, the starting
+// choice, the world's places, the star table and the motions. The scene builds from one of these
+// and hands it to the manager once (ColorGameManager::tuning).
+struct ColorTuning {
+  // Colours in ColorGameColorElement order; the ninth is black.
+  // Picked to stay apart (CIE76 31 and more between any two) for protanopia, deuteranopia and
+  // tritanopia as well as full colour vision; each also has its mark (ui/mark_<code>).
+  std::vector<Color> colors{
+      Color::Hex(0xFFFFFF), Color::Hex(0xB81A2F), Color::Hex(0xD18623),
+      Color::Hex(0xFFD20B), Color::Hex(0x5CD985), Color::Hex(0x173990),
+      Color::Hex(0x7F12E6), Color::Hex(0xFF4CAB), Color(0.08f, 0.08f, 0.10f),
+  };
+  std::vector<std::string> colorNames{"白色", "红色", "橙色", "黄色", "绿色", "蓝色", "紫色", "粉色", "黑色"};
+  std::vector<int> lightColors{0, 3};  // white and yellow get a dark check
+  // Shapes in ColorGameShapeElement order: picture file and display name.
+  std::vector<std::string> shapeFiles{"football", "basketball", "rugby", "cap", "box", "balloon", "pad", "star"};
+  std::vector<std::string> shapes{"足球", "篮球", "橄榄球", "帽子", "盒子", "气球", "球拍", "星星"};
+  // A mark on its white badge, the check on a light colour and the barrels' border.
+  Color markDark = Color::Hex(0x3B3B58);
+  Color whiteBolderColor = Color::white();  // the black barrel's border
+  Color blackBolderColor = Color::Hex(0x3B3B58);
+  // A chosen chip's colour on the settings panel, and a chosen shape's name on it.
+  Color chipOnColor{73 / 255.f, 176 / 255.f, 1, 1};
+  Color chipNameOnColor = Color::white();
+
+  // Starting choice (an accepted one): colour matching, three colours, two shapes, ten items, level 1.
+  std::array<bool, 2> types{true, false};
+  std::vector<int> startColors{1, 3, 5};
+  std::vector<int> startShapes{0, 5};
+  std::vector<int> counts{5, 10, 15, 20};
+  int startCount = 10;
+  int levels = 5;
+  int startLevel = 1;
+  // Seconds an item for the time star, and the wrong count under which the second comes, by level.
+  std::vector<int> levelDegree{8, 6, 5, 3, 2};
+
+  // World, in world units.
+  Vector3 restPlace{0, 1.3f, 0};
+  // Barrel centres for two, three and four barrels, one layout after another.
+  std::vector<Vector2> barrelPos{
+      {-3.6f, -2.85f}, {3.6f, -2.85f},                                    // two barrels
+      {-5.4f, -2.85f}, {0.f, -2.85f},  {5.4f, -2.85f},                    // three
+      {-6.6f, -2.85f}, {-2.2f, -2.85f}, {2.2f, -2.85f}, {6.6f, -2.85f},  // four
+  };
+
+  // Motions, in seconds.
+  Vector3 heldScale{1.2f, 1.2f, 0};  // the item while the child holds it
+  float backToSizeTime = 0.2f, flyHomeTime = 0.3f;
+  float dropInTime = 0.5f;  // a new item drops to its rest place
+  Vector3 markerShownScale{0.55f, 0.72f, 0}, markerLeaveScale{0.8f, 0.72f, 0};
+  float markerShowTime = 0.5f, markerLeaveTime = 0.3f;
+  float shuffleTime = 1;  // barrels change places (from level 2)
+  float intoBarrelTime = 1, intoBarrelRise = 2;
+  Vector3 intoBarrelScale{0.3f, 0.3f, 0};
+  int travelFillOrder = 1, travelDrawingOrder = 2;  // under the barrels (3 and up) on the way in
+  float completeWait = 0.5f;  // from the last item to the completion panel
+};
+
 // Reads the settings panel and keeps the colour and shape choice valid.
 class ColorSetUp : public Behaviour<ColorSetUp> {
  public:
   Ref<GameObject> typeGroup;   // children 0 and 1: colour matching, shape matching
-  Ref<GameObject> colorGroup;  // "ChooseItem" toggles, "TitleBox/Choose" swatches
-  Ref<GameObject> shapeGroup;  // "ChooseItem" toggles with "Label", "TitleBox/Choose" names
+  Ref<GameObject> colorGroup;  // the colour section: its chips and the choice so far
+  Ref<GameObject> shapeGroup;  // the shape section
+  Ref<GameObject> colorItems, shapeItems;    // the chips (toggles; a shape chip's "Label")
+  Ref<GameObject> colorChosen, shapeChosen;  // the choice so far: swatches, names
   Ref<GameObject> countGroup;  // toggles with a "Label_Active" number
   Ref<GameObject> levelGroup;  // toggles with CountControlElement
-  Ref<GameObject> alertUI;     // child "Content" is the message
-  Color textColor{73 / 255.f, 176 / 255.f, 1, 1};
-  Color textActiveColor{1, 1, 1, 1};
+  Ref<GameObject> alertUI;
+  Ref<Text> alertText;         // the alert's message
 
   void Start() override;
   std::array<bool, 2> SetTypeList() const;
@@ -57,8 +116,8 @@ class ColorSetUp : public Behaviour<ColorSetUp> {
 
  private:
   void Alert(const std::string& message);
-  std::vector<Toggle*> ItemToggles(GameObject* group) const;
-  bool ReadChoice(GameObject* group, const char* tooMany, const char* tooFew, std::vector<int>& codes);
+  std::vector<Toggle*> ItemToggles(GameObject* items) const;
+  bool ReadChoice(GameObject* items, const char* tooMany, const char* tooFew, std::vector<int>& codes);
   // Set while the panel itself puts the toggles back to the accepted choice, so that those
   // changes are not judged again half-way through.
   bool syncing_ = false;
@@ -75,28 +134,22 @@ class ColorGameManager : public Behaviour<ColorGameManager>, public GameFrameSta
   Ref<GameObject> barrelGroup;
   Ref<GameObject> playerGroup;
   Ref<GameObject> shaderGroup;
-  std::vector<Vector2> barrelPos;  // layouts of 2, 3 and 4 barrels one after another
+  ColorTuning tuning;  // handed over by the scene
   std::vector<Vector2> currentBarrelPos;
   std::vector<Sprite> imgShape;    // per shape code: the drawing
   std::vector<Sprite> imgShapeBg;  // per shape code: the fill to tint
   Sprite whiteBolder;              // border of the black barrel
   Sprite blackBolder;              // border of every other barrel
-  // The baked border is one white ring; these tints give the two borders their colours.
-  Color whiteBolderColor = Color::white();
-  Color blackBolderColor = Color::black();
+  // The baked border is one white ring; the tuning's two tints give the borders their colours.
   int typeChoose = 0;  // 0 colour, 1 shape, 2 both
   std::vector<int> barrelData;
   int playerIndex = 0;
   int BarrelCount = 0;
-  std::vector<int> levelDegree{8, 6, 5, 3, 2};
-  std::array<bool, 2> types{true, false};
-  std::vector<Color> colors;
+  std::array<bool, 2> types{true, false};  // the matching kind of the game under way
   // Each colour's mark, the cue that does not depend on hue, drawn dark on a white badge.
   std::vector<Sprite> marks;
-  Color markDark = Color::black();
   std::vector<int> colorCode;
   std::vector<int> currentColors;
-  std::vector<std::string> shapes;
   std::vector<int> shapeCode;
   std::vector<int> currentShapes;
   bool isRanPos = false;
@@ -140,11 +193,13 @@ class ColorGameManager : public Behaviour<ColorGameManager>, public GameFrameSta
   std::vector<Ref<GameObject>> leavingShaders_;
 };
 
-// On the item: follows the pointer while held, returns to its rest place when let go.
-class ColorControl : public Behaviour<ColorControl> {
+// On the item: carried by the child, back to its rest place when let go.
+class ColorControl : public Carried<ColorControl> {
  public:
-  Vector2 zoom{1.2f, 1.2f};
-  void Update() override;
+  // Picked up by a press on its collider, carried by the drag, home again on the release.
+  void OnPointerDown(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
   // Picked up and not yet let go: only then is a barrel it meets judged.
   bool IsHeld() const { return picked_; }
 

@@ -18,10 +18,9 @@ SpriteRenderer* RendererAt(GameObject* root, const char* path) {
   return g ? g->GetComponent<SpriteRenderer>() : nullptr;
 }
 
+// Gone at once, so that the group's children are the new objects in creation order.
 void ClearChildren(GameObject* g) {
-  if (!g) return;
-  // Gone at once, so that the group's children are the new objects in creation order.
-  while (g->childCount() > 0) DestroyImmediate(g->GetChild(g->childCount() - 1));
+  if (g) g->DestroyChildren();
 }
 }  // namespace
 
@@ -54,8 +53,8 @@ void ColorGameManager::GameStart() {
   auto newTypes = panel->SetTypeList();
   int newTotal = panel->SetCount();
   int newLevel = panel->SetLevel();
-  if (newLevel < 1 || newLevel > (int)levelDegree.size() || newTotal <= 0) {
-    Debug::Log("无法开始: 难度要在1到" + std::to_string(levelDegree.size()) + "之间, 数量要大于0 (难度 " +
+  if (newLevel < 1 || newLevel > (int)tuning.levelDegree.size() || newTotal <= 0) {
+    Debug::Log("无法开始: 难度要在1到" + std::to_string(tuning.levelDegree.size()) + "之间, 数量要大于0 (难度 " +
                std::to_string(newLevel) + ", 数量 " + std::to_string(newTotal) + ")");
     return;
   }
@@ -93,7 +92,7 @@ void ColorGameManager::GameContinue() {
 
 void ColorGameManager::ShowSetUp() {
   isGameStart = false;
-  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+  EndPause();
   DestroyPlayer();
   DestroyShaderItem();
   ClearChildren(barrelGroup.Get());
@@ -112,21 +111,21 @@ void ColorGameManager::BarrelCreate() {
   auto chosenShapes = ChosenCodes(shapeCode);
 
   if (typeChoose == 1) {
-    currentColors.push_back(Random::Range(0, (int)colors.size()));
+    currentColors.push_back(Random::Range(0, (int)tuning.colors.size()));
   } else {
     for (int i : GuidOrder((int)chosenColors.size(), (int)chosenColors.size())) currentColors.push_back(chosenColors[i]);
   }
   if (typeChoose == 1 || typeChoose == 2) {
     for (int i : GuidOrder((int)chosenShapes.size(), (int)chosenShapes.size())) currentShapes.push_back(chosenShapes[i]);
   } else {
-    currentShapes.push_back(Random::Range(0, (int)shapes.size()));
+    currentShapes.push_back(Random::Range(0, (int)tuning.shapes.size()));
   }
   BarrelCount = (int)std::max(currentColors.size(), currentShapes.size());
 
   currentBarrelPos.clear();
   if (BarrelCount >= 2 && BarrelCount <= 4) {
     int first = BarrelCount * (BarrelCount - 1) / 2 - 1;
-    for (int k = 0; k < BarrelCount && first + k < (int)barrelPos.size(); ++k) currentBarrelPos.push_back(barrelPos[first + k]);
+    for (int k = 0; k < BarrelCount && first + k < (int)tuning.barrelPos.size(); ++k) currentBarrelPos.push_back(tuning.barrelPos[first + k]);
   } else {
     Debug::Log("颜色游戏: 需要两到四个桶, 现在是 " + std::to_string(BarrelCount));
   }
@@ -139,12 +138,12 @@ void ColorGameManager::BarrelCreate() {
     if (!barrel) return;
     int a = currentColors[k % currentColors.size()];
     int b = currentShapes[k % currentShapes.size()];
-    Color tint = a >= 0 && a < (int)colors.size() ? colors[a] : Color::white();
+    Color tint = a >= 0 && a < (int)tuning.colors.size() ? tuning.colors[a] : Color::white();
     if (auto* s = RendererAt(barrel, "Color")) s->color = tint;
     if (auto* s = RendererAt(barrel, "Bolder")) {
       bool black = a == (int)ColorGameColorElement::Black - 1;
       s->sprite = black ? whiteBolder : blackBolder;
-      s->color = black ? whiteBolderColor : blackBolderColor;
+      s->color = black ? tuning.whiteBolderColor : tuning.blackBolderColor;
     }
     if (auto* s = RendererAt(barrel, "Shape"); s && b < (int)imgShape.size()) s->sprite = imgShape[b];
     SetMark(RendererAt(barrel, "MarkBadge/Mark"), a);
@@ -165,9 +164,9 @@ void ColorGameManager::BarrelCreate() {
 
 void ColorGameManager::SetMark(SpriteRenderer* r, int a) const {
   if (!r) return;
-  bool known = a >= 0 && a < (int)marks.size() && a < (int)colors.size();
+  bool known = a >= 0 && a < (int)marks.size() && a < (int)tuning.colors.size();
   r->sprite = known ? marks[a] : Sprite{};
-  r->color = markDark;  // on the badge's white, whatever the colour around it
+  r->color = tuning.markDark;  // on the badge's white, whatever the colour around it
 }
 
 GameObject* ColorGameManager::CurrentPlayer() const {
@@ -182,13 +181,13 @@ void ColorGameManager::CreatePlayer() {
   GameObject* item = Instantiate(colorPrefab.Get(), group);
   if (!item || !group) return;
   item->SetPosition({0, 3, 0});
-  DOMove(item, group->position(), 0.5f);
+  DOMove(item, group->position(), tuning.dropInTime);
   CreateShader();
   if (barrelData.empty()) return;
   int k = Random::Range(0, ((int)barrelData.size() + 1) / 2);
   int a = barrelData[2 * k], b = barrelData[2 * k + 1];
   if (auto* s = RendererAt(item, "Color")) {
-    if (a >= 0 && a < (int)colors.size()) s->color = colors[a];
+    if (a >= 0 && a < (int)tuning.colors.size()) s->color = tuning.colors[a];
     if (b >= 0 && b < (int)imgShapeBg.size()) s->sprite = imgShapeBg[b];
   }
   if (auto* s = RendererAt(item, "Bolder"); s && b >= 0 && b < (int)imgShape.size()) s->sprite = imgShape[b];
@@ -207,8 +206,8 @@ void ColorGameManager::CreateShader() {
   GameObject* marker = RestingShader();
   if (!marker) marker = Instantiate(shaderPrefab.Get(), group);
   if (!marker) return;
-  DOScale(marker, Vector3{0.55f, 0.72f, 0}, 0.5f);
-  if (auto* s = RendererAt(marker, "Shader")) DOFade(s, 1, 0.5f);
+  DOScale(marker, tuning.markerShownScale, tuning.markerShowTime);
+  if (auto* s = RendererAt(marker, "Shader")) DOFade(s, 1, tuning.markerShowTime);
 }
 
 GameObject* ColorGameManager::RestingShader() {
@@ -230,8 +229,8 @@ void ColorGameManager::DestroyShader() {
   leavingShaders_.emplace_back(first);
   Ref<GameObject> target(first);
   Sequence s;
-  s.Append(DOScale(first, Vector3{0.8f, 0.72f, 0}, 0.3f));
-  if (auto* r = RendererAt(first, "Shader")) s.Join(DOFade(r, 0, 0.3f));
+  s.Append(DOScale(first, tuning.markerLeaveScale, tuning.markerLeaveTime));
+  if (auto* r = RendererAt(first, "Shader")) s.Join(DOFade(r, 0, tuning.markerLeaveTime));
   s.AppendCallback([target] {
     if (GameObject* g = target.Get()) Destroy(g);
   });
@@ -243,7 +242,7 @@ void ColorGameManager::RanBarrelPos() {
   std::vector<Vector2> next;
   for (int i : GuidOrder((int)currentBarrelPos.size(), (int)currentBarrelPos.size())) next.push_back(currentBarrelPos[i]);
   for (int k = 0; k < (int)next.size() && k < group->childCount(); ++k)
-    DOMove(group->GetChild(k), Vector3{next[k].x, next[k].y, 0}, 1.f);
+    DOMove(group->GetChild(k), Vector3{next[k].x, next[k].y, 0}, tuning.shuffleTime);
   currentBarrelPos = next;
 }
 
@@ -257,8 +256,8 @@ void ColorGameManager::DestroyShaderItem() {
 void ColorGameManager::SetWrongText() { FrameSetWrong(*this, messageUI()); }
 
 Routine ColorGameManager::GameComplete() {
-  co_await WaitForSeconds(0.5f);
-  const int d = DegreeAt(levelDegree, level);
+  co_await WaitForSeconds(tuning.completeWait);
+  const int d = DegreeAt(tuning.levelDegree, level);
   FrameClose(*this, messageUI(), completeUI(), StarLimits::TimeAndWrong((float)(d * total), (float)d),
              {.count = total, .switches = SwitchText({{"colour", types[0]}, {"shape", types[1]}})});
   // The completion panel has its own buttons.
@@ -267,36 +266,26 @@ Routine ColorGameManager::GameComplete() {
 
 // ---------------------------------------------------------------- the item
 
-void ColorControl::Update() {
+void ColorControl::OnPointerDown(PointerEventData&) {
+  DOTween::Kill(gameObject());
+  if (ColorGameManager* m = ColorGameManager::instance.Get()) transform()->SetLocalScale(m->tuning.heldScale);
+  picked_ = true;
+  PlayPickUp();
+  if (ColorGameManager* m = ColorGameManager::instance.Get()) m->DestroyShader();
+}
+
+void ColorControl::OnDrag(PointerEventData& e) { transform()->SetPosition({e.worldPosition.x, e.worldPosition.y, 0}); }
+
+void ColorControl::OnPointerUp(PointerEventData&) {
   ColorGameManager* m = ColorGameManager::instance.Get();
   GameObject* rest = m ? m->playerGroup.Get() : nullptr;
-  const PointerRecord& pointer = Pointer::Current();
-  bool press = pointer.pressed;
-  bool release = pointer.released;
-  // A finger carries the item as it moves; the mouse holds it under the pointer.
-  bool drag = !press && !release && (pointer.isTouch() ? pointer.moved : pointer.held);
-  if (!press && !release && !drag) return;
-
-  Vector3 p = pointer.worldPosition;
-  Vector3 pos = transform()->position();
-  bool near = Mathf::Abs(pos.x - p.x) < 1 && Mathf::Abs(pos.y - p.y) < 1;
-
-  if (press && near) {
-    DOTween::Kill(gameObject());
-    transform()->SetLocalScale({1.2f, 1.2f, 0});
-    picked_ = true;
-    PlayPickUp();
-    if (m) m->DestroyShader();
+  if (m) {
+    DOScale(gameObject(), Vector3{1, 1, 0}, m->tuning.backToSizeTime);
+    if (rest) DOMove(gameObject(), rest->position(), m->tuning.flyHomeTime);
+    m->CreateShader();
   }
-  if (drag && near) transform()->SetPosition({p.x, p.y, 0});
-  if (release) {
-    DOScale(gameObject(), Vector3{1, 1, 0}, 0.2f);
-    if (rest) DOMove(gameObject(), rest->position(), 0.3f);
-    // Only a real let-go leaves a new marker; a tap elsewhere would pile them up.
-    if (picked_ && m) m->CreateShader();
-    if (picked_) PlayDrop();
-    picked_ = false;
-  }
+  PlayDrop();
+  picked_ = false;
 }
 
 // ---------------------------------------------------------------- the barrel
@@ -333,10 +322,11 @@ void BarrelControl::OnTriggerEnter2D(Collider2D* other) {
   Vector3 from = item->position();
   Vector3 at = transform()->position();
   Sequence s;
-  s.Append(DOPath(item, {from, Vector3{at.x, at.y + 2, 0}, Vector3{at.x, at.y, 0}}, 1.f));
-  s.Join(DOScale(item, Vector3{0.3f, 0.3f, 0}, 1.f));
-  if (auto* r = RendererAt(item, "Bolder")) r->sortingOrder = 2;
-  if (auto* r = RendererAt(item, "Color")) r->sortingOrder = 1;
+  const ColorTuning& t = m->tuning;
+  s.Append(DOPath(item, {from, Vector3{at.x, at.y + t.intoBarrelRise, 0}, Vector3{at.x, at.y, 0}}, t.intoBarrelTime));
+  s.Join(DOScale(item, t.intoBarrelScale, t.intoBarrelTime));
+  if (auto* r = RendererAt(item, "Bolder")) r->sortingOrder = t.travelDrawingOrder;
+  if (auto* r = RendererAt(item, "Color")) r->sortingOrder = t.travelFillOrder;
   Ref<GameObject> itemRef(item);
   Ref<BarrelControl> self(this);
   s.AppendCallback([itemRef, self] {

@@ -19,9 +19,8 @@ std::vector<int> Chosen(const std::vector<int>& codes) {
 }
 }  // namespace
 
-std::vector<Toggle*> ColorSetUp::ItemToggles(GameObject* group) const {
+std::vector<Toggle*> ColorSetUp::ItemToggles(GameObject* items) const {
   std::vector<Toggle*> out;
-  GameObject* items = group ? group->Find("ChooseItem") : nullptr;
   if (!items) return out;
   for (int i = 0; i < items->childCount(); ++i)
     if (Toggle* t = ToggleOf(items->GetChild(i))) out.push_back(t);
@@ -31,9 +30,9 @@ std::vector<Toggle*> ColorSetUp::ItemToggles(GameObject* group) const {
 void ColorSetUp::Start() {
   ColorGameManager* m = ColorGameManager::instance.Get();
   if (!m) return;
-  auto colorToggles = ItemToggles(colorGroup.Get());
+  auto colorToggles = ItemToggles(colorItems.Get());
   for (int i = 0; i < (int)colorToggles.size(); ++i) m->colorCode.push_back(colorToggles[i]->isOn() ? i : kNotChosen);
-  auto shapeToggles = ItemToggles(shapeGroup.Get());
+  auto shapeToggles = ItemToggles(shapeItems.Get());
   for (int i = 0; i < (int)shapeToggles.size(); ++i) m->shapeCode.push_back(shapeToggles[i]->isOn() ? i : kNotChosen);
   // The title boxes show the starting choice (the toggles already match it).
   SetColorContent();
@@ -61,8 +60,8 @@ void ColorSetUp::TypeGroup() {
 
 // The codes of a colour or shape group (the index when on, kNotChosen when off); an alert and
 // false when the count is outside the allowed range.
-bool ColorSetUp::ReadChoice(GameObject* group, const char* tooMany, const char* tooFew, std::vector<int>& codes) {
-  auto toggles = ItemToggles(group);
+bool ColorSetUp::ReadChoice(GameObject* items, const char* tooMany, const char* tooFew, std::vector<int>& codes) {
+  auto toggles = ItemToggles(items);
   int on = 0;
   for (int i = 0; i < (int)toggles.size(); ++i) {
     codes.push_back(toggles[i]->isOn() ? i : kNotChosen);
@@ -84,7 +83,7 @@ void ColorSetUp::ChooseColor() {
   ColorGameManager* m = ColorGameManager::instance.Get();
   if (!m) return;
   std::vector<int> codes;
-  if (!ReadChoice(colorGroup.Get(), "最多只能选择四种颜色 \n 请重新选择", "最少需要选择两种颜色 \n 请重新选择", codes)) return;
+  if (!ReadChoice(colorItems.Get(), "最多只能选择四种颜色 \n 请重新选择", "最少需要选择两种颜色 \n 请重新选择", codes)) return;
   m->colorCode = codes;
   SetColorContent();
 }
@@ -93,18 +92,18 @@ void ColorSetUp::SetColorContent() {
   ColorGameManager* m = ColorGameManager::instance.Get();
   if (!m) return;
   const std::vector<int> codes = m->colorCode;
-  auto toggles = ItemToggles(colorGroup.Get());
+  auto toggles = ItemToggles(colorItems.Get());
   syncing_ = true;
   for (int i = 0; i < (int)toggles.size() && i < (int)codes.size(); ++i) toggles[i]->SetIsOn(codes[i] != kNotChosen);
   syncing_ = false;
   auto chosen = Chosen(codes);
-  GameObject* slots = colorGroup ? colorGroup->Find("TitleBox/Choose") : nullptr;
+  GameObject* slots = colorChosen.Get();
   for (int k = 0; slots && k < slots->childCount(); ++k) {
     GameObject* slot = slots->GetChild(k);
-    bool show = k < (int)chosen.size() && chosen[k] >= 0 && chosen[k] < (int)m->colors.size();
+    bool show = k < (int)chosen.size() && chosen[k] >= 0 && chosen[k] < (int)m->tuning.colors.size();
     slot->SetActive(show);
     if (show)
-      if (Image* img = slot->GetComponent<Image>()) img->color = m->colors[chosen[k]];
+      if (Image* img = slot->GetComponent<Image>()) img->color = m->tuning.colors[chosen[k]];
   }
 }
 
@@ -113,7 +112,7 @@ void ColorSetUp::ChooseShape() {
   ColorGameManager* m = ColorGameManager::instance.Get();
   if (!m) return;
   std::vector<int> codes;
-  if (!ReadChoice(shapeGroup.Get(), "最多只能选择四种形状 \n 请重新选择", "最少需要选择两种形状 \n 请重新选择", codes)) return;
+  if (!ReadChoice(shapeItems.Get(), "最多只能选择四种形状 \n 请重新选择", "最少需要选择两种形状 \n 请重新选择", codes)) return;
   m->shapeCode = codes;
   SetShapeContent();
 }
@@ -122,31 +121,29 @@ void ColorSetUp::SetShapeContent() {
   ColorGameManager* m = ColorGameManager::instance.Get();
   if (!m) return;
   const std::vector<int> codes = m->shapeCode;
-  auto toggles = ItemToggles(shapeGroup.Get());
+  auto toggles = ItemToggles(shapeItems.Get());
   syncing_ = true;
   for (int i = 0; i < (int)toggles.size() && i < (int)codes.size(); ++i) {
     bool on = codes[i] != kNotChosen;
     toggles[i]->SetIsOn(on);
     if (GameObject* label = toggles[i]->gameObject()->Find("Label"))
-      if (Text* t = label->GetComponent<Text>()) t->color = on ? textActiveColor : textColor;
+      if (Text* t = label->GetComponent<Text>()) t->color = on ? m->tuning.chipNameOnColor : m->tuning.chipOnColor;
   }
   syncing_ = false;
   auto chosen = Chosen(codes);
-  GameObject* slots = shapeGroup ? shapeGroup->Find("TitleBox/Choose") : nullptr;
+  GameObject* slots = shapeChosen.Get();
   for (int k = 0; slots && k < slots->childCount(); ++k) {
     GameObject* slot = slots->GetChild(k);
-    bool show = k < (int)chosen.size() && chosen[k] >= 0 && chosen[k] < (int)m->shapes.size();
+    bool show = k < (int)chosen.size() && chosen[k] >= 0 && chosen[k] < (int)m->tuning.shapes.size();
     slot->SetActive(show);
     if (show)
-      if (Text* t = slot->GetComponent<Text>()) t->text = m->shapes[chosen[k]];
+      if (Text* t = slot->GetComponent<Text>()) t->text = m->tuning.shapes[chosen[k]];
   }
 }
 
 void ColorSetUp::Alert(const std::string& message) {
   ShowAlertUI();
-  if (GameObject* a = alertUI.Get())
-    if (GameObject* content = a->Find("Content"))
-      if (Text* t = content->GetComponent<Text>()) t->text = message;
+  if (Text* t = alertText.Get()) t->text = message;
 }
 
 void ColorSetUp::ShowAlertUI() {

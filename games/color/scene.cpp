@@ -12,40 +12,12 @@ namespace sprout {
 
 namespace {
 
-// Everything a designer would tune, in one place.
+// The game's tuning, which the manager gets too.
+const ColorTuning kTuning{};
+
+// Everything else a designer would tune in the scene, in one place.
 struct Layout {
-  // Colours in ColorGameColorElement order; the ninth is black.
-  // Picked to stay apart (CIE76 31 and more between any two) for protanopia, deuteranopia and
-  // tritanopia as well as full colour vision; each also has its mark (ui/mark_<code>).
-  static inline const std::vector<Color> colors{
-      Color::Hex(0xFFFFFF), Color::Hex(0xB81A2F), Color::Hex(0xD18623),
-      Color::Hex(0xFFD20B), Color::Hex(0x5CD985), Color::Hex(0x173990),
-      Color::Hex(0x7F12E6), Color::Hex(0xFF4CAB), Color(0.08f, 0.08f, 0.10f),
-  };
-  static inline const std::vector<std::string> colorNames{"白色", "红色", "橙色", "黄色", "绿色",
-                                                          "蓝色", "紫色", "粉色", "黑色"};
-  static inline const std::vector<int> lightColors{0, 3};  // white and yellow get a dark check
-  // Shapes in ColorGameShapeElement order: picture file and display name.
-  static inline const std::vector<std::string> shapeFiles{"football", "basketball", "rugby", "cap",
-                                                          "box",      "balloon",    "pad",   "star"};
-  static inline const std::vector<std::string> shapes{"足球", "篮球", "橄榄球", "帽子", "盒子", "气球", "球拍", "星星"};
-
-  // Starting choice (an accepted one): colour matching, three colours, two shapes, ten items, level 1.
-  static constexpr std::array<bool, 2> types{true, false};
-  static inline const std::vector<int> startColors{1, 3, 5};
-  static inline const std::vector<int> startShapes{0, 5};
-  static inline const std::vector<int> counts{5, 10, 15, 20};
-  static constexpr int startCount = 10;
-  static constexpr int levels = 5;
-  static constexpr int startLevel = 1;
-
   // World, in world units.
-  static constexpr Vector3 restPlace{0, 1.3f, 0};
-  static inline const std::vector<Vector2> barrelPos{
-      {-3.6f, -2.85f}, {3.6f, -2.85f},                                    // two barrels
-      {-5.4f, -2.85f}, {0.f, -2.85f},  {5.4f, -2.85f},                    // three
-      {-6.6f, -2.85f}, {-2.2f, -2.85f}, {2.2f, -2.85f}, {6.6f, -2.85f},  // four
-  };
   static constexpr Vector2 itemSize{2.0f, 2.0f};
   static constexpr Vector2 itemCollider{1.5f, 1.5f};
   static constexpr Vector2 barrelSize{2.6f, 2.6f};
@@ -62,7 +34,6 @@ struct Layout {
   static constexpr Vector2 shaderSize{4.6f, 3.6f};
   static constexpr Vector3 shaderStartScale{0.3f, 0.3f, 0};
   static constexpr Color shaderColor{1, 1, 1, 0};
-  static inline const Color blackBolderColor = Color::Hex(0x3B3B58);
   // Drawing orders: barrels over an item that travels in (1, 2), the item over everything else.
   static constexpr int barrelOrder = 3, labelOrder = 4, labelShapeOrder = 5, labelDrawingOrder = 6;
   static constexpr int shaderOrder = 7, itemFillOrder = 8, itemDrawingOrder = 9;
@@ -74,7 +45,6 @@ struct Layout {
   // Settings panel, in screen pixels.
   static constexpr Vector2 panelPos{0, -14}, panelSize{1600, 880};
   static inline const Color sectionColor = Color::Hex(0xF1ECFF);
-  static constexpr Color chipOnColor{73 / 255.f, 176 / 255.f, 1, 1};
   static inline const Color hintColor = palette::mutedText;
   static inline const Color offHintColor = palette::mutedText;
   static constexpr float chipCorner = 24;
@@ -110,7 +80,6 @@ struct Layout {
   static constexpr float swatchY = 20;
   static constexpr float ringSide = 106, rimSide = 86, swatchSide = 80, checkSide = 48;
   static inline const Color rimColor = Color::Hex(0xC3CAD6);
-  static inline const Color lightCheck = Color::Hex(0x3B3B58);
   static constexpr Vector2 colorNamePos{0, -52}, colorNameSize{112, 40};
   static constexpr int colorNameFont = 26;
   // Shapes.
@@ -136,6 +105,9 @@ struct Layout {
   static constexpr float levelX0 = -268, levelStep = 134;
   static constexpr Vector2 levelToggle{124, 88};
   static constexpr Vector2 startPos{0, -365};
+  static inline const SettingsPanelLayout settings{.boxPos = panelPos, .boxSize = panelSize, .title = "颜色和形状",
+                                                   .titlePos = titlePos, .titleSize = titleSize, .titleFont = titleFont,
+                                                   .titleColor = palette::purpleText, .startPos = startPos};
 
   // The alert over the panel when a choice is refused.
   static constexpr Vector2 alertBoxSize{920, 420};
@@ -149,8 +121,8 @@ struct Layout {
   static constexpr float completeApart = 200;
 };
 
-std::string ShapePicture(int code) { return "shapes/" + Layout::shapeFiles[code]; }
-std::string ShapeFill(int code) { return "shapes/" + Layout::shapeFiles[code] + "_fill"; }
+std::string ShapePicture(int code) { return "shapes/" + kTuning.shapeFiles[code]; }
+std::string ShapeFill(int code) { return "shapes/" + kTuning.shapeFiles[code] + "_fill"; }
 
 bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
@@ -190,13 +162,13 @@ Toggle* ColorChip(GameObject* parent, int code, Vector2 pos, bool on) {
   GameObject* g = GameObject::CreateUI("Color_" + std::to_string(code + 1), parent, pos, Layout::colorChip);
   auto* hit = g->AddComponent<Image>(Sprite{}, Color::clear());
   const Vector2 at{0, Layout::swatchY};
-  GameObject* ring = UiImage(g, "Checkmark", Sprite::Load("ui/circle"), at, Square(Layout::ringSide), Layout::chipOnColor);
+  GameObject* ring = UiImage(g, "Checkmark", Sprite::Load("ui/circle"), at, Square(Layout::ringSide), kTuning.chipOnColor);
   UiImage(g, "Rim", Sprite::Load("ui/circle"), at, Square(Layout::rimSide), Layout::rimColor);
-  UiImage(g, "Swatch", Sprite::Load("ui/circle"), at, Square(Layout::swatchSide), Layout::colors[code]);
-  bool light = Contains(Layout::lightColors, code);
+  UiImage(g, "Swatch", Sprite::Load("ui/circle"), at, Square(Layout::swatchSide), kTuning.colors[code]);
+  bool light = Contains(kTuning.lightColors, code);
   GameObject* check = UiImage(g, "Check", Sprite::Load("ui/check"), at, Square(Layout::checkSide),
-                              light ? Layout::lightCheck : Color::white());
-  MakeLabel(g, "Label", Layout::colorNames[code], Layout::colorNamePos, Layout::colorNameSize, Layout::colorNameFont,
+                              light ? kTuning.markDark : Color::white());
+  MakeLabel(g, "Label", kTuning.colorNames[code], Layout::colorNamePos, Layout::colorNameSize, Layout::colorNameFont,
             palette::ink);
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = hit;
@@ -211,18 +183,18 @@ Toggle* ColorChip(GameObject* parent, int code, Vector2 pos, bool on) {
 }
 
 // A shape toggle: a chip with the shape's picture and its name; blue while on.
-Toggle* ShapeChip(GameObject* parent, int code, Vector2 pos, bool on, Color textColor, Color textActiveColor) {
+Toggle* ShapeChip(GameObject* parent, int code, Vector2 pos, bool on) {
   GameObject* g = GameObject::CreateUI("Shape_" + std::to_string(code + 1), parent, pos, Layout::shapeChip);
   auto* chip = g->AddComponent<Image>(Sprite::Sliced("ui/rounded", Layout::chipCorner), Color::white());
   GameObject* fill = GameObject::CreateUI("Checkmark", g, {0, 0}, Layout::shapeChip);
   fill->Stretch();
-  auto* fillImg = fill->AddComponent<Image>(Sprite::Sliced("ui/rounded", Layout::chipCorner), Layout::chipOnColor);
+  auto* fillImg = fill->AddComponent<Image>(Sprite::Sliced("ui/rounded", Layout::chipCorner), kTuning.chipOnColor);
   fillImg->raycastTarget = false;
   UiImage(g, "Fill", Sprite::Load(ShapeFill(code)), Layout::shapePicturePos, Layout::shapePictureSize, Color::white());
   UiImage(g, "Picture", Sprite::Load(ShapePicture(code)), Layout::shapePicturePos, Layout::shapePictureSize,
           Color::white());
-  MakeBoldLabel(g, "Label", Layout::shapes[code], Layout::shapeNamePos, Layout::shapeNameSize, Layout::shapeNameFont,
-                on ? textActiveColor : textColor);
+  MakeBoldLabel(g, "Label", kTuning.shapes[code], Layout::shapeNamePos, Layout::shapeNameSize, Layout::shapeNameFont,
+                on ? kTuning.chipNameOnColor : kTuning.chipOnColor);
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = chip;
   t->graphic = fillImg;
@@ -273,7 +245,7 @@ GameObject* BuildBarrelTemplate() {
   Sprite2D(t, "Color", "ui/barrel", Layout::barrelSize, Layout::barrelOrder);
   // The label on the barrel's front: a white plate in a ring, the fitting item on it.
   Sprite2D(t, "Plate", "ui/circle", Layout::labelPlate, Layout::labelOrder, Color::white(), Layout::labelCentre);
-  GameObject* ring = Sprite2D(t, "Bolder", "ui/border", Layout::labelRing, Layout::labelOrder, Layout::blackBolderColor,
+  GameObject* ring = Sprite2D(t, "Bolder", "ui/border", Layout::labelRing, Layout::labelOrder, kTuning.blackBolderColor,
                               Layout::labelCentre);
   ring->GetComponent<SpriteRenderer>()->preserveAspect = false;
   GameObject* pos = GameObject::Create("PrefabPos", t);
@@ -292,6 +264,8 @@ struct Panel {
   GameObject* typeGroup;
   GameObject* colorGroup;
   GameObject* shapeGroup;
+  GameObject* colorItems, *colorChosen;  // the chips, and the choice so far under the title
+  GameObject* shapeItems, *shapeChosen;
   GameObject* countGroup;
   GameObject* levelGroup;
   Button* start;
@@ -302,9 +276,9 @@ void BuildTypeRow(Panel& p) {
   RowTitle(p.root, "TypeTitle", "配对方式", Layout::typeTitlePos, Layout::typeTitleSize);
   p.typeGroup = GameObject::CreateUI("TypeGroup", p.root, Layout::typeGroupPos, Layout::typeGroupSize);
   MakeToggle(p.typeGroup, "ColorType", "按颜色", Layout::colorTypePos, Layout::typeToggleSize, palette::blue,
-             Layout::types[0]);
+             kTuning.types[0]);
   MakeToggle(p.typeGroup, "ShapeType", "按形状", Layout::shapeTypePos, Layout::typeToggleSize, palette::blue,
-             Layout::types[1]);
+             kTuning.types[1]);
   MakeLabel(p.root, "TypeHint", "每种选两到四个", Layout::typeHintPos, Layout::typeHintSize, Layout::typeHintFont,
             Layout::hintColor);
 
@@ -326,62 +300,60 @@ void BuildColorSection(Panel& p) {
   GameObject* title = BuildSection(p.root, "ColorSection", "ColorGroup", Layout::colorSectionY,
                                    Layout::colorSectionHeight, Layout::colorTitleBoxHeight, &p.colorGroup);
   RowTitle(title, "Title", "选颜色", {0, Layout::colorTitleY}, Layout::sectionTitleSize);
-  GameObject* swatches =
+  GameObject* swatches = p.colorChosen =
       GameObject::CreateUI("Choose", title, {0, Layout::chosenColorsY}, {Layout::chosenWidth, Layout::chosenColorsHeight});
   for (int k = 0; k < Layout::chosenSlots; ++k)
     UiImage(swatches, "Choose_" + std::to_string(k + 1), Sprite::Load("ui/circle"),
             {Layout::chosenColorX0 + k * Layout::chosenColorStep, 0}, Square(Layout::chosenColorSide), Color::white());
-  GameObject* items =
+  GameObject* items = p.colorItems =
       GameObject::CreateUI("ChooseItem", p.colorGroup, Layout::chipsPos, {Layout::chipsWidth, Layout::colorChipsHeight});
-  for (int i = 0; i < (int)Layout::colors.size(); ++i)
-    ColorChip(items, i, {Layout::colorChipX0 + i * Layout::colorChipStep, 0}, Contains(Layout::startColors, i));
+  for (int i = 0; i < (int)kTuning.colors.size(); ++i)
+    ColorChip(items, i, {Layout::colorChipX0 + i * Layout::colorChipStep, 0}, Contains(kTuning.startColors, i));
 }
 
-void BuildShapeSection(Panel& p, const ColorSetUp& look) {
+void BuildShapeSection(Panel& p) {
   GameObject* title = BuildSection(p.root, "ShapeSection", "ShapeGroup", Layout::shapeSectionY,
                                    Layout::shapeSectionHeight, Layout::shapeTitleBoxHeight, &p.shapeGroup);
   RowTitle(title, "Title", "选形状", {0, Layout::shapeTitleY}, Layout::sectionTitleSize);
-  GameObject* names =
+  GameObject* names = p.shapeChosen =
       GameObject::CreateUI("Choose", title, {0, Layout::chosenShapesY}, {Layout::chosenWidth, Layout::chosenShapesHeight});
   for (int k = 0; k < Layout::chosenSlots; ++k)
     MakeBoldLabel(names, "Choose_" + std::to_string(k + 1), "",
                   {k % 2 ? Layout::chosenShapeX : -Layout::chosenShapeX,
                    k < 2 ? Layout::chosenShapeTopY : Layout::chosenShapeBottomY},
-                  Layout::chosenShapeSize, Layout::chosenShapeFont, Layout::chipOnColor);
-  GameObject* items =
+                  Layout::chosenShapeSize, Layout::chosenShapeFont, kTuning.chipOnColor);
+  GameObject* items = p.shapeItems =
       GameObject::CreateUI("ChooseItem", p.shapeGroup, Layout::chipsPos, {Layout::chipsWidth, Layout::shapeChipsHeight});
-  for (int i = 0; i < (int)Layout::shapes.size(); ++i)
-    ShapeChip(items, i, {Layout::shapeChipX0 + i * Layout::shapeChipStep, 0}, Contains(Layout::startShapes, i),
-              look.textColor, look.textActiveColor);
+  for (int i = 0; i < (int)kTuning.shapes.size(); ++i)
+    ShapeChip(items, i, {Layout::shapeChipX0 + i * Layout::shapeChipStep, 0}, Contains(kTuning.startShapes, i));
 }
 
 void BuildCountAndLevel(Panel& p) {
   RowTitle(p.root, "CountTitle", "数量", {Layout::countTitleX, Layout::numberRowY}, Layout::numberTitleSize);
   p.countGroup = MakeToggleGroup(p.root, "CountGroup", Layout::countGroupPos, Layout::countGroupSize);
-  for (int i = 0; i < (int)Layout::counts.size(); ++i)
-    MakeGroupToggle(p.countGroup, "Count_" + std::to_string(Layout::counts[i]), std::to_string(Layout::counts[i]),
+  for (int i = 0; i < (int)kTuning.counts.size(); ++i)
+    MakeGroupToggle(p.countGroup, "Count_" + std::to_string(kTuning.counts[i]), std::to_string(kTuning.counts[i]),
                     {Layout::countX0 + i * Layout::countStep, 0}, Layout::countToggle, palette::orange,
-                    Layout::counts[i] == Layout::startCount, true);
+                    kTuning.counts[i] == kTuning.startCount, true);
   RowTitle(p.root, "LevelTitle", "难度", {Layout::levelTitleX, Layout::numberRowY}, Layout::numberTitleSize);
   p.levelGroup = MakeToggleGroup(p.root, "LevelGroup", Layout::levelGroupPos, Layout::levelGroupSize);
-  for (int n = 1; n <= Layout::levels; ++n) {
+  for (int n = 1; n <= kTuning.levels; ++n) {
     Toggle* t = MakeGroupToggle(p.levelGroup, "Level_" + std::to_string(n), std::to_string(n),
                                 {Layout::levelX0 + (n - 1) * Layout::levelStep, 0}, Layout::levelToggle, palette::green,
-                                n == Layout::startLevel, true);
+                                n == kTuning.startLevel, true);
     t->gameObject()->AddComponent<CountControlElement>(n);
   }
 }
 
-Panel BuildSetUpPanel(GameObject* canvas, const ColorSetUp& look) {
+Panel BuildSetUpPanel(GameObject* canvas) {
   Panel p{};
-  p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
+  p.root = BuildSettingsBox(canvas, "SetUpPanel", Layout::settings).box;
   SayWhenShown(p.root);
-  MakeBoldLabel(p.root, "Title", "颜色和形状", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::purpleText);
   BuildTypeRow(p);
   BuildColorSection(p);
-  BuildShapeSection(p, look);
+  BuildShapeSection(p);
   BuildCountAndLevel(p);
-  p.start = MakeStartButton(p.root, "StartButton", Layout::startPos);
+  p.start = BuildSettingsStart(p.root, Layout::settings);
   return p;
 }
 
@@ -389,7 +361,8 @@ GameObject* BuildAlert(GameObject* canvas, ColorSetUp* setUp) {
   GameObject* alert = MakeBackdrop(canvas, "AlertUI");  // blocks the panel behind
   MakePanel(alert, "Box", {0, 0}, Layout::alertBoxSize, palette::paper);
   MakeBoldLabel(alert, "Icon", "!", Layout::alertIconPos, Layout::alertIconSize, Layout::alertIconFont, palette::orangeText);
-  MakeBoldLabel(alert, "Content", "", Layout::alertTextPos, Layout::alertTextSize, Layout::alertTextFont, palette::ink);
+  setUp->alertText = MakeBoldLabel(alert, "Content", "", Layout::alertTextPos, Layout::alertTextSize, Layout::alertTextFont,
+                                   palette::ink)->GetComponent<Text>();
   alert->SetActive(false);
   setUp->alertUI = alert;
   Ref<ColorSetUp> reader(setUp);
@@ -417,21 +390,16 @@ void BuildManager(ColorScene& s) {
   s.message = managerObj->AddComponent<MessageUI>();
   s.complete = managerObj->AddComponent<CompleteUI>();
 
-  m->colors = Layout::colors;
-  for (int i = 0; i < (int)Layout::colors.size(); ++i) m->marks.push_back(Sprite::Load("ui/mark_" + std::to_string(i)));
-  m->markDark = Layout::lightCheck;
-  m->shapes = Layout::shapes;
-  m->types = Layout::types;
-  m->typeChoose = Layout::types[0] ? (Layout::types[1] ? 2 : 0) : 1;
-  m->barrelPos = Layout::barrelPos;
-  for (int i = 0; i < (int)Layout::shapeFiles.size(); ++i) {
+  m->tuning = kTuning;
+  for (int i = 0; i < (int)kTuning.colors.size(); ++i) m->marks.push_back(Sprite::Load("ui/mark_" + std::to_string(i)));
+  m->types = kTuning.types;
+  m->typeChoose = kTuning.types[0] ? (kTuning.types[1] ? 2 : 0) : 1;
+  for (int i = 0; i < (int)kTuning.shapeFiles.size(); ++i) {
     m->imgShape.push_back(Sprite::Load(ShapePicture(i)));
     m->imgShapeBg.push_back(Sprite::Load(ShapeFill(i)));
   }
   m->whiteBolder = Sprite::Load("ui/border");
   m->blackBolder = Sprite::Load("ui/border");
-  m->whiteBolderColor = Color::white();
-  m->blackBolderColor = Layout::blackBolderColor;
   m->colorPrefab = BuildItemTemplate();
   m->shaderPrefab = BuildShaderTemplate();
   m->barrelPrefab = BuildBarrelTemplate();
@@ -444,10 +412,10 @@ void BuildWorld(ColorGameManager* m) {
   GameObject* world = GameObject::Create("GameWorld");
   m->barrelGroup = GameObject::Create("BarrelGroup", world);
   GameObject* player = GameObject::Create("PlayerGroup", world);
-  player->SetPosition(Layout::restPlace);
+  player->SetPosition(kTuning.restPlace);
   m->playerGroup = player;
   GameObject* shader = GameObject::Create("ShaderGroup", world);
-  shader->SetPosition(Layout::restPlace);
+  shader->SetPosition(kTuning.restPlace);
   m->shaderGroup = shader;
 }
 
@@ -490,12 +458,16 @@ void JudgeEveryChange(GameObject* parent, ColorSetUp* setUp, void (ColorSetUp::*
 }
 
 Panel BuildSettingsPanel(ColorScene& s) {
-  Panel panel = BuildSetUpPanel(s.canvas, *s.setUp);
+  Panel panel = BuildSetUpPanel(s.canvas);
   s.m->setUpPanel = panel.root;
   panel.root->AddComponent<CanvasGroup>();
   s.setUp->typeGroup = panel.typeGroup;
   s.setUp->colorGroup = panel.colorGroup;
   s.setUp->shapeGroup = panel.shapeGroup;
+  s.setUp->colorItems = panel.colorItems;
+  s.setUp->colorChosen = panel.colorChosen;
+  s.setUp->shapeItems = panel.shapeItems;
+  s.setUp->shapeChosen = panel.shapeChosen;
   s.setUp->countGroup = panel.countGroup;
   s.setUp->levelGroup = panel.levelGroup;
   panel.start->onClick.AddListener([] {
@@ -548,11 +520,11 @@ void BuildColorScene() {
   BuildColorCompletePanel(s);
   BuildAlert(s.canvas, s.setUp);
   JudgeEveryChange(panel.typeGroup, s.setUp, &ColorSetUp::TypeGroup);
-  JudgeEveryChange(panel.colorGroup->Find("ChooseItem"), s.setUp, &ColorSetUp::ChooseColor);
-  JudgeEveryChange(panel.shapeGroup->Find("ChooseItem"), s.setUp, &ColorSetUp::ChooseShape);
+  JudgeEveryChange(panel.colorItems, s.setUp, &ColorSetUp::ChooseColor);
+  JudgeEveryChange(panel.shapeItems, s.setUp, &ColorSetUp::ChooseShape);
   // The sections of the matching kinds that are off start hidden; the title boxes show the choice.
-  panel.colorGroup->parent()->SetActive(Layout::types[0]);
-  panel.shapeGroup->parent()->SetActive(Layout::types[1]);
+  panel.colorGroup->parent()->SetActive(kTuning.types[0]);
+  panel.shapeGroup->parent()->SetActive(kTuning.types[1]);
 }
 
 }  // namespace sprout

@@ -6,19 +6,6 @@
 namespace sprout {
 
 namespace {
-constexpr float kPickRange = 0.6f;  // half-size of the square in which a press picks a card up
-constexpr int kRestBackground = 4, kRestImage = 5;
-constexpr int kHeldBackground = 7, kHeldImage = 8;
-constexpr float kHeldScale = 1.2f;
-
-void PlayOnce(const AudioClip& clip) {
-  if (clip.empty()) return;
-  Camera* cam = Camera::main();
-  AudioSource::PlayClipAtPoint(clip, cam ? cam->position : Vector3{});
-}
-void PlayRandom(std::vector<AudioClip> CommonAudio::*array) {
-  if (CommonAudio* audio = CommonAudio::instance()) PlayRandomClip(audio->*array);
-}
 SpriteRenderer* RendererAt(GameObject* card, const char* child) {
   GameObject* c = card ? card->Find(child) : nullptr;
   return c ? c->GetComponent<SpriteRenderer>() : nullptr;
@@ -35,7 +22,8 @@ void FindCardDisplay::ShowCard() {
   }
   ShowPicture(Random::Range(0, 3));
   if (card->type == "Num" || card->type == "Word")
-    if (GameObject* img = cardImg.Get()) img->SetLocalScale({1.2f, 1.2f, 0});
+    if (FindGameManager* m = FindGameManager::instance())
+      if (GameObject* img = cardImg.Get()) img->SetLocalScale({m->tuning.glyphScale, m->tuning.glyphScale, 0});
 }
 
 void FindCardDisplay::ShowPicture(int r) {
@@ -64,11 +52,6 @@ void FindCardDisplay::Update() {
 
 // ---------------------------------------------------------------- dragging
 
-bool FindCardControl::IsUnder(Vector2 point) const {
-  Vector3 p = gameObject()->position();
-  return std::fabs(p.x - point.x) < kPickRange && std::fabs(p.y - point.y) < kPickRange;
-}
-
 void FindCardControl::SetOrders(int background, int image) {
   if (SpriteRenderer* b = RendererAt(gameObject(), "Background")) b->sortingOrder = background;
   if (SpriteRenderer* i = RendererAt(gameObject(), "Image")) i->sortingOrder = image;
@@ -78,14 +61,14 @@ void FindCardControl::ShowFinger() {
   FindGameManager* m = FindGameManager::instance();
   if (!m || !m->finger || !m->fingerEnd) return;
   DOTween::Kill(m->finger.Get());
-  DOMove(m->finger.Get(), m->fingerEnd->position(), 0.3f);
+  DOMove(m->finger.Get(), m->fingerEnd->position(), m->tuning.fingerTime);
 }
 
 void FindCardControl::HideFinger() {
   FindGameManager* m = FindGameManager::instance();
   if (!m || !m->finger || !m->fingerStart) return;
   DOTween::Kill(m->finger.Get());
-  DOMove(m->finger.Get(), m->fingerStart->position(), 0.3f);
+  DOMove(m->finger.Get(), m->fingerStart->position(), m->tuning.fingerTime);
 }
 
 void FindCardControl::PickUp() {
@@ -95,9 +78,9 @@ void FindCardControl::PickUp() {
   PlayPickUp();
   // A card caught while it still flies back must follow the pointer, not its old tween.
   DOTween::Kill(gameObject());
-  gameObject()->SetLocalScale({kHeldScale, kHeldScale, 1});
+  gameObject()->SetLocalScale({m->tuning.heldScale, m->tuning.heldScale, 1});
   if (FindCardDisplay* d = GetComponent<FindCardDisplay>()) m->currentName = d->name;
-  SetOrders(kHeldBackground, kHeldImage);
+  SetOrders(m->tuning.heldBackgroundOrder, m->tuning.heldImageOrder);
   ShowFinger();
 }
 
@@ -106,31 +89,25 @@ void FindCardControl::Drop() {
   if (!m) return;
   if (m->isTouch) PlayDrop();  // every card drops on a release; the sound is the held one's
   m->isTouch = false;
-  DOScale(gameObject(), Vector3{1, 1, 1}, 0.2f);
+  DOScale(gameObject(), Vector3{1, 1, 1}, m->tuning.backToSizeTime);
   Vector2 home{};
   if (FindCardDisplay* d = GetComponent<FindCardDisplay>()) home = d->startPos;
-  DOMove(gameObject(), {home.x, home.y, 0}, 0.3f);
-  SetOrders(kRestBackground, kRestImage);
+  DOMove(gameObject(), {home.x, home.y, 0}, m->tuning.flyHomeTime);
+  SetOrders(m->tuning.restBackgroundOrder, m->tuning.restImageOrder);
   HideFinger();
 }
 
 void FindCardControl::Follow(Vector2 point) { gameObject()->SetPosition({point.x, point.y, 0}); }
 
-void FindCardControl::Update() {
-  FindGameManager* m = FindGameManager::instance();
-  if (!m) return;
-  FindCardDisplay* d = GetComponent<FindCardDisplay>();
-  const std::string myName = d ? d->name : std::string();
+void FindCardControl::OnPointerDown(PointerEventData&) { PickUp(); }
 
-  for (const PointerRecord& p : Pointer::All()) {
-    Vector2 at{p.worldPosition.x, p.worldPosition.y};
-    // A press on a panel or button is the widget's, not a pick-up of the card behind it.
-    if (p.pressed && IsUnder(at) && !p.overWidget) PickUp();
-    // A finger carries the card as it moves; the mouse holds it under the pointer.
-    if ((p.isTouch() ? p.moved : p.held) && IsUnder(at) && myName == m->currentName) Follow(at);
-    if (p.released) Drop();
-  }
+void FindCardControl::OnDrag(PointerEventData& e) {
+  FindGameManager* m = FindGameManager::instance();
+  FindCardDisplay* d = GetComponent<FindCardDisplay>();
+  if (m && d && d->name == m->currentName) Follow({e.worldPosition.x, e.worldPosition.y});
 }
+
+void FindCardControl::OnPointerUp(PointerEventData&) { Drop(); }
 
 // ---------------------------------------------------------------- judging
 
@@ -147,14 +124,14 @@ void FindFingerControl::OnTriggerEnter2D(Collider2D* other) {
       Debug::Log("找一找: 这一轮已经找到了");
       return;
     }
-    Answered(target->type, std::to_string(target->id), true, m->level, m->isTips && m->btnTimes < 3);
+    Answered(target->type, std::to_string(target->id), true, m->level, m->isTips && m->btnTimes < m->tuning.tipsPresses);
     Celebrate(obj);
     return;
   }
-  if (target) Answered(target->type, std::to_string(target->id), false, m->level, m->isTips && m->btnTimes < 3);
+  if (target) Answered(target->type, std::to_string(target->id), false, m->level, m->isTips && m->btnTimes < m->tuning.tipsPresses);
   m->wrong += 1;
   m->SetWrongText();
-  PlayRandom(&CommonAudio::audioWrongs);
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioWrongs);
   Debug::Log("错了");
 }
 
@@ -162,14 +139,16 @@ void FindFingerControl::Celebrate(GameObject* card) {
   FindGameManager* m = FindGameManager::instance();
   if (!m) return;
   m->isCelebrate = true;
-  if (GameObject* tips = m->btnTips.Get()) tips->SetActive(false);
+  if (Button* tips = m->btnTips.Get()) tips->gameObject()->SetActive(false);
   m->isPlay = false;
-  PlayRandom(&CommonAudio::audioGreats);
+  if (CommonAudio* a = CommonAudio::instance()) PlayRandomClip(a->audioGreats);
   PlayCheer();
 
+  // The card is the game's now: the child's hold ends here, not with a release it no longer gets.
+  m->isTouch = false;
   if (FindCardControl* control = card->GetComponent<FindCardControl>()) {
     control->SetEnabled(false);
-    control->SetOrders(kHeldBackground, kHeldImage);
+    control->SetOrders(m->tuning.heldBackgroundOrder, m->tuning.heldImageOrder);
   }
   if (Rigidbody2D* body = card->GetComponent<Rigidbody2D>()) Destroy(body);
   DOTween::Kill(card);
@@ -177,25 +156,26 @@ void FindFingerControl::Celebrate(GameObject* card) {
   if (GameObject* group = m->cardGroup.Get()) {
     for (int i = 0; i < group->childCount(); ++i) {
       GameObject* other = group->GetChild(i);
-      if (SpriteRenderer* b = RendererAt(other, "Background")) DOFade(b, 0, 0.5f);
-      if (SpriteRenderer* im = RendererAt(other, "Image")) DOFade(im, 0, 0.5f);
+      if (SpriteRenderer* b = RendererAt(other, "Background")) DOFade(b, 0, m->tuning.fadeOthersTime);
+      if (SpriteRenderer* im = RendererAt(other, "Image")) DOFade(im, 0, m->tuning.fadeOthersTime);
     }
   }
 
   Ref<FindFingerControl> self(this);
   Ref<FindGameManager> manager(m);
+  const FindTuning& t = m->tuning;
   Sequence s;
-  s.AppendInterval(0.3f);
-  s.Append(DOMove(card, {0, 0, 0}, 0.5f));
-  s.Join(DOScale(card, Vector3{2.5f, 2.5f, 1}, 0.5f));
-  s.Append(DOPunchScale(card, {1.05f, 1.05f, 0}, 0.5f, 2, 0.1f));
-  s.AppendInterval(1);
+  s.AppendInterval(t.celebrateWait);
+  s.Append(DOMove(card, {0, 0, 0}, t.toCentreTime));
+  s.Join(DOScale(card, Vector3{t.celebrateScale, t.celebrateScale, 1}, t.toCentreTime));
+  s.Append(DOPunchScale(card, t.punch, t.punchTime, t.punchVibrato, t.punchElasticity));
+  s.AppendInterval(t.beforeName);
   s.AppendCallback([self] {
     if (FindFingerControl* f = self.Get())
-      if (FindCardDisplay* d = f->GetComponent<FindCardDisplay>()) PlayOnce(d->cnAudio);
+      if (FindCardDisplay* d = f->GetComponent<FindCardDisplay>()) PlayClip(d->cnAudio);
   });
-  s.AppendInterval(1);
-  s.Append(DOMove(card, {0, -10, 0}, 0.5f));
+  s.AppendInterval(t.afterName);
+  s.Append(DOMove(card, t.leaveTo, t.leaveTime));
   // The timeline has no owner: a new game that cleared this card must not be advanced by it.
   Ref<GameObject> cardRef(card);
   s.AppendCallback([manager, cardRef] {

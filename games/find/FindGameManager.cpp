@@ -6,17 +6,6 @@
 
 namespace sprout {
 
-namespace {
-void PlayOnce(const AudioClip& clip) {
-  if (clip.empty()) return;
-  Camera* cam = Camera::main();
-  AudioSource::PlayClipAtPoint(clip, cam ? cam->position : Vector3{});
-}
-void PlayRandom(std::vector<AudioClip> CommonAudio::*array) {
-  if (CommonAudio* audio = CommonAudio::instance()) PlayRandomClip(audio->*array);
-}
-}  // namespace
-
 void FindGameManager::Awake() {
   instance_ = this;
   Input::SetMultiTouchEnabled(false);
@@ -24,11 +13,11 @@ void FindGameManager::Awake() {
 
 int FindGameManager::MaxLayoutCount() const {
   int n = 1;
-  while (LayoutStart(n + 1) + (n + 1) <= (int)cardPos.size()) ++n;
+  while (LayoutStart(n + 1) + (n + 1) <= (int)tuning.cardPos.size()) ++n;
   return n;
 }
 
-int FindGameManager::LevelDegree() const { return DegreeAt(levelDegree, level); }
+int FindGameManager::LevelDegree() const { return DegreeAt(tuning.levelDegree, level); }
 
 CardPtr FindGameManager::CurrentTarget() const {
   if (playerIndex < 0 || playerIndex >= (int)cardData.size()) return nullptr;
@@ -54,7 +43,7 @@ bool FindGameManager::GameStart() {
     return false;
   }
   std::vector<CardPtr> cards = data->GetCardsByType(type);
-  int targets = type == "All" ? std::min(30, (int)cards.size()) : (int)cards.size();
+  int targets = type == "All" ? std::min(tuning.mostTargetsOfAll, (int)cards.size()) : (int)cards.size();
   if (targets < 1) {
     Debug::Log("找一找: 类型 " + type + " 没有卡片, 请换一个类型");
     return false;
@@ -72,8 +61,8 @@ bool FindGameManager::GameStart() {
     Debug::Log("找一找: 位置表只够 " + std::to_string(maxLayout) + " 张卡片, 数量改为 " + std::to_string(maxLayout));
     n = maxLayout;
   }
-  if (lv < 1 || lv > (int)levelDegree.size()) {
-    int fixed = std::clamp(lv, 1, (int)levelDegree.size());
+  if (lv < 1 || lv > (int)tuning.levelDegree.size()) {
+    int fixed = std::clamp(lv, 1, (int)tuning.levelDegree.size());
     Debug::Log("找一找: 难度 " + std::to_string(lv) + " 超出范围, 改为 " + std::to_string(fixed));
     lv = fixed;
   }
@@ -140,7 +129,7 @@ void FindGameManager::SetCurrentCardPos() {
   int first = LayoutStart(count);
   for (int i = 0; i < count; ++i) {
     int at = i + first;
-    cardCurrentPos.push_back(at >= 0 && at < (int)cardPos.size() ? cardPos[at] : Vector2{});
+    cardCurrentPos.push_back(at >= 0 && at < (int)tuning.cardPos.size() ? tuning.cardPos[at] : Vector2{});
   }
 }
 
@@ -164,16 +153,16 @@ void FindGameManager::CreateCardGroup() {
     index = std::clamp(index, 0, s - 1);
     CreateCard(source[index], cardCurrentPos[perm[k]], cardGroup.Get());
   }
-  if (GameObject* tipsObj = btnTips.Get()) {
+  if (Button* tips = btnTips.Get()) {
     if (isTips) {
-      tipsObj->SetActive(true);
-      if (Button* b = tipsObj->GetComponent<Button>()) b->interactable = true;
-      btnTimes = 3;
+      tips->gameObject()->SetActive(true);
+      tips->interactable = true;
+      btnTimes = tuning.tipsPresses;
     } else {
-      tipsObj->SetActive(false);
+      tips->gameObject()->SetActive(false);
     }
   }
-  StartCoroutine("DelayPlayAudio", DelayPlayAudio(0.5f));
+  StartCoroutine("DelayPlayAudio", DelayPlayAudio(tuning.firstNameDelay));
 }
 
 GameObject* FindGameManager::CreateCard(CardPtr _card, Vector2 _pos, GameObject* _parent) {
@@ -186,20 +175,18 @@ GameObject* FindGameManager::CreateCard(CardPtr _card, Vector2 _pos, GameObject*
     display->card = std::move(_card);
     display->startPos = _pos;
   }
-  card->SetLocalScale({zoom.x, zoom.y, 1});
+  card->SetLocalScale({tuning.heldScale, tuning.heldScale, 1});
   card->SetPosition({_pos.x, _pos.y, 0});
-  DOScale(card, Vector3{1, 1, 1}, 0.5f);
+  DOScale(card, Vector3{1, 1, 1}, tuning.settleTime);
   return card;
 }
 
 void FindGameManager::DestroyCardGroup() {
-  if (GameObject* g = cardGroup.Get())
-    for (int i = 0; i < g->childCount(); ++i) Destroy(g->GetChild(i));
+  if (GameObject* g = cardGroup.Get()) g->DestroyChildren();
 }
 
 void FindGameManager::DestroyPlayerGroup() {
-  if (GameObject* g = playerGroup.Get())
-    for (int i = 0; i < g->childCount(); ++i) Destroy(g->GetChild(i));
+  if (GameObject* g = playerGroup.Get()) g->DestroyChildren();
 }
 
 void FindGameManager::SetWrongText() { FrameSetWrong(*this, GetComponent<MessageUI>()); }
@@ -210,7 +197,7 @@ void FindGameManager::PlayTargetName() {
   for (int i = 0; i < g->childCount(); ++i) {
     GameObject* child = g->GetChild(i);
     if (!child || child->destroyed()) continue;
-    if (FindCardDisplay* d = child->GetComponent<FindCardDisplay>()) PlayOnce(d->cnAudio);
+    if (FindCardDisplay* d = child->GetComponent<FindCardDisplay>()) PlayClip(d->cnAudio);
     ShowTargetPicture(child);
     return;
   }
@@ -221,9 +208,8 @@ void FindGameManager::ShowTargetPicture(GameObject* targetCard) {
   if (!box) return;
   GameObject* face = targetCard ? targetCard->Find("Image") : nullptr;
   SpriteRenderer* sr = face ? face->GetComponent<SpriteRenderer>() : nullptr;
-  GameObject* inner = box->Find("Image");
-  Image* img = inner ? inner->GetComponent<Image>() : nullptr;
-  if (!sr || !img || level >= listenOnlyFrom) {
+  Image* img = targetPictureImage.Get();
+  if (!sr || !img || level >= tuning.listenOnlyFrom) {
     box->SetActive(false);
     return;
   }
@@ -246,10 +232,10 @@ void FindGameManager::Update() {
     return;
   }
   durationPlay += Time::deltaTime();
-  if (durationPlay > 10) {
+  if (durationPlay > tuning.hurryUpAfter) {
     durationPlay = 0;
     PlayHurryUp();
-    StartCoroutine("DelayPlayAudio", DelayPlayAudio(4));
+    StartCoroutine("DelayPlayAudio", DelayPlayAudio(tuning.nameAgainAfter));
   }
 }
 
@@ -269,10 +255,10 @@ void FindGameManager::NextCardGroup() {
 }
 
 Routine FindGameManager::GameComplete() {
-  co_await WaitForSeconds(0.5f);
+  co_await WaitForSeconds(tuning.completeWait);
   const int t = LevelDegree();
   FrameClose(*this, GetComponent<MessageUI>(), GetComponent<CompleteUI>(),
-             StarLimits::TimeAndWrong((float)(t * total * 3), (float)t),
+             StarLimits::TimeAndWrong((float)(t * total * tuning.starSecondsPerDegree), (float)t),
              {.type = gameType,
               .count = count,
               .switches = SwitchText({{"sequence", isSeq}, {"confound", isCon}, {"tips", isTips}})});
@@ -283,19 +269,19 @@ void FindBtnControl::OnClickBtn() {
   if (!m) return;
   m->btnTimes -= 1;
   if (m->btnTimes <= 0) {
-    if (GameObject* b = m->btnTips.Get()) b->SetActive(false);
+    if (Button* b = m->btnTips.Get()) b->gameObject()->SetActive(false);
   }
   m->PlayTargetName();
-  if (GameObject* b = m->btnTips.Get())
-    if (Button* button = b->GetComponent<Button>()) button->interactable = false;
+  if (Button* b = m->btnTips.Get()) b->interactable = false;
   StartCoroutine("DelayClickBtn", DelayClickBtn());
 }
 
 Routine FindBtnControl::DelayClickBtn() {
-  co_await WaitForSeconds(1);
-  if (FindGameManager* m = FindGameManager::instance())
-    if (GameObject* b = m->btnTips.Get())
-      if (Button* button = b->GetComponent<Button>()) button->interactable = true;
+  FindGameManager* m = FindGameManager::instance();
+  if (!m) co_return;
+  co_await WaitForSeconds(m->tuning.tipsPause);
+  if ((m = FindGameManager::instance()))
+    if (Button* b = m->btnTips.Get()) b->interactable = true;
 }
 
 void FindHud::Update() {
@@ -309,7 +295,7 @@ void FindHud::Update() {
   if (setPanel && setPanel->activeSelf()) {
     if (MessageUI* msg = m->GetComponent<MessageUI>())
       if (msg->messageUI && msg->messageUI->activeSelf()) msg->isShowMessageUI(false);
-    if (m->btnTips && m->btnTips->activeSelf()) m->btnTips->SetActive(false);
+    if (Button* tips = m->btnTips.Get(); tips && tips->gameObject()->activeSelf()) tips->gameObject()->SetActive(false);
   }
 }
 

@@ -10,38 +10,15 @@ namespace sprout {
 
 namespace {
 
-// Everything a designer would tune in this scene.
+// The game's tuning, which the manager gets too.
+const FindTuning kTuning{};
+
+// Everything else a designer would tune in this scene.
 struct Layout {
-  // Card centres in world units for every board size, one layout after another: the layout
-  // of n cards starts at entry n(n-1)/2 - 1. The board keeps left of the finger and below the bar.
-  static inline const std::vector<Vector2> cardPos = {
-      // 2 cards
-      {-3.3f, -0.4f}, {0.5f, -0.4f},
-      // 3 cards
-      {-4.6f, 0.0f}, {-1.4f, -0.8f}, {1.8f, 0.0f},
-      // 4 cards
-      {-3.1f, 1.0f}, {0.3f, 1.0f}, {-3.1f, -1.6f}, {0.3f, -1.6f},
-      // 5 cards
-      {-4.6f, 1.0f}, {-1.4f, 1.0f}, {1.8f, 1.0f}, {-3.0f, -1.6f}, {0.2f, -1.6f},
-      // 6 cards
-      {-4.6f, 1.0f}, {-1.4f, 1.0f}, {1.8f, 1.0f}, {-4.6f, -1.6f}, {-1.4f, -1.6f}, {1.8f, -1.6f},
-      // 7 cards
-      {-5.6f, 1.0f}, {-2.5f, 1.0f}, {0.6f, 1.0f}, {3.7f, 1.0f}, {-4.1f, -1.6f}, {-1.0f, -1.6f}, {2.1f, -1.6f},
-      // 8 cards
-      {-5.6f, 1.0f}, {-2.5f, 1.0f}, {0.6f, 1.0f}, {3.7f, 1.0f},
-      {-5.6f, -1.6f}, {-2.5f, -1.6f}, {0.6f, -1.6f}, {3.7f, -1.6f},
-      // 9 cards
-      {-4.6f, 2.0f}, {-1.4f, 2.0f}, {1.8f, 2.0f}, {-4.6f, -0.4f}, {-1.4f, -0.4f}, {1.8f, -0.4f},
-      {-4.6f, -2.8f}, {-1.4f, -2.8f}, {1.8f, -2.8f},
-      // 10 cards
-      {-6.3f, 1.0f}, {-3.8f, 1.0f}, {-1.3f, 1.0f}, {1.2f, 1.0f}, {3.7f, 1.0f},
-      {-6.3f, -1.6f}, {-3.8f, -1.6f}, {-1.3f, -1.6f}, {1.2f, -1.6f}, {3.7f, -1.6f},
-  };
   // The card (world units).
   static constexpr Vector2 cardSize{1.5f, 1.5f};      // the card picture, shadow included
   static constexpr Vector2 pictureSize{1.1f, 1.1f};
-  static constexpr Vector2 cardCollider{1.2f, 1.2f};
-  static constexpr int cardOrder = 4, pictureOrder = 5;
+  static constexpr Vector2 cardCollider{1.2f, 1.2f};  // also where a press picks the card up
   // The finger: off screen to the right at rest, in view beside the board while a card is held.
   static constexpr Vector3 fingerStart{11.8f, -0.6f, 0};
   static constexpr Vector3 fingerEnd{7.3f, -0.6f, 0};
@@ -81,6 +58,10 @@ struct Layout {
   static constexpr Vector2 hintPos{0, -228}, hintSize{1200, 50};
   static constexpr int hintFont = 32;
   static constexpr Vector2 startPos{0, -345};
+  static inline const SettingsPanelLayout settings{.boxPos = panelPos, .boxSize = panelSize, .title = "找一找",
+                                                   .titlePos = titlePos, .titleSize = titleSize, .titleFont = titleFont,
+                                                   .titleColor = palette::orangeText, .labelX = labelX,
+                                                   .labelSize = labelSize, .labelFont = labelFont, .startPos = startPos};
   static constexpr int minCount = 2, maxCount = 10, levels = 5;
   static constexpr int defaultCount = 4;
   static constexpr int defaultLevel = 1;
@@ -105,8 +86,7 @@ const char* const kSwitchNames[] = {"Sequence", "Confound", "Tips"};
 const char* const kSwitchLabels[] = {"随机顺序", "混合干扰", "提示按钮"};
 
 GameObject* RowLabel(GameObject* panel, const std::string& name, const std::string& text, float y) {
-  return MakeBoldLabel(panel, name, text, {Layout::labelX, y}, Layout::labelSize, Layout::labelFont, palette::ink,
-                       TextAnchor::MiddleLeft);
+  return BuildRowLabel(panel, Layout::settings, name, text, y)->gameObject();
 }
 
 // The x of the toggle in column col of a row of toggles of the given width and step.
@@ -117,9 +97,9 @@ GameObject* MakeCardTemplate() {
   t->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
   t->AddComponent<BoxCollider2D>(Layout::cardCollider, true);
   GameObject* bg = GameObject::Create("Background", t);
-  bg->AddComponent<SpriteRenderer>(Sprite::Load("ui/card_front"), Layout::cardSize, Layout::cardOrder);
+  bg->AddComponent<SpriteRenderer>(Sprite::Load("ui/card_front"), Layout::cardSize, kTuning.restBackgroundOrder);
   GameObject* img = GameObject::Create("Image", t);
-  auto* sr = img->AddComponent<SpriteRenderer>(Sprite{}, Layout::pictureSize, Layout::pictureOrder);
+  auto* sr = img->AddComponent<SpriteRenderer>(Sprite{}, Layout::pictureSize, kTuning.restImageOrder);
   sr->preserveAspect = true;
   auto* display = t->AddComponent<FindCardDisplay>();
   display->cardImg = img;
@@ -184,7 +164,7 @@ void BuildBoard(FindGameManager* manager) {
   manager->cardPrefab = MakeCardTemplate();
   manager->cardGroup = cardGroup;
   manager->playerGroup = playerGroup;
-  manager->cardPos = Layout::cardPos;
+  manager->tuning = kTuning;
   manager->fingerStart = fingerStart;
   manager->fingerEnd = fingerEnd;
   manager->finger = finger;
@@ -197,7 +177,7 @@ void BuildGameButtons(FindScene& s) {
   auto* btnControl = tips->gameObject()->AddComponent<FindBtnControl>();
   tips->onClick.AddPersistentNoArgs(btnControl, &FindBtnControl::OnClickBtn);
   tips->gameObject()->SetActive(false);
-  s.manager->btnTips = tips->gameObject();
+  s.manager->btnTips = tips;
 
   s.pause = MakeCornerButton(s.canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                              palette::blue);
@@ -231,7 +211,9 @@ void BuildTargetPicture(FindScene& s) {
   GameObject* box = MakePanel(s.messageUI->messageUI, "TargetPicture", Layout::targetPicturePos, Layout::targetPictureSize,
                               Color::white());
   GameObject* img = GameObject::CreateUI("Image", box, {0, 0}, Layout::targetPictureInner);
-  img->AddComponent<Image>()->preserveAspect = true;
+  Image* picture = img->AddComponent<Image>();
+  picture->preserveAspect = true;
+  s.manager->targetPictureImage = picture;
   box->SetActive(false);
   s.manager->targetPicture = box;
 }
@@ -239,8 +221,7 @@ void BuildTargetPicture(FindScene& s) {
 void BuildSettingsPanel(FindScene& s) {
   s.setPanel = MakeBackdrop(s.canvas, "SetPanel", Layout::setPanelBackdrop);
   SayWhenShown(s.setPanel);
-  GameObject* panel = s.panel = MakePanel(s.setPanel, "Panel", Layout::panelPos, Layout::panelSize);
-  MakeBoldLabel(panel, "Title", "找一找", Layout::titlePos, Layout::titleSize, Layout::titleFont, palette::orangeText);
+  GameObject* panel = s.panel = BuildSettingsBox(s.setPanel, "Panel", Layout::settings).box;
 
   RowLabel(panel, "TypeTitle", "内容", Layout::rowType1);
   GameObject* typeGroup = MakeToggleGroup(panel, "TypeGroup", {0, 0}, Layout::panelSize);
@@ -305,7 +286,7 @@ void BuildPanelButtons(FindScene& s) {
     if (GameObject* g = setPanelRef.Get()) g->SetActive(false);
     if (GameObject* g = pausePanelRef.Get()) g->SetActive(false);
   };
-  Button* startButton = MakeStartButton(s.panel, "StartButton", Layout::startPos, start);
+  Button* startButton = BuildSettingsStart(s.panel, Layout::settings, start);
   RestartFromPause({s.pausePanel, s.continueButton, s.restartButton, s.settingsButton}, startButton);
   UseAdaptiveLevel(s.setUp->levelGroup.Get(), "FindGame", s.setUp->typeGroup.Get(), start);
 

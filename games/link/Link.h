@@ -43,9 +43,13 @@ class CardLinkControl : public Behaviour<CardLinkControl> {
   Vector2 zoom{1.2f, 1.2f};
   float time = 0;
   CardPos cardPosition = CardPos::One;
+  Ref<GameObject> liftMark, rightMark;  // where a line may start or end on this card
 
   bool HandlesPointer() const override { return true; }
+  // The line follows the pointer that pressed this card, through the engine's drag hooks.
+  bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
   void Update() override;
 
@@ -74,22 +78,28 @@ class Line : public Behaviour<Line> {
   void SetLineWidth(float width);
 };
 
-// Creates the lines under its own object and extends the one being drawn.
-class LineDrawer : public Behaviour<LineDrawer> {
+// How the lines look, with their defaults (the drawer is one).
+struct LineLook {
+  ColorGradient lineColor{Color::Hex(0xFF8A3D), Color::Hex(0xE94F9B)};
+  float linePointMinDistance = 0.06f;  // world units between points
+  float lineWidth = 0.14f;             // world units
+};
+
+// Creates the lines under its own object and extends the one being drawn with the points the
+// pressed card's hooks hand it: the press, each move of the drag, and the release when the
+// judgement keeps the line.
+class LineDrawer : public Behaviour<LineDrawer>, public LineLook {
  public:
   inline static Ref<LineDrawer> instance_;
   static LineDrawer* instance() { return instance_.Get(); }
   Ref<GameObject> linePrefab;
-  ColorGradient lineColor;
-  float linePointMinDistance = 0.1f;
-  float lineWidth = 0.1f;
   Ref<Line> currentLine;
   Camera* cam = nullptr;  // the main camera lives outside the scene tree
   void Awake() override;
   void Start() override;
   void Update() override;
   void BeginDraw();
-  void Draw();
+  void Draw(Vector2 screen);  // the point of the pointer that draws, screen pixels
   void EndDraw();
 };
 
@@ -136,7 +146,25 @@ class LinkPanel : public Behaviour<LinkPanel> {
   bool shown() const;
 };
 
-class LinkGameManager : public Behaviour<LinkGameManager>, public GameFrameState {
+// How a Link game plays and where its groups lie, with the defaults (the manager is one, as it
+// is a GameFrameState, so the fields keep their names on it).
+struct LinkTuning {
+  std::vector<int> levelDegree{8, 6, 5, 3, 2};  // per level: the star limits' base
+  float groupY = -0.28f;    // world y of a resting group
+  float rowSpacing = 290;   // pixels between rows
+  float columnGap2 = 520, columnGap3 = 330;  // pixels between the cards of a row
+  float slideTime = 1;      // a group slides out and the next in over this long
+  float repressGuard = 1;   // a card takes a new press only this long after its last
+  float pulseStep = 0.2f;   // a pressed card grows to its zoom and back, each over this long
+  float flashStep = 0.2f;   // a wrong card turns red, stays, turns back, each this long
+  // A wrong card shudders as it flashes red: the shake tells it without its colour.
+  Vector3 wrongShudder{-0.14f, -0.14f, 0};
+  float wrongShudderTime = 0.45f;
+  int wrongShudderVibrato = 6;
+  float menuButtonsApart = 190;  // start and continue either side of the middle while paused
+};
+
+class LinkGameManager : public Behaviour<LinkGameManager>, public GameFrameState, public LinkTuning {
  public:
   inline static Ref<LinkGameManager> instance_;
   static LinkGameManager* instance() { return instance_.Get(); }
@@ -148,14 +176,8 @@ class LinkGameManager : public Behaviour<LinkGameManager>, public GameFrameState
   int screenX = 0, screenY = 0;
   int everyGroupCountMax = 6;
   int everyGroupCurrentCount = 0;
-  std::vector<int> levelDegree{8, 6, 5, 3, 2};
   std::vector<CardPtr> cardData;
 
-  // Scene data for placing rows and groups (world y of a group, pixel spacing of rows).
-  float groupY = -0.28f;
-  float rowSpacing = 290;
-  float columnGap2 = 520, columnGap3 = 330;  // pixels between the cards of a row
-  float slideTime = 1;
   // A group is on its way in: cards take no presses until it rests.
   bool isGroupMoving = false;
 

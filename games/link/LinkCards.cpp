@@ -4,10 +4,12 @@
 namespace sprout {
 
 namespace {
-// A wrong card shudders as it flashes red: the shake tells it without its colour.
-constexpr Vector3 kWrongShudder{-0.14f, -0.14f, 0};
-constexpr float kWrongShudderTime = 0.45f;
-constexpr int kWrongShudderVibrato = 6;
+// The tuning of the game under way, or the defaults when there is none.
+const LinkTuning& Tuning() {
+  static const LinkTuning defaults;
+  LinkGameManager* m = LinkGameManager::instance();
+  return m ? *m : defaults;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- pointer
@@ -50,15 +52,24 @@ void CardLinkControl::OnPointerDown(PointerEventData& e) {
 
   // No other tween of the card is stopped: a red flash still running must end white.
   Sequence pulse;
-  pulse.Append(DOScale(gameObject(), Vector3{zoom.x, zoom.y, 1}, 0.2f)).Append(DOScale(gameObject(), Vector3{1, 1, 1}, 0.2f));
+  const float step = Tuning().pulseStep;
+  pulse.Append(DOScale(gameObject(), Vector3{zoom.x, zoom.y, 1}, step)).Append(DOScale(gameObject(), Vector3{1, 1, 1}, step));
 
-  if (auto* drawer = LineDrawer::instance()) drawer->BeginDraw();
+  if (auto* drawer = LineDrawer::instance()) {
+    drawer->BeginDraw();
+    drawer->Draw(e.position);  // the line starts under the pointer at once
+  }
   auto* linkLine = LinkLine::instance();
   if (GameObject* picked = LinkPointer::PickCard(e.pointerId)) {
     if (linkLine) linkLine->startCard = picked;
   } else if (linkLine) {
     linkLine->DestoryLine();
   }
+}
+
+void CardLinkControl::OnDrag(PointerEventData& e) {
+  if (!pressAccepted_) return;
+  if (auto* drawer = LineDrawer::instance()) drawer->Draw(e.position);
 }
 
 void CardLinkControl::OnPointerUp(PointerEventData& e) {
@@ -75,11 +86,13 @@ void CardLinkControl::OnPointerUp(PointerEventData& e) {
     linkLine->IsLink(picked);
   } else
     linkLine->DestoryLine();
+  // A line the judgement kept ends where the pointer came up.
+  if (auto* drawer = LineDrawer::instance()) drawer->Draw(e.position);
 }
 
 void CardLinkControl::Update() {
   time += Time::deltaTime();
-  if (time > 1) canPress = true;
+  if (time > Tuning().repressGuard) canPress = true;
 }
 
 // ---------------------------------------------------------------- judgement
@@ -159,9 +172,12 @@ void LinkLine::WrongWarn(GameObject* _obj) {
   if (!_obj) return;
   auto* img = _obj->GetComponent<Image>();
   if (!img) return;
+  const LinkTuning& t = Tuning();
   Sequence flash;
-  flash.Append(DOColor(img, Color(1, 0, 0, 1), 0.2f)).AppendInterval(0.2f).Append(DOColor(img, Color(1, 1, 1, 1), 0.2f));
-  DOPunchScale(_obj, kWrongShudder, kWrongShudderTime, kWrongShudderVibrato);
+  flash.Append(DOColor(img, Color(1, 0, 0, 1), t.flashStep))
+      .AppendInterval(t.flashStep)
+      .Append(DOColor(img, Color(1, 1, 1, 1), t.flashStep));
+  DOPunchScale(_obj, t.wrongShudder, t.wrongShudderTime, t.wrongShudderVibrato);
 }
 
 // ---------------------------------------------------------------- arrow

@@ -192,9 +192,8 @@ void LinkGameManager::CreateCard(CardPtr _card, int _cardPos, int _imgNum, GameO
   if (auto* display = obj->GetComponent<LinkCardDisplay>()) {
     display->card = _card;
     display->ShowCard(_imgNum);
-    if (GameObject* content = obj->Find("mask/Content"))
-      if (auto* img = content->GetComponent<Image>())
-        if (!display->cardImgs[_imgNum].empty()) img->sprite = display->cardImgs[_imgNum];
+    if (Image* img = display->cardImg.Get())
+      if (!display->cardImgs[_imgNum].empty()) img->sprite = display->cardImgs[_imgNum];
     // Numbers from level 2: the later columns show how many, to be counted and linked to the digit.
     NumManager* nums = NumManager::instance();
     if (_card->type == "Num" && level >= 2 && _cardPos > 0 && nums && _card->id >= 0 &&
@@ -202,9 +201,11 @@ void LinkGameManager::CreateCard(CardPtr _card, int _cardPos, int _imgNum, GameO
       if (auto* img = display->cardImg.Get()) img->sprite = nums->countImgs[_imgNum][_card->id];
   }
   ColumnLook look = ColumnOf(_cardPos, everyCount);
-  if (auto* control = obj->GetComponent<CardLinkControl>()) control->cardPosition = look.pos;
-  if (GameObject* lift = obj->Find("Lift")) lift->SetActive(look.showLift);
-  if (GameObject* right = obj->Find("Right")) right->SetActive(look.showRight);
+  if (auto* control = obj->GetComponent<CardLinkControl>()) {
+    control->cardPosition = look.pos;
+    if (GameObject* lift = control->liftMark.Get()) lift->SetActive(look.showLift);
+    if (GameObject* right = control->rightMark.Get()) right->SetActive(look.showRight);
+  }
 }
 
 void LinkGameManager::SetWrongText() { FrameSetWrong(*this, GetComponent<MessageUI>()); }

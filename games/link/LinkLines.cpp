@@ -1,4 +1,4 @@
-// Drawing lines: the drawer that follows the pointer and the polyline it extends.
+// Drawing lines: the drawer that extends the line being drawn and the polyline itself.
 #include "Link.h"
 
 namespace sprout {
@@ -42,7 +42,6 @@ void LineDrawer::Awake() { instance_ = this; }
 void LineDrawer::Start() { cam = Camera::main(); }
 
 void LineDrawer::Update() {
-  if (currentLine) Draw();
   if (Pointer::AnyReleased()) EndDraw();
 }
 
@@ -62,10 +61,11 @@ void LineDrawer::BeginDraw() {
   }
 }
 
-void LineDrawer::Draw() {
+void LineDrawer::Draw(Vector2 screen) {
   Line* line = currentLine.Get();
-  if (!line) return;
-  Vector3 w = Pointer::Current().worldPosition;
+  Camera* c = cam ? cam : Camera::main();
+  if (!line || !c) return;
+  Vector3 w = c->ScreenToWorldPoint({screen.x, screen.y, 0});
   line->AddPoint({w.x, w.y});
 }
 

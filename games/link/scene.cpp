@@ -15,12 +15,7 @@ struct Layout {
   static constexpr float pictureLift = 4;    // the picture sits this much above the card's centre
   static constexpr float markSize = 40;
   static constexpr float markInset = 6;      // the line ends' marks from the card's sides
-  static constexpr float rowSpacing = 290;
-  static constexpr float columnGap3 = 330;  // between cards, three columns
-  static constexpr float columnGap2 = 520;  // two columns
-  static constexpr float groupY = -0.28f;   // world y of a resting group
   static constexpr float groupWidth = 1500, groupHeight = 870;
-  static constexpr float slideTime = 1;
   static constexpr float middleY = -28;     // the middle of the space under the bar, in pixels
   static constexpr Vector2 hiddenNoteSize{800, 120};
   static constexpr int hiddenNoteFont = 56;
@@ -30,10 +25,6 @@ struct Layout {
   static constexpr int lineOrder = 5;
   static constexpr int boardOrder = 10;
   static constexpr int hudOrder = 20;
-  static constexpr float lineWidth = 0.14f;
-  static constexpr float linePointMinDistance = 0.06f;
-  inline static const Color lineStart = Color::Hex(0xFF8A3D);
-  inline static const Color lineEnd = Color::Hex(0xE94F9B);
   inline static const Color markColor = Color::Hex(0x4A9FE0);
 
   // The pause mask: the board fades behind a note.
@@ -52,7 +43,6 @@ struct Layout {
   static constexpr Vector2 groupSize{10, 10};
   static constexpr float rowTitle = 350, rowType1 = 230, rowType2 = 130, rowColumns = 20, rowGroups = -90,
                          rowLevels = -200, rowButtons = -330;
-  static constexpr float buttonsApart = 190;  // start and continue either side of the middle
 
   // Tool bar on the right edge.
   static constexpr Vector2 toolAnchor{1, 0.5f};
@@ -69,6 +59,9 @@ struct Layout {
   // Completion panel: replay and home this far either side of the settings button.
   static constexpr float completeApart = 200;
 };
+
+// The game's tuning: the layout shows these values and the manager plays by them.
+const LinkTuning kTuning;
 
 const TypeElement kTypes[] = {TypeElement::Animal,  TypeElement::Fruit,     TypeElement::Vegetable,
                               TypeElement::Transport, TypeElement::Clothes, TypeElement::Article,
@@ -106,7 +99,9 @@ GameObject* BuildCardTemplate() {
   right->AddComponent<Image>(Sprite::Load("ui/circle"), Layout::markColor);
   auto* display = card->AddComponent<LinkCardDisplay>();
   display->cardImg = picture;
-  card->AddComponent<CardLinkControl>();
+  auto* control = card->AddComponent<CardLinkControl>();
+  control->liftMark = lift;
+  control->rightMark = right;
   return card;
 }
 
@@ -163,9 +158,6 @@ void BuildLines(LinkScene& s) {
   lineTemplate->AddComponent<Line>()->lineRenderer = renderer;
   auto* drawer = s.lineParent->AddComponent<LineDrawer>();
   drawer->linePrefab = lineTemplate;
-  drawer->lineColor = {Layout::lineStart, Layout::lineEnd};
-  drawer->linePointMinDistance = Layout::linePointMinDistance;
-  drawer->lineWidth = Layout::lineWidth;
 }
 
 // The card, group and row templates.
@@ -177,7 +169,7 @@ void BuildTemplates(LinkScene& s) {
   s.rowTemplate = MakeTemplate("CardLine");
   s.rowTemplate->MakeRect();
   s.rowTemplate->SetSizeDelta({Layout::groupWidth, Layout::cardSize});
-  s.rowTemplate->AddComponent<HorizontalLayoutGroup>()->spacing = Layout::columnGap3;
+  s.rowTemplate->AddComponent<HorizontalLayoutGroup>()->spacing = kTuning.columnGap3;
 }
 
 // While paused the board is dimmed under the pause panel, which blocks it.
@@ -203,9 +195,22 @@ void BuildToolBar(LinkScene& s) {
   s.tools->SetActive(false);
 }
 
+// The panel's labels and start button in the one settings layout; its box stays behind the
+// choices, which lie on the shade itself.
+SettingsPanelLayout MenuLayout() {
+  SettingsPanelLayout l;
+  l.boxPos = Layout::boxPos;
+  l.boxSize = Layout::boxSize;
+  l.labelX = Layout::labelX;
+  l.labelSize = Layout::labelSize;
+  l.labelFont = Layout::labelFont;
+  l.labelAlign = TextAnchor::MiddleRight;
+  l.startPos = {0, Layout::rowButtons};
+  return l;
+}
+
 void RowLabel(GameObject* panel, const std::string& name, const std::string& text, float y) {
-  MakeBoldLabel(panel, name, text, {Layout::labelX, y}, Layout::labelSize, Layout::labelFont, palette::ink,
-                TextAnchor::MiddleRight);
+  BuildRowLabel(panel, MenuLayout(), name, text, y);
 }
 
 GameObject* BuildNumberRow(GameObject* panel, const NumberRow& row) {
@@ -244,8 +249,8 @@ void BuildSettingsPanel(LinkScene& s) {
   s.columnGroup = BuildNumberRow(panel, kColumns);
   s.cardsGroup = BuildNumberRow(panel, kGroups);
   s.levelGroup = BuildNumberRow(panel, kLevels);
-  s.startBtn = MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
-  s.resumeBtn = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
+  s.startBtn = BuildSettingsStart(panel, MenuLayout());
+  s.resumeBtn = MakeResumeButton(panel, "ContinueButton", {kTuning.menuButtonsApart, Layout::rowButtons});
   s.resumeBtn->gameObject()->SetActive(false);
   UseAdaptiveLevel(s.levelGroup, "LinkGame", s.typeGroup, PressOf(s.startBtn));
 }
@@ -262,16 +267,12 @@ void BuildManager(LinkScene& s) {
   setUp->levelGroup = s.levelGroup;
   s.managerObj->AddComponent<LinkLine>();
   LinkGameManager* manager = s.manager = s.managerObj->AddComponent<LinkGameManager>();
+  static_cast<LinkTuning&>(*manager) = kTuning;
   manager->cardPro = s.cardTemplate;
   manager->parent = s.groupParent;
   manager->cardGroup = s.groupTemplate;
   manager->cardLine = s.rowTemplate;
   manager->lineParent = s.lineParent;
-  manager->groupY = Layout::groupY;
-  manager->rowSpacing = Layout::rowSpacing;
-  manager->slideTime = Layout::slideTime;
-  manager->columnGap2 = Layout::columnGap2;
-  manager->columnGap3 = Layout::columnGap3;
 }
 
 // The buttons of the tool bar and the panels, kept in step with the game's state.
@@ -343,7 +344,7 @@ void BuildButtonWiring(LinkScene& s) {
     bool paused = m && Time::timeScale() == 0 && !m->isGameStart;
     resumeRef->SetActive(paused);
     // Start and continue side by side, or start alone in the middle.
-    startRef->SetAnchoredPosition({paused ? -Layout::buttonsApart : 0.f, Layout::rowButtons});
+    startRef->SetAnchoredPosition({paused ? -kTuning.menuButtonsApart : 0.f, Layout::rowButtons});
     panelRef->Show(true);
     sync(*shown);
   });

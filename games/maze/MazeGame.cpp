@@ -9,15 +9,8 @@ namespace sprout {
 // ---------------------------------------------------------------- MazeSetUp
 
 std::array<int, 3> MazeSetUp::MapSizeOf(int gridValue) {
-  switch (gridValue) {
-    case 1: return {6, 6, 0};
-    case 2: return {8, 6, 1};
-    case 3: return {8, 8, 2};
-    case 4: return {12, 8, 3};
-    case 5: return {12, 10, 4};
-    case 6: return {18, 10, 5};
-    default: return {0, 0, 0};
-  }
+  if (gridValue < 1 || gridValue > (int)kMazeSizes.size()) return {0, 0, 0};
+  return kMazeSizes[size_t(gridValue - 1)];
 }
 
 std::array<int, 3> MazeSetUp::SetMapSize() const { return MapSizeOf(ReadCountGroup(gridGroup.Get())); }
@@ -72,18 +65,15 @@ bool MazeGameManager::GameStart() {
   level = chosenLevel;
 
   isShowTipBtn = setUp && setUp->SetTipBtn();
-  if (TipButton) {
-    TipButton->SetActive(isShowTipBtn);
-    if (auto* b = TipButton->GetComponent<Button>()) b->interactable = true;
-  }
+  if (TipButton) TipButton->SetActive(isShowTipBtn);
+  if (Button* b = TipButtonWidget()) b->interactable = true;
   tipCount = 0;
 
   // The stars of the last game must not show on this game's panel.
   if (auto* complete = GetComponent<CompleteUI>()) {
     // A replay pressed while the last stars still fly in: stop them before fading them out.
-    if (GameObject* panel = complete->completeUI.Get())
-      for (int n = 1; n <= 3; ++n)
-        if (GameObject* star = panel->Find("Content/Star/Star_" + std::to_string(n) + "_Active")) DOTween::Kill(star);
+    for (Image* star : CompletePanelPartsOf(complete->completeUI.Get()).stars)
+      if (star) DOTween::Kill(star->gameObject());
     complete->HideCompleteUI();
     complete->ResetCompleteUI();
   }
@@ -103,13 +93,13 @@ void MazeGameManager::GamePause() { FramePause(*this); }
 void MazeGameManager::GameContinue() { FrameContinue(*this); }
 
 void MazeGameManager::TipBtnClick() {
-  Button* button = TipButton ? TipButton->GetComponent<Button>() : nullptr;
+  Button* button = TipButtonWidget();
   if (button && !button->interactable) return;  // a tip is still showing
   MazeMap* map = GetComponent<MazeMap>();
   if (!map || map->road.empty()) return;
   if (button) button->interactable = false;
   int before = tipCount++;
-  if (before == 2 && TipButton) TipButton->SetActive(false);
+  if (before == tips - 1 && TipButton) TipButton->SetActive(false);
 
   Sequence seq;
   for (Vector2 index : map->road) {
@@ -118,14 +108,14 @@ void MazeGameManager::TipBtnClick() {
     Floor* cell = map->CubeAt(index);
     marker->SetPosition(cell ? cell->transform()->position()
                              : map->CellPosition((int)std::lround(index.x), (int)std::lround(index.y)));
-    marker->SetLocalScale({2, 2, 0});
+    marker->SetLocalScale({tipStartScale, tipStartScale, 0});
     auto* sr = marker->GetComponent<SpriteRenderer>();
     if (sr) {
-      sr->color = Color(1, 157 / 255.f, 92 / 255.f, 0);
+      sr->color = tipColor;
       sr->sortingOrder += 1;  // over the cell it marks, under the walls
     }
-    seq.Append(DOScale(marker, Vector3{1, 1, 0}, 0.2f));
-    if (sr) seq.Join(DOFade(sr, 1, 0.2f));
+    seq.Append(DOScale(marker, Vector3{1, 1, 0}, tipStep));
+    if (sr) seq.Join(DOFade(sr, 1, tipStep));
   }
   seq.AppendCallback([this] { StartCoroutine("DelayTipBtn", DelayTipBtn()); });
   tipSequence_ = seq;
@@ -133,19 +123,16 @@ void MazeGameManager::TipBtnClick() {
 }
 
 Routine MazeGameManager::DelayTipBtn() {
-  co_await WaitForSeconds(3);
-  if (GameObject* parent = tipParent.Get())
-    for (int i = 0; i < parent->childCount(); ++i) Destroy(parent->GetChild(i));
-  if (TipButton)
-    if (auto* b = TipButton->GetComponent<Button>()) b->interactable = true;
+  co_await WaitForSeconds(tipShowTime);
+  if (GameObject* parent = tipParent.Get()) parent->DestroyChildren();
+  if (Button* b = TipButtonWidget()) b->interactable = true;
 }
 
 void MazeGameManager::StopTips() {
   if (tipSequence_) tipSequence_.Kill();
   tipSequence_ = Sequence();
   StopCoroutine("DelayTipBtn");
-  if (GameObject* parent = tipParent.Get())
-    for (int i = 0; i < parent->childCount(); ++i) Destroy(parent->GetChild(i));
+  if (GameObject* parent = tipParent.Get()) parent->DestroyChildren();
 }
 
 void MazeGameManager::OnReachGoal(Component* goal) {
@@ -153,12 +140,12 @@ void MazeGameManager::OnReachGoal(Component* goal) {
   isFinish = true;
   Debug::Log("游戏结束");
   PlayClip(AudioClip::Load("audio/sfx/cheer"));
-  DOPunchScale(goal->gameObject(), Vector3{0.3f, 0.3f, 0}, 0.5f, 6, 0.5f);
+  DOPunchScale(goal->gameObject(), goalPunch, goalPunchTime, goalPunchVibrato, goalPunchElasticity);
   goal->StartCoroutine("GameComplete", GameComplete());
 }
 
 Routine MazeGameManager::GameComplete() {
-  co_await WaitForSeconds(0.5f);
+  co_await WaitForSeconds(completeDelay);
   // The maze has no wrong answers: a second, tighter time earns the third star.
   const float d = DegreeAt(levelDegree, level);
   const float n = (float)(mapSize[0] * mapSize[1]);
@@ -175,7 +162,7 @@ void MazeGameManager::PlaceFence() {
   MazeMap* map = GetComponent<MazeMap>();
   if (!f || !map || map->mapX <= 0 || map->mapY <= 0) return;
   // Just outside the outline, so the open entrance and exit show but lead nowhere.
-  const float gap = 0.5f, thick = 0.2f;
+  const float gap = fenceGap, thick = fenceThick;
   float left = map->mapStartPoint.x + 0.1f, top = map->mapStartPoint.y - 0.1f;
   float right = left + MazeMap::kPitch * map->mapX, bottom = top - MazeMap::kPitch * map->mapY;
   float cx = (left + right) / 2, cy = (top + bottom) / 2;

@@ -14,6 +14,10 @@ namespace sprout {
 void BuildMazeScene();
 void RegisterMazeGame();
 
+// The panel's maze sizes, for grid values 1 to 6: columns, rows and the corner index.
+inline constexpr std::array<std::array<int, 3>, 6> kMazeSizes{
+    {{6, 6, 0}, {8, 6, 1}, {8, 8, 2}, {12, 8, 3}, {12, 10, 4}, {18, 10, 5}}};
+
 // Reads the settings panel with the toggle-group rule.
 class MazeSetUp : public Behaviour<MazeSetUp> {
  public:
@@ -27,7 +31,28 @@ class MazeSetUp : public Behaviour<MazeSetUp> {
   static std::array<int, 3> MapSizeOf(int gridValue);
 };
 
-class MazeGameManager : public Behaviour<MazeGameManager>, public GameFrameState {
+// How a maze plays, with its defaults (the manager is one, as it is a GameFrameState, so the
+// fields keep their names on it).
+struct MazeTuning {
+  // Seconds a cell, a level each: three stars under this times the cells, two under twice that.
+  std::vector<float> levelDegree{3, 2, 1, 0.5f, 0.2f};
+  // Inner walls a widening pass opens, a level each: more open walls, more ways through.
+  std::vector<int> wallsPerPass{2, 3, 5, 6, 8};
+  int tips = 3;                // the path may be shown this often a game
+  float tipShowTime = 3;       // the path stays this long
+  float tipStep = 0.2f;        // each marker of the path shrinks into place over this long
+  float tipStartScale = 2;
+  Color tipColor = Color(1, 157 / 255.f, 92 / 255.f, 0);  // faded in to full strength
+  Vector3 goalPunch{0.3f, 0.3f, 0};  // the goal jumps when reached
+  float goalPunchTime = 0.5f;
+  int goalPunchVibrato = 6;
+  float goalPunchElasticity = 0.5f;
+  float completeDelay = 0.5f;  // from the goal to the completion panel
+  // The fence just outside the outline (world units): its gap and thickness.
+  float fenceGap = 0.5f, fenceThick = 0.2f;
+};
+
+class MazeGameManager : public Behaviour<MazeGameManager>, public GameFrameState, public MazeTuning {
  public:
   inline static Ref<MazeGameManager> instance_;
   static MazeGameManager* instance() { return instance_.Get(); }
@@ -41,7 +66,6 @@ class MazeGameManager : public Behaviour<MazeGameManager>, public GameFrameState
   std::array<int, 3> mapSize{0, 0, 0};
   bool isShowTipBtn = false;
   Vector2 playerPos{};
-  std::vector<float> levelDegree{3, 2, 1, 0.5f, 0.2f};
 
   // Scene pieces beside the frame: the settings panel (hidden by a start that goes ahead) and
   // the invisible fence that keeps the figure from walking out through the entrance.
@@ -68,6 +92,7 @@ class MazeGameManager : public Behaviour<MazeGameManager>, public GameFrameState
  private:
   void StopTips();
   void PlaceFence();
+  Button* TipButtonWidget() const { return TipButton ? TipButton->GetComponent<Button>() : nullptr; }
   Sequence tipSequence_;
 };
 

@@ -537,14 +537,16 @@ void MazeMap::Level() {
   cantMoves = g.Refs(list);
 }
 
-void MazeMap::LevelOn(Grid& g, std::vector<int>& list) {
-  static constexpr int kWallsPerPass[5] = {2, 3, 5, 6, 8};
+void MazeMap::LevelFromGame() {
   MazeGameManager* manager = MazeGameManager::instance();
-  int d = manager ? manager->level : 0;
-  if (d >= 1 && d <= 5)
-    level = kWallsPerPass[d - 1];
-  else if (level < 1)
-    return;
+  if (!manager) return;
+  const int d = manager->level;
+  if (d >= 1 && d <= (int)manager->wallsPerPass.size()) level = manager->wallsPerPass[d - 1];
+}
+
+void MazeMap::LevelOn(Grid& g, std::vector<int>& list) {
+  LevelFromGame();
+  if (level < 1) return;
   for (int rep = 0; rep < level; ++rep) {
     if (list.empty()) continue;
     int n = (int)list.size();
@@ -573,10 +575,7 @@ void MazeMap::LevelOn(Grid& g, std::vector<int>& list) {
 // from those beside a joined cell (a list kept with each cell's place, so a draw is one step),
 // then joins everything behind open walls at once (a flood, so each cell is joined once).
 void MazeMap::WidenByFlood(Grid& g) {
-  static constexpr int kWallsPerPass[5] = {2, 3, 5, 6, 8};
-  MazeGameManager* manager = MazeGameManager::instance();
-  int d = manager ? manager->level : 0;
-  if (d >= 1 && d <= 5) level = kWallsPerPass[d - 1];
+  LevelFromGame();
   const int perRound = std::max(1, level);
   const int n = (int)g.cell.size();
   std::vector<int> place(n, -1);  // in edge, or -1

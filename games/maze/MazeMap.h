@@ -82,6 +82,7 @@ class MazeMap : public Behaviour<MazeMap> {
   struct Grid;
   std::vector<int> SelectCantMove(const Grid& g, const std::vector<int>& list);
   void LevelOn(Grid& g, std::vector<int>& list);
+  void LevelFromGame();  // `level`: the walls a pass opens at the game's level, when it has one
   void WidenByFlood(Grid& g);
 
  public:

@@ -21,8 +21,6 @@ struct Layout {
   static constexpr float fenceSide = 0.2f;     // the fence's sides, placed and sized by the game
   static constexpr float figureSize = 0.62f;    // picture
   static constexpr float figureRadius = 0.25f;  // body: fits a corridor of 0.8 - wall thickness with room to turn
-  static constexpr float figureSpeed = 2.5f;    // under a swiping finger
-  static constexpr float grabSize = 0.86f;      // a finger's target: the press picks the figure up within it
   static constexpr float goalSize = 0.66f;
   static constexpr Vector2 goalTrigger{0.3f, 0.3f};  // the figure must come well into the goal cell
   static constexpr int floorOrder = 1;               // tip markers draw one above the floor
@@ -56,7 +54,6 @@ struct Layout {
   static constexpr float gridGroupHeight = 220;
   static constexpr float gridStep = 380;
   static constexpr float levelTitleY = -30;
-  static constexpr int levels = 5;
   static constexpr Vector2 levelToggleSize{150, 96};
   static constexpr float levelRowY = -110, levelStep = 180, levelGroupHeight = 110;
   static constexpr Vector2 tipsPos{0, -218}, tipsSize{330, 96};
@@ -133,9 +130,7 @@ void BuildTemplates(MazeScene& s) {
       ->preserveAspect = true;
   s.playerT->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
   s.playerT->AddComponent<CircleCollider2D>(Layout::figureRadius);
-  auto* control = s.playerT->AddComponent<MazePlayerControl>();
-  control->speed = Layout::figureSpeed;
-  control->grabSize = Layout::grabSize;
+  s.playerT->AddComponent<MazePlayerControl>();  // its speed and grab square are its defaults
 }
 
 // The maze's containers and the fence around it.
@@ -152,9 +147,9 @@ void BuildMaze(MazeScene& s) {
 // The message bar without the wrong count's title and unit: no wrong answers in a maze, so they
 // would stand beside an empty value.
 void BuildBar(MazeScene& s) {
-  s.bar = BuildMessageBar(s.canvas);
-  for (const char* piece : {"WrongUnit", "WrongTitle"})
-    if (GameObject* g = s.bar->Find(piece)) g->SetActive(false);
+  MessageBarParts bar = BuildMessageBarParts(s.canvas);
+  s.bar = bar.bar;
+  for (Text* t : {bar.wrongUnit, bar.wrongTitle}) t->gameObject()->SetActive(false);
 }
 
 // Pause and tip on the right while a maze runs.
@@ -177,10 +172,25 @@ GameObject* ToggleRowGroup(GameObject* panel, const std::string& name, float y, 
 }
 
 // Settings panel: size, level, tips and start.
+// The panel's box, title and start button in the one settings layout; its rows are titled
+// above their chips.
+SettingsPanelLayout MenuLayout() {
+  SettingsPanelLayout l;
+  l.boxPos = Layout::panelPos;
+  l.boxSize = Layout::panelSize;
+  l.title = "迷宫  Maze";
+  l.titlePos = {0, Layout::titleY};
+  l.titleSize = Layout::titleSize;
+  l.titleFont = Layout::titleFont;
+  l.titleColor = palette::greenText;
+  l.startPos = Layout::startPos;
+  return l;
+}
+
 void BuildSettingsPanel(MazeScene& s) {
-  GameObject* panel = s.panel = MakePanel(s.canvas, "Panel", Layout::panelPos, Layout::panelSize, palette::paper);
+  const SettingsPanelLayout menu = MenuLayout();
+  GameObject* panel = s.panel = BuildSettingsBox(s.canvas, "Panel", menu).box;
   SayWhenShown(panel);
-  MakeBoldLabel(panel, "Title", "迷宫  Maze", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::greenText);
   MakeLabel(panel, "GridTitle", "大小  Size", {0, Layout::gridTitleY}, Layout::rowTitleSize, Layout::rowTitleFont,
             palette::ink);
   const float gridMid = (Layout::gridRowY[0] + Layout::gridRowY[1]) / 2;
@@ -195,15 +205,17 @@ void BuildSettingsPanel(MazeScene& s) {
   MakeLabel(panel, "LevelTitle", "难度  Level", {0, Layout::levelTitleY}, Layout::rowTitleSize, Layout::rowTitleFont,
             palette::ink);
   s.levels = ToggleRowGroup(panel, "LevelGroup", Layout::levelRowY, Layout::levelGroupHeight);
-  const float levelMid = (Layout::levels - 1) / 2.f;
-  for (int i = 0; i < Layout::levels; ++i) {
+  // A chip a level of the game's star table.
+  const int levels = (int)MazeTuning{}.levelDegree.size();
+  const float levelMid = (levels - 1) / 2.f;
+  for (int i = 0; i < levels; ++i) {
     Toggle* tg = MakeGroupToggle(s.levels, "Level" + std::to_string(i + 1), std::to_string(i + 1),
                                  {(i - levelMid) * Layout::levelStep, 0}, Layout::levelToggleSize, palette::orange,
                                  i == 0);
     tg->gameObject()->AddComponent<CountControlElement>(i + 1);
   }
   s.tipsToggle = MakeToggle(panel, "TipsGroup", "提示  Tips", Layout::tipsPos, Layout::tipsSize, palette::purple, true);
-  s.start = MakeStartButton(panel, "StartButton", Layout::startPos);
+  s.start = BuildSettingsStart(panel, menu);
 }
 
 // Pause panel: continue, or back to the settings.
@@ -219,14 +231,14 @@ void BuildPausePanel(MazeScene& s) {
 GameObject* BuildMazeCompletePanel(MazeScene& s, CompleteUI* complete) {
   Ref<CompleteUI> completeRef = complete;
   Ref<GameObject> settingsRef = s.panel;
-  GameObject* completePanel = BuildCompletePanel(s.canvas, [completeRef, settingsRef] {
+  CompletePanelParts parts = BuildCompletePanelParts(s.canvas, [completeRef, settingsRef] {
     // Play again: back to the settings, with the last choices kept.
     if (completeRef) completeRef->HideCompleteUI();
     if (settingsRef) settingsRef->SetActive(true);
   });
-  if (GameObject* wrongBox = completePanel->Find("Content/WrongTimes")) wrongBox->SetActive(false);
-  if (GameObject* timeBox = completePanel->Find("Content/TimeBox")) timeBox->SetAnchoredPosition(Layout::completeTimeBoxPos);
-  return completePanel;
+  parts.wrongBox->SetActive(false);
+  parts.timeBox->SetAnchoredPosition(Layout::completeTimeBoxPos);
+  return parts.panel;
 }
 
 // The manager and the pieces beside it, wired to the templates and the panels.

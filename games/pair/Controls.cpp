@@ -122,36 +122,45 @@ void QuarterOutline::Update() {
 // ---------------------------------------------------------------- dragging
 
 namespace {
-bool Under(GameObject* card, Vector2 world) {
+bool Under(GameObject* card, Vector2 world, const PairTuning& t) {
   Vector3 p = card->position();
-  return std::fabs(p.x - world.x) < pair_rules::grabHalfWidth && std::fabs(p.y - world.y) < pair_rules::grabHalfHeight;
+  return std::fabs(p.x - world.x) < t.grabHalfWidth && std::fabs(p.y - world.y) < t.grabHalfHeight;
 }
 }  // namespace
 
 bool DroppedThisFrame() { return Pointer::AnyReleased(); }
 
+void PlayerCard::OnPointerDown(PointerEventData&) {
+  PublicManager* m = PublicManager::instance();
+  if (!m || m->InputBlocked()) return;
+  gameObject()->SetLocalScale({m->tuning.heldScale, m->tuning.heldScale, 0});
+  m->isTouch = true;
+  PlayPickUp();
+}
+
+void PlayerCard::OnDrag(PointerEventData& e) {
+  PublicManager* m = PublicManager::instance();
+  if (!m || m->InputBlocked() || !m->isTouch) return;
+  Vector2 at{e.worldPosition.x, e.worldPosition.y};
+  // A pointer that jumps out of the grab box leaves the card behind.
+  if (Under(gameObject(), at, m->tuning)) gameObject()->SetPosition({at.x, at.y, 0});
+}
+
+void PlayerCard::OnPointerUp(PointerEventData&) {
+  PublicManager* m = PublicManager::instance();
+  if (!m) return;
+  if (m->isTouch) PlayDrop();
+  gameObject()->SetLocalScale({1, 1, 0});
+  m->isTouch = false;
+}
+
 void PlayerCard::Update() {
+  PublicManager* m = PublicManager::instance();
+  if (!m) return;
+  const PairTuning& t = m->tuning;
   GameObject* card = gameObject();
-  auto* m = PublicManager::instance();
-  bool blocked = !m || m->InputBlocked();
-  if (!blocked) {
-    const PointerRecord& p = Pointer::Current();
-    Vector2 at{p.worldPosition.x, p.worldPosition.y};
-    if (p.pressed && Under(card, at)) {
-      card->SetLocalScale({1.2f, 1.2f, 0});
-      m->isTouch = true;
-      PlayPickUp();
-    }
-    if (p.released) {
-      if (m->isTouch) PlayDrop();
-      card->SetLocalScale({1, 1, 0});
-      m->isTouch = false;
-    }
-    // A finger carries the card as it moves; the mouse holds it under the pointer.
-    if ((p.isTouch() ? p.moved : p.held) && Under(card, at)) card->SetPosition({at.x, at.y, 0});
-  }
   Vector3 p = card->position();
-  Vector3 c{Mathf::Clamp(p.x, -pair_rules::edgeX, pair_rules::edgeX), Mathf::Clamp(p.y, -pair_rules::edgeY, pair_rules::edgeY), 0};
+  Vector3 c{Mathf::Clamp(p.x, -t.edgeX, t.edgeX), Mathf::Clamp(p.y, -t.edgeY, t.edgeY), 0};
   if (!(c == p)) card->SetPosition(c);
 }
 
@@ -195,7 +204,7 @@ void PlayerControl::Judge(GameObject* other, bool released) {
   }
   if (!isLeave || !released) return;
   Vector3 a = gameObject()->position(), b = other->position();
-  if (std::fabs(a.x - b.x) >= pair_rules::wrongDx || std::fabs(a.y - b.y) >= pair_rules::wrongDy) return;
+  if (std::fabs(a.x - b.x) >= m->tuning.wrongDx || std::fabs(a.y - b.y) >= m->tuning.wrongDy) return;
   Answered(sprout::TypeName(m->gameType), gameObject()->name, false, m->level);
   if (auto* ca = CommonAudio::instance()) PlayRandomClip(ca->audioWrongs);
   isLeave = false;
@@ -226,12 +235,12 @@ void PlayerControl::Match(GameObject* other) {
     if (auto* col = copy->GetComponent<Collider2D>()) col->SetEnabled(false);
     if (auto* rb = copy->GetComponent<Rigidbody2D>()) Destroy(rb);
     Vector3 to = other->position();
-    DOScale(copy, Vector3{1, 1, 0}, pair_rules::copyFlyTime);
-    DOMove(copy, to, pair_rules::copyFlyTime);
+    DOScale(copy, Vector3{1, 1, 0}, m->tuning.copyFlyTime);
+    DOMove(copy, to, m->tuning.copyFlyTime);
     Sequence s;
-    s.AppendInterval(pair_rules::copyShrinkDelay);
-    s.Append(DOScale(copy, Vector3{0, 0, 0}, pair_rules::copyShrinkTime));
-    Destroy(copy, pair_rules::copyLifetime);
+    s.AppendInterval(m->tuning.copyShrinkDelay);
+    s.Append(DOScale(copy, Vector3{0, 0, 0}, m->tuning.copyShrinkTime));
+    Destroy(copy, m->tuning.copyLifetime);
   }
 
   int k = std::atoi(self->name.c_str());

@@ -12,23 +12,36 @@
 namespace sprout {
 
 // Rules of play, in world units and seconds.
-namespace pair_rules {
-inline constexpr float grabHalfWidth = 1.6f;   // the card is under the pointer inside this box
-inline constexpr float grabHalfHeight = 1.2f;
-inline constexpr float edgeX = 8.2f;           // the player card never leaves this box
-inline constexpr float edgeY = 4.08f;
-inline constexpr float wrongDx = 0.8f;         // a drop this close to a different card is wrong
-inline constexpr float wrongDy = 0.6f;
-inline constexpr float idlePrompt = 6.f;       // seconds without holding the card before a prompt
-inline constexpr float nextPlayerDelay = 1.f;  // a new player card this long after a match
-inline constexpr float cardGrowTime = 0.5f;
-inline constexpr float copyFlyTime = 0.5f;
-inline constexpr float copyShrinkDelay = 1.f;
-inline constexpr float copyShrinkTime = 1.f;
-inline constexpr float copyLifetime = 4.f;
-inline constexpr float starResetTime = 0.1f;
-inline constexpr float starStepTime = 0.5f;
-}  // namespace pair_rules
+// Everything the Pair game is tuned by, with its defaults: the board, the rules of a drop, the
+// motions and the prompt. The scene builds from one of these and hands it to the manager once
+// (PublicManager::tuning).
+struct PairTuning {
+  // Board card centres in world units, in the order they are filled; the player card's place.
+  std::vector<Vector2> positions = {
+      {-6.6f, 2.55f}, {-3.3f, 2.55f}, {0, 2.55f}, {3.3f, 2.55f}, {6.6f, 2.55f},
+      {-6.6f, -0.25f}, {-3.3f, -0.25f}, {0, -0.25f}, {3.3f, -0.25f}, {6.6f, -0.25f},
+  };
+  Vector2 playerPosition{0, -3.5f};
+  float quadrantSide = 0.92f;  // half the side of the 1.84 picture
+  // A quadrant's picture scale: a number's or a letter's glyph, or a drawing.
+  Vector3 glyphQuadrants{0.8f, 0.8f, 0};
+  Vector3 pictureQuadrants{0.25f, 0.33f, 0};
+  int letterDrawingsFrom = 3;  // the level from which letters are colour drawings, not glyphs
+  float grabHalfWidth = 1.6f;  // a held card follows a pointer inside this box
+  float grabHalfHeight = 1.2f;
+  float edgeX = 8.2f;  // the player card never leaves this box
+  float edgeY = 4.08f;
+  float wrongDx = 0.8f;  // a drop this close to a different card is wrong
+  float wrongDy = 0.6f;
+  float heldScale = 1.2f;        // the player card while held, and a board card before it grows in
+  float idlePrompt = 6.f;        // seconds without holding the card before a prompt
+  float nextPlayerDelay = 1.f;   // a new player card this long after a match
+  float cardGrowTime = 0.5f;
+  float copyFlyTime = 0.5f;
+  float copyShrinkDelay = 1.f;
+  float copyShrinkTime = 1.f;
+  float copyLifetime = 4.f;
+};
 
 // The four quadrant children of every Pair card, in this order.
 inline const char* const kQuadrants[4] = {"TopLeft/ShapeContent", "TopRight/ShapeContent", "BottomLeft/ShapeContent",
@@ -90,14 +103,13 @@ class PublicManager : public Behaviour<PublicManager> {
   bool isGameStart = false;
   Ref<Image> background;
   std::vector<Sprite> backgrounds;
-  std::vector<Vector2> vector2s;
+  PairTuning tuning;  // handed over by the scene
   std::vector<Vector2> cardsGroupPos;
   Ref<GameObject> card;
   Ref<GameObject> parent;
   Ref<GameObject> playerObj;
   Ref<GameObject> player;
   Ref<GameObject> playerParent;  // where player cards are made (the scene root when unset)
-  Vector2 playerPosition{0, -3.5f};
   std::vector<Sprite> shapeSprites, shapeContentSprites;
   std::vector<float> shapeScales;  // how much larger than the plain card each shape is drawn
   Sprite currentShapeSprite, currentShapeContentSprite;
@@ -113,6 +125,7 @@ class PublicManager : public Behaviour<PublicManager> {
   int wrongTime = 0;
   int starCount = 1;
   Ref<GameObject> messageUI, completeUI, menu;
+  Ref<Text> barLevel, barWrong, barTime;  // the message bar's values
 
   // Play.
   bool isTouch = false;
@@ -120,7 +133,6 @@ class PublicManager : public Behaviour<PublicManager> {
   GetTime gameCompleteTime{0};
 
   // Picture side of a card quadrant after its scale, in world units (scene layout).
-  float quadrantSide = 0.8f;
 
   void Awake() override;
   void Start() override;
@@ -164,6 +176,7 @@ class PublicManager : public Behaviour<PublicManager> {
   // Play side.
   Routine delayCreatePlayer();
   void SetStarCount(float time);
+  StarLimits Limits() const;                // the star rule's limits for this game's count and level
   StarTests EarnedStars(float time) const;  // the two star tests, whatever gentle mode shows
   void SetWrongText();
   bool HasPlayer() const;
@@ -176,7 +189,7 @@ class PublicManager : public Behaviour<PublicManager> {
  private:
   void ResetStars();
   void EndGame();
-  void SetMessageText(const char* child, const std::string& text);
+  static void SetMessageText(const Ref<Text>& slot, const std::string& text);
 };
 
 class CardSilderControl : public Behaviour<CardSilderControl> {
@@ -216,9 +229,14 @@ class QuarterOutline : public Behaviour<QuarterOutline> {
   void Update() override;
 };
 
-// Dragging: follows the mouse or the first touch while the pointer stays over the card.
-class PlayerCard : public Behaviour<PlayerCard> {
+// The player card: carried by the mouse or a finger, judged where it is let go.
+class PlayerCard : public Carried<PlayerCard> {
  public:
+  // Picked up by a press on its collider and carried by the drag while the pointer stays in
+  // its grab box; kept inside the edges.
+  void OnPointerDown(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
   void Update() override;
 };
 

@@ -47,7 +47,6 @@ bool ParseInt(const std::string& s, int& out) {
   return ec == std::errc() && ptr == s.data() + e;
 }
 
-const char* const kStars[3] = {"Content/Star/Star_1_Active", "Content/Star/Star_2_Active", "Content/Star/Star_3_Active"};
 
 }  // namespace
 
@@ -125,8 +124,8 @@ void SetQuadrantSprite(GameObject* card, const Sprite& picture) {
 void PublicManager::Awake() {
   instance_ = this;
   Input::SetMultiTouchEnabled(false);
-  // The Pair game has no pause: a game left paused elsewhere must not freeze this one.
-  Time::SetTimeScale(1);
+  // A game left paused elsewhere must not freeze this one.
+  EndPause();
   cardsGroupPos.clear();
 }
 
@@ -269,22 +268,13 @@ void PublicManager::GetGame() {
 
 // ---------------------------------------------------------------- starting a game
 
-void PublicManager::ResetStars() {
-  GameObject* c = completeUI.Get();
-  if (!c) return;
-  for (const char* path : kStars)
-    if (GameObject* s = c->Find(path)) {
-      if (auto* img = s->GetComponent<Image>()) DOFade(img, 0, pair_rules::starResetTime);
-      DOScale(s, Vector3{2, 2, 0}, pair_rules::starResetTime);
-    }
-}
+void PublicManager::ResetStars() { ResetCompletePanel(CompletePanelPartsOf(completeUI.Get())); }
 
 void PublicManager::ReStartGame() {
   StopCoroutine("delayCreatePlayer");
   if (GameObject* p = player.Get()) Destroy(p);
   player = nullptr;
-  if (GameObject* p = parent.Get())
-    for (int i = 0; i < p->childCount(); ++i) Destroy(p->GetChild(i));
+  if (GameObject* p = parent.Get()) p->DestroyChildren();
   GameStart();
 }
 
@@ -302,7 +292,7 @@ void PublicManager::GameStart() {
     return;
   }
   BackgroundImgRan();
-  cardsGroupPos = vector2s;
+  cardsGroupPos = tuning.positions;
   InitCardShape(isShapeRan);
   total = 0;
   CurrentUseSprites.clear();
@@ -313,7 +303,7 @@ void PublicManager::GameStart() {
     isGameStart = false;
     return;
   }
-  boardCount = std::min({cardCount, total, (int)vector2s.size()});
+  boardCount = std::min({cardCount, total, (int)tuning.positions.size()});
   if (boardCount < cardCount)
     Debug::Log("卡片数量 " + std::to_string(cardCount) + " 超出可用数量, 改为 " + std::to_string(boardCount));
   CreatePlayer(playerIndex);
@@ -350,10 +340,6 @@ void PublicManager::InitCardShape(bool isShape) {
 }
 
 namespace {
-// Quadrant scales of the board template: glyphs (numbers, letters) fill more of a card than pictures.
-constexpr Vector3 kGlyphQuadrants{0.8f, 0.8f, 0};
-constexpr Vector3 kPictureQuadrants{0.25f, 0.33f, 0};
-
 // The board template's "ShapeColor" tint and the quadrants' look.
 void PrepareTemplate(GameObject* card, Vector3 scale, float side) {
   if (!card) return;
@@ -373,7 +359,7 @@ void PublicManager::SetUpBoard(const std::vector<Sprite>& sprites, const std::ve
   CurrentUseSprites = sprites;
   currentAudio = audioClips;
   GameObject* c = card.Get();
-  PrepareTemplate(c, quadrantScale, quadrantSide);
+  PrepareTemplate(c, quadrantScale, tuning.quadrantSide);
   tint(c);
   total = (int)CurrentUseSprites.size();
   InitCardGroup(total);
@@ -382,7 +368,7 @@ void PublicManager::SetUpBoard(const std::vector<Sprite>& sprites, const std::ve
 void PublicManager::InitNumGameSprit() {
   NumManager* b = NumManager::instance();
   if (!b) return;
-  SetUpBoard(b->GroupsSprites(), b->audiosGroup, kGlyphQuadrants, [b](GameObject* c) { TintQuadrants(c, b->RanColor()); });
+  SetUpBoard(b->GroupsSprites(), b->audiosGroup, tuning.glyphQuadrants, [b](GameObject* c) { TintQuadrants(c, b->RanColor()); });
 }
 
 void PublicManager::InitAnimationGameSprite() {
@@ -397,7 +383,7 @@ void PublicManager::InitWordGameSprite() {
     n = Random::Range(1, 2);
   else if (level == 4 || level == 5)
     n = Random::Range(1, 3);
-  SetUpBoard(b->GroupsSprites(n), b->audiosGroup, kGlyphQuadrants, [n](GameObject* c) {
+  SetUpBoard(b->GroupsSprites(n), b->audiosGroup, tuning.glyphQuadrants, [n](GameObject* c) {
     if (n != 0) {
       TintQuadrants(c, Color::white());
     } else if (NumManager* num = NumManager::instance()) {
@@ -409,7 +395,7 @@ void PublicManager::InitWordGameSprite() {
 }
 
 void PublicManager::InitOtherGameSprite(const std::vector<Sprite>& sprites, const std::vector<AudioClip>& audioClips) {
-  SetUpBoard(sprites, audioClips, kPictureQuadrants, [](GameObject* c) { TintQuadrants(c, Color::white()); });
+  SetUpBoard(sprites, audioClips, tuning.pictureQuadrants, [](GameObject* c) { TintQuadrants(c, Color::white()); });
 }
 
 void PublicManager::InitCardGroup(int num) {
@@ -435,27 +421,14 @@ void PublicManager::CreatePlayer(int num) {
   GameObject* p = Instantiate(t, playerParent.Get());
   if (!p) return;
   player = p;
-  p->SetPosition({playerPosition.x, playerPosition.y, 0});
-  switch (gameType) {
-    case TypeElement::Num:
-      TintQuadrants(p, Color::black());
-      SetQuadrantScale(p, {0.8f, 0.8f, 0}, quadrantSide);
-      break;
-    case TypeElement::Word:
-      TintQuadrants(p, level >= 3 ? Color::white() : Color::black());
-      SetQuadrantScale(p, {0.8f, 0.8f, 0}, quadrantSide);
-      break;
-    case TypeElement::Animal:
-    case TypeElement::Vegetable:
-    case TypeElement::Transport:
-    case TypeElement::Clothes:
-    case TypeElement::Article:
-    case TypeElement::Appliances:
-      TintQuadrants(p, Color::white());
-      SetQuadrantScale(p, {0.25f, 0.33f, 0}, quadrantSide);
-      break;
-    default:
-      break;
+  p->SetPosition({tuning.playerPosition.x, tuning.playerPosition.y, 0});
+  // Numbers and letters are white glyphs drawn black, save the letters' colour drawings; every
+  // other type is a drawing shown as it is.
+  if (gameType >= TypeElement::Num && gameType <= TypeElement::Appliances) {
+    const bool glyph = gameType == TypeElement::Num || gameType == TypeElement::Word;
+    const bool drawn = !glyph || (gameType == TypeElement::Word && level >= tuning.letterDrawingsFrom);
+    TintQuadrants(p, drawn ? Color::white() : Color::black());
+    SetQuadrantScale(p, glyph ? tuning.glyphQuadrants : tuning.pictureQuadrants, tuning.quadrantSide);
   }
   int k = ItemOf(num);
   if (k >= 0 && k < (int)CurrentUseSprites.size()) SetQuadrantSprite(p, CurrentUseSprites[k]);
@@ -501,7 +474,7 @@ void PublicManager::CreateCard(int num) {
   }
   GameObject* c = Instantiate(t, parent.Get());
   if (!c) return;
-  c->SetLocalScale({1.2f, 1.2f, 0});
+  c->SetLocalScale({tuning.heldScale, tuning.heldScale, 0});
   int k = ItemOf(num);
   if (k >= 0 && k < (int)CurrentUseSprites.size()) SetQuadrantSprite(c, CurrentUseSprites[k]);
   c->name = std::to_string(k);
@@ -509,7 +482,7 @@ void PublicManager::CreateCard(int num) {
   Vector2 pos = cardsGroupPos[j];
   c->SetPosition({pos.x, pos.y, 0});
   cardsGroupPos.erase(cardsGroupPos.begin() + j);
-  DOScale(c, Vector3{1, 1, 0}, pair_rules::cardGrowTime);
+  DOScale(c, Vector3{1, 1, 0}, tuning.cardGrowTime);
   SpriteRenderer* bl = QuadrantOf(c, kQuadrants[2]);
   Color base = bl ? bl->color : Color::white();
   for (const std::string& path : FadedQuadrants(dirNum, false))
@@ -521,18 +494,15 @@ void PublicManager::BackgroundImgRan() {
   if (Image* img = background.Get()) img->sprite = backgrounds[Random::Range(0, (int)backgrounds.size())];
 }
 
-void PublicManager::SetMessageText(const char* child, const std::string& text) {
-  GameObject* m = messageUI.Get();
-  if (!m) return;
-  if (GameObject* c = m->Find(child))
-    if (auto* t = c->GetComponent<Text>()) t->text = text;
+void PublicManager::SetMessageText(const Ref<Text>& slot, const std::string& text) {
+  if (Text* t = slot.Get()) t->text = text;
 }
 
 void PublicManager::ShowMessageUI() {
   if (GameObject* m = messageUI.Get()) m->SetActive(true);
-  SetMessageText("Level", std::to_string(level));
-  SetMessageText("Time", "00 : 00 : 00");
-  SetMessageText("Wrong", "0");
+  SetMessageText(barLevel, std::to_string(level));
+  SetMessageText(barTime, "00 : 00 : 00");
+  SetMessageText(barWrong, "0");
   ApplyGentleBar(messageUI.Get());
 }
 
@@ -540,7 +510,7 @@ void PublicManager::HideMessageUI() {
   if (GameObject* m = messageUI.Get()) m->SetActive(false);
 }
 
-void PublicManager::SetWrongText() { SetMessageText("Wrong", std::to_string(wrongTime)); }
+void PublicManager::SetWrongText() { SetMessageText(barWrong, std::to_string(wrongTime)); }
 
 // ---------------------------------------------------------------- card-operate
 
@@ -593,14 +563,14 @@ void PublicManager::Update() {
   if (HasPlayer()) StopCoroutine("delayCreatePlayer");
   float dt = Time::deltaTime();
   gameTime += dt;
-  SetMessageText("Time", GetTime(gameTime).timeFormat());
+  SetMessageText(barTime, GetTime(gameTime).timeFormat());
   if (playerIndex > 0) {
     // Under the menu or the completion panel the card cannot be dragged: nothing to hurry.
     if (isTouch || InputBlocked()) {
       durationPlay = 0;
     } else {
       durationPlay += dt;
-      if (durationPlay > pair_rules::idlePrompt) {
+      if (durationPlay > tuning.idlePrompt) {
         durationPlay = 0;
         PlayHurryUp();
       }
@@ -609,12 +579,12 @@ void PublicManager::Update() {
 }
 
 Routine PublicManager::delayCreatePlayer() {
-  co_await WaitForSeconds(pair_rules::nextPlayerDelay);
+  co_await WaitForSeconds(tuning.nextPlayerDelay);
   if (!HasPlayer() && playerIndex < total) {
     ++playerIndex;
     if (playerIndex < total) {
       CreatePlayer(playerIndex);
-      if (GameObject* p = player.Get()) p->SetPosition({playerPosition.x, playerPosition.y, 0});
+      if (GameObject* p = player.Get()) p->SetPosition({tuning.playerPosition.x, tuning.playerPosition.y, 0});
     }
   }
   if (!HasPlayer() && playerIndex == total) EndGame();
@@ -630,14 +600,13 @@ void PublicManager::EndGame() {
   if (auto* ca = CommonAudio::instance()) PlayRandomClip(ca->audioCompletes);
   gameCompleteTime = GetTime(gameTime);
   Debug::Log(gameCompleteTime.timeText());
-  if (GameObject* c = completeUI.Get()) {
-    c->SetActive(true);
-    c->SetAsLastSibling();
-    if (GameObject* w = c->Find("Content/WrongTimes/Times"))
-      if (auto* t = w->GetComponent<Text>()) t->text = std::to_string(wrongTime);
-    if (GameObject* w = c->Find("Content/TimeBox/TimeText"))
-      if (auto* t = w->GetComponent<Text>()) t->text = gameCompleteTime.timeText();
-    ApplyGentleComplete(c);
+  CompletePanelParts done = CompletePanelPartsOf(completeUI.Get());
+  if (done.panel) {
+    done.panel->SetActive(true);
+    done.panel->SetAsLastSibling();
+    if (done.wrong) done.wrong->text = std::to_string(wrongTime);
+    if (done.time) done.time->text = gameCompleteTime.timeText();
+    ApplyGentleComplete(done.panel);
   }
   SetStarCount(gameTime);
   XMLFileLoad::WriteHistoryXML(starCount, level, (int)gameTime, wrongTime);
@@ -654,34 +623,14 @@ void PublicManager::EndGame() {
   AfterFinishedGame(result, completeUI.Get());
 }
 
-StarTests PublicManager::EarnedStars(float time) const {
-  return TestStars(time, wrongTime, StarLimits::TimeAndWrong((float)(total * diff), (float)diff));
-}
+StarLimits PublicManager::Limits() const { return StarLimits::TimeAndWrong((float)(total * diff), (float)diff); }
+
+StarTests PublicManager::EarnedStars(float time) const { return TestStars(time, wrongTime, Limits()); }
 
 void PublicManager::SetStarCount(float time) {
-  StarTests passed = EarnedStars(time);
-  if (ParentSettings::GentleMode()) passed = {true, true};  // stars for finishing
-  for (bool star : {passed.time, passed.second}) {
-    if (!star) continue;
-    ++starCount;
-    Debug::Log("获得一个星" + std::to_string(starCount));
-  }
-  Sequence s;
-  s.AppendInterval(pair_rules::starStepTime);
-  GameObject* c = completeUI.Get();
-  if (!c || starCount < 1 || starCount > 3) return;
-  for (int i = 0; i < starCount; ++i) {
-    GameObject* star = c->Find(kStars[i]);
-    if (!star) continue;
-    star->SetActive(true);
-    if (auto* img = star->GetComponent<Image>()) {
-      s.Append(DOFade(img, 1, pair_rules::starStepTime));
-      s.Join(DOScale(star, Vector3{1, 1, 0}, pair_rules::starStepTime));
-    } else {
-      s.Append(DOScale(star, Vector3{1, 1, 0}, pair_rules::starStepTime));
-    }
-    s.Join(DOLocalRotate(star, {0, 360, 0}, pair_rules::starStepTime, RotateMode::Fast));
-  }
+  starCount = FrameStars(time, wrongTime, Limits());
+  for (int n = 2; n <= starCount; ++n) Debug::Log("获得一个星" + std::to_string(n));
+  ShowStars(CompletePanelPartsOf(completeUI.Get()), starCount);
 }
 
 void PublicManager::PlayItemName(int item) {

@@ -9,18 +9,15 @@ namespace sprout {
 
 namespace {
 
-// Everything a designer tunes in this scene. Screen pixels for widgets (anchored to the
+// The game's tuning, which the manager gets too.
+const PairTuning kTuning{};
+
+// Everything else a designer tunes in this scene. Screen pixels for widgets (anchored to the
 // centre of their parent unless noted), world units for the board.
 struct Layout {
   // Board.
-  static inline const std::vector<Vector2> positions = {
-      {-6.6f, 2.55f}, {-3.3f, 2.55f}, {0, 2.55f}, {3.3f, 2.55f}, {6.6f, 2.55f},
-      {-6.6f, -0.25f}, {-3.3f, -0.25f}, {0, -0.25f}, {3.3f, -0.25f}, {6.6f, -0.25f},
-  };
-  static constexpr Vector2 playerPosition{0, -3.5f};
   static constexpr float shapeBoxSide = 2.5f;    // white rim behind the fill
   static constexpr float shapeFillSide = 2.24f;
-  static constexpr float quadrantSide = 0.92f;   // half the side of the 1.84 picture
   static constexpr float colliderSide = 1.8f;
   static constexpr int boardOrder = 10;          // sorting orders: rim, fill, pictures
   static constexpr int playerOrder = 20;
@@ -96,6 +93,11 @@ struct Layout {
   static constexpr float chipLeft = -560;  // left edge of the first chip of a row
   static constexpr float chipGap = 26;
   static constexpr float saveX = -330, startX = 330;
+  static inline const SettingsPanelLayout settings{.boxPos = {0, 0}, .boxSize = panelSize, .title = "配对游戏",
+                                                   .titlePos = {0, titleY}, .titleSize = titleSize, .titleFont = titleFont,
+                                                   .titleColor = palette::pinkText, .labelX = rowLabelX,
+                                                   .labelSize = rowLabelSize, .labelFont = rowLabelFont,
+                                                   .startPos = {startX, buttonRowY}};
   static constexpr Vector2 rowButtonSize{340, 112};
   static constexpr float savedHintBelow = 78;
   static constexpr Vector2 savedHintSize{400, 44};
@@ -178,8 +180,7 @@ void FollowLabel(Toggle* t) {
 }
 
 GameObject* MakeRowLabel(GameObject* panel, const std::string& name, const std::string& text, float y) {
-  return MakeBoldLabel(panel, name, text, {Layout::rowLabelX, y}, Layout::rowLabelSize, Layout::rowLabelFont,
-                       palette::ink, TextAnchor::MiddleLeft);
+  return BuildRowLabel(panel, Layout::settings, name, text, y)->gameObject();
 }
 
 // The x of chip i in a settings row of chips of the given size.
@@ -200,14 +201,14 @@ GameObject* BuildCardTemplate(const std::string& name, int order, Color rim, Col
     for (int k = 0; k < 8; ++k) {
       float a = k * Mathf::PI / 4;
       GameObject* rim = GameObject::Create("Outline", corner);
-      rim->AddComponent<SpriteRenderer>(Sprite{}, Vector2{Layout::quadrantSide, Layout::quadrantSide}, order + 1);
+      rim->AddComponent<SpriteRenderer>(Sprite{}, Vector2{kTuning.quadrantSide, kTuning.quadrantSide}, order + 1);
       rim->AddComponent<QuarterOutline>()->offset = {std::cos(a) * QuarterOutline::width, std::sin(a) * QuarterOutline::width, 0};
     }
     GameObject* q = GameObject::Create("ShapeContent", corner);
-    q->SetLocalPosition({quarter.side.x * Layout::quadrantSide / 2, quarter.side.y * Layout::quadrantSide / 2, 0});
+    q->SetLocalPosition({quarter.side.x * kTuning.quadrantSide / 2, quarter.side.y * kTuning.quadrantSide / 2, 0});
     Sprite s;
     s.uv = quarter.uv;
-    q->AddComponent<SpriteRenderer>(s, Vector2{Layout::quadrantSide, Layout::quadrantSide}, order + 2);
+    q->AddComponent<SpriteRenderer>(s, Vector2{kTuning.quadrantSide, kTuning.quadrantSide}, order + 2);
   }
   t->AddComponent<BoxCollider2D>(Vector2{Layout::colliderSide, Layout::colliderSide}, true);
   return t;
@@ -231,9 +232,7 @@ void BuildManager(PairScene& s, GameObject* background) {
   s.home = managerObj->AddComponent<HomeManager>();
   pm->background = background->GetComponentInChildren<Image>(true);
   for (const char* b : Layout::backgrounds) pm->backgrounds.push_back(Sprite::Load(b));
-  pm->vector2s = Layout::positions;
-  pm->playerPosition = Layout::playerPosition;
-  pm->quadrantSide = Layout::quadrantSide;
+  pm->tuning = kTuning;
   for (const Layout::Shape& sh : Layout::shapes) {
     pm->shapeSprites.push_back(Sprite::Load(sh.rim));
     pm->shapeContentSprites.push_back(Sprite::Load(sh.fill));
@@ -355,9 +354,8 @@ void BuildPairCompletePanel(PairScene& s) {
   });
 }
 
-// Title, hint, the way home and the close button (shown once the menu button opened the panel).
+// The hint, the way home and the close button (shown once the menu button opened the panel).
 void BuildMenuHeader(PairScene& s, GameObject* panel) {
-  MakeBoldLabel(panel, "Title", "配对游戏", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::pinkText);
   MakeLabel(panel, "Hint", "把下面的卡片拖到一样的图片上", {0, Layout::hintY}, Layout::hintSize, Layout::hintFont,
             Darken(palette::ink, Layout::hintInk));
 
@@ -527,11 +525,11 @@ void BuildSaveAndStart(PairScene& s, GameObject* panel) {
       if (Text* t = savedText.Get()) t->text = "";
     });
   });
-  Button* start = MakeStartButton(panel, "StartButton", {Layout::startX, Layout::buttonRowY});
+  Button* start = BuildSettingsStart(panel, Layout::settings);
   start->onClick.AddListener([pmRef, mmRef] {
     PublicManager* p = pmRef.Get();
     if (!p) return;
-    Time::SetTimeScale(1);  // a game paused behind the panel is over
+    EndPause();  // a game paused behind the panel is over
     p->ReStartGame();
     if (p->isGameStart)
       if (MenuManager* m = mmRef.Get()) {
@@ -547,7 +545,7 @@ void BuildSettingsPanel(PairScene& s) {
   s.menu = MakeBackdrop(s.canvas, "Menu");
   s.menu->AddComponent<HideCornerHome>();  // the menu has its own
   SayWhenShown(s.menu);
-  GameObject* panel = MakePanel(s.menu, "Panel", {0, 0}, Layout::panelSize, palette::paper);
+  GameObject* panel = BuildSettingsBox(s.menu, "Panel", Layout::settings).box;
   s.pm->menu = s.menu;
   BuildMenuHeader(s, panel);
   BuildTypeScroll(s.pm, panel);
@@ -590,7 +588,7 @@ void BuildPause(PairScene& s) {
   });
   p.restartButton->onClick.AddListener([pm, panel] {
     if (GameObject* g = panel.Get()) g->SetActive(false);
-    Time::SetTimeScale(1);
+    EndPause();
     if (PublicManager* m = pm.Get()) m->ReStartGame();
   });
   p.settingsButton->onClick.AddListener([panel, mm] {
@@ -608,7 +606,11 @@ void BuildPairScene() {
   s.canvas = Canvas::Create("Canvas", Layout::uiOrder);
   MakeHomeButton(s.canvas);
   BuildCornerButtons(s);
-  s.pm->messageUI = BuildMessageBar(s.canvas, "MessageUI");
+  MessageBarParts bar = BuildMessageBarParts(s.canvas, "MessageUI");
+  s.pm->messageUI = bar.bar;
+  s.pm->barLevel = bar.level;
+  s.pm->barWrong = bar.wrong;
+  s.pm->barTime = bar.time;
   BuildCardOperate(s);
   BuildPause(s);
   BuildPairCompletePanel(s);

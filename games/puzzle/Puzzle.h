@@ -82,7 +82,7 @@ bool WithinSnap(Vector2 at, Vector2 home, Vector2 pieceSize, float share);
 // One piece of the jigsaw on the table: follows the pointer that took it and snaps into place
 // when dropped near it. Its rectangle is the piece's cell (tabs do not take presses); the picture
 // is the child "Picture".
-class PuzzlePiece : public Behaviour<PuzzlePiece> {
+class PuzzlePiece : public Carried<PuzzlePiece> {
  public:
   int index = 0;
   Vector2 home{};      // screen point of its centre in place
@@ -96,8 +96,6 @@ class PuzzlePiece : public Behaviour<PuzzlePiece> {
   Vector2 looseOffset{}, looseSize{}, flatOffset{}, flatSize{};
   void Show(bool inPlace);
 
-  bool HandlesPointer() const override { return true; }
-  bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
@@ -119,6 +117,36 @@ struct BuiltInPicture {
   std::string card;        // "cards/Animal/1/8", or empty
 };
 
+// How the jigsaw plays, with its defaults: the scene hands one to the board and lays out what
+// shows these values (the thumbnails' card share, the buttons apart) from the same one.
+struct PuzzleTuning {
+  int maxTextureSide = 2048;     // a picture larger than this is scaled down on load
+  float cutScale = 1.25f;        // cut pixels per screen pixel of the frame
+  float cardShare = 0.8f;        // a built-in card picture's height in its background
+  Color paperColor = Color::Hex(0xFFF6E5);  // behind transparent pictures
+  float snapShare = 0.2f;        // of a piece's width and height, to snap into place
+  int rim = 2;                   // cut pixels of light rim around each piece
+  float rimLight = 0.3f;
+  Color outlineColor = Color(1, 1, 1, 0.85f);
+  int outlineWidth = 4;
+  float tableFill = 0.9f;        // share of a table slot a piece may take
+  float tableJitter = 0.05f;     // random shift in a slot, share of the slot
+  Color shadowColor = Color(0, 0, 0, 0.22f);
+  Vector2 shadowOffset{5, -6};   // screen pixels, under a piece
+  float liftTime = 0.12f;        // a piece grows to full size when taken
+  float wholeFadeTime = 0.45f;
+  float completeDelay = 0.5f;
+  float menuButtonsApart = 100;  // start and continue side by side while paused
+  // Seconds a piece, one for each level of the cut (PuzzleLevels): three stars under this, two
+  // under twice this.
+  std::vector<int> levelDegree{12, 10, 9, 8, 7};
+  std::string configFile = "/XmlFile/PuzzleConfig.xml";
+  std::string rememberFile = "/Puzzle/LastPicture.jpg";  // under the persistent folder
+  int rememberSide = 1600;                 // longest side of the remembered copy
+  size_t rememberMaxBytes = 4u << 20;
+  int levels() const { return PuzzleLevels(); }
+};
+
 // The jigsaw of the "PuzzleGame" scene: the settings panel, the cut, the pieces on the table,
 // the frame's clock and completion.
 class PuzzleBoard : public Behaviour<PuzzleBoard> {
@@ -133,38 +161,21 @@ class PuzzleBoard : public Behaviour<PuzzleBoard> {
   Ref<GameObject> pieceRoot;     // full-screen layer; pieces are its children
   Ref<RawImage> outlineImage;    // the cut lines over the guide
   Ref<RawImage> wholeImage;      // the whole picture, shown when the puzzle is done
-  Ref<GameObject> settingsPanel, startBtn, continueBtn, pauseBtn;
+  Ref<GameObject> settingsPanel;
+  Ref<Button> startBtn, continueBtn, pauseBtn;
   Ref<GameObject> sourceGroup;   // toggles "Source_Mine", "Source_BuiltIn" with CountControlElement 1, 2
-  Ref<GameObject> levelGroup;    // toggles with CountControlElement 1 to 5
-  Ref<GameObject> outlineToggle;
-  Ref<GameObject> builtInGroup;  // one toggle a built-in picture, in order
+  Ref<GameObject> levelGroup;    // toggles with CountControlElement 1 to tuning.levels()
+  Ref<Toggle> outlineToggle;
+  std::vector<Ref<Toggle>> sourceToggles;   // in PuzzleSource order
+  std::vector<Ref<Toggle>> levelToggles;    // level 1 first
+  std::vector<Ref<Toggle>> builtInToggles;  // one a built-in picture, in order
   Ref<RawImage> mineThumb;       // the last picture of one's own, in the panel
+  Ref<GameObject> mineEmpty;     // "还没有选" on the thumbnail until there is one
 
-  // Tuning (set by the scene layout).
+  // Scene data.
+  PuzzleTuning tuning;
   std::vector<BuiltInPicture> builtIns;
   std::vector<Rect> tables;      // screen rectangles the pieces are scattered in
-  float cutScale = 1.25f;        // cut pixels per screen pixel of the frame
-  float cardShare = 0.8f;        // a built-in card picture's height in its background
-  Color paperColor = Color::white();
-  float snapShare = 0.2f;
-  int rim = 2;
-  float rimLight = 0.3f;
-  Color outlineColor = Color::white();
-  int outlineWidth = 4;
-  float tableFill = 0.9f;        // share of a table slot a piece may take
-  float tableJitter = 0.05f;     // random shift in a slot, share of the slot
-  Color shadowColor = Color(0, 0, 0, 0.22f);
-  Vector2 shadowOffset{5, -6};   // screen pixels, under a piece
-  float liftTime = 0.12f;        // a piece grows to full size when taken
-  float wholeFadeTime = 0.45f;
-  float completeDelay = 0.5f;
-  float menuButtonsApart = 170;  // start and continue side by side while paused
-  // Seconds a piece: three stars under this, two under twice this.
-  std::vector<int> levelDegree{12, 10, 9, 8, 7};
-  std::string configFile = "/XmlFile/PuzzleConfig.xml";
-  std::string rememberFile = "/Puzzle/LastPicture.jpg";  // under the persistent folder
-  int rememberSide = 1600;                 // longest side of the remembered copy
-  size_t rememberMaxBytes = 4u << 20;
   AudioClip snapClip, liftClip;
 
   // State.
@@ -212,6 +223,7 @@ class PuzzleBoard : public Behaviour<PuzzleBoard> {
   };
   void ReadPanel();
   void ApplyToPanel();
+  void ShowMenuButtons(bool paused);  // continue beside start while a puzzle waits
   void ApplySource();  // the source and picture toggles only
   bool MakeCut();
   void BuildPieces();

@@ -18,10 +18,8 @@ bool ParseNumber(const std::string& s, int& out) {
 }
 std::string BuiltInKey(int i) { return "builtin:" + std::to_string(i); }
 
-Toggle* ToggleAt(GameObject* root, const std::string& path) {
-  GameObject* g = root ? root->Find(path) : nullptr;
-  return g ? g->GetComponent<Toggle>() : nullptr;
-}
+// The toggle at a place in a row the scene built, null when the row is shorter.
+Toggle* At(const std::vector<Ref<Toggle>>& row, int i) { return i >= 0 && i < (int)row.size() ? row[i].Get() : nullptr; }
 }  // namespace
 
 bool WithinSnap(Vector2 at, Vector2 home, Vector2 pieceSize, float share) {
@@ -61,7 +59,7 @@ void PuzzlePiece::OnPointerDown(PointerEventData& e) {
   float s = std::max(gameObject()->localScale().x, 0.01f);
   grab_ = (centre() - e.position) * (1.f / s);
   gameObject()->SetAsLastSibling();
-  DOScale(gameObject(), Vector3{1, 1, 1}, b->liftTime);
+  DOScale(gameObject(), Vector3{1, 1, 1}, b->tuning.liftTime);
   SetCentre(gameObject(), OnScreen(e.position + grab_));
   PlayClip(b->liftClip);
 }
@@ -78,7 +76,7 @@ void PuzzlePiece::OnPointerUp(PointerEventData& e) {
   Vector2 at = OnScreen(e.position + grab_);
   SetCentre(gameObject(), at);
   if (!b) return;
-  if (b->state.isGameStart && WithinSnap(at, home, size, b->snapShare)) {
+  if (b->state.isGameStart && WithinSnap(at, home, size, b->tuning.snapShare)) {
     placed = true;
     SetCentre(gameObject(), home);
     gameObject()->SetLocalScale({1, 1, 1});
@@ -119,10 +117,10 @@ void PuzzleBoard::Start() {
 
 void PuzzleBoard::Update() { FrameTick(state, message.Get()); }
 
-std::string PuzzleBoard::RememberedPath() const { return Application::persistentDataPath() + rememberFile; }
+std::string PuzzleBoard::RememberedPath() const { return Application::persistentDataPath() + tuning.rememberFile; }
 
 bool PuzzleBoard::SaveConfig() const {
-  return XMLFileLoad::WriteSettingsFile(configFile, "puzzle",
+  return XMLFileLoad::WriteSettingsFile(tuning.configFile, "puzzle",
                                         {{"source", SourceName(source)},
                                          {"picture", std::to_string(builtIn)},
                                          {"level", std::to_string(state.level)},
@@ -131,7 +129,7 @@ bool PuzzleBoard::SaveConfig() const {
 
 bool PuzzleBoard::LoadConfig() {
   hasMine = Files::Exists(RememberedPath());
-  auto values = XMLFileLoad::ReadSettingsFile(configFile);
+  auto values = XMLFileLoad::ReadSettingsFile(tuning.configFile);
   if (!values) return false;
   for (auto& [name, value] : *values) {
     int n = 0;
@@ -140,7 +138,7 @@ bool PuzzleBoard::LoadConfig() {
       else if (value == "BuiltIn") source = PuzzleSource::BuiltIn;
     } else if (name == "picture" && ParseNumber(value, n) && n >= 0 && n < (int)builtIns.size()) {
       builtIn = n;
-    } else if (name == "level" && ParseNumber(value, n) && n >= 1 && n <= 5) {
+    } else if (name == "level" && ParseNumber(value, n) && n >= 1 && n <= tuning.levels()) {
       state.level = n;
     } else if (name == "outline" && (value == "True" || value == "False")) {
       outlines = value == "True";
@@ -154,39 +152,36 @@ bool PuzzleBoard::LoadConfig() {
 void PuzzleBoard::ApplyToPanel() {
   ApplySource();
   syncing_ = true;
-  if (Toggle* t = ToggleAt(levelGroup.Get(), "Level_" + std::to_string(state.level))) t->SetIsOn(true);
-  if (outlineToggle.Get())
-    if (Toggle* t = outlineToggle->GetComponent<Toggle>()) t->SetIsOn(outlines);
+  if (Toggle* t = At(levelToggles, state.level - 1)) t->SetIsOn(true);
+  if (Toggle* t = outlineToggle.Get()) t->SetIsOn(outlines);
   syncing_ = false;
 }
 
 void PuzzleBoard::ApplySource() {
   syncing_ = true;
-  GameObject* src = sourceGroup.Get();
-  if (Toggle* t = ToggleAt(src, source == PuzzleSource::Mine ? "Source_Mine" : "Source_BuiltIn")) t->SetIsOn(true);
-  if (Toggle* t = ToggleAt(builtInGroup.Get(), "Picture_" + std::to_string(builtIn + 1))) t->SetIsOn(true);
+  if (Toggle* t = At(sourceToggles, (int)source)) t->SetIsOn(true);
+  if (Toggle* t = At(builtInToggles, builtIn)) t->SetIsOn(true);
   syncing_ = false;
 }
 
 void PuzzleBoard::ReadPanel() {
   int lv = ReadCountGroup(levelGroup.Get());
-  state.level = std::clamp(lv == 0 ? 1 : lv, 1, 5);
+  state.level = std::clamp(lv == 0 ? 1 : lv, 1, tuning.levels());
   source = ReadCountGroup(sourceGroup.Get()) == 1 ? PuzzleSource::Mine : PuzzleSource::BuiltIn;
-  outlines = ReadSwitch(outlineToggle.Get());
-  if (GameObject* g = builtInGroup.Get())
-    for (int i = 0; i < (int)builtIns.size(); ++i)
-      if (Toggle* t = ToggleAt(g, "Picture_" + std::to_string(i + 1)); t && t->isOn()) builtIn = i;
+  if (Toggle* t = outlineToggle.Get()) outlines = t->isOn();
+  for (int i = 0; i < (int)builtIns.size(); ++i)
+    if (Toggle* t = At(builtInToggles, i); t && t->isOn()) builtIn = i;
 }
 
 PixelImage PuzzleBoard::ComposeBuiltIn(int i) const {
   if (i < 0 || i >= (int)builtIns.size()) return {};
   const BuiltInPicture& b = builtIns[i];
-  int maxSide = loader.Get() ? loader->maxTextureSide : 2048;
+  const int maxSide = tuning.maxTextureSide;
   std::optional<PixelImage> bg = Images::Decode(Files::ContentFile(b.background + ".png"), maxSide);
   if (!bg) return {};
   if (!b.card.empty())
     if (std::optional<PixelImage> card = Images::Decode(Files::ContentFile(b.card + ".png"), maxSide)) {
-      float side = cardShare * bg->height;
+      float side = tuning.cardShare * bg->height;
       DrawOver(*bg, *card, (bg->width - side) / 2, (bg->height - side) / 2, side, side);
     }
   bg->source = BuiltInKey(i);
@@ -247,7 +242,7 @@ void PuzzleBoard::ShowMineThumb() {
   if (!thumb || !shown) return;
   thumb->texture = shown->texture;
   thumb->color = Color::white();
-  if (GameObject* empty = thumb->gameObject()->Find("Empty")) empty->SetActive(false);
+  if (GameObject* empty = mineEmpty.Get()) empty->SetActive(false);
   // Cover the thumbnail's box as the frame is covered: the middle of the picture at the box's
   // own shape, so nothing is squeezed.
   Vector2 box = thumb->gameObject()->sizeDelta();
@@ -287,15 +282,15 @@ void PuzzleBoard::Remember() {
   int side = std::max(p->width, p->height);
   PixelImage small;
   const PixelImage* keep = p;
-  if (side > rememberSide) {
-    float s = (float)rememberSide / side;
+  if (side > tuning.rememberSide) {
+    float s = (float)tuning.rememberSide / side;
     int w = std::max(1, (int)(p->width * s)), h = std::max(1, (int)(p->height * s));
     small = CoverCrop(*p, {(float)w, (float)h}, {(float)w, (float)h}, w, h);
     keep = &small;
   }
   std::optional<std::string> bytes = Images::EncodeJpeg(*keep);
   if (!bytes) return;
-  if (bytes->size() > rememberMaxBytes) {
+  if (bytes->size() > tuning.rememberMaxBytes) {
     Debug::Log("图片太大, 没有记住: " + std::to_string(bytes->size()) + " 字节");
     return;
   }
@@ -315,24 +310,25 @@ bool PuzzleBoard::MakeCut() {
   if (cut_ && cut_->picture == l->pictureSerial() && cut_->level == state.level) return true;
   Vector2 side = l->baseSide;
   // Never more cut pixels than the picture has where the frame shows it.
+  const float cutScale = tuning.cutScale;
   float k = std::clamp(std::min(cutScale, p->width / l->newWidth), 0.5f, cutScale);
   int w = std::max(1, (int)std::lround(side.x * k)), h = std::max(1, (int)std::lround(side.y * k));
   PixelImage crop = CoverCrop(*p, {l->newWidth, l->newHeight}, side, w, h);
-  LayOnColor(crop, paperColor);
+  LayOnColor(crop, tuning.paperColor);
   auto c = std::make_shared<Cut>();
   c->picture = l->pictureSerial();
   c->level = state.level;
   c->geometry = PuzzleCut::Make(w, h, GridForLevel(state.level));
-  c->pieces = CutPieces(c->geometry, crop, rim, rimLight);
+  c->pieces = CutPieces(c->geometry, crop, tuning.rim, tuning.rimLight);
   // The shadow is baked into a second texture: one quad a piece, whether loose or in place.
-  c->shadowX = (int)std::lround(shadowOffset.x * w / side.x);
-  c->shadowY = (int)std::lround(-shadowOffset.y * h / side.y);
+  c->shadowX = (int)std::lround(tuning.shadowOffset.x * w / side.x);
+  c->shadowY = (int)std::lround(-tuning.shadowOffset.y * h / side.y);
   for (PieceImage& piece : c->pieces) {
     c->textures.push_back(Images::CreateTexture(piece.pixels));
-    c->lifted.push_back(Images::CreateTexture(WithShadow(piece.pixels, c->shadowX, c->shadowY, shadowColor)));
+    c->lifted.push_back(Images::CreateTexture(WithShadow(piece.pixels, c->shadowX, c->shadowY, tuning.shadowColor)));
     piece.pixels = {};  // the textures hold them now
   }
-  c->outlines = Images::CreateTexture(CutOutlines(c->geometry, outlineColor, outlineWidth));
+  c->outlines = Images::CreateTexture(CutOutlines(c->geometry, tuning.outlineColor, tuning.outlineWidth));
   c->whole = Images::CreateTexture(crop);
   cut_ = std::move(c);
   ++cutsMade_;
@@ -343,7 +339,7 @@ void PuzzleBoard::BuildPieces() {
   GameObject* root = pieceRoot.Get();
   GameObject* fr = frame.Get();
   if (!root || !fr || !cut_) return;
-  while (root->childCount() > 0) DestroyImmediate(root->GetChild(root->childCount() - 1));
+  root->DestroyChildren();
   Rect r = fr->ScreenRect();
   float k = cut_->geometry.width / r.width;  // cut pixels per screen pixel
   Vector2 screenCentre{960, 540};
@@ -381,9 +377,9 @@ void PuzzleBoard::Scatter() {
   // The largest piece with its tabs decides the slot a piece needs.
   Vector2 need{0, 0};
   for (PuzzlePiece* p : pieces)
-    if (GameObject* pic = p->gameObject()->Find("Picture")) {
-      need.x = std::max(need.x, pic->sizeDelta().x);
-      need.y = std::max(need.y, pic->sizeDelta().y);
+    if (RawImage* pic = p->picture.Get()) {
+      need.x = std::max(need.x, pic->gameObject()->sizeDelta().x);
+      need.y = std::max(need.y, pic->gameObject()->sizeDelta().y);
     }
   std::vector<int> order(pieces.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = (int)i;
@@ -399,7 +395,7 @@ void PuzzleBoard::Scatter() {
     float bestScale = 0;
     for (int cols = 1; cols <= m; ++cols) {
       int rows = (m + cols - 1) / cols;
-      float s = std::min(table.width / cols / need.x, table.height / rows / need.y) * tableFill;
+      float s = std::min(table.width / cols / need.x, table.height / rows / need.y) * tuning.tableFill;
       if (s > bestScale) bestScale = s, bestCols = cols;
     }
     float scale = std::min(1.f, bestScale);
@@ -412,8 +408,8 @@ void PuzzleBoard::Scatter() {
       int inRow = std::min(bestCols, m - row * bestCols);
       float x = table.x + (col + 0.5f + (bestCols - inRow) / 2.f) * slot.x;
       float y = table.yMax() - (row + 0.5f) * slot.y;
-      x += Random::Range(-tableJitter, tableJitter) * slot.x;
-      y += Random::Range(-tableJitter, tableJitter) * slot.y;
+      x += Random::Range(-tuning.tableJitter, tuning.tableJitter) * slot.x;
+      y += Random::Range(-tuning.tableJitter, tuning.tableJitter) * slot.y;
       p->tableScale = scale;
       p->placed = false;
       p->gameObject()->SetLocalScale({scale, scale, 1});
@@ -466,9 +462,8 @@ void PuzzleBoard::GameStart() {
   state.total = cut_->geometry.count();
   FrameStart(state, message.Get(), {.showWrong = false});
   SetPanelShown(settingsPanel.Get(), false);
-  if (GameObject* c = continueBtn.Get()) c->SetActive(false);
-  if (GameObject* s = startBtn.Get()) s->SetAnchoredPosition({0, s->anchoredPosition().y});
-  if (GameObject* p = pauseBtn.Get()) p->SetActive(true);
+  ShowMenuButtons(false);
+  if (Button* p = pauseBtn.Get()) p->gameObject()->SetActive(true);
   Debug::Log("拼图开始: " + std::to_string(cut_->geometry.grid.rows) + " x " + std::to_string(cut_->geometry.grid.cols));
 }
 
@@ -483,19 +478,27 @@ void PuzzleBoard::GamePause() { FramePause(state); }
 void PuzzleBoard::OpenSettings() {
   GamePause();
   SetPanelShown(settingsPanel.Get(), true);
-  // Start again (with what the panel says now) or go on with this puzzle, side by side.
-  if (GameObject* c = continueBtn.Get()) {
-    c->SetActive(true);
-    c->SetAnchoredPosition({menuButtonsApart, c->anchoredPosition().y});
+  ShowMenuButtons(true);
+}
+
+void PuzzleBoard::ShowMenuButtons(bool paused) {
+  // Paused: start again (with what the panel says now) or go on with this puzzle, side by side.
+  const float apart = tuning.menuButtonsApart;
+  if (Button* c = continueBtn.Get()) {
+    GameObject* g = c->gameObject();
+    g->SetActive(paused);
+    if (paused) g->SetAnchoredPosition({apart, g->anchoredPosition().y});
   }
-  if (GameObject* s = startBtn.Get()) s->SetAnchoredPosition({-menuButtonsApart, s->anchoredPosition().y});
+  if (Button* s = startBtn.Get()) {
+    GameObject* g = s->gameObject();
+    g->SetAnchoredPosition({paused ? -apart : 0, g->anchoredPosition().y});
+  }
 }
 
 void PuzzleBoard::GameContinue() {
   FrameContinue(state);
   SetPanelShown(settingsPanel.Get(), false);
-  if (GameObject* c = continueBtn.Get()) c->SetActive(false);
-  if (GameObject* s = startBtn.Get()) s->SetAnchoredPosition({0, s->anchoredPosition().y});
+  ShowMenuButtons(false);
 }
 
 void PuzzleBoard::NextPicture() {
@@ -523,22 +526,22 @@ void PuzzleBoard::PieceDropped(PuzzlePiece* piece) {
   PlayDrop();
   GameObject* fr = frame.Get();
   if (!piece || !fr) return;
-  if (!fr->ScreenRect().Contains(piece->centre())) DOScale(piece->gameObject(), Vector3{piece->tableScale, piece->tableScale, 1}, liftTime);
+  if (!fr->ScreenRect().Contains(piece->centre())) DOScale(piece->gameObject(), Vector3{piece->tableScale, piece->tableScale, 1}, tuning.liftTime);
 }
 
 Routine PuzzleBoard::GameComplete() {
-  if (RawImage* w = wholeImage.Get()) DOFade(w, 1, wholeFadeTime);
-  co_await WaitForSeconds(completeDelay);
+  if (RawImage* w = wholeImage.Get()) DOFade(w, 1, tuning.wholeFadeTime);
+  co_await WaitForSeconds(tuning.completeDelay);
   Debug::Log("拼图完成");
   // A puzzle has no wrong answers: its stars are for time, two limits apart (gentle mode shows
   // every star; the frame stores the ones these limits give).
-  const float d = (float)(DegreeAt(levelDegree, state.level) * state.total);
+  const float d = (float)(DegreeAt(tuning.levelDegree, state.level) * state.total);
   // The whole puzzle is one answer of its size: done in time or not.
   Answered("Puzzle", std::to_string(state.total), state.gameTime < 2 * d, state.level);
   StarLimits limits = StarLimits::TwoTimes(2 * d, d);
   FrameClose(state, message.Get(), complete.Get(), limits,
              {.type = SourceName(source), .count = state.total, .switches = SwitchText({{"outline", outlines}})});
-  if (GameObject* p = pauseBtn.Get()) p->SetActive(false);
+  if (Button* p = pauseBtn.Get()) p->gameObject()->SetActive(false);
 }
 
 }  // namespace sprout

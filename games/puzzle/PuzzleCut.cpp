@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace sprout {
 
@@ -34,10 +35,13 @@ void Sample(const PixelImage& p, float x, float y, float out[4]) {
 }
 }  // namespace
 
-PuzzleGrid GridForLevel(int level) {
-  static const PuzzleGrid kLevels[] = {{2, 2, false}, {2, 3, false}, {3, 3, true}, {3, 4, true}, {4, 4, true}};
-  return kLevels[std::clamp(level, 1, 5) - 1];
-}
+namespace {
+const PuzzleGrid kLevels[] = {{2, 2, false}, {2, 3, false}, {3, 3, true}, {3, 4, true}, {4, 4, true}};
+}  // namespace
+
+int PuzzleLevels() { return (int)std::size(kLevels); }
+
+PuzzleGrid GridForLevel(int level) { return kLevels[std::clamp(level, 1, PuzzleLevels()) - 1]; }
 
 PuzzleCut PuzzleCut::Make(int width, int height, PuzzleGrid grid) {
   PuzzleCut cut;

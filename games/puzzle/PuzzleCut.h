@@ -16,6 +16,7 @@ struct PuzzleGrid {
 // Levels 1 to 5: 2 x 2, 2 x 3, 3 x 3, 3 x 4, 4 x 4 (rows x columns); tabs from level 3.
 // A level outside 1..5 is taken as the nearest one.
 PuzzleGrid GridForLevel(int level);
+int PuzzleLevels();  // how many levels there are (a grid each); a level outside takes the nearest
 
 // Pixel rectangle [x0, x1) x [y0, y1).
 struct PixelRect {

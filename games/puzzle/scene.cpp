@@ -18,12 +18,6 @@ struct Layout {
   static constexpr Vector2 framePos{0, -40};
   static constexpr Vector2 frameSide{1000, 640};
   static constexpr float frameRim = 22;
-  static constexpr int maxTextureSide = 2048;
-  static constexpr float cutScale = 1.25f;
-  static constexpr float snapShare = 0.2f;  // of a piece, to snap into place
-  static constexpr int outlineWidth = 4;
-  static constexpr int rim = 2;
-  static constexpr float rimLight = 0.3f;
 
   // The tables: screen rectangles left and right of the frame, under the top buttons.
   static constexpr Rect tableLeft{24, 30, 404, 900};
@@ -36,16 +30,22 @@ struct Layout {
   static constexpr int openLabelFont = 40;
 
   // Settings panel.
-  static constexpr Vector2 menuSize{1440, 900};
-  static constexpr Vector2 menuPos{0, -20};
-  static constexpr Vector2 titleSize{800, 100};
-  static constexpr int titleFont = 64;
-  static constexpr Vector2 rowTitleSize{200, 90};
-  static constexpr int rowTitleFont = 42;
   static constexpr Vector2 outlineChip{480, 90};
-  static constexpr float menuLabelX = -590, menuFirstX = -450;
-  static constexpr float rowTitle = 360, rowSource = 240, rowStrip = 100, rowLevel = -50, rowOutline = -160,
-                         rowButtons = -320;
+  static constexpr float rowSource = 240, rowStrip = 100, rowLevel = -50, rowOutline = -160, rowButtons = -320;
+  // The box, its title, the label column and the start button, in the one settings layout.
+  inline static const SettingsPanelLayout menu{.boxPos = {0, -20},
+                                               .boxSize = {1440, 900},
+                                               .title = "拼图",
+                                               .titlePos = {0, 360},
+                                               .titleSize = {800, 100},
+                                               .titleFont = 64,
+                                               .titleColor = palette::orangeText,
+                                               .labelX = -590,
+                                               .labelSize = {200, 90},
+                                               .labelFont = 42,
+                                               .labelAlign = TextAnchor::MiddleRight,
+                                               .startPos = {0, rowButtons}};
+  static constexpr float menuFirstX = -450;  // the chips' first column
   static constexpr Vector2 chip{300, 90};
   static constexpr float chipStep = 330;
   static constexpr Vector2 levelChip{190, 90};
@@ -53,14 +53,12 @@ struct Layout {
   static constexpr Vector2 thumb{136, 90};  // a built-in picture, about the frame's shape
   static constexpr float thumbStep = 168;
   static constexpr float thumbRing = 8;
-  static constexpr float thumbCardShare = 0.8f;  // the card picture's height in a thumbnail
   static constexpr float thumbCorner = 12;
   static constexpr float backgroundAspect = 1920.f / 1080.f;  // the baked backgrounds
   static constexpr Vector2 screenCentre{960, 540};            // tables are screen rectangles
   static constexpr Vector2 mineThumbPos{400, rowSource}, mineOpenPos{580, rowSource};
   static constexpr float mineOpenDiameter = 100;
   static constexpr int mineEmptyFont = 28;
-  static constexpr float buttonsApart = 100;  // start and continue side by side
 
   // The completion panel's buttons: replay, next picture, home.
   static constexpr float doneButtonsApart = 220;
@@ -68,8 +66,6 @@ struct Layout {
 
 const Color kRim = Color::Hex(0xF2A65A);
 const Color kPaper = Color::white();
-const Color kOutline = Color(1, 1, 1, 0.85f);
-const Color kPieceBackdrop = Color::Hex(0xFFF6E5);  // behind transparent pictures
 const Color kHint = Color::Hex(0x6E6E86);              // quiet text on the paper
 const Color kEmptySlot = Color::Hex(0xEDE7DA);
 const Color kTableMat = Color(1, 1, 1, 0.45f);        // the tables the pieces lie on
@@ -79,14 +75,12 @@ const std::vector<BuiltInPicture> kBuiltIns = {
     {"bg/turn", "cards/Animal/1/4"},      {"bg/find", "cards/Animal/1/6"},  {"bg/read", "cards/Transport/1/7"},
     {"bg/color", "cards/Animal/1/22"},    {"bg/home", ""},
 };
-const char* kPieceCounts[] = {"4块", "6块", "9块", "12块", "16块"};
 
-GameObject* RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  return MakeBoldLabel(panel, name, title, {Layout::menuLabelX, y}, Layout::rowTitleSize, Layout::rowTitleFont,
-                       palette::ink, TextAnchor::MiddleRight);
+void RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
+  BuildRowLabel(panel, Layout::menu, name, title, y);
 }
 
-GameObject* Group(GameObject* panel, const std::string& name) { return MakeToggleGroup(panel, name, {0, 0}, Layout::menuSize); }
+GameObject* Group(GameObject* panel, const std::string& name) { return MakeToggleGroup(panel, name, {0, 0}, Layout::menu.boxSize); }
 
 Toggle* GroupToggle(GameObject* group, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
                     Color color, int value) {
@@ -95,8 +89,9 @@ Toggle* GroupToggle(GameObject* group, const std::string& name, const std::strin
   return t;
 }
 
-// A built-in picture as a thumbnail toggle: its background cut to the frame's shape, its card on top.
-Toggle* BuiltInThumb(GameObject* group, int i, Vector2 pos) {
+// A built-in picture as a thumbnail toggle: its background cut to the frame's shape, its card on top
+// at the share it has in the picture.
+Toggle* BuiltInThumb(GameObject* group, int i, Vector2 pos, float cardShare) {
   const BuiltInPicture& b = kBuiltIns[i];
   Vector2 outer{Layout::thumb.x + 2 * Layout::thumbRing, Layout::thumb.y + 2 * Layout::thumbRing};
   GameObject* g = GameObject::CreateUI("Picture_" + std::to_string(i + 1), group, pos, outer);
@@ -110,7 +105,7 @@ Toggle* BuiltInThumb(GameObject* group, int i, Vector2 pos) {
   GameObject* pic = GameObject::CreateUI("Thumb", g, {0, 0}, Layout::thumb);
   pic->AddComponent<Image>(bg)->raycastTarget = false;
   if (!b.card.empty()) {
-    const float side = Layout::thumb.y * Layout::thumbCardShare;
+    const float side = Layout::thumb.y * cardShare;
     GameObject* card = GameObject::CreateUI("Card", pic, {0, 0}, {side, side});
     auto* ci = card->AddComponent<Image>(Sprite::Load(b.card));
     ci->preserveAspect = true;
@@ -123,32 +118,47 @@ Toggle* BuiltInThumb(GameObject* group, int i, Vector2 pos) {
   return t;
 }
 
-GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFileControl* control) {
-  GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the table behind
+// The settings panel's parts the board reads and sets.
+struct SettingsParts {
+  GameObject* panel = nullptr;
+  GameObject* sources = nullptr;  // the count group of the two sources
+  GameObject* levels = nullptr;   // the count group of the levels
+  std::vector<Toggle*> sourceToggles, levelToggles, builtInToggles;
+  Toggle* outline = nullptr;
+  RawImage* mineThumb = nullptr;
+  GameObject* mineEmpty = nullptr;
+  Button *start = nullptr, *cont = nullptr;
+};
+
+SettingsParts BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFileControl* control) {
+  const PuzzleTuning& tuning = board->tuning;
+  SettingsParts parts;
+  GameObject* shade = parts.panel = MakeBackdrop(canvas, "Panel");  // blocks the table behind
   SayWhenShown(shade);
   shade->AddComponent<CanvasGroup>();
-  GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
-  MakeBoldLabel(panel, "Title", "拼图", {0, Layout::rowTitle}, Layout::titleSize, Layout::titleFont, palette::orangeText);
+  const SettingsPanelLayout& menu = Layout::menu;
+  GameObject* panel = BuildSettingsBox(shade, "Content", menu).box;
   Ref<PuzzleBoard> ref(board);
 
   // Where the picture comes from: one's own (the dialog) or the built-in strip.
   RowTitle(panel, "SourceTitle", "图片", Layout::rowSource);
-  GameObject* sources = Group(panel, "SourceGroup");
+  parts.sources = Group(panel, "SourceGroup");
   const std::pair<const char*, const char*> kSources[] = {{"Source_Mine", "我的图片"}, {"Source_BuiltIn", "内置图片"}};
   for (int i = 0; i < 2; ++i) {
     float x = Layout::menuFirstX + Layout::chip.x / 2 + i * Layout::chipStep;
-    Toggle* t = GroupToggle(sources, kSources[i].first, kSources[i].second, {x, Layout::rowSource}, Layout::chip,
+    Toggle* t = GroupToggle(parts.sources, kSources[i].first, kSources[i].second, {x, Layout::rowSource}, Layout::chip,
                             palette::blue, i + 1);
     PuzzleSource s = i == 0 ? PuzzleSource::Mine : PuzzleSource::BuiltIn;
     t->onValueChanged.AddListener([ref, s](bool on) {
       if (PuzzleBoard* b = ref.Get(); b && on) b->ChooseSource(s);
     });
+    parts.sourceToggles.push_back(t);
   }
   GameObject* mine = GameObject::CreateUI("MineThumb", panel, Layout::mineThumbPos, Layout::thumb);
-  auto* mineRaw = mine->AddComponent<RawImage>();
-  mineRaw->color = kEmptySlot;  // until a picture is chosen
-  mineRaw->raycastTarget = false;
-  MakeLabel(mine, "Empty", "还没有选", {0, 0}, Layout::thumb, Layout::mineEmptyFont, kHint);
+  parts.mineThumb = mine->AddComponent<RawImage>();
+  parts.mineThumb->color = kEmptySlot;  // until a picture is chosen
+  parts.mineThumb->raycastTarget = false;
+  parts.mineEmpty = MakeLabel(mine, "Empty", "还没有选", {0, 0}, Layout::thumb, Layout::mineEmptyFont, kHint);
   Ref<PuzzleFileControl> loader(control);
   MakeIconButton(panel, "OpenButton", "ui/icon_folder", Layout::mineOpenPos, Layout::mineOpenDiameter, palette::blue,
                  [loader] {
@@ -158,53 +168,61 @@ GameObject* BuildSettingsPanel(GameObject* canvas, PuzzleBoard* board, PuzzleFil
   GameObject* strip = Group(panel, "PictureGroup");
   for (int i = 0; i < (int)kBuiltIns.size(); ++i) {
     float x = ((float)i - (kBuiltIns.size() - 1) / 2.f) * Layout::thumbStep;
-    Toggle* t = BuiltInThumb(strip, i, {x, Layout::rowStrip});
+    Toggle* t = BuiltInThumb(strip, i, {x, Layout::rowStrip}, tuning.cardShare);
     t->onValueChanged.AddListener([ref, i](bool on) {
       if (PuzzleBoard* b = ref.Get(); b && on) b->ChooseBuiltIn(i);
     });
+    parts.builtInToggles.push_back(t);
   }
 
+  // A level a chip, named by its number of pieces.
   RowTitle(panel, "LevelTitle", "难度", Layout::rowLevel);
-  GameObject* levels = Group(panel, "LevelGroup");
-  for (int lv = 1; lv <= 5; ++lv) {
+  parts.levels = Group(panel, "LevelGroup");
+  for (int lv = 1; lv <= tuning.levels(); ++lv) {
     float x = Layout::menuFirstX + Layout::levelChip.x / 2 + (lv - 1) * Layout::levelChipStep;
-    GroupToggle(levels, "Level_" + std::to_string(lv), kPieceCounts[lv - 1], {x, Layout::rowLevel}, Layout::levelChip,
-                palette::purple, lv);
+    parts.levelToggles.push_back(GroupToggle(parts.levels, "Level_" + std::to_string(lv),
+                                             std::to_string(GridForLevel(lv).count()) + "块", {x, Layout::rowLevel},
+                                             Layout::levelChip, palette::purple, lv));
   }
 
   RowTitle(panel, "OutlineTitle", "轮廓", Layout::rowOutline);
-  Toggle* outline = MakeToggle(panel, "OutlineToggle", "在框里画出每一块",
-                               {Layout::menuFirstX + Layout::outlineChip.x / 2, Layout::rowOutline}, Layout::outlineChip,
-                               palette::pink, true);
+  parts.outline = MakeToggle(panel, "OutlineToggle", "在框里画出每一块",
+                             {Layout::menuFirstX + Layout::outlineChip.x / 2, Layout::rowOutline}, Layout::outlineChip,
+                             palette::pink, true);
 
-  Button* start = MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
-  start->onClick.AddPersistentNoArgs(board, &PuzzleBoard::StartFromMenu);
-  Button* cont = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
-  cont->onClick.AddPersistentNoArgs(board, &PuzzleBoard::GameContinue);
-  cont->gameObject()->SetActive(false);
-  board->menuButtonsApart = Layout::buttonsApart;
+  parts.start = BuildSettingsStart(panel, menu);
+  parts.start->onClick.AddPersistentNoArgs(board, &PuzzleBoard::StartFromMenu);
+  parts.cont = MakeResumeButton(panel, "ContinueButton", {tuning.menuButtonsApart, Layout::rowButtons});
+  parts.cont->onClick.AddPersistentNoArgs(board, &PuzzleBoard::GameContinue);
+  parts.cont->gameObject()->SetActive(false);
+  return parts;
+}
 
-  board->settingsPanel = shade;
-  board->sourceGroup = sources;
-  board->builtInGroup = strip;
-  board->levelGroup = levels;
-  board->outlineToggle = outline->gameObject();
-  board->mineThumb = mineRaw;
-  board->startBtn = start->gameObject();
-  board->continueBtn = cont->gameObject();
-  return shade;
+// The board holds the panel's parts it reads and sets.
+void GiveSettings(PuzzleBoard* board, const SettingsParts& p) {
+  board->settingsPanel = p.panel;
+  board->sourceGroup = p.sources;
+  board->levelGroup = p.levels;
+  for (Toggle* t : p.sourceToggles) board->sourceToggles.emplace_back(t);
+  for (Toggle* t : p.levelToggles) board->levelToggles.emplace_back(t);
+  for (Toggle* t : p.builtInToggles) board->builtInToggles.emplace_back(t);
+  board->outlineToggle = p.outline;
+  board->mineThumb = p.mineThumb;
+  board->mineEmpty = p.mineEmpty;
+  board->startBtn = p.start;
+  board->continueBtn = p.cont;
 }
 
 // The completion panel of the frame, with the next picture between replay and home. A puzzle has
 // no wrong answers, so only the time is shown.
 void BuildDonePanel(GameObject* canvas, PuzzleBoard* board, CompleteUI* complete) {
   Ref<PuzzleBoard> ref(board);
-  GameObject* done = BuildCompletePanel(canvas, [ref] {
+  CompletePanelParts parts = BuildCompletePanelParts(canvas, [ref] {
     if (PuzzleBoard* b = ref.Get()) b->GameStart();
   });
-  GameObject* content = done->Find("Content");
-  if (GameObject* w = content->Find("WrongTimes")) w->SetActive(false);
-  if (GameObject* t = content->Find("TimeBox")) t->SetAnchoredPosition({0, t->anchoredPosition().y});
+  GameObject* done = parts.panel;
+  parts.wrongBox->SetActive(false);
+  parts.timeBox->SetAnchoredPosition({0, parts.timeBox->anchoredPosition().y});
   AddCompleteButton(done, "NextButton", "ui/icon_arrow_right", palette::blue, Layout::doneButtonsApart, [ref] {
     if (PuzzleBoard* b = ref.Get()) b->NextPicture();
   });
@@ -223,21 +241,15 @@ void BuildPuzzleScene() {
     auto* msg = boardObj->AddComponent<MessageUI>();
     auto* complete = boardObj->AddComponent<CompleteUI>();
     auto* board = boardObj->AddComponent<PuzzleBoard>();
+    const PuzzleTuning& tuning = board->tuning;  // the game's defaults; the layout shows the same values
     board->builtIns = kBuiltIns;
     board->tables = {Layout::tableLeft, Layout::tableRight};
-    board->cutScale = Layout::cutScale;
-    board->snapShare = Layout::snapShare;
-    board->paperColor = kPieceBackdrop;
-    board->rim = Layout::rim;
-    board->rimLight = Layout::rimLight;
-    board->outlineColor = kOutline;
-    board->outlineWidth = Layout::outlineWidth;
     board->snapClip = AudioClip::Load("audio/sfx/click");
     board->liftClip = AudioClip::Load(sfx::pickUp);
 
     GameObject* canvas = Canvas::Create("Canvas");
     PictureFrame pf = BuildPictureFrame(canvas, Layout::framePos, Layout::frameSide, Layout::frameRim, kRim, kPaper,
-                                        Layout::maxTextureSide);
+                                        tuning.maxTextureSide);
     pf.control->keepPixels = true;
     GameObject* outlines = GameObject::CreateUI("Outlines", pf.frame, {0, 0}, Layout::frameSide);
     auto* outlineRaw = outlines->AddComponent<RawImage>();
@@ -261,11 +273,11 @@ void BuildPuzzleScene() {
     wholeRaw->color = Color(1, 1, 1, 0);
     wholeRaw->raycastTarget = false;
 
-    msg->messageUI = BuildMessageBar(canvas);
+    MessageBarParts bar = BuildMessageBarParts(canvas);
+    msg->messageUI = bar.bar;
     // No wrong answers in a puzzle: the bar shows the level and the time.
-    for (const char* n : {"WrongTitle", "Wrong", "WrongUnit"})
-      if (GameObject* g = msg->messageUI->Find(n)) g->SetActive(false);
-    MakeHomeButton(canvas);
+    for (Text* t : {bar.wrongTitle, bar.wrong, bar.wrongUnit}) t->gameObject()->SetActive(false);
+    Button* home = MakeHomeButton(canvas);
     Button* pause = MakeCornerButton(canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                      palette::blue);
     pause->gameObject()->SetActive(false);
@@ -277,18 +289,18 @@ void BuildPuzzleScene() {
     board->pieceRoot = pieces;
     board->outlineImage = outlineRaw;
     board->wholeImage = wholeRaw;
-    board->pauseBtn = pause->gameObject();
+    board->pauseBtn = pause;
 
-    BuildSettingsPanel(canvas, board, pf.control);
+    SettingsParts settings = BuildSettingsPanel(canvas, board, pf.control);
+    GiveSettings(board, settings);
     // The one pause panel: continue, start over, or the settings panel (the puzzle stays paused).
     Ref<PuzzleBoard> b(board);
-    GameObject* start = board->startBtn.Get();
-    BuildGamePause(canvas, pause, start ? start->GetComponent<Button>() : nullptr,
+    BuildGamePause(canvas, pause, settings.start,
                    {.pause = [b] { if (PuzzleBoard* p = b.Get()) p->GamePause(); },
                     .resume = [b] { if (PuzzleBoard* p = b.Get()) p->GameContinue(); },
                     .settings = [b] { if (PuzzleBoard* p = b.Get()) p->OpenSettings(); }});
     // The way home stays in reach above the settings panel's backdrop.
-    if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
+    home->gameObject()->SetSiblingIndex(canvas->childCount() - 1);
     BuildDonePanel(canvas, board, complete);
   }
 }

@@ -6,11 +6,6 @@
 namespace sprout {
 
 namespace {
-constexpr float kMoveTime = 1;     // the strip's slide and the scale change
-constexpr float kEnDelay = 1;      // from the Chinese name to the English one after a swipe
-constexpr float kMaskDelay = 0.3f;  // from a click to the side masks
-constexpr float kClickGuard = 1;   // a card's buttons rest this long after speaking
-constexpr float kSideScale = 0.75f;
 
 Button* ButtonOf(GameObject* g) { return g ? g->GetComponent<Button>() : nullptr; }
 }  // namespace
@@ -62,10 +57,9 @@ void CardSwipe::OnEndDrag(PointerEventData& e) {
   ReadGameManager* m = ReadGameManager::instance();
   if (!m || !m->isGameStart || Time::timeScale() == 0) return;
   Vector2 d = e.position - e.pressPosition;
-  if (std::fabs(d.x) < minTravel || std::fabs(d.x) <= std::fabs(d.y)) return;
+  if (std::fabs(d.x) < m->tuning.swipeTravel || std::fabs(d.x) <= std::fabs(d.y)) return;
   // The way the arrow on that side goes, and only while the arrows take taps (not mid-move).
-  const char* side = d.x < 0 ? "ClickImg_Right" : "ClickImg_Lift";
-  Button* arrow = m->ClickArea(side);
+  Button* arrow = m->ClickArea(d.x < 0);
   if (!arrow || !arrow->interactable || !arrow->gameObject()->activeInHierarchy()) return;
   if (CardControl* c = arrow->GetComponent<CardControl>()) c->GoToMove(d.x < 0 ? "right" : "left");
 }
@@ -86,21 +80,21 @@ void CardControl::GoToMove(std::string _dir) {
   StartCoroutine("HideCard", HideCard(true, true));
 
   const float step = m->screenX * 0.5f * (right ? -1.f : 1.f);
-  const float y = m->screenY * 0.5f + 60;
+  const float y = m->screenY * 0.5f + m->tuning.cardLift;
   if (right) {
     if (GameObject* t = m->toggleImgBtn.Get()) t->SetActive(false);
   }
   for (auto& c : m->cards)
-    if (GameObject* g = c.Get()) DOAnchorPos(g, {g->anchoredPosition().x + step, y}, kMoveTime);
+    if (GameObject* g = c.Get()) DOAnchorPos(g, {g->anchoredPosition().x + step, y}, CurrentReadTuning().moveTime);
   const int next = m->current + (right ? 1 : -1);
-  if (GameObject* g = m->cards[m->current].Get()) DOScale(g, kSideScale, kMoveTime);
-  if (GameObject* g = m->cards[next].Get()) DOScale(g, 1.f, kMoveTime);
+  if (GameObject* g = m->cards[m->current].Get()) DOScale(g, CurrentReadTuning().sideScale, CurrentReadTuning().moveTime);
+  if (GameObject* g = m->cards[next].Get()) DOScale(g, 1.f, CurrentReadTuning().moveTime);
   m->current = next;
   StartCoroutine("DelayShowToggle", DelayShowToggle());
 }
 
 Routine CardControl::DelayShowToggle() {
-  co_await WaitForSeconds(kMoveTime);
+  co_await WaitForSeconds(CurrentReadTuning().moveTime);
   ReadGameManager* m = ReadGameManager::instance();
   if (!m) co_return;
   m->InitToggleImg();
@@ -108,7 +102,7 @@ Routine CardControl::DelayShowToggle() {
   if (m->isShowZhAudio)
     if (CardDisplay* d = m->CurrentDisplay()) PlayClip(d->cnAudio);
   m->ChangeMessageName();
-  co_await WaitForSeconds(kEnDelay);
+  co_await WaitForSeconds(CurrentReadTuning().enDelay);
   m = ReadGameManager::instance();
   if (!m) co_return;
   if (m->isShowEnAudio)
@@ -117,7 +111,7 @@ Routine CardControl::DelayShowToggle() {
 }
 
 Routine CardControl::HideCard(bool left, bool right) {
-  co_await WaitForSeconds(kMaskDelay);
+  co_await WaitForSeconds(CurrentReadTuning().maskDelay);
   ReadGameManager* m = ReadGameManager::instance();
   if (!m) co_return;
   if (GameObject* g = m->LiftMask.Get()) g->SetActive(left);
@@ -166,12 +160,12 @@ void CardControl::PlayEnAudio() {
 }
 
 Routine CardControl::DelayClick(Ref<Button> button) {
-  co_await WaitForSeconds(kClickGuard);
+  co_await WaitForSeconds(CurrentReadTuning().clickGuard);
   if (Button* b = button.Get()) b->interactable = true;
 }
 
 Routine CardControl::DelayEnClick(Ref<Button> button) {
-  co_await WaitForSeconds(kClickGuard);
+  co_await WaitForSeconds(CurrentReadTuning().clickGuard);
   if (Button* b = button.Get()) b->interactable = true;
 }
 

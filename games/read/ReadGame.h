@@ -15,6 +15,30 @@ namespace sprout {
 void BuildReadScene();
 void RegisterReadGame();
 
+// Everything the Read game is tuned by, with its defaults: the cover times, the swipe, the idle
+// prompt and the motions. The scene builds from one of these and hands it to the manager once
+// (ReadGameManager::tuning); the cards and the panel read it there.
+struct ReadTuning {
+  std::vector<int> hideTimes{0, 5, 10, 15, 30};  // the cover chips' seconds, in chip order (tags 1...)
+  int startHideTag = 1;                          // 0 s
+  float swipeTravel = 80;   // a drag this far across a card turns it (screen pixels)
+  float idleSeconds = 8;    // idle seconds before the finger and the question
+  float firstAudioDelay = 1;  // from start to the first card's name
+  float enAfterZh = 1;        // from the Chinese to the English name at start
+  float fingerTime = 1;
+  float fingerRise = 0.12f;  // share of the screen height the finger rises to (and sinks below)
+  float whatDelay = 1;       // from the finger's rise to the question
+  float cardLift = 60;       // cards stand this far above the screen's middle (screen pixels)
+  float moveTime = 1;        // the strip's slide and the scale change
+  float enDelay = 1;         // from the Chinese name to the English one after a swipe
+  float maskDelay = 0.3f;    // from a click to the side masks
+  float clickGuard = 1;      // a card's buttons rest this long after speaking
+  float sideScale = 0.75f;   // the cards either side of the current one
+  float endArrowAlpha = 0.4f;  // an arrow at the end of the deck greys out
+};
+// The running game's tuning (the defaults when no game is built).
+const ReadTuning& CurrentReadTuning();
+
 // Shows one card: its names, its three pictures and its two clips.
 class CardDisplay : public Behaviour<CardDisplay> {
  public:
@@ -54,7 +78,7 @@ class CardControl : public Behaviour<CardControl> {
 // rightwards to the one before. A swipe is not a tap, so the card does not also say its name.
 class CardSwipe : public Behaviour<CardSwipe> {
  public:
-  float minTravel = 80;  // screen pixels across, and more across than up or down
+  // A turn needs the tuning's swipe travel across, and more across than up or down.
   bool HandlesDrag() const override { return true; }
   void OnBeginDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;
@@ -100,6 +124,7 @@ class SetBtnFun : public Behaviour<SetBtnFun> {
 
 class ReadGameManager : public Behaviour<ReadGameManager> {
  public:
+  ReadTuning tuning;  // handed over by the scene
   inline static Ref<ReadGameManager> instance_;
   static ReadGameManager* instance() { return instance_.Get(); }
 
@@ -110,7 +135,8 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
   Ref<GameObject> btnTipsAudio;      // idle-prompt toggle with a child "Background"
   bool isShowTipsAudio = true;
   Ref<GameObject> LiftMask, RightMask;
-  Ref<GameObject> messageUI;  // children "Level", "Time", "Wrong"
+  Ref<GameObject> messageUI;
+  Ref<Text> barType, barName, barTime;  // the bar's slots: the type, the card's name, the time
   Ref<GameObject> typeGroup;
   std::string type;
   int hideTime = 0;
@@ -125,7 +151,6 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
   std::vector<Vector2> cardPos;
   int screenX = 0, screenY = 0;
   bool isGameStart = false;
-  float durationTime = 8;
   float duration = 0;
   AudioClip currentZhAudio, currentEnAudio;
   float gameTime = 0;
@@ -163,7 +188,14 @@ class ReadGameManager : public Behaviour<ReadGameManager> {
 
   static std::string TypeLabel(const std::string& type);
   CardDisplay* CurrentDisplay() const;
-  Button* ClickArea(const char* name) const;
+  // The click area over one side ("ClickImg_Right" or "ClickImg_Lift"), its arrow's disc and icon.
+  struct SideArrow {
+    Ref<Button> area;
+    Ref<Image> disc, icon;
+  };
+  SideArrow rightArrow, leftArrow;
+  std::vector<Ref<Image>> styleThumbs;  // each picture-style chip's thumbnail
+  Button* ClickArea(bool right) const { return (right ? rightArrow : leftArrow).area.Get(); }
   void SetClickAreas(bool enabled) const;
   SetGameRan* setGameRan() const { return GetComponent<SetGameRan>(); }
 

@@ -6,12 +6,6 @@
 namespace sprout {
 
 namespace {
-constexpr float kFirstAudioDelay = 1;  // from start to the first card's name
-constexpr float kEnAfterZh = 1;        // from the Chinese to the English name at start
-constexpr float kFingerTime = 1;
-constexpr float kFingerRise = 0.12f;   // share of the screen height the finger rises to (and sinks below)
-constexpr float kWhatDelay = 1;        // from the finger's rise to the question
-constexpr float kCardLift = 60;        // cards stand this far above the screen's middle
 
 struct TypeLabelEntry {
   const char* type;
@@ -23,11 +17,13 @@ constexpr TypeLabelEntry kTypeLabels[] = {
     {"Fruit", "水果"},   {"People", "人物"},
 };
 
-Text* ChildText(GameObject* root, const char* path) {
-  GameObject* g = root ? root->Find(path) : nullptr;
-  return g ? g->GetComponent<Text>() : nullptr;
-}
 }  // namespace
+
+const ReadTuning& CurrentReadTuning() {
+  static const ReadTuning defaults;
+  ReadGameManager* m = ReadGameManager::instance();
+  return m ? m->tuning : defaults;
+}
 
 std::string ReadGameManager::TypeLabel(const std::string& t) {
   for (auto& e : kTypeLabels)
@@ -47,7 +43,7 @@ void ReadGameManager::Awake() {
 void ReadGameManager::Start() {
   // The finger waits below the screen, transparent.
   if (GameObject* f = Figger.Get()) {
-    f->SetAnchoredPosition({f->anchoredPosition().x, -(screenY * kFingerRise)});
+    f->SetAnchoredPosition({f->anchoredPosition().x, -(screenY * tuning.fingerRise)});
     if (Image* img = f->GetComponent<Image>()) img->color.a = 0;
   }
   RefreshControls();
@@ -59,16 +55,9 @@ CardDisplay* ReadGameManager::CurrentDisplay() const {
   return g ? g->GetComponent<CardDisplay>() : nullptr;
 }
 
-Button* ReadGameManager::ClickArea(const char* name) const {
-  GameObject* strip = parent.Get();
-  GameObject* holder = strip ? strip->parent() : nullptr;
-  GameObject* g = holder ? holder->Find(name) : nullptr;
-  return g ? g->GetComponent<Button>() : nullptr;
-}
-
 void ReadGameManager::SetClickAreas(bool enabled) const {
-  for (const char* n : {"ClickImg_Right", "ClickImg_Lift"})
-    if (Button* b = ClickArea(n)) b->interactable = enabled;
+  for (bool right : {true, false})
+    if (Button* b = ClickArea(right)) b->interactable = enabled;
 }
 
 void ReadGameManager::ShowPanel(bool show) {
@@ -117,8 +106,8 @@ void ReadGameManager::StartGame() {
   // A swipe or a first name still pending from the game before belongs to that game.
   CancelInvoke("PlayCurrentCardAudio");
   StopCoroutine("DelayPlayEnAudio");
-  for (const char* n : {"ClickImg_Right", "ClickImg_Lift"})
-    if (Button* b = ClickArea(n))
+  for (bool right : {true, false})
+    if (Button* b = ClickArea(right))
       if (CardControl* cc = b->GetComponent<CardControl>()) cc->StopAllCoroutines();
   SetClickAreas(true);
 
@@ -138,7 +127,7 @@ void ReadGameManager::StartGame() {
     if (GameObject* g = hud.Get()) g->SetActive(false);
     if (GameObject* g = pauseUI.Get()) g->SetActive(false);
     // The old game is gone, so nothing is left paused and there is nothing to go on with.
-    if (Time::timeScale() == 0) Time::SetTimeScale(1);
+    EndPause();
     ShowPanel(true);
     if (GameObject* p = setUpPanel.Get())
       if (GameObject* close = p->Find("CloseButton")) close->SetActive(false);
@@ -146,9 +135,9 @@ void ReadGameManager::StartGame() {
     return;
   }
   ShowMessageUI();
-  Invoke("PlayCurrentCardAudio", kFirstAudioDelay, [this] { PlayCurrentCardAudio(); });
+  Invoke("PlayCurrentCardAudio", tuning.firstAudioDelay, [this] { PlayCurrentCardAudio(); });
   isGameStart = true;
-  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+  EndPause();
   gameTime = 0;
 
   ShowPanel(false);
@@ -226,7 +215,7 @@ void ReadGameManager::UnitCardGroup() {
     if (CardDisplay* d = g->GetComponent<CardDisplay>()) d->card = typeCards[k];
     cards.push_back(Ref<GameObject>(g));
     if (k == 0) g->SetLocalScale({1, 1, 1});
-    Vector2 pos{(float)((screenX * (k + 1)) / 2), (float)(screenY / 2 + (int)kCardLift)};
+    Vector2 pos{(float)((screenX * (k + 1)) / 2), (float)(screenY / 2 + (int)tuning.cardLift)};
     g->SetAnchoredPosition(pos);
     cardPos.push_back(pos);
   }
@@ -236,15 +225,15 @@ void ReadGameManager::ShowMessageUI() {
   GameObject* bar = messageUI.Get();
   if (!bar) return;
   bar->SetActive(true);
-  if (Text* t = ChildText(bar, "Level")) t->text = TypeLabel(type);
-  if (Text* t = ChildText(bar, "Time")) t->text = GetTime(0).timeFormat();
+  if (Text* t = barType.Get()) t->text = TypeLabel(type);
+  if (Text* t = barTime.Get()) t->text = GetTime(0).timeFormat();
   ChangeMessageName();
   ApplyGentleBar(bar, false);  // the middle slot names the card
 }
 
 void ReadGameManager::ChangeMessageName() {
   if (current < 0 || current >= (int)typeCards.size()) return;
-  if (Text* t = ChildText(messageUI.Get(), "Wrong")) t->text = typeCards[current]->name;
+  if (Text* t = barName.Get()) t->text = typeCards[current]->name;
 }
 
 // ---------------------------------------------------------------- audio
@@ -261,7 +250,7 @@ void ReadGameManager::PlayCurrentCardAudio() {
 }
 
 Routine ReadGameManager::DelayPlayEnAudio() {
-  co_await WaitForSeconds(kEnAfterZh);
+  co_await WaitForSeconds(tuning.enAfterZh);
   if (CardDisplay* d = CurrentDisplay()) PlayClip(d->enAudio);
 }
 
@@ -307,9 +296,9 @@ void ReadGameManager::MoveFinger(bool up) {
   GameObject* f = Figger.Get();
   if (!f) return;
   DOTween::Kill(f);
-  float y = screenY * kFingerRise * (up ? 1.f : -1.f);
-  DOAnchorPosY(f, y, kFingerTime);
-  if (Image* img = f->GetComponent<Image>()) DOFade(img, up ? 1.f : 0.f, kFingerTime);
+  float y = screenY * tuning.fingerRise * (up ? 1.f : -1.f);
+  DOAnchorPosY(f, y, tuning.fingerTime);
+  if (Image* img = f->GetComponent<Image>()) DOFade(img, up ? 1.f : 0.f, tuning.fingerTime);
 }
 
 void ReadGameManager::RecordSession() {
@@ -332,7 +321,7 @@ void ReadGameManager::Update() {
       current < (int)typeCards.size() && typeCards[current])
     // A card seen with its names shown and said: an exposure, not a test.
     Answered(typeCards[current]->type, std::to_string(typeCards[current]->id), true, 0, true);
-  if (Text* t = ChildText(messageUI.Get(), "Time")) t->text = GetTime(gameTime).timeFormat();
+  if (Text* t = barTime.Get()) t->text = GetTime(gameTime).timeFormat();
   RefreshControls();
 
   if (isShowTipsAudio)
@@ -343,10 +332,10 @@ void ReadGameManager::Update() {
     duration = 0;
     return;
   }
-  if (duration > durationTime) {
+  if (duration > tuning.idleSeconds) {
     MoveFinger(true);
     duration = 0;
-    Invoke("PlayWhatAudio", kWhatDelay, [this] { PlayWhatAudio(); });
+    Invoke("PlayWhatAudio", tuning.whatDelay, [this] { PlayWhatAudio(); });
   }
   // A press of the mouse, or any finger on the screen, means the child is busy.
   if (const PointerRecord& p = Pointer::Current(); p.pressed || p.isTouch()) {
@@ -359,25 +348,22 @@ void ReadGameManager::Update() {
 // the current card.
 void ReadGameManager::RefreshControls() {
   const int n = (int)cards.size();
-  auto dim = [](Button* b, bool atEnd) {
-    if (!b) return;
-    for (const char* part : {"Arrow", "Arrow/Icon"})
-      if (GameObject* g = b->gameObject()->Find(part))
-        if (Image* img = g->GetComponent<Image>()) img->color.a = atEnd ? 0.4f : 1.f;
+  const float endAlpha = tuning.endArrowAlpha;
+  auto dim = [endAlpha](const SideArrow& a, bool atEnd) {
+    for (const Ref<Image>& part : {a.disc, a.icon})
+      if (Image* img = part.Get()) img->color.a = atEnd ? endAlpha : 1.f;
   };
-  dim(ClickArea("ClickImg_Lift"), n == 0 || current == 0);
-  dim(ClickArea("ClickImg_Right"), n == 0 || current + 1 >= n);
-  for (const char* name : {"ClickImg_Right", "ClickImg_Lift"})
-    if (Button* b = ClickArea(name)) b->gameObject()->SetActive(n > 0);
+  dim(leftArrow, n == 0 || current == 0);
+  dim(rightArrow, n == 0 || current + 1 >= n);
+  for (bool right : {true, false})
+    if (Button* b = ClickArea(right)) b->gameObject()->SetActive(n > 0);
   if (Text* t = counter.Get()) t->text = n > 0 ? std::to_string(current + 1) + " / " + std::to_string(n) : "";
   CardDisplay* d = CurrentDisplay();
-  if (GameObject* group = toggleImgBtn.Get())
-    for (int i = 0; i < group->childCount() && i < 3; ++i)
-      if (GameObject* thumb = group->GetChild(i)->Find("Thumb"))
-        if (Image* img = thumb->GetComponent<Image>()) {
-          img->sprite = d ? d->cardImgs[i] : Sprite{};
-          img->color = d && !d->cardImgs[i].empty() ? d->ImgColor(i) : Color::clear();
-        }
+  for (int i = 0; i < (int)styleThumbs.size() && i < 3; ++i)
+    if (Image* img = styleThumbs[i].Get()) {
+      img->sprite = d ? d->cardImgs[i] : Sprite{};
+      img->color = d && !d->cardImgs[i].empty() ? d->ImgColor(i) : Color::clear();
+    }
 }
 
 }  // namespace sprout

@@ -22,8 +22,6 @@ void SetPicture(const Ref<GameObject>& g, const Sprite& s) {
 
 bool SwitchOn(const Ref<GameObject>& g) { return g && ReadSwitch(g.Get()); }
 
-// Seconds of masking for each hide-time tag; a tag beyond the table changes nothing.
-constexpr int kHideTimes[] = {0, 5, 10, 15, 30};
 }  // namespace
 
 void SetGameRan::SetGameBg() {
@@ -49,7 +47,9 @@ int SetGameRan::SetHideTime() const {
     auto* tag = t->GetComponent<CountControlElement>();
     if (!tag) continue;
     int v = tag->value();
-    if (v >= 1 && v <= (int)std::size(kHideTimes)) result = kHideTimes[v - 1];
+    // Seconds of masking for each hide-time tag; a tag beyond the table changes nothing.
+    const std::vector<int>& times = CurrentReadTuning().hideTimes;
+    if (v >= 1 && v <= (int)times.size()) result = times[v - 1];
   }
   return result;
 }

@@ -11,9 +11,11 @@ namespace sprout {
 
 namespace {
 
+// The game's tuning, which the manager gets too.
+const ReadTuning kTuning{};
+
 // Everything a designer would tune, in one place. Screen pixels, origin bottom left.
 struct Layout {
-  static constexpr float durationTime = 8;  // idle seconds before the finger and the question
   static inline const std::vector<std::string> backdrops{"bg/read", "bg/find", "bg/write"};
   static inline const std::vector<std::string> cardBacks{"ui/card_front", "ui/panel", "ui/rounded"};
   static constexpr float cardBorder = 64;  // nine-slice border of the card backs
@@ -30,7 +32,6 @@ struct Layout {
   static constexpr int zhFont = 72, enFont = 46;
   static constexpr Vector2 enButtonPos{222, 268};
   static constexpr float enButtonSize = 88;
-  static constexpr float swipeTravel = 80;  // a drag this far across the card turns it
   static inline const Color zhColor = palette::ink;
   static inline const Color enColor = Color::Hex(0x2E86DE);
 
@@ -86,28 +87,31 @@ struct Layout {
   static constexpr float langFaceInset = 4;
   static constexpr int langFont = 40;
   static constexpr float closeX = 420;
+  static inline const SettingsPanelLayout settings{.boxPos = panelPos, .boxSize = panelSize, .title = "认读卡片",
+                                                   .titlePos = {0, titleY}, .titleSize = titleSize, .titleFont = titleFont,
+                                                   .titleColor = palette::orangeText, .labelX = labelX,
+                                                   .labelSize = labelSize, .labelFont = labelFont,
+                                                   .labelAlign = TextAnchor::MiddleCenter, .startPos = {0, startY}};
   static inline const std::vector<TypeElement> types{TypeElement::Num,     TypeElement::Animal,     TypeElement::Word,
                                                      TypeElement::Vegetable, TypeElement::Transport, TypeElement::Clothes,
                                                      TypeElement::Article,   TypeElement::Appliances, TypeElement::Fruit,
                                                      TypeElement::People};
   static constexpr TypeElement startType = TypeElement::Animal;
-  static inline const std::vector<int> hideTimes{0, 5, 10, 15, 30};
-  static constexpr int startHideTag = 1;  // 0 s
   static constexpr Color langColor{0.28627452f, 0.6901961f, 1, 1};
 
 };
 
 // The message bar's texts placed again: name, text, centre and width.
 struct BarPiece {
-  const char* name;
+  Text* MessageBarParts::*part;
   const char* text;
   float x, w;
   bool left;  // aligned left (the values), else as the shared bar has it
 };
 const BarPiece kBarPieces[] = {
-    {"LevelTitle", "类别: ", -500, 140, false}, {"Level", "", -290, 260, true},
-    {"WrongTitle", "名称: ", -90, 140, false},  {"Wrong", "", 135, 290, true},
-    {"TimeTitle", "时间: ", 320, 120, false},   {"Time", "00 : 00 : 00", 510, 260, false},
+    {&MessageBarParts::levelTitle, "类别: ", -500, 140, false}, {&MessageBarParts::level, "", -290, 260, true},
+    {&MessageBarParts::wrongTitle, "名称: ", -90, 140, false},  {&MessageBarParts::wrong, "", 135, 290, true},
+    {&MessageBarParts::timeTitle, "时间: ", 320, 120, false},   {&MessageBarParts::time, "00 : 00 : 00", 510, 260, false},
 };
 
 constexpr int kLangs = 4;  // shown Chinese, shown English, spoken Chinese, spoken English
@@ -154,7 +158,7 @@ GameObject* BuildCardTemplate() {
   button->targetGraphic = face;
   button->disabledColor = Color::white();  // resting after a tap looks the same
   button->onClick.AddPersistent(control, &CardControl::PlayZhAudio);
-  t->AddComponent<CardSwipe>()->minTravel = Layout::swipeTravel;
+  t->AddComponent<CardSwipe>();
 
   GameObject* content = GameObject::CreateUI("Content", t, Layout::picturePos, Layout::pictureSize);
   GameObject* img = GameObject::CreateUI("Image", content);
@@ -177,7 +181,7 @@ GameObject* BuildCardTemplate() {
 // ---------------------------------------------------------------- stage
 
 // A click area over one side: a transparent strip that takes taps, with an arrow button look.
-GameObject* BuildClickArea(GameObject* stage, const std::string& name, Rect side, bool right) {
+ReadGameManager::SideArrow BuildClickArea(GameObject* stage, const std::string& name, Rect side, bool right) {
   GameObject* area = ScreenRectUI(stage, name, side);
   AddImage(area, Sprite{}, Color::clear(), true);
   float x = right ? side.width - Layout::arrowInset : Layout::arrowInset;
@@ -185,7 +189,8 @@ GameObject* BuildClickArea(GameObject* stage, const std::string& name, Rect side
                                            Square(Layout::arrowSize));
   Image* disc = AddImage(arrow, Sprite::Load("ui/button_round"), right ? palette::green : palette::orange);
   GameObject* icon = GameObject::CreateUI("Icon", arrow, {}, Square(Layout::arrowSize * Layout::iconShare));
-  AddImage(icon, Sprite::Load(right ? "ui/icon_arrow_right" : "ui/icon_arrow_left"), Color::white(), false, true);
+  Image* iconImg =
+      AddImage(icon, Sprite::Load(right ? "ui/icon_arrow_right" : "ui/icon_arrow_left"), Color::white(), false, true);
   auto* cc = area->AddComponent<CardControl>();
   auto* b = area->AddComponent<Button>();
   b->targetGraphic = disc;
@@ -194,7 +199,7 @@ GameObject* BuildClickArea(GameObject* stage, const std::string& name, Rect side
   b->onClick.AddListener([ref, dir] {
     if (CardControl* c = ref.Get()) c->GoToMove(dir);
   });
-  return area;
+  return {b, disc, iconImg};
 }
 
 // A side mask shows its own strip of the backdrop, so the neighbour card seems to be gone.
@@ -213,7 +218,7 @@ GameObject* BuildMask(GameObject* stage, const std::string& name, const std::str
 
 // ---------------------------------------------------------------- bottom row
 
-Toggle* StyleChip(GameObject* group, int i, Vector2 pos, float size, ToggleGroup* tg) {
+Toggle* StyleChip(GameObject* group, int i, Vector2 pos, float size, ToggleGroup* tg, std::vector<Ref<Image>>& thumbs) {
   GameObject* g = GameObject::CreateUI("Style_" + std::to_string(i + 1), group, pos, {size, size});
   Image* chip = AddImage(g, Sprite::Sliced("ui/rounded", Layout::chipBorder), Color::white(), true);
   GameObject* ring = GameObject::CreateUI("Checkmark", g);
@@ -227,7 +232,7 @@ Toggle* StyleChip(GameObject* group, int i, Vector2 pos, float size, ToggleGroup
   GameObject* thumb = GameObject::CreateUI("Thumb", g);
   const float in = Layout::styleThumb;
   thumb->Stretch(in, in, in, in);
-  AddImage(thumb, Sprite{}, Color::clear(), false, true);
+  thumbs.emplace_back(AddImage(thumb, Sprite{}, Color::clear(), false, true));
   const float corner = size / 2 - Layout::badgeInset;
   GameObject* badge = GameObject::CreateUI("Badge", g, {corner, -corner}, Square(Layout::badgeSide));
   AddImage(badge, Sprite::Load("ui/circle"), palette::blueText);
@@ -276,7 +281,7 @@ struct Panel {
 };
 
 void RowTitle(GameObject* panel, const std::string& name, const std::string& text, float y) {
-  MakeBoldLabel(panel, name, text, {Layout::labelX, y}, Layout::labelSize, Layout::labelFont, palette::ink);
+  BuildRowLabel(panel, Layout::settings, name, text, y);
 }
 
 float Column(int i) { return Layout::firstColumn + i * Layout::columnStep; }
@@ -299,12 +304,12 @@ void BuildHideTimeRow(Panel& p) {
   RowTitle(p.root, "HideTitle", "遮挡时间", Layout::hideY);
   p.hideTimeGroup =
       MakeToggleGroup(p.root, "HideTimeGroup", {0, Layout::hideY}, {Layout::groupWidth, Layout::hideGroupHeight});
-  for (int i = 0; i < (int)Layout::hideTimes.size(); ++i) {
+  for (int i = 0; i < (int)kTuning.hideTimes.size(); ++i) {
     int tag = i + 1;
-    int seconds = Layout::hideTimes[i];
+    int seconds = kTuning.hideTimes[i];
     std::string text = seconds == 0 ? "不遮挡" : std::to_string(seconds) + " 秒";
     Toggle* t = MakeGroupToggle(p.hideTimeGroup, "Hide_" + std::to_string(seconds), text, {Column(i), 0},
-                                Layout::chipSize, palette::purple, tag == Layout::startHideTag);
+                                Layout::chipSize, palette::purple, tag == kTuning.startHideTag);
     t->gameObject()->AddComponent<CountControlElement>(tag);
   }
 }
@@ -329,14 +334,13 @@ void BuildLanguageRow(Panel& p) {
 
 Panel BuildSetUpPanel(GameObject* canvas) {
   Panel p{};
-  p.root = MakePanel(canvas, "SetUpPanel", Layout::panelPos, Layout::panelSize, palette::paper);
+  p.root = BuildSettingsBox(canvas, "SetUpPanel", Layout::settings).box;
   SayWhenShown(p.root);
-  MakeBoldLabel(p.root, "Title", "认读卡片", {0, Layout::titleY}, Layout::titleSize, Layout::titleFont, palette::orangeText);
   BuildTypeRows(p);
   BuildHideTimeRow(p);
   BuildPlayRow(p);
   BuildLanguageRow(p);
-  p.start = MakeStartButton(p.root, "StartButton", {0, Layout::startY});
+  p.start = BuildSettingsStart(p.root, Layout::settings);
   p.close = MakeResumeButton(p.root, "CloseButton", {Layout::closeX, Layout::startY});
   p.close->gameObject()->SetActive(false);
   return p;
@@ -374,7 +378,7 @@ void BuildManager(ReadScene& s, GameObject* backdrop) {
   ReadGameManager* m = s.m = managerObj->AddComponent<ReadGameManager>();
   SetGameRan* ran = s.ran = managerObj->AddComponent<SetGameRan>();
   s.btnFun = managerObj->AddComponent<SetBtnFun>();
-  m->durationTime = Layout::durationTime;
+  m->tuning = kTuning;
   m->cardProfab = BuildCardTemplate();
   for (auto& b : Layout::backdrops) ran->bgs.push_back(Sprite::Load(b));
   for (auto& c : Layout::cardBacks) ran->bg_cards.push_back(Sprite::Sliced(c, Layout::cardBorder));
@@ -396,8 +400,8 @@ void BuildStage(ReadScene& s) {
   m->RightMask = BuildMask(stage, "RightMask", "RightBG", Layout::rightSide, Layout::backdrops[0]);
   s.ran->LiftBG = m->LiftMask->Find("LiftBG");
   s.ran->RightBG = m->RightMask->Find("RightBG");
-  BuildClickArea(stage, "ClickImg_Lift", Layout::leftSide, false);
-  BuildClickArea(stage, "ClickImg_Right", Layout::rightSide, true);
+  m->leftArrow = BuildClickArea(stage, "ClickImg_Lift", Layout::leftSide, false);
+  m->rightArrow = BuildClickArea(stage, "ClickImg_Right", Layout::rightSide, true);
 }
 
 // Picture styles: three chips showing the current card's three drawings.
@@ -408,7 +412,7 @@ void BuildStyleChips(ReadScene& s) {
   Ref<ReadGameManager> mgr(s.m);
   const float mid = (Layout::styles - 1) / 2.f;
   for (int i = 0; i < Layout::styles; ++i) {
-    Toggle* t = StyleChip(styles, i, {(i - mid) * Layout::styleStep, 0}, Layout::styleChip, styleGroup);
+    Toggle* t = StyleChip(styles, i, {(i - mid) * Layout::styleStep, 0}, Layout::styleChip, styleGroup, s.m->styleThumbs);
     t->onValueChanged.AddListener([mgr](bool) {
       if (ReadGameManager* g = mgr.Get()) g->ToggleImg();
     });
@@ -450,19 +454,21 @@ void BuildCounterAndFinger(ReadScene& s) {
 
 // The message bar: the type, the current card's name, the time.
 void BuildReadMessageBar(ReadScene& s) {
-  GameObject* bar = BuildMessageBar(s.canvas);
-  bar->SetSizeDelta(Layout::barSize);
-  for (const BarPiece& p : kBarPieces)
-    if (GameObject* g = bar->Find(p.name)) {
-      g->SetAnchoredPosition({p.x, 0});
-      g->SetSizeDelta({p.w, Layout::barSize.y});
-      Text* t = g->GetComponent<Text>();
-      t->text = p.text;
-      if (p.left) t->alignment = TextAnchor::MiddleLeft;
-    }
-  if (GameObject* unit = bar->Find("WrongUnit")) unit->SetActive(false);
-  if (GameObject* g = bar->Find("Wrong")) g->GetComponent<Text>()->color = palette::greenText;
-  s.m->messageUI = bar;
+  MessageBarParts bar = BuildMessageBarParts(s.canvas);
+  bar.bar->SetSizeDelta(Layout::barSize);
+  for (const BarPiece& p : kBarPieces) {
+    Text* t = bar.*p.part;
+    t->gameObject()->SetAnchoredPosition({p.x, 0});
+    t->gameObject()->SetSizeDelta({p.w, Layout::barSize.y});
+    t->text = p.text;
+    if (p.left) t->alignment = TextAnchor::MiddleLeft;
+  }
+  bar.wrongUnit->gameObject()->SetActive(false);
+  bar.wrong->color = palette::greenText;
+  s.m->messageUI = bar.bar;
+  s.m->barType = bar.level;
+  s.m->barName = bar.wrong;
+  s.m->barTime = bar.time;
 }
 
 // Pause and the way back to the settings, top right.

@@ -6,14 +6,13 @@
 namespace sprout {
 
 namespace {
-constexpr float kWrongOpen = 1;      // a wrong cell stays open this long before its cover returns
-constexpr float kRevealWait = 1;     // from the last find to the reveal of every cell
-constexpr float kAddOneRise = 1;     // world units the add-one rises before it flies
-constexpr float kAddOneStep = 0.5f;  // each half of the add-one's flight
-// A tap while the pictures are shown to be remembered: the cell answers with a small shake.
-constexpr Vector3 kWiggle{0.06f, 0, 0};
-constexpr float kWiggleTime = 0.3f;
 const char* kAddOneTag = "AddOne";
+// The tuning of the game under way, or the defaults when there is none.
+const TurnTuning& Tuning() {
+  static const TurnTuning defaults;
+  TurnGameManager* m = TurnGameManager::instance();
+  return m ? *m : defaults;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- face
@@ -41,7 +40,7 @@ void TurnDown::OnPointerDown(PointerEventData&) {
     if (m->Showing() && Time::timeScale() != 0) {
       PlayClip(AudioClip::Load(sfx::click));
       DOTween::Kill(gameObject(), true);
-      DOPunchPosition(gameObject(), kWiggle, kWiggleTime);
+      DOPunchPosition(gameObject(), m->wiggle, m->wiggleTime);
     }
     return;
   }
@@ -97,13 +96,13 @@ void TurnDown::FoundSteps(GameObject* cover) {
 }
 
 Routine TurnDown::DelayCloseUpper(Ref<GameObject> cover) {
-  co_await WaitForSeconds(kWrongOpen);
+  co_await WaitForSeconds(Tuning().wrongOpen);
   TurnGameManager::BringBack(cover.Get());
   SetEnabled(true);
 }
 
 Routine TurnDown::DelayOpenAllUpper() {
-  co_await WaitForSeconds(kRevealWait);
+  co_await WaitForSeconds(Tuning().revealWait);
   TurnGameManager* m = TurnGameManager::instance();
   GameObject* up = m ? m->upperParent.Get() : nullptr;
   if (!up) co_return;
@@ -120,10 +119,10 @@ void TurnDown::CreateAddOne(Vector3 _cardPos) {
   if (GameObject* t = m->tipsCountPos.Get()) target = t->position();
   target.z = _cardPos.z;
   Sequence seq;
-  seq.Append(DOMove(a, _cardPos + Vector3{0, kAddOneRise, 0}, kAddOneStep));
-  seq.Append(DOMove(a, target, kAddOneStep));
-  if (SpriteRenderer* sr = a->GetComponent<SpriteRenderer>()) seq.Join(DOFade(sr, 0, kAddOneStep));
-  seq.Join(DOScale(a, 0.2f, kAddOneStep));
+  seq.Append(DOMove(a, _cardPos + Vector3{0, m->addOneRise, 0}, m->addOneStep));
+  seq.Append(DOMove(a, target, m->addOneStep));
+  if (SpriteRenderer* sr = a->GetComponent<SpriteRenderer>()) seq.Join(DOFade(sr, 0, m->addOneStep));
+  seq.Join(DOScale(a, 0.2f, m->addOneStep));
   Ref<GameObject> ref(a);
   Ref<TurnGameManager> mgr(m);
   seq.AppendCallback([ref, mgr] {
@@ -166,12 +165,10 @@ void CountDown::ShowCountDown() {
 
 // ---------------------------------------------------------------- drag bar
 
-void TurnOnPush::Update() {
-  const PointerRecord& t = Pointer::Current();
-  if (!canMove || !t.isTouch() || !t.moved) return;
+void TurnOnPush::Follow(Vector2 screen) {
   GameObject* bar = gameObject()->parent();
   if (!bar) return;
-  bar->SetAnchoredPosition({bar->anchoredPosition().x, t.screenPosition.y});
+  bar->SetAnchoredPosition({bar->anchoredPosition().x, screen.y});
 }
 
 // ---------------------------------------------------------------- overlays
@@ -186,29 +183,25 @@ void TurnHideControl::onClock() {
 
 void TurnHideControl::DeleteSelf() { Destroy(gameObject()); }
 
-void TurnHideMove::Update() {
-  const PointerRecord& t = Pointer::Current();
-  if (!canMove || !t.isTouch() || !t.moved) return;
+void TurnHideMove::Follow(Vector2 screen) {
   GameObject* overlay = gameObject()->parent();
   if (!overlay) return;
   const int hw = Screen::width() / 2, hh = Screen::height() / 2;
-  overlay->SetAnchoredPosition({t.screenPosition.x - hw, t.screenPosition.y - hh});
+  overlay->SetAnchoredPosition({screen.x - hw, screen.y - hh});
 }
 
 void TurnHideScale::OnPointerDown(PointerEventData& e) {
   canScale = true;
   startPos = e.position;
-  if (const PointerRecord& t = Pointer::Current(); t.isTouch() && t.pressed) startPos = t.screenPosition;
 }
 
-void TurnHideScale::Update() {
-  const PointerRecord& t = Pointer::Current();
-  if (!canScale || !t.isTouch() || !t.moved) return;
+void TurnHideScale::OnDrag(PointerEventData& e) {
+  if (!canScale || !FingerDrags(e)) return;
   GameObject* overlay = gameObject()->parent();
   if (!overlay) return;
   Vector2 s = overlay->sizeDelta();
-  float w = std::clamp(s.x + (t.screenPosition.x - startPos.x) / 60.f, minSize.x, maxSize.x);
-  float h = std::clamp(s.y + (t.screenPosition.y - startPos.y) / 60.f, minSize.y, maxSize.y);
+  float w = std::clamp(s.x + (e.position.x - startPos.x) / slowness, minSize.x, maxSize.x);
+  float h = std::clamp(s.y + (e.position.y - startPos.y) / slowness, minSize.y, maxSize.y);
   overlay->SetSizeDelta({w, h});
 }
 

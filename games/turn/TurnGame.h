@@ -76,16 +76,28 @@ class TurnDown : public Behaviour<TurnDown> {
 // Marks a cover; it has no behaviour of its own.
 class TurnUpper : public Behaviour<TurnUpper> {};
 
-// The drag bar's handle: the bar follows the first touch up and down while the handle is held.
-class TurnOnPush : public Behaviour<TurnOnPush> {
+// The drag bar's handle and the overlays' move and resize handles follow a finger that drags
+// them (the engine's drag hooks), never the mouse.
+inline bool FingerDrags(const PointerEventData& e) { return e.pointerId >= 0; }
+
+// A handle a finger carries: `canMove` from its press to its release (or until it is put away,
+// when no release comes), and every move of the finger handed to the handle's Follow.
+template <class T>
+class FingerHandle : public Carried<T> {
  public:
   bool canMove = false;
-  bool HandlesPointer() const override { return true; }
   void OnPointerDown(PointerEventData&) override { canMove = true; }
   void OnPointerUp(PointerEventData&) override { canMove = false; }
-  // Put away while held (the panel opened, the game ended), it hears no release.
   void OnDisable() override { canMove = false; }
-  void Update() override;
+  void OnDrag(PointerEventData& e) override {
+    if (canMove && FingerDrags(e)) static_cast<T*>(this)->Follow(e.position);
+  }
+};
+
+// The drag bar's handle: the bar follows the finger up and down while the handle is held.
+class TurnOnPush : public FingerHandle<TurnOnPush> {
+ public:
+  void Follow(Vector2 screen);
 };
 
 // A hide overlay's lock and delete.
@@ -100,30 +112,48 @@ class TurnHideControl : public Behaviour<TurnHideControl> {
   void DeleteSelf();
 };
 
-// The move handle of an overlay (touch only).
-class TurnHideMove : public Behaviour<TurnHideMove> {
+// The move handle of an overlay: the overlay's centre follows the finger.
+class TurnHideMove : public FingerHandle<TurnHideMove> {
  public:
-  bool canMove = false;
-  bool HandlesPointer() const override { return true; }
-  void OnPointerDown(PointerEventData&) override { canMove = true; }
-  void OnPointerUp(PointerEventData&) override { canMove = false; }
-  void Update() override;
+  void Follow(Vector2 screen);
 };
 
 // The resize handle of an overlay (touch only).
-class TurnHideScale : public Behaviour<TurnHideScale> {
+class TurnHideScale : public Carried<TurnHideScale> {
  public:
   bool canScale = false;
   Vector2 startPos{};
   static constexpr Vector2 minSize{320, 322};
   static constexpr Vector2 maxSize{1920, 1080};
-  bool HandlesPointer() const override { return true; }
+  static constexpr float slowness = 60;  // each moving frame grows it by the finger's distance / this
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData&) override { canScale = false; }
-  void Update() override;
+  void OnDisable() override { canScale = false; }  // put away while held: no release comes
+  void OnDrag(PointerEventData& e) override;
 };
 
-class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState {
+// How a Turn game plays, with its defaults. The manager is one (as it is a GameFrameState), so
+// the fields keep their names on it; the scene lays out what shows them from the same values.
+struct TurnTuning {
+  float stayTime = 3;  // the uncovered grid stays this long before the count-down
+  std::vector<int> levelDegree{8, 6, 5, 3, 2};  // per level: the star limits' base
+  int peeks = 3;             // btnCount at every start
+  float peekTime = 2;        // covers stay away this long during a peek
+  float completeWait = 5;    // from the last find to the completion panel
+  float coverStep = 0.2f;    // each cover pops in over this long
+  float flipTime = 0.5f;     // a cover turns away or back over this long
+  float addHideGuard = 1;    // the add-overlay button rests this long after a press
+  float cellFill = 0.9f;     // share of the spacing a cell takes
+  float wrongOpen = 1;       // a wrong cell stays open this long before its cover returns
+  float revealWait = 1;      // from the last find to the reveal of every cell
+  float addOneRise = 1;      // world units the add-one rises before it flies
+  float addOneStep = 0.5f;   // each half of the add-one's flight
+  Vector3 wiggle{0.06f, 0, 0};  // a tap while the pictures are shown: a small shake
+  float wiggleTime = 0.3f;
+  float menuButtonsApart = 100;  // start and continue side by side while paused
+};
+
+class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState, public TurnTuning {
  public:
   inline static Ref<TurnGameManager> instance_;
   static TurnGameManager* instance() { return instance_.Get(); }
@@ -152,7 +182,6 @@ class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState
   int gridCount = 0;
   int count = 0;
   bool isFix = false;
-  float stayTime = 3;
   std::vector<Vector2> currentPos;
   std::vector<CardPtr> cardData;
   std::vector<int> haveCardCount;
@@ -160,9 +189,8 @@ class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState
   Sprite currentCardImg;
   int findCount = 0;
   int playerIndex = 0;
-  int btnCount = 3;
+  int btnCount = peeks;
   TurnGameManager() { level = 1; }
-  std::vector<int> levelDegree{8, 6, 5, 3, 2};
 
   // Shown beside the start: the peek button's count, the pause button, the settings panel.
   Ref<Text> tipsBtnCount;
@@ -170,7 +198,6 @@ class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState
   Ref<GameObject> settingsPanel;
   Ref<GameObject> continueBtn, startBtn;
   Ref<GameObject> pausePanel;  // the one pause panel, over the paused board
-  float menuButtonsApart = 170;
   // The picture and tint the target shows in this game.
   Color currentCardColor = Color::white();
   AudioClip currentCardAudio;
@@ -216,8 +243,8 @@ class TurnGameManager : public Behaviour<TurnGameManager>, public GameFrameState
   GameObject* CoverOf(int index) const;
 
   // Cover turns shared by the cells and the peek.
-  static Tween FlipAway(GameObject* cover, float duration = 0.5f);
-  static Tween BringBack(GameObject* cover, float duration = 0.5f);
+  static Tween FlipAway(GameObject* cover, float duration = TurnTuning{}.flipTime);
+  static Tween BringBack(GameObject* cover, float duration = TurnTuning{}.flipTime);
   static void ClearCoverPicture(GameObject* cover);
 
  private:

@@ -7,17 +7,18 @@
 namespace sprout {
 
 namespace {
-constexpr float kPeekTime = 2;       // covers stay away this long during a peek
-constexpr float kCompleteWait = 5;   // from the last find to the completion panel
-constexpr float kCoverStep = 0.2f;   // each cover pops in over this long
-constexpr float kAddHideGuard = 1;   // the add-overlay button rests this long after a press
-constexpr float kCellFill = 0.9f;    // share of the spacing a cell takes
 // A cover turns about its upright axis: narrowing to nothing, never taller than its cell.
 constexpr Vector3 kFlippedAway{0, 1, 1};
 const char* kCountDownTag = "CountDown";
 const char* kAddOneTag = "AddOne";
 
 SpriteRenderer* CoverRenderer(GameObject* cover) { return cover ? cover->GetComponent<SpriteRenderer>() : nullptr; }
+// The widget of a helper the manager holds as its scene object (the peek button, the switch).
+template <class T>
+T* WidgetOf(const Ref<GameObject>& g) {
+  GameObject* o = g.Get();
+  return o ? o->GetComponent<T>() : nullptr;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- positions
@@ -146,8 +147,7 @@ bool TurnGameManager::GameStart() {
   for (GameObject* a : GameObject::FindGameObjectsWithTag(kAddOneTag)) DestroyImmediate(a);
   // A peek still waiting belongs to the old game: end it and give the button back.
   StopCoroutine("DelayCloseUpper");
-  if (GameObject* tb = TipsBtn.Get())
-    if (Button* b = tb->GetComponent<Button>()) b->interactable = true;
+  if (Button* b = WidgetOf<Button>(TipsBtn)) b->interactable = true;
   CompleteUI* complete = GetComponent<CompleteUI>();
   if (complete) {
     complete->ResetCompleteUI();
@@ -162,7 +162,7 @@ bool TurnGameManager::GameStart() {
   isFix = setUp->SetFixSeq();
   findCount = 0;
   playerIndex = 0;
-  btnCount = 3;
+  btnCount = peeks;
 
   // 4. Positions and cards.
   currentPos = positions;
@@ -177,8 +177,7 @@ bool TurnGameManager::GameStart() {
 
   // The helpers of the play phase come back with the covers; the switch starts off.
   SetTipsShown(false);
-  if (GameObject* t = toggleHideEmpty.Get())
-    if (Toggle* tg = t->GetComponent<Toggle>()) tg->SetIsOnWithoutNotify(false);
+  if (Toggle* tg = WidgetOf<Toggle>(toggleHideEmpty)) tg->SetIsOnWithoutNotify(false);
   hiddenEmpty = false;
   if (Text* t = tipsBtnCount.Get()) t->text = std::to_string(btnCount);
 
@@ -191,11 +190,10 @@ bool TurnGameManager::GameStart() {
   if (GameObject* t = tipsUI.Get()) t->SetActive(true);
   if (Text* t = cardTipsName.Get()) t->text = target.name;
   if (Text* t = cardTipsCount.Get()) t->text = std::to_string(count);
-  if (GameObject* img = cardTipsImg.Get())
-    if (Image* i = img->GetComponent<Image>()) {
-      i->sprite = currentCardImg;
-      i->color = currentCardColor;
-    }
+  if (Image* i = WidgetOf<Image>(cardTipsImg)) {
+    i->sprite = currentCardImg;
+    i->color = currentCardColor;
+  }
   if (Text* t = cardTipsFindCount.Get()) t->text = std::to_string(findCount);
   hasGame = true;
   if (GameObject* p = pauseBtn.Get()) p->SetActive(true);  // hidden at the last find of a game before
@@ -219,7 +217,7 @@ void TurnGameManager::FitCellScale() {
   if (GameObject* t = downPrefab.Get())
     if (BoxCollider2D* box = t->GetComponent<BoxCollider2D>()) edge = box->size.x;
   float scale = 1;
-  if (pitch > 0 && edge > 0) scale = std::min(1.f, pitch * kCellFill / edge);
+  if (pitch > 0 && edge > 0) scale = std::min(1.f, pitch * cellFill / edge);
   for (GameObject* p : {downParent.Get(), upperParent.Get()})
     if (p) p->SetLocalScale({scale, scale, 1});
 }
@@ -228,7 +226,7 @@ void TurnGameManager::AnswerTurned(bool found) {
   // Each cell turned is an answer about the hidden card: there, or not (a peek is a hint).
   if (currentCardData < 0 || currentCardData >= (int)cardData.size() || !cardData[currentCardData]) return;
   const Card& target = *cardData[currentCardData];
-  Answered(target.type, std::to_string(target.id), found, level, btnCount < 3);
+  Answered(target.type, std::to_string(target.id), found, level, btnCount < peeks);
 }
 
 void TurnGameManager::CreateGridCard() {
@@ -301,8 +299,8 @@ void TurnGameManager::Upper() {
     cover->SetPosition({p.x, p.y, 0});
     SpriteRenderer* sr = CoverRenderer(cover);
     if (sr) sr->sprite = picture;
-    seq.Append(DOScale(cover, 1.f, kCoverStep));
-    if (sr) seq.Join(DOFade(sr, 1, kCoverStep));
+    seq.Append(DOScale(cover, 1.f, coverStep));
+    if (sr) seq.Join(DOFade(sr, 1, coverStep));
   }
   Ref<TurnGameManager> self(this);
   seq.AppendCallback([self] {
@@ -318,20 +316,19 @@ void TurnGameManager::Upper() {
 
 void TurnGameManager::DestroyUpperGroup() {
   if (GameObject* up = upperParent.Get())
-    while (up->childCount() > 0) DestroyImmediate(up->GetChild(up->childCount() - 1));
+    up->DestroyChildren();
 }
 
 void TurnGameManager::DestroyDownGroup() {
   if (GameObject* down = downParent.Get())
-    while (down->childCount() > 0) DestroyImmediate(down->GetChild(down->childCount() - 1));
+    down->DestroyChildren();
 }
 
 // ---------------------------------------------------------------- play helpers
 
 void TurnGameManager::TipsBtnClick() {
   if (!isGameStart || btnCount <= 0) return;
-  if (GameObject* tb = TipsBtn.Get())
-    if (Button* b = tb->GetComponent<Button>()) b->interactable = false;
+  if (Button* b = WidgetOf<Button>(TipsBtn)) b->interactable = false;
   isGameStart = false;
   btnCount -= 1;
   if (Text* t = tipsBtnCount.Get()) t->text = std::to_string(btnCount);
@@ -341,23 +338,18 @@ void TurnGameManager::TipsBtnClick() {
 }
 
 Routine TurnGameManager::DelayCloseUpper() {
-  co_await WaitForSeconds(kPeekTime);
+  co_await WaitForSeconds(peekTime);
   if (GameObject* up = upperParent.Get())
     for (int i = 0; i < up->childCount(); ++i) BringBack(up->GetChild(i));
-  if (GameObject* tb = TipsBtn.Get()) {
-    if (Button* b = tb->GetComponent<Button>()) b->interactable = true;
-    isGameStart = true;
-    if (btnCount == 0) tb->SetActive(false);
-  } else {
-    isGameStart = true;
-  }
+  if (Button* b = WidgetOf<Button>(TipsBtn)) b->interactable = true;
+  isGameStart = true;
+  if (GameObject* tb = TipsBtn.Get(); tb && btnCount == 0) tb->SetActive(false);
 }
 
 // Hidden cells keep their objects (and the routines they own): only their drawing and their
 // press area go away, so switching back shows them exactly as they were.
 void TurnGameManager::HideEmptyGrid() {
-  GameObject* t = toggleHideEmpty.Get();
-  Toggle* tg = t ? t->GetComponent<Toggle>() : nullptr;
+  Toggle* tg = WidgetOf<Toggle>(toggleHideEmpty);
   if (!isGameStart) {
     // The switch shows what the grid does: a change it cannot make now is undone.
     if (tg) tg->SetIsOnWithoutNotify(hiddenEmpty);
@@ -384,7 +376,7 @@ void TurnGameManager::GamePause() { FramePause(*this); }
 void TurnGameManager::GameContinue() { FrameContinue(*this); }
 
 Routine TurnGameManager::GameComplete() {
-  co_await WaitForSeconds(kCompleteWait);
+  co_await WaitForSeconds(completeWait);
   hasGame = false;
   if (GameObject* t = tipsUI.Get()) t->SetActive(false);
   SetTipsShown(false);
@@ -403,8 +395,7 @@ void TurnGameManager::CreateHide() {
   if (!isGameStart) return;
   GameObject* tmpl = hidePrefab.Get();
   GameObject* group = hideGroup.Get();
-  GameObject* add = addHide.Get();
-  Button* b = add ? add->GetComponent<Button>() : nullptr;
+  Button* b = WidgetOf<Button>(addHide);
   if (!tmpl || !group || (b && !b->interactable)) return;
   GameObject* overlay = Instantiate(tmpl, group);
   const int cx = Screen::width() / 2, cy = Screen::height() / 2;
@@ -415,14 +406,13 @@ void TurnGameManager::CreateHide() {
 }
 
 Routine TurnGameManager::DelayBtnClick() {
-  co_await WaitForSeconds(kAddHideGuard);
-  if (GameObject* add = addHide.Get())
-    if (Button* b = add->GetComponent<Button>()) b->interactable = true;
+  co_await WaitForSeconds(addHideGuard);
+  if (Button* b = WidgetOf<Button>(addHide)) b->interactable = true;
 }
 
 void TurnGameManager::DeleteHide() {
   if (GameObject* group = hideGroup.Get())
-    while (group->childCount() > 0) DestroyImmediate(group->GetChild(group->childCount() - 1));
+    group->DestroyChildren();
 }
 
 // ---------------------------------------------------------------- menu

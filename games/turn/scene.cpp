@@ -24,7 +24,6 @@ struct Layout {
                          pitchFive = boardSide / 5, pitchSix = boardSide / 6, pitchEight = boardSide / 8;
   static constexpr float cellSide = 2.6f;     // world units at scale 1 (shrunk to fit small pitches)
   static constexpr float cardImgShare = 0.78f;  // the picture's share of the cell
-  static constexpr float stayTime = 3;        // the uncovered grid stays this long
 
   // World sorting: cells, their pictures, covers, count-down, add-one (the canvas is above).
   static constexpr int orderCell = 1, orderCardImg = 2, orderCover = 3, orderCountDown = 6, orderAddOne = 30;
@@ -76,13 +75,6 @@ struct Layout {
   static constexpr float overlayBorder = 64;  // the overlays' and the curtain's panel border
 
   // Settings panel.
-  static constexpr Vector2 menuPos{0, -20};
-  static constexpr Vector2 menuSize{1440, 900};
-  static constexpr Vector2 menuTitlePos{0, 370}, menuTitleSize{800, 100};
-  static constexpr int menuTitleFont = 64;
-  static constexpr float menuLabelX = -590, menuFirstX = -450;
-  static constexpr Vector2 menuLabelSize{200, 88};
-  static constexpr int menuLabelFont = 40;
   static constexpr int typesPerRow = 5;
   static constexpr int levels = 5;
   static constexpr int startGrid = 3, startCount = 3, startLevel = 1;
@@ -90,13 +82,26 @@ struct Layout {
   static constexpr Vector2 fixSize{460, 88};
   static constexpr float rowType1 = 260, rowType2 = 162, rowGrid = 64, rowCount = -34, rowLevel = -132,
                          rowFix = -230, rowButtons = -362;
+  // The box, its title, the label column and the start button, in the one settings layout.
+  inline static const SettingsPanelLayout menu{.boxPos = {0, -20},
+                                               .boxSize = {1440, 900},
+                                               .title = "翻一翻",
+                                               .titlePos = {0, 370},
+                                               .titleSize = {800, 100},
+                                               .titleFont = 64,
+                                               .titleColor = palette::orangeText,
+                                               .labelX = -590,
+                                               .labelSize = {200, 88},
+                                               .labelFont = 40,
+                                               .labelAlign = TextAnchor::MiddleRight,
+                                               .startPos = {0, rowButtons}};
+  static constexpr float menuFirstX = -450;  // the chips' first column
   static constexpr Vector2 chip{190, 88};
   static constexpr float chipStep = 215;
   static constexpr Vector2 gridChip{172, 88};
   static constexpr float gridChipStep = 186;
   static constexpr Vector2 smallChip{124, 88};
   static constexpr float smallChipStep = 140;
-  static constexpr float buttonsApart = 100;  // start and continue side by side
 };
 
 const Color kCurtain = Color::Hex(0xFFF4D6);
@@ -230,24 +235,23 @@ GameObject* BuildHideTemplate() {
   return t;
 }
 
-GameObject* RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  return MakeRowTitle(panel, name, title, {Layout::menuLabelX, y}, Layout::menuLabelSize, Layout::menuLabelFont);
+void RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
+  BuildRowLabel(panel, Layout::menu, name, title, y);
 }
 
 // A row of toggles in one group under its title; returns the group object.
 GameObject* ToggleRow(GameObject* panel, const std::string& name, const std::string& title, float y) {
   RowTitle(panel, name + "Title", title, y);
-  return MakeToggleGroup(panel, name, {0, 0}, Layout::menuSize);
+  return MakeToggleGroup(panel, name, {0, 0}, Layout::menu.boxSize);
 }
 
-// The settings panel with its groups, wired to the reader and the manager.
-GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameManager* m) {
+// The settings panel with its groups, wired to the reader and the manager; its start button.
+Button* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameManager* m) {
   GameObject* shade = MakeBackdrop(canvas, "Panel");  // blocks the board behind
   SayWhenShown(shade);
   shade->AddComponent<CanvasGroup>();
-  GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
-  MakeBoldLabel(panel, "Title", "翻一翻", Layout::menuTitlePos, Layout::menuTitleSize, Layout::menuTitleFont,
-                palette::orangeText);
+  const SettingsPanelLayout& menu = Layout::menu;
+  GameObject* panel = BuildSettingsBox(shade, "Content", menu).box;
 
   GameObject* types = ToggleRow(panel, "TypeGroup", "内容", Layout::rowType1);
   for (int i = 0; i < (int)std::size(kTypes); ++i) {
@@ -269,23 +273,22 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   RowTitle(panel, "CountGroupTitle", "藏几个", Layout::rowCount);
   GameObject* counts = MakeNumberRow(panel, "CountGroup", "Count", std::vector<int>(std::begin(kCounts), std::end(kCounts)),
                                      Layout::menuFirstX, Layout::rowCount, Layout::smallChip, Layout::smallChipStep,
-                                     palette::orange, Layout::startCount, Layout::menuSize);
+                                     palette::orange, Layout::startCount, Layout::menu.boxSize);
 
   RowTitle(panel, "LevelGroupTitle", "难度", Layout::rowLevel);
   std::vector<int> levelValues;
   for (int lv = 1; lv <= Layout::levels; ++lv) levelValues.push_back(lv);
   GameObject* levels = MakeNumberRow(panel, "LevelGroup", "Level", levelValues, Layout::menuFirstX, Layout::rowLevel,
                                      Layout::smallChip, Layout::smallChipStep, palette::purple, Layout::startLevel,
-                                     Layout::menuSize);
+                                     Layout::menu.boxSize);
 
   RowTitle(panel, "FixSeqTitle", "顺序", Layout::rowFix);
   Toggle* fix = MakeToggle(panel, "FixSeq", "按顺序一个一个翻", {Layout::menuFirstX + Layout::fixShift, Layout::rowFix},
                            Layout::fixSize, palette::pink, false);
 
-  Button* start =
-      MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
+  Button* start = BuildSettingsStart(panel, menu);
   start->onClick.AddPersistentNoArgs(m, &TurnGameManager::StartFromMenu);
-  Button* cont = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
+  Button* cont = MakeResumeButton(panel, "ContinueButton", {m->menuButtonsApart, Layout::rowButtons});
   cont->onClick.AddPersistentNoArgs(m, &TurnGameManager::ContinueFromMenu);
   cont->gameObject()->SetActive(false);
 
@@ -298,8 +301,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas, TurnSetUp* setUp, TurnGameMan
   m->settingsPanel = shade;
   m->continueBtn = cont->gameObject();
   m->startBtn = start->gameObject();
-  m->menuButtonsApart = Layout::buttonsApart;
-  return shade;
+  return start;
 }
 
 // One counter line of the target panel: "<prefix>Title", the bold number, "<unit>Unit".
@@ -348,7 +350,8 @@ void BuildHelpers(GameObject* canvas, TurnGameManager* m) {
   GameObject* badge = GameObject::CreateUI("CountBadge", peek->gameObject(),
                                            {Layout::helperSize.x / 2 - Layout::badgeInset, 0}, badgeSize);
   badge->AddComponent<Image>(Sprite::Load("ui/circle"), Color::white())->raycastTarget = false;
-  GameObject* n = MakeBoldLabel(badge, "Count", "3", {0, 0}, badgeSize, Layout::badgeFont, palette::purpleText);
+  GameObject* n = MakeBoldLabel(badge, "Count", std::to_string(m->peeks), {0, 0}, badgeSize, Layout::badgeFont,
+                                palette::purpleText);
   m->TipsBtn = peek->gameObject();
   m->tipsBtnCount = n->GetComponent<Text>();
 
@@ -400,24 +403,22 @@ void BuildBoard(TurnGameManager* m) {
   m->addOne = BuildAddOneTemplate();
   m->hidePrefab = BuildHideTemplate();
   for (int i = 1; i <= Layout::covers; ++i) m->upperImgs.push_back(Sprite::Load("ui/cover_" + std::to_string(i)));
-  m->stayTime = Layout::stayTime;
 }
 
 // The pause button in the top-right corner, shown once a game runs.
-void BuildPauseButton(GameObject* canvas, TurnGameManager* m) {
+Button* BuildPauseButton(GameObject* canvas, TurnGameManager* m) {
   Button* pause = MakeCornerButton(canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                    palette::blue);
   pause->gameObject()->SetActive(false);
   m->pauseBtn = pause->gameObject();
+  return pause;
 }
 
 // The one pause panel: continue, start over, or the settings panel (the game stays paused).
-void BuildPause(GameObject* canvas, TurnGameManager* m) {
+void BuildPause(GameObject* canvas, TurnGameManager* m, Button* pause, Button* start) {
   Ref<TurnGameManager> mgr(m);
-  GameObject* pauseBtn = m->pauseBtn.Get();
-  GameObject* start = m->startBtn.Get();
   PausePanel p = BuildGamePause(
-      canvas, pauseBtn ? pauseBtn->GetComponent<Button>() : nullptr, start ? start->GetComponent<Button>() : nullptr,
+      canvas, pause, start,
       {.pause = [mgr] { if (TurnGameManager* g = mgr.Get()) g->GamePause(); },
        .resume = [mgr] { if (TurnGameManager* g = mgr.Get()) g->GameContinue(); },
        .settings = [mgr] { if (TurnGameManager* g = mgr.Get()) g->OpenMenu(); }});
@@ -449,16 +450,16 @@ void BuildTurnScene() {
 
   GameObject* canvas = Canvas::Create("Canvas", Layout::orderCanvas);
   msg->messageUI = BuildMessageBar(canvas);
-  MakeHomeButton(canvas);
-  BuildPauseButton(canvas, m);
+  Button* home = MakeHomeButton(canvas);
+  Button* pause = BuildPauseButton(canvas, m);
   BuildTipsPanel(canvas, m);
   BuildHelpers(canvas, m);
   m->onPush = BuildDragBar(canvas);
   BuildHideGroup(canvas, m);
-  BuildSettingsPanel(canvas, setUp, m);
-  BuildPause(canvas, m);
+  Button* start = BuildSettingsPanel(canvas, setUp, m);
+  BuildPause(canvas, m, pause, start);
   // The way home stays in reach above the settings panel's backdrop.
-  if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
+  home->gameObject()->SetSiblingIndex(canvas->childCount() - 1);
   Ref<TurnGameManager> mgr(m);
   complete->completeUI = BuildCompletePanel(canvas, [mgr] {
     if (TurnGameManager* gm = mgr.Get()) gm->GameStart();

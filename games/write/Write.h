@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "StrokeFile.h"
+#include "common/StrokeFile.h"
 #include "common/Common.h"
 #include "common/GameRecord.h"
 #include "common/Results.h"
@@ -55,12 +55,16 @@ Rect OutlineBounds(const std::vector<strokes::Line>& outline);
 // Reads the settings panel (the last toggle that is on wins).
 class WriteSetUp : public Behaviour<WriteSetUp> {
  public:
-  Ref<GameObject> kindGroup, countGroup, levelGroup, orderToggle, englishToggle;
+  Ref<GameObject> kindGroup, countGroup, levelGroup;
+  Ref<Toggle> orderToggle, englishToggle;
   std::string SetKind() const;  // "digit", "letter", "hanzi"; empty when none is on
   int SetCount() const { return ReadCountGroup(countGroup.Get()); }
   int SetLevel() const { return ReadCountGroup(levelGroup.Get()); }
-  bool SetInOrder() const { return ReadSwitch(orderToggle.Get()); }
-  bool SetEnglish() const { return ReadSwitch(englishToggle.Get()); }
+  bool SetInOrder() const { return IsOn(orderToggle); }
+  bool SetEnglish() const { return IsOn(englishToggle); }
+
+ private:
+  static bool IsOn(const Ref<Toggle>& t) { return t.Get() && t->isOn(); }
 };
 
 // Carries a content kind on a toggle of the panel.
@@ -103,10 +107,10 @@ class StrokeDemo : public Behaviour<StrokeDemo> {
  public:
   Ref<LineRenderer> brush;
   std::vector<Vector3> path;  // world points along the centre line
-  float speed = 9;            // world units a second
+  float speed = 7.5f;         // world units a second
   float hold = 0.35f;         // the finished stroke stays this long before it fades
   float fade = 0.35f;
-  Color color = Color::Hex(0xF27BAA);
+  Color color = Color::Hex(0xF5A3C7);
   void Play(std::vector<Vector3> points);
   void Stop();
   bool playing() const { return phase_ != Phase::Idle; }
@@ -118,7 +122,35 @@ class StrokeDemo : public Behaviour<StrokeDemo> {
   float t_ = 0, length_ = 0;
 };
 
-class WriteGameManager : public Behaviour<WriteGameManager>, public GameFrameState {
+// How the writing game plays and looks, with its defaults (the manager is one, as it is a
+// GameFrameState); the scene lays out what shows these values from the same ones.
+struct WriteTuning {
+  // Opaque, so that where two strokes overlap the faint character is not darker.
+  Color faintColor = Color::Hex(0xDEDDE4);
+  Color nextColor = Color::Hex(0xFBCB9E);
+  Color inkColor = Color::Hex(0x3B3B58);
+  Color missColor = Color::Hex(0xB0B0C0);
+  float inkFade = 0.25f;
+  float missFade = 0.6f;
+  float nextCharacterWait = 2.2f;  // the written character, its picture and its name stay this long
+  float completeWait = 0.5f;
+  float dotPulse = 0.18f;        // the start dot breathes by this share of its size
+  float dotPulseSpeed = 5;       // radians a second
+  float arrowAlong = 150;        // box units from a stroke's start to its arrow
+  float textureScale = 1.25f;    // texture pixels per screen pixel of a stroke
+  float englishGap = 0.25f;      // seconds between the Mandarin and the English name
+  float pictureStartScale = 0.5f;  // the meaning's picture grows from this
+  float pictureGrowTime = 0.35f;
+  Vector3 doneShake{0.06f, 0.06f, 0};  // the grid jumps when a character is written
+  float doneShakeTime = 0.5f;
+  int doneShakeVibrato = 6;
+  std::vector<int> levelDegree{40, 32, 26, 20, 16};  // seconds a character for the time star
+  std::vector<int> wrongDegree{4, 3, 3, 2, 2};       // misses a character for the wrong star
+  int missesBeforeDemo = 3;
+  float menuButtonsApart = 170;  // start and continue side by side while paused
+};
+
+class WriteGameManager : public Behaviour<WriteGameManager>, public GameFrameState, public WriteTuning {
  public:
   inline static Ref<WriteGameManager> instance_;
   static WriteGameManager* instance() { return instance_.Get(); }
@@ -133,27 +165,12 @@ class WriteGameManager : public Behaviour<WriteGameManager>, public GameFrameSta
   Ref<Image> picture;
   Ref<Text> pictureName, characterLabel, progressText;
   Ref<GameObject> settingsPanel, pauseBtn, continueBtn, startBtn;
-  float menuButtonsApart = 170;
-
-  // Looks.
-  // Opaque, so that where two strokes overlap the faint character is not darker.
-  Color faintColor = Color::Hex(0xDEDDE4);
-  Color nextColor = Color::Hex(0xFBCB9E);
-  Color inkColor = Color::Hex(0x3B3B58);
-  Color missColor = Color::Hex(0xB0B0C0);
-  float inkFade = 0.25f;
-  float missFade = 0.6f;
-  float nextCharacterWait = 2.2f;  // the written character, its picture and its name stay this long
-  float completeWait = 0.5f;
-  float dotPulse = 0.18f;
+  std::vector<Ref<Text>> barCounts;  // the bar's miss count and clock, with their titles
 
   // Settings of the current game.
   std::string kind = "hanzi";
   bool inOrder = false;
   bool sayEnglish = true;
-  std::vector<int> levelDegree{40, 32, 26, 20, 16};  // seconds a character for the time star
-  std::vector<int> wrongDegree{4, 3, 3, 2, 2};       // misses a character for the wrong star
-  int missesBeforeDemo = 3;
 
   // Progress.
   std::vector<const strokes::Glyph*> queue;

@@ -25,9 +25,6 @@ const HintRules kHints[] = {
 };
 const HintRules& HintsFor(int level) { return kHints[std::clamp(level, 1, (int)std::size(kHints)) - 1]; }
 
-constexpr float kArrowAlong = 150;     // box units from the start to the arrow
-constexpr float kTextureScale = 1.25f;  // texture pixels per screen pixel of a stroke
-constexpr float kEnglishGap = 0.25f;   // seconds between the Mandarin and the English name
 const char* kClick = "audio/sfx/click";
 const char* kMiss = "audio/sfx/soft";
 
@@ -45,7 +42,7 @@ void WriteGameManager::Update() {
   FrameTick(*this, GetComponent<MessageUI>());
   // The start dot breathes so a small child finds it.
   if (GameObject* d = startDot.Get(); d && d->activeSelf()) {
-    float s = 1 + dotPulse * std::sin((float)Time::time() * 5);
+    float s = 1 + dotPulse * std::sin((float)Time::time() * dotPulseSpeed);
     d->SetLocalScale({s, s, 1});
   }
 }
@@ -124,12 +121,10 @@ bool WriteGameManager::GameStart() {
 
   MessageUI* msg = GetComponent<MessageUI>();
   FrameStart(*this, msg);
-  if (GameObject* bar = msg ? msg->messageUI.Get() : nullptr) {
-    // Gentle mode: no clock and no count of misses in front of the child.
-    const bool shown = !ParentSettings::GentleMode();
-    for (const char* n : {"WrongTitle", "Wrong", "WrongUnit", "TimeTitle", "Time"})
-      if (GameObject* g = bar->Find(n)) g->SetActive(shown);
-  }
+  // Gentle mode: no clock and no count of misses in front of the child.
+  const bool shown = !ParentSettings::GentleMode();
+  for (const Ref<Text>& t : barCounts)
+    if (Text* text = t.Get()) text->gameObject()->SetActive(shown);
   hasGame = true;
   if (GameObject* pb = pauseBtn.Get()) pb->SetActive(true);
   ShowCharacter(0);
@@ -161,7 +156,7 @@ GameObject* WriteGameManager::StrokeImage(int i) const {
 
 void WriteGameManager::ClearStrokes() {
   if (GameObject* layer = strokeLayer.Get())
-    while (layer->childCount() > 0) DestroyImmediate(layer->GetChild(layer->childCount() - 1));
+    layer->DestroyChildren();
 }
 
 void WriteGameManager::ShowCharacter(int index) {
@@ -189,7 +184,7 @@ void WriteGameManager::ShowCharacter(int index) {
       auto* raw = img->AddComponent<RawImage>();
       raw->raycastTarget = false;
       raw->color = faintColor;
-      if (b.width > 0 && b.height > 0) raw->texture = Images::CreateTexture(RasterizeOutline(s.outline, scale * kTextureScale, b));
+      if (b.width > 0 && b.height > 0) raw->texture = Images::CreateTexture(RasterizeOutline(s.outline, scale * textureScale, b));
     }
   }
   if (Text* t = characterLabel.Get()) t->text = g->text;
@@ -227,8 +222,8 @@ void WriteGameManager::ShowHints() {
       float d = std::hypot(m[i].x - m[i - 1].x, m[i].y - m[i - 1].y);
       if (d <= 0) continue;
       dir = {(m[i].x - m[i - 1].x) / d, (m[i].y - m[i - 1].y) / d};
-      if (walked + d >= kArrowAlong) {
-        float k = (kArrowAlong - walked) / d;
+      if (walked + d >= arrowAlong) {
+        float k = (arrowAlong - walked) / d;
         at = {m[i - 1].x + (m[i].x - m[i - 1].x) * k, m[i - 1].y + (m[i].y - m[i - 1].y) * k};
         break;
       }
@@ -304,8 +299,8 @@ void WriteGameManager::ShowPicture(const strokes::Glyph* g) {
     i->sprite = has ? Sprite::Load(g->picture) : Sprite{};
     i->color = has ? Color::white() : Color::clear();
     if (has) {
-      i->gameObject()->SetLocalScale({0.5f, 0.5f, 1});
-      DOScale(i->gameObject(), 1.f, 0.35f);
+      i->gameObject()->SetLocalScale({pictureStartScale, pictureStartScale, 1});
+      DOScale(i->gameObject(), 1.f, pictureGrowTime);
     }
   }
   if (Text* t = pictureName.Get()) t->text = !g ? "" : g->kind == "letter" ? g->text : g->text + "  " + g->english;
@@ -317,7 +312,7 @@ void WriteGameManager::SayCharacter(const strokes::Glyph& g) {
   PlayClip(cn);
   if (!sayEnglish) return;
   AudioClip en = AudioClip::Load("voice/write/en/" + key);
-  Invoke("SayEnglish", cn.length + kEnglishGap, [en] { PlayClip(en); });
+  Invoke("SayEnglish", cn.length + englishGap, [en] { PlayClip(en); });
 }
 
 void WriteGameManager::CharacterDone() {
@@ -329,7 +324,7 @@ void WriteGameManager::CharacterDone() {
   Debug::Log("写完了: " + g->text);
   SayCharacter(*g);
   ShowPicture(g);
-  if (GameObject* gridObj = grid.Get()) DOPunchScale(gridObj, {0.06f, 0.06f, 0}, 0.5f, 6);
+  if (GameObject* gridObj = grid.Get()) DOPunchScale(gridObj, doneShake, doneShakeTime, doneShakeVibrato);
   StartCoroutine("NextCharacter", NextCharacter());
 }
 

@@ -24,7 +24,6 @@ struct Layout {
   // Lines in world units (100 screen pixels a unit).
   static constexpr float inkWidth = 0.34f;
   static constexpr float demoWidth = 0.62f;
-  static constexpr float demoSpeed = 7.5f;  // world units a second
 
   // The model on the left.
   static constexpr Vector2 modelPos{-690, -50}, modelSize{380, 640};
@@ -41,23 +40,30 @@ struct Layout {
   static constexpr int pictureNameFont = 52, waitingFont = 40;
 
   // Settings panel.
-  static constexpr Vector2 menuPos{0, -20}, menuSize{1440, 820};
-  static constexpr Vector2 menuTitlePos{0, 330}, menuTitleSize{800, 100};
-  static constexpr int menuTitleFont = 64;
-  static constexpr float menuLabelX = -590, menuFirstX = -450;
-  static constexpr Vector2 menuLabelSize{200, 76};
-  static constexpr int menuLabelFont = 40;
   static constexpr float rowKind = 200, rowCount = 90, rowLevel = -20, rowSwitches = -130, rowButtons = -290;
+  // The box, its title, the label column and the start button, in the one settings layout.
+  inline static const SettingsPanelLayout menu{.boxPos = {0, -20},
+                                               .boxSize = {1440, 820},
+                                               .title = "写一写",
+                                               .titlePos = {0, 330},
+                                               .titleSize = {800, 100},
+                                               .titleFont = 64,
+                                               .titleColor = palette::orangeText,
+                                               .labelX = -590,
+                                               .labelSize = {200, 76},
+                                               .labelFont = 40,
+                                               .labelAlign = TextAnchor::MiddleRight,
+                                               .startPos = {0, rowButtons}};
+  static constexpr float menuFirstX = -450;  // the chips' first column
   static constexpr Vector2 kindChip{220, 88};
   static constexpr float kindStep = 250;
   static constexpr Vector2 smallChip{124, 88};
   static constexpr float smallStep = 140;
   static constexpr Vector2 switchSize{330, 88};
   static constexpr float switchStep = 370;
-  static constexpr float buttonsApart = 170;
   static constexpr float completeApart = 190;  // replay and home either side of the settings button
   static constexpr int firstCount = 3, lastCount = 10, startCount = 5;
-  static constexpr int levels = 5, startLevel = 1;
+  static constexpr int startLevel = 1;
 };
 
 const Color kPaper = Color::Hex(0xFFFEFA);
@@ -66,7 +72,6 @@ const Color kDash = Color(0.91f, 0.31f, 0.36f, 0.55f);
 const Color kDot = palette::green;
 const Color kArrow = palette::blue;
 // Opaque: a see-through brush would show its joints darker.
-const Color kDemo = Color::Hex(0xF5A3C7);
 const Color kModelInk = palette::ink;
 const Color kWaiting = palette::mutedText;
 
@@ -133,8 +138,6 @@ void BuildBoard(WriteGameManager* m) {
   brush->sortingOrder = Layout::orderDemo;
   auto* demo = demoObj->AddComponent<StrokeDemo>();
   demo->brush = brush;
-  demo->speed = Layout::demoSpeed;
-  demo->color = kDemo;
 
   m->grid = grid;
   m->strokeLayer = strokes;
@@ -179,8 +182,8 @@ void BuildPicturePanel(GameObject* canvas, WriteGameManager* m) {
   m->pictureName = name->GetComponent<Text>();
 }
 
-GameObject* RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
-  return MakeRowTitle(panel, name, title, {Layout::menuLabelX, y}, Layout::menuLabelSize, Layout::menuLabelFont);
+void RowTitle(GameObject* panel, const std::string& name, const std::string& title, float y) {
+  BuildRowLabel(panel, Layout::menu, name, title, y);
 }
 
 std::vector<int> Range(int from, int to) {
@@ -189,15 +192,14 @@ std::vector<int> Range(int from, int to) {
   return v;
 }
 
-GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameManager* m) {
+Button* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameManager* m) {
   GameObject* shade = MakeBackdrop(canvas, "Panel");
   shade->AddComponent<CanvasGroup>();
-  GameObject* panel = MakePanel(shade, "Content", Layout::menuPos, Layout::menuSize, palette::paper);
-  MakeBoldLabel(panel, "Title", "写一写", Layout::menuTitlePos, Layout::menuTitleSize, Layout::menuTitleFont,
-                palette::orangeText);
+  const SettingsPanelLayout& menu = Layout::menu;
+  GameObject* panel = BuildSettingsBox(shade, "Content", menu).box;
 
   RowTitle(panel, "KindGroupTitle", "写什么", Layout::rowKind);
-  GameObject* kinds = MakeToggleGroup(panel, "KindGroup", {0, 0}, Layout::menuSize);
+  GameObject* kinds = MakeToggleGroup(panel, "KindGroup", {0, 0}, Layout::menu.boxSize);
   for (int i = 0; i < (int)std::size(kKinds); ++i) {
     float x = Layout::menuFirstX + Layout::kindChip.x / 2 + i * Layout::kindStep;
     Toggle* t = MakeGroupToggle(kinds, std::string("Kind_") + kKinds[i].first, kKinds[i].second, {x, Layout::rowKind},
@@ -208,11 +210,11 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
   RowTitle(panel, "CountGroupTitle", "写几个", Layout::rowCount);
   GameObject* counts = MakeNumberRow(panel, "CountGroup", "Count", Range(Layout::firstCount, Layout::lastCount),
                                      Layout::menuFirstX, Layout::rowCount, Layout::smallChip, Layout::smallStep,
-                                     palette::orange, Layout::startCount, Layout::menuSize);
+                                     palette::orange, Layout::startCount, Layout::menu.boxSize);
   RowTitle(panel, "LevelGroupTitle", "难度", Layout::rowLevel);
-  GameObject* levels = MakeNumberRow(panel, "LevelGroup", "Level", Range(1, Layout::levels), Layout::menuFirstX,
+  GameObject* levels = MakeNumberRow(panel, "LevelGroup", "Level", Range(1, (int)m->levelDegree.size()), Layout::menuFirstX,
                                      Layout::rowLevel, Layout::smallChip, Layout::smallStep, palette::purple,
-                                     Layout::startLevel, Layout::menuSize);
+                                     Layout::startLevel, Layout::menu.boxSize);
 
   RowTitle(panel, "SwitchTitle", "还要", Layout::rowSwitches);
   const float sx = Layout::menuFirstX + Layout::switchSize.x / 2;
@@ -220,17 +222,17 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
   Toggle* english = MakeToggle(panel, "SayEnglish", "也说英文", {sx + Layout::switchStep, Layout::rowSwitches},
                                Layout::switchSize, palette::blue, true);
 
-  Button* start = MakeStartButton(panel, "StartButton", {0, Layout::rowButtons});
+  Button* start = BuildSettingsStart(panel, menu);
   start->onClick.AddPersistentNoArgs(m, &WriteGameManager::StartFromMenu);
-  Button* cont = MakeResumeButton(panel, "ContinueButton", {Layout::buttonsApart, Layout::rowButtons});
+  Button* cont = MakeResumeButton(panel, "ContinueButton", {m->menuButtonsApart, Layout::rowButtons});
   cont->onClick.AddPersistentNoArgs(m, &WriteGameManager::ContinueFromMenu);
   cont->gameObject()->SetActive(false);
 
   setUp->kindGroup = kinds;
   setUp->countGroup = counts;
   setUp->levelGroup = levels;
-  setUp->orderToggle = order->gameObject();
-  setUp->englishToggle = english->gameObject();
+  setUp->orderToggle = order;
+  setUp->englishToggle = english;
   UseAdaptiveLevel(levels, "WriteGame", nullptr, PressOf(start));
   // The instruction is said whenever the panel comes up, in English too when that is on.
   SayWhenShown(shade);
@@ -242,24 +244,21 @@ GameObject* BuildSettingsPanel(GameObject* canvas, WriteSetUp* setUp, WriteGameM
   m->settingsPanel = shade;
   m->continueBtn = cont->gameObject();
   m->startBtn = start->gameObject();
-  m->menuButtonsApart = Layout::buttonsApart;
-  return shade;
+  return start;
 }
 
-void BuildPauseButton(GameObject* canvas, WriteGameManager* m) {
+Button* BuildPauseButton(GameObject* canvas, WriteGameManager* m) {
   Button* pause = MakeCornerButton(canvas, "PauseButton", "ui/icon_pause", corner::topRight, corner::topRightInset,
                                    palette::blue);
   pause->gameObject()->SetActive(false);
   m->pauseBtn = pause->gameObject();
+  return pause;
 }
 
 // The one pause panel: continue, start over, or the settings panel (the game stays paused).
-void BuildPause(GameObject* canvas, WriteGameManager* m) {
+void BuildPause(GameObject* canvas, WriteGameManager* m, Button* pause, Button* start) {
   Ref<WriteGameManager> mgr(m);
-  GameObject* pauseBtn = m->pauseBtn.Get();
-  GameObject* start = m->startBtn.Get();
-  BuildGamePause(canvas, pauseBtn ? pauseBtn->GetComponent<Button>() : nullptr,
-                 start ? start->GetComponent<Button>() : nullptr,
+  BuildGamePause(canvas, pause, start,
                  {.pause = [mgr] { if (WriteGameManager* g = mgr.Get()) g->GamePause(); },
                   .resume = [mgr] { if (WriteGameManager* g = mgr.Get()) g->GameContinue(); },
                   .settings = [mgr] { if (WriteGameManager* g = mgr.Get()) g->OpenMenu(); }});
@@ -279,15 +278,17 @@ void BuildWriteScene() {
   BuildBoard(m);
 
   GameObject* canvas = Canvas::Create("Canvas", Layout::orderCanvas);
-  msg->messageUI = BuildMessageBar(canvas);
-  MakeHomeButton(canvas);
-  BuildPauseButton(canvas, m);
+  MessageBarParts bar = BuildMessageBarParts(canvas);
+  msg->messageUI = bar.bar;
+  for (Text* t : {bar.wrongTitle, bar.wrong, bar.wrongUnit, bar.timeTitle, bar.time}) m->barCounts.emplace_back(t);
+  Button* home = MakeHomeButton(canvas);
+  Button* pause = BuildPauseButton(canvas, m);
   BuildModelPanel(canvas, m);
   BuildPicturePanel(canvas, m);
-  BuildSettingsPanel(canvas, setUp, m);
-  BuildPause(canvas, m);
+  Button* start = BuildSettingsPanel(canvas, setUp, m);
+  BuildPause(canvas, m, pause, start);
   // The way home stays in reach above the settings panel's backdrop.
-  if (GameObject* home = canvas->Find("HomeButton")) home->SetSiblingIndex(canvas->childCount() - 1);
+  home->gameObject()->SetSiblingIndex(canvas->childCount() - 1);
   Ref<WriteGameManager> mgr(m);
   complete->completeUI = BuildCompletePanel(canvas, [mgr] {
     if (WriteGameManager* gm = mgr.Get()) gm->GameStart();

@@ -5,32 +5,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Corner.h"
-#include "Scenes.h"
-#include "headless/TestHarness.h"
+#include "CornerFixture.h"
 
 using namespace sprout;
 
 namespace {
 
-class CornerNames : public ::testing::Test {
+class CornerNames : public CornerFixture {
  protected:
-  Harness h;
-  void SetUp() override {
-    ResultStore::Reset();
-    RegisterAllScenes();
-  }
   void TearDown() override {
-    ResultStore::Reset();
+    CornerFixture::TearDown();
     Application::SetAndroid(false);
-  }
-  void Open() {
-    h.Load("ParentsCorner");
-    h.Frame();
-  }
-  static std::string TextAt(const std::string& path) {
-    GameObject* g = GameObject::FindPath(path);
-    return g ? g->GetComponent<Text>()->text : "<missing " + path + ">";
   }
   // Types into the name panel as a keyboard would, then presses OK.
   void TypeName(const std::string& typed) {

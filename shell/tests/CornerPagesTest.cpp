@@ -6,10 +6,8 @@
 #include <ctime>
 #include <set>
 
-#include "Corner.h"
 #include "CornerCharts.h"
-#include "Scenes.h"
-#include "headless/TestHarness.h"
+#include "CornerFixture.h"
 
 using namespace sprout;
 
@@ -91,28 +89,11 @@ TEST(CornerCalendar, EveryDayOnceInOrderThroughDaylightSavingChanges) {
   }
 }
 
-class CornerPages : public ::testing::Test {
+class CornerPages : public CornerFixture {
  protected:
-  Harness h;
-  void SetUp() override {
-    ResultStore::Reset();
-    RegisterAllScenes();
-  }
   void TearDown() override {
     SetCornerClock(0);
-    ResultStore::Reset();
-  }
-  void Open() {
-    h.Load("ParentsCorner");
-    h.Frame();
-  }
-  static std::string TextAt(const std::string& path) {
-    GameObject* g = GameObject::FindPath(path);
-    return g ? g->GetComponent<Text>()->text : "<missing " + path + ">";
-  }
-  static bool Shown(const std::string& path) {
-    GameObject* g = GameObject::FindPath(path);
-    return g && g->activeInHierarchy();
+    CornerFixture::TearDown();
   }
 };
 
@@ -133,8 +114,8 @@ TEST_F(CornerPages, TheCalendarShowsEachDayOnceWithWeekdaysAndMonths) {
     EXPECT_EQ((int)cells.size(), count) << "no day twice";
     EXPECT_EQ(count, (int)CalendarDays(CornerNow(), 15).size());
     EXPECT_TRUE(cells.count("Day_" + ResultStore::DayOf(CornerNow())));
-    for (int d = 1; d <= 7; ++d) EXPECT_TRUE(Shown("Canvas/Calendar/Weekday_" + std::to_string(d)));
-    EXPECT_TRUE(Shown("Canvas/Calendar/Month_" + ResultStore::DayOf(CornerNow()).substr(0, 7)) ||
+    for (int d = 1; d <= 7; ++d) EXPECT_TRUE(ShownAt("Canvas/Calendar/Weekday_" + std::to_string(d)));
+    EXPECT_TRUE(ShownAt("Canvas/Calendar/Month_" + ResultStore::DayOf(CornerNow()).substr(0, 7)) ||
                 ResultStore::DayOf(CornerNow()).substr(8, 2) < "08")
         << "this month is named over its first column";
   }
@@ -157,19 +138,19 @@ TEST_F(CornerPages, SecondsAreRoundedOneWayAndEachChartHasOneMeasureWithItsAxes)
   // Seconds and wrong answers each on their own axes, each named.
   EXPECT_EQ(TextAt("Canvas/LevelChart/SecondsUnit"), "秒 seconds");
   EXPECT_EQ(TextAt("Canvas/LevelChart/WrongUnit"), "错 wrong");
-  EXPECT_TRUE(Shown("Canvas/LevelChart/SecondsAxisY"));
-  EXPECT_TRUE(Shown("Canvas/LevelChart/WrongAxisY"));
+  EXPECT_TRUE(ShownAt("Canvas/LevelChart/SecondsAxisY"));
+  EXPECT_TRUE(ShownAt("Canvas/LevelChart/WrongAxisY"));
   EXPECT_EQ(TextAt("Canvas/WeekChart/WeekUnit"), "星星 stars");
 }
 
 TEST_F(CornerPages, TheNameFieldShowsAHintAndACaretAndTheButtonsFitTheirLabels) {
   Open();
   ASSERT_TRUE(h.Click("Canvas/Children/AddChild"));
-  EXPECT_TRUE(Shown("Canvas/NameUI/Content/Field/Placeholder"));
-  EXPECT_TRUE(Shown("Canvas/NameUI/Content/Field/Caret"));
+  EXPECT_TRUE(ShownAt("Canvas/NameUI/Content/Field/Placeholder"));
+  EXPECT_TRUE(ShownAt("Canvas/NameUI/Content/Field/Caret"));
   std::string out;
   ASSERT_EQ(h.Script("type 小明\nwait 0.1\n", &out), 0) << out;
-  EXPECT_FALSE(Shown("Canvas/NameUI/Content/Field/Placeholder"));
+  EXPECT_FALSE(ShownAt("Canvas/NameUI/Content/Field/Placeholder"));
   GameObject* caret = GameObject::FindPath("Canvas/NameUI/Content/Field/Caret");
   EXPECT_GT(caret->anchoredPosition().x, 0.f) << "after the typed name";
   for (const char* b : {"OkButton", "CancelButton"}) {

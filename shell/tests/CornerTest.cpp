@@ -3,9 +3,7 @@
 
 #include <fstream>
 
-#include "Corner.h"
-#include "Scenes.h"
-#include "headless/TestHarness.h"
+#include "CornerFixture.h"
 
 using namespace sprout;
 
@@ -36,13 +34,11 @@ TEST_F(Badge, ATapOnTheBadgePassesTheTurn) {
   EXPECT_EQ(store.CurrentChild(), first);
 }
 
-class Corner : public ::testing::Test {
+class Corner : public CornerFixture {
  protected:
-  Harness h;
   int64_t a = 0, b = 0;
   void SetUp() override {
-    ResultStore::Reset();
-    RegisterAllScenes();
+    CornerFixture::SetUp();
     ResultStore& store = ResultStore::Get();
     a = store.CurrentChild();
     b = store.AddChild("小明", "cards/Animal/1/3");
@@ -51,22 +47,10 @@ class Corner : public ::testing::Test {
     store.SetCurrentChild(b);
     Record("PairGame", 4, 1, 120, 5);
     store.SetCurrentChild(a);
-    h.Load("ParentsCorner");
-    h.Frame();
+    Open();
   }
-  void TearDown() override { ResultStore::Reset(); }
   static void Record(const char* game, int level, int stars, float seconds, int wrong = 0) {
-    GameResult r;
-    r.game = game;
-    r.level = level;
-    r.stars = stars;
-    r.seconds = seconds;
-    r.wrong = wrong;
-    ASSERT_NE(RecordResult(r), "");
-  }
-  static std::string TextAt(const std::string& path) {
-    GameObject* g = GameObject::FindPath(path);
-    return g ? g->GetComponent<Text>()->text : "<missing " + path + ">";
+    ASSERT_NE(RecordResult(TestResult(game, level, stars, seconds, wrong)), "");
   }
   static int ActiveChildren(const std::string& path, const std::string& prefix) {
     GameObject* g = GameObject::FindPath(path);

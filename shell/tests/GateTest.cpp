@@ -69,14 +69,10 @@ class Gate : public ::testing::Test {
     gate = GameObject::FindPath("Canvas")->GetComponent<ParentGate>();
     ASSERT_NE(gate, nullptr);
   }
-  static bool Shown(const std::string& path) {
-    GameObject* g = GameObject::FindPath(path);
-    return g && g->activeInHierarchy();
-  }
   static std::string Step() {
     for (const char* s : {"Hold", "Question", "Wait"})
-      if (Shown(std::string("Canvas/ParentGate/Content/") + s)) return s;
-    return Shown("Canvas/ParentGate") ? "?" : "closed";
+      if (ShownAt(std::string("Canvas/ParentGate/Content/") + s)) return s;
+    return ShownAt("Canvas/ParentGate") ? "?" : "closed";
   }
   // Holds the lock for the given seconds, then lets go.
   void Hold(float seconds) {
@@ -131,7 +127,7 @@ TEST_F(Gate, TheScreenAndAVoiceAskAGrownUpToHoldTheLock) {
   EXPECT_TRUE(said("audio/say/gate_en")) << "then the same in English";
   EXPECT_NE(GameObject::FindPath("Canvas/ParentGate/Content/Hold/Hint")->GetComponent<Text>()->text.find("hold the lock"),
             std::string::npos);
-  EXPECT_TRUE(Shown("Canvas/ParentGate/Content/Hold/Finger"));
+  EXPECT_TRUE(ShownAt("Canvas/ParentGate/Content/Hold/Finger"));
 }
 
 TEST_F(Gate, AWrongAnswerKeepsItShutForAGrowingWhile) {
@@ -187,7 +183,7 @@ TEST_F(Gate, WhatAChildDoesKeepsItShut) {
     h.Frame();
     EXPECT_EQ(Scene(), "HomePage") << c.what;
     EXPECT_EQ(Step(), c.step) << c.what;
-    if (Shown("Canvas/ParentGate")) h.Click("Canvas/ParentGate/Content/CloseButton");
+    if (ShownAt("Canvas/ParentGate")) h.Click("Canvas/ParentGate/Content/CloseButton");
   }
 }
 

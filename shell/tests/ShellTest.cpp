@@ -1,6 +1,8 @@
 // The intro, the home page's filter, strip and notes, and the way into a game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Scenes.h"
 #include "Shell.h"
 #include "headless/TestHarness.h"
@@ -30,62 +32,73 @@ class Home : public ::testing::Test {
   }
 };
 
+// The abilities a game's tile is tagged with: its own, and the second one where it has one.
+std::vector<GameType> Abilities(const GameRecord& g) {
+  std::vector<GameType> out{g.ability};
+  if (g.also != GameType::All) out.push_back(g.also);
+  return out;
+}
+
+// One tile per registered game (the test games too), in the list's order, with its abilities
+// and its names.
 TEST_F(Home, OneTilePerGameWithItsAbility) {
-  ASSERT_EQ(Group()->childCount(), 9);
-  struct {
-    const char* tile;
-    std::vector<GameType> types;
-    const char* name;
-  } want[] = {{"PairTile", {GameType::Cognition}, "配对"},
-              {"MazeTile", {GameType::Logic}, "迷宫"},
-              {"FindTile", {GameType::Attentive}, "找一找"},
-              {"LinkTile", {GameType::Logic}, "连一连"},
-              {"ColorTile", {GameType::Cognition}, "颜色"},
-              {"ReadTile", {GameType::Language}, "读一读"},
-              {"TurnTile", {GameType::Memory}, "翻一翻"},
-              {"WriteTile", {GameType::Language}, "写一写"},
-              {"PuzzleTile", {GameType::Cognition, GameType::Logic}, "拼图"}};
-  for (int i = 0; i < 9; ++i) {
-    GameObject* t = Group()->GetChild(i);
-    EXPECT_EQ(t->name, want[i].tile);
+  const std::vector<const GameRecord*>& games = RegisteredGames();
+  ASSERT_GT(games.size(), 9u) << "the test build has the test games";
+  ASSERT_EQ(Group()->childCount(), (int)games.size());
+  for (size_t i = 0; i < games.size(); ++i) {
+    const GameRecord& g = *games[i];
+    GameObject* t = Group()->GetChild((int)i);
+    EXPECT_EQ(t->name, TileObjectName(g));
     std::vector<GameType> types;
     for (auto* tag : t->GetComponents<GameContentTypeElement>()) types.push_back(tag->gameType);
-    EXPECT_EQ(types, want[i].types) << t->name;
+    EXPECT_EQ(types, Abilities(g)) << t->name;
     // One chip an ability.
-    EXPECT_EQ(t->Find("Ability_2") != nullptr, want[i].types.size() == 2) << t->name;
-    EXPECT_EQ(t->Find("Name")->GetComponent<Text>()->text, want[i].name);
-    EXPECT_FALSE(t->Find("NameEn")->GetComponent<Text>()->text.empty());
+    EXPECT_EQ(t->Find("Ability_2") != nullptr, g.also != GameType::All) << t->name;
+    EXPECT_EQ(t->Find("Name")->GetComponent<Text>()->text, g.name);
+    EXPECT_EQ(t->Find("NameEn")->GetComponent<Text>()->text, g.nameEn);
   }
   EXPECT_EQ(Filter()->types, (std::vector<std::string>{"全部", "认知", "专注", "记忆", "逻辑", "情绪", "语言"}));
   EXPECT_EQ(Filter()->typeText->text, "全部");
 }
 
+// Each filter item shows the tiles of the games that train it (a game of two abilities under
+// both), all of them under All, and the hint where none does.
 TEST_F(Home, FilterValues) {
   // A tile tagged All, as a layout may hold one.
   GameObject* any = GameObject::CreateUI("AnyTile", Group(), {0, 0}, {350, 480});
   any->AddComponent<GameContentTypeElement>(GameType::All);
-  struct Case {
+  const struct {
     const char* item;
-    std::vector<std::string> shown;
+    GameType type;
     const char* label;
   } cases[] = {
-      {"Logic", {"MazeTile", "LinkTile", "PuzzleTile"}, "逻辑"},
-      {"Cognition", {"PairTile", "ColorTile", "PuzzleTile"}, "认知"},  // a tile of two abilities shows under both
-      {"Emotion", {}, "情绪"},  // no tile trains it
-      {"Memory", {"TurnTile"}, "记忆"},
-      {"All", {"PairTile", "MazeTile", "FindTile", "LinkTile", "ColorTile", "ReadTile", "TurnTile", "WriteTile", "PuzzleTile", "AnyTile"}, "全部"},
-      {"Language", {"ReadTile", "WriteTile"}, "语言"},
+      {"Logic", GameType::Logic, "逻辑"},         {"Cognition", GameType::Cognition, "认知"},
+      {"Emotion", GameType::Emotion, "情绪"},     {"Memory", GameType::Memory, "记忆"},
+      {"All", GameType::All, "全部"},             {"Language", GameType::Language, "语言"},
+      {"Attentive", GameType::Attentive, "专注"},
   };
+  bool twoAbilities = false, noneTrains = false;
   for (auto& c : cases) {
+    std::vector<std::string> want;
+    for (const GameRecord* g : RegisteredGames()) {
+      std::vector<GameType> types = Abilities(*g);
+      if (c.type == GameType::All || std::find(types.begin(), types.end(), c.type) != types.end())
+        want.push_back(TileObjectName(*g));
+      twoAbilities = twoAbilities || types.size() == 2;
+    }
+    if (c.type == GameType::All) want.push_back("AnyTile");
+    noneTrains = noneTrains || want.empty();
     Filter()->OnClickTypeButton();
     EXPECT_TRUE(Filter()->typeMenu->activeSelf());
     Filter()->OnClickTypeItemButtom(Item(c.item));
     EXPECT_FALSE(Filter()->typeMenu->activeSelf());
-    EXPECT_EQ(Shown(), c.shown) << c.item;
+    EXPECT_EQ(Shown(), want) << c.item;
     EXPECT_EQ(Filter()->typeText->text, c.label);
     h.Frame();
-    EXPECT_EQ(GameObject::FindPath("Canvas/EmptyHint")->activeSelf(), c.shown.empty()) << c.item;
+    EXPECT_EQ(GameObject::FindPath("Canvas/EmptyHint")->activeSelf(), want.empty()) << c.item;
   }
+  EXPECT_TRUE(twoAbilities) << "a tile of two abilities is among the cases";
+  EXPECT_TRUE(noneTrains) << "an ability no game trains is among the cases";
 }
 
 TEST_F(Home, StripSnapsToAnEnd) {
@@ -226,30 +239,29 @@ void ReachableHomeButtons(GameObject* g, std::vector<GameObject*>& out) {
 
 // Every tile opens its game, and every game has a way back.
 TEST(Driver, EveryTileOpensAGameWithAWayHome) {
-  const char* tiles[][2] = {{"PairTile", "PairGame"}, {"MazeTile", "MazeGame"}, {"FindTile", "FindGame"},
-                            {"LinkTile", "LinkGame"}, {"ColorTile", "ColorGame"}, {"ReadTile", "ReadGame"},
-                            {"TurnTile", "TurnGame"}, {"WriteTile", "WriteGame"},
-                            {"PuzzleTile", "PuzzleGame"}};
-  for (auto& t : tiles) {
+  RegisterAllScenes();
+  for (const GameRecord* g : RegisteredGames()) {
+    const std::string tileName = TileObjectName(*g);
     Harness h;
     RegisterAllScenes();
     h.Load("HomePage");
     h.Frame();
     GameObject* strip = GameObject::FindPath("Canvas/GameScroll");
-    GameObject* tile = GameObject::FindPath(std::string("Canvas/GameScroll/GameGroup/") + t[0]);
+    GameObject* tile = GameObject::FindPath("Canvas/GameScroll/GameGroup/" + tileName);
+    ASSERT_NE(tile, nullptr) << tileName;
     // Bring the tile into view as a child would, with the arrows.
     if (!strip->ScreenRect().Contains(Harness::ScreenOf(tile))) ASSERT_TRUE(h.Click("Canvas/RightArrow"));
-    ASSERT_TRUE(strip->ScreenRect().Contains(Harness::ScreenOf(tile))) << t[0];
+    ASSERT_TRUE(strip->ScreenRect().Contains(Harness::ScreenOf(tile))) << tileName;
     h.Tap(Harness::ScreenOf(tile));
     h.Frame();
-    ASSERT_EQ(SceneManager::ActiveSceneName(), t[1]);
+    ASSERT_EQ(SceneManager::ActiveSceneName(), g->scene);
     h.Run(0.5f);
     std::vector<GameObject*> homes;
     ReachableHomeButtons(SceneManager::SceneRoot(), homes);
-    ASSERT_FALSE(homes.empty()) << t[1];
+    ASSERT_FALSE(homes.empty()) << g->scene;
     h.Tap(Harness::ScreenOf(homes[0]));
     h.Run(0.2f);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "HomePage") << t[1];
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "HomePage") << g->scene;
   }
 }
 

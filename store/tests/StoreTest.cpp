@@ -21,6 +21,7 @@
 #include "store/Check.h"
 #include "store/RecordStore.h"
 #include "store/Schema.h"
+#include "store/TestRows.h"
 #include "store/Uid.h"
 
 using namespace sprout;
@@ -69,15 +70,9 @@ struct Logged {
   }
 };
 
+// A level-1 round of 20 seconds.
 GameResult Game(const std::string& game, int stars, const std::string& switches = "") {
-  GameResult r;
-  r.game = game;
-  r.type = "Animal";
-  r.level = 1;
-  r.stars = stars;
-  r.seconds = 20;
-  r.switches = switches;
-  return r;
+  return TestResult(game, 1, stars, 20, 0, switches);
 }
 
 int64_t Count(const std::string& file, const std::string& sql) {

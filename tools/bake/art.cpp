@@ -447,61 +447,57 @@ void AddShapes(Context& ctx, Jobs& jobs) {
 // ----- home tiles -------------------------------------------------------------------------------
 
 struct TileDef {
-    const char* game;
+    std::string name;
     unsigned top, bottom;
     std::vector<unsigned> emoji;
 };
+// Pictures of the learning path: today's button, a level going up or down, the day done. The
+// games' tiles come from their folders.
 const std::vector<TileDef> kTiles = {
-    {"pair", 0xFFB3C1, 0xFF6F91, {0x1F9E6}},   {"maze", 0xA8E6A1, 0x4CB86B, {0x1F430}},
-    {"find", 0xFFE29A, 0xFFB627, {0x1F50D}},   {"link", 0xA0D8FF, 0x4A9BF0, {0x1F517}},
-    {"color", 0xD7B8FF, 0x9A6AF0, {0x1F3A8}},  {"read", 0xFFCBA4, 0xFF8A5C, {0x1F4D6}},
-    {"turn", 0x9EEBE0, 0x2BB8A8, {0x1F648}},   {"write", 0xF9B4E4, 0xE06CC4, {0x270F, 0xFE0F}},
-    {"puzzle", 0xFFD49A, 0xF7963A, {0x1F5BC, 0xFE0F}},
-    // Pictures of the learning path: today's button, a level going up or down, the day done.
     {"today", 0xFFF1A8, 0xFFC83D, {0x1F31E}},   {"level_up", 0xB8F0C8, 0x47C27A, {0x1F680}},
     {"level_down", 0xC8E6FF, 0x6AAEF0, {0x1F331}}, {"today_done", 0xFFD6A0, 0xFF9F45, {0x1F3C6}},
 };
 
+void AddTile(Context& ctx, Jobs& jobs, const TileDef& t) {
+    jobs.push_back([&ctx, t] {
+        const int S = 400;
+        Image tile(S, S);
+        Sdf shape = RoundBox(S / 2.f, S / 2.f - 6, 184, 184, 64);
+        FillPaint(tile, shape, [&](float x, float y) { return Mix(Hex(t.top), Hex(t.bottom), (y * 0.8f + x * 0.2f) / S); });
+        Fill(tile, Intersect(Circle(80, 60, 110), shape), Rgb(1, 1, 1, 0.18f));
+        Fill(tile, Intersect(Circle(340, 360, 90), shape), Rgb(1, 1, 1, 0.12f));
+        std::string err;
+        Image art = EmojiArt(ctx, Style::Twemoji, t.emoji, 512, &err);
+        if (art.empty()) ++ctx.placeholders, ctx.Log("tiles/" + t.name + ": " + err), art = Placeholder(512);
+        Image layer(S, S);
+        Blit(layer, Shadow(art, 10, Rgb(0.1f, 0.1f, 0.3f, 0.3f)), 70, 78, 260, 260);
+        Blit(layer, art, 70, 64, 260, 260);
+        Blit(tile, layer, 0, 0, S, S);
+        Fill(tile, Stroke(Grow(shape, -10), 4), Rgb(1, 1, 1, 0.7f));
+        ctx.Save(WithShadow(tile, 10, 6, 0.3f), "tiles/" + t.name + ".png");
+    });
+}
+
+void AddGameTiles(Context& ctx, Jobs& jobs) {
+    for (const GameRows& g : ctx.games) AddTile(ctx, jobs, {g.name, g.tileTop, g.tileBottom, g.tileEmoji});
+}
+
 void AddTiles(Context& ctx, Jobs& jobs) {
-    for (const TileDef& t : kTiles)
-        jobs.push_back([&ctx, &t] {
-            const int S = 400;
-            Image tile(S, S);
-            Sdf shape = RoundBox(S / 2.f, S / 2.f - 6, 184, 184, 64);
-            FillPaint(tile, shape, [&](float x, float y) { return Mix(Hex(t.top), Hex(t.bottom), (y * 0.8f + x * 0.2f) / S); });
-            Fill(tile, Intersect(Circle(80, 60, 110), shape), Rgb(1, 1, 1, 0.18f));
-            Fill(tile, Intersect(Circle(340, 360, 90), shape), Rgb(1, 1, 1, 0.12f));
-            std::string err;
-            Image art = EmojiArt(ctx, Style::Twemoji, t.emoji, 512, &err);
-            if (art.empty()) ++ctx.placeholders, ctx.Log(std::string("tiles/") + t.game + ": " + err), art = Placeholder(512);
-            Image layer(S, S);
-            Blit(layer, Shadow(art, 10, Rgb(0.1f, 0.1f, 0.3f, 0.3f)), 70, 78, 260, 260);
-            Blit(layer, art, 70, 64, 260, 260);
-            Blit(tile, layer, 0, 0, S, S);
-            Fill(tile, Stroke(Grow(shape, -10), 4), Rgb(1, 1, 1, 0.7f));
-            ctx.Save(WithShadow(tile, 10, 6, 0.3f), std::string("tiles/") + t.game + ".png");
-        });
+    AddGameTiles(ctx, jobs);
+    for (const TileDef& t : kTiles) AddTile(ctx, jobs, t);
 }
 
 // ----- backgrounds ------------------------------------------------------------------------------
 
 struct BgDef {
-    const char* scene;
+    std::string scene;
     unsigned skyTop, skyBottom, hillBack, hillFront;
     std::vector<std::vector<unsigned>> decor;  // emoji scattered softly
 };
+// The shell's scenes; each game's background comes from its folder, after these.
 const std::vector<BgDef> kBgs = {
     {"intro", 0xBDEBFF, 0xF4FFF0, 0xA8E39A, 0x7ACB6E, {{0x1F331}, {0x2600, 0xFE0F}}},
     {"home", 0xAEE2FF, 0xFFF6E5, 0xB5E8A8, 0x86D17A, {{0x1F308}, {0x1F33C}, {0x1F98B}}},
-    {"pair", 0xFFD6E7, 0xFFF3E0, 0xFFC2D4, 0xFFA8C2, {{0x1F388}, {0x1F380}}},
-    {"maze", 0xC9F2C7, 0xF4FFE8, 0x9BDB8F, 0x6CC46A, {{0x1F333}, {0x1F344}}},
-    {"find", 0xFFF0B3, 0xFFFBEA, 0xFFE08A, 0xFFD166, {{0x2B50}, {0x1F50E}}},
-    {"link", 0xC7E6FF, 0xF0F8FF, 0xA9D3FF, 0x8CC2FA, {{0x1F41F}, {0x1F41A}}},
-    {"color", 0xE6D9FF, 0xFFF5FB, 0xD4C2FF, 0xBFA6FA, {{0x1F58D, 0xFE0F}, {0x1F3A8}}},
-    {"read", 0xFFE2CC, 0xFFF8F0, 0xFFD0AD, 0xFFBA8A, {{0x1F4DA}, {0x1F34E}}},
-    {"turn", 0xC8F5EE, 0xF2FFFC, 0xA6E8DD, 0x7FD9CA, {{0x1F31F}, {0x1F319}}},
-    {"write", 0xFFD9F2, 0xFFF7FC, 0xFAC2E6, 0xF3A6D8, {{0x270F, 0xFE0F}, {0x1F4DD}}},
-    {"puzzle", 0xFFE9C9, 0xFFF9EE, 0xFFD9A6, 0xF7C687, {{0x1F338}, {0x2B50}}},
 };
 
 // A whole rainbow: six bands over a half circle standing on two clouds, drawn rather than taken
@@ -526,55 +522,67 @@ void DrawRainbow(Image& img, float cx, float cy, float side, float opacity) {
     }
 }
 
+// Each picture's scatter is seeded by its place: the shell's scenes first, then the games in the
+// list's order.
+void AddBackground(Context& ctx, Jobs& jobs, const BgDef& b, size_t bi) {
+    jobs.push_back([&ctx, b, bi] {
+        const int W = 1920, H = 1080;
+        Image img(W, H);
+        std::mt19937 rng(unsigned(1234 + bi));
+        std::uniform_real_distribution<float> U(0, 1);
+        FillPaint(img, [](float, float) { return -1.f; },
+                  [&](float, float y) { return Mix(Hex(b.skyTop), Hex(b.skyBottom), y / H); });
+        // soft bubbles
+        for (int i = 0; i < 26; ++i) {
+            float cx = U(rng) * W, cy = U(rng) * H * 0.7f, r = 20 + U(rng) * 70;
+            FillBox(img, Circle(cx, cy, r), [](float, float) { return Rgb(1, 1, 1, 0.22f); }, int(cx - r - 2),
+                    int(cy - r - 2), int(cx + r + 2), int(cy + r + 2));
+        }
+        // clouds
+        for (int i = 0; i < 4; ++i) {
+            float cx = 180 + i * 480 + U(rng) * 160, cy = 110 + U(rng) * 150, s = 0.8f + U(rng) * 0.5f;
+            Sdf cloud = Union(Union(Circle(cx, cy, 55 * s), Circle(cx - 70 * s, cy + 20 * s, 40 * s)),
+                              Union(Circle(cx + 70 * s, cy + 18 * s, 44 * s), RoundBox(cx, cy + 38 * s, 110 * s, 24 * s, 24 * s)));
+            FillBox(img, cloud, [](float, float) { return Rgb(1, 1, 1, 0.85f); }, int(cx - 200 * s), int(cy - 80 * s),
+                    int(cx + 200 * s), int(cy + 90 * s));
+        }
+        // two rows of gentle hills at the bottom
+        float p1 = U(rng) * 6, p2 = U(rng) * 6;
+        FillBox(img, [&](float x, float y) { return (H * 0.80f + 36 * std::sin(x * 0.0042f + p1) + 18 * std::sin(x * 0.011f + p2)) - y; },
+                [&](float, float) { return Hex(b.hillBack); }, 0, int(H * 0.68f), W, H);
+        FillBox(img, [&](float x, float y) { return (H * 0.88f + 28 * std::sin(x * 0.0035f + p2 + 2) + 12 * std::sin(x * 0.013f + p1)) - y; },
+                [&](float, float y) { return Mix(Hex(b.hillFront), Hex(b.hillBack), std::clamp((H - y) / 300.f, 0.f, 1.f) * 0.3f); },
+                0, int(H * 0.78f), W, H);
+        // a few emoji decorations near the edges, faint so that cards stay readable; none at
+        // the middle of the sides, where the screens put their arrows and tool bars
+        const float spots[6][3] = {{150, 300, 170}, {1790, 360, 170}, {260, 880, 140},
+                                   {1650, 900, 170}, {90, 790, 100}, {1830, 780, 100}};
+        for (int i = 0; i < 6; ++i) {
+            const std::vector<unsigned>& decor = b.decor[i % b.decor.size()];
+            if (decor == std::vector<unsigned>{0x1F308}) {
+                DrawRainbow(img, spots[i][0], spots[i][1], spots[i][2], 0.75f);
+                continue;
+            }
+            std::string err;
+            Image art = EmojiArt(ctx, Style::Twemoji, decor, 256, &err);
+            if (art.empty()) continue;
+            float s = spots[i][2];
+            Blit(img, art, spots[i][0] - s / 2, spots[i][1] - s / 2, s, s, 0.55f);
+        }
+        ctx.Save(img, "bg/" + b.scene + ".png");
+    });
+}
+
+void AddGameBackgrounds(Context& ctx, Jobs& jobs) {
+    for (size_t i = 0; i < ctx.games.size(); ++i) {
+        const GameRows& g = ctx.games[i];
+        AddBackground(ctx, jobs, {g.name, g.skyTop, g.skyBottom, g.hillBack, g.hillFront, g.decor}, kBgs.size() + i);
+    }
+}
+
 void AddBackgrounds(Context& ctx, Jobs& jobs) {
-    for (size_t bi = 0; bi < kBgs.size(); ++bi)
-        jobs.push_back([&ctx, bi] {
-            const BgDef& b = kBgs[bi];
-            const int W = 1920, H = 1080;
-            Image img(W, H);
-            std::mt19937 rng(unsigned(1234 + bi));
-            std::uniform_real_distribution<float> U(0, 1);
-            FillPaint(img, [](float, float) { return -1.f; },
-                      [&](float, float y) { return Mix(Hex(b.skyTop), Hex(b.skyBottom), y / H); });
-            // soft bubbles
-            for (int i = 0; i < 26; ++i) {
-                float cx = U(rng) * W, cy = U(rng) * H * 0.7f, r = 20 + U(rng) * 70;
-                FillBox(img, Circle(cx, cy, r), [](float, float) { return Rgb(1, 1, 1, 0.22f); }, int(cx - r - 2),
-                        int(cy - r - 2), int(cx + r + 2), int(cy + r + 2));
-            }
-            // clouds
-            for (int i = 0; i < 4; ++i) {
-                float cx = 180 + i * 480 + U(rng) * 160, cy = 110 + U(rng) * 150, s = 0.8f + U(rng) * 0.5f;
-                Sdf cloud = Union(Union(Circle(cx, cy, 55 * s), Circle(cx - 70 * s, cy + 20 * s, 40 * s)),
-                                  Union(Circle(cx + 70 * s, cy + 18 * s, 44 * s), RoundBox(cx, cy + 38 * s, 110 * s, 24 * s, 24 * s)));
-                FillBox(img, cloud, [](float, float) { return Rgb(1, 1, 1, 0.85f); }, int(cx - 200 * s), int(cy - 80 * s),
-                        int(cx + 200 * s), int(cy + 90 * s));
-            }
-            // two rows of gentle hills at the bottom
-            float p1 = U(rng) * 6, p2 = U(rng) * 6;
-            FillBox(img, [&](float x, float y) { return (H * 0.80f + 36 * std::sin(x * 0.0042f + p1) + 18 * std::sin(x * 0.011f + p2)) - y; },
-                    [&](float, float) { return Hex(b.hillBack); }, 0, int(H * 0.68f), W, H);
-            FillBox(img, [&](float x, float y) { return (H * 0.88f + 28 * std::sin(x * 0.0035f + p2 + 2) + 12 * std::sin(x * 0.013f + p1)) - y; },
-                    [&](float, float y) { return Mix(Hex(b.hillFront), Hex(b.hillBack), std::clamp((H - y) / 300.f, 0.f, 1.f) * 0.3f); },
-                    0, int(H * 0.78f), W, H);
-            // a few emoji decorations near the edges, faint so that cards stay readable; none at
-            // the middle of the sides, where the screens put their arrows and tool bars
-            const float spots[6][3] = {{150, 300, 170}, {1790, 360, 170}, {260, 880, 140},
-                                       {1650, 900, 170}, {90, 790, 100}, {1830, 780, 100}};
-            for (int i = 0; i < 6; ++i) {
-                const std::vector<unsigned>& decor = b.decor[i % b.decor.size()];
-                if (decor == std::vector<unsigned>{0x1F308}) {
-                    DrawRainbow(img, spots[i][0], spots[i][1], spots[i][2], 0.75f);
-                    continue;
-                }
-                std::string err;
-                Image art = EmojiArt(ctx, Style::Twemoji, decor, 256, &err);
-                if (art.empty()) continue;
-                float s = spots[i][2];
-                Blit(img, art, spots[i][0] - s / 2, spots[i][1] - s / 2, s, s, 0.55f);
-            }
-            ctx.Save(img, std::string("bg/") + b.scene + ".png");
-        });
+    for (size_t i = 0; i < kBgs.size(); ++i) AddBackground(ctx, jobs, kBgs[i], i);
+    AddGameBackgrounds(ctx, jobs);
 }
 
 }  // namespace
@@ -584,6 +592,11 @@ void AddArtJobs(Context& ctx, Jobs& jobs) {
     AddUi(ctx, jobs);
     AddShapes(ctx, jobs);
     AddTiles(ctx, jobs);
+}
+
+void AddGameArtJobs(Context& ctx, Jobs& jobs) {
+    AddGameBackgrounds(ctx, jobs);
+    AddGameTiles(ctx, jobs);
 }
 
 }  // namespace bake

@@ -10,7 +10,7 @@
 #include <random>
 #include <sstream>
 
-#include "StrokeFile.h"
+#include "common/StrokeFile.h"
 #include "bake.hpp"
 #include "loudness.hpp"
 
@@ -204,6 +204,29 @@ void ForEachRow(Context& ctx, const std::string& file, size_t fields,
 
 }  // namespace
 
+namespace {
+
+// Each game's instruction, a little slower than the feedback phrases (a child follows it).
+void SayInstructions(Context& ctx, Speaker& sp) {
+    for (const GameRows& g : ctx.games) {
+        SaveClip(ctx, "audio/say/" + g.name + "_cn.wav", sp.Say("cmn-latn-pinyin", g.sayCn, 145, 60), kPhraseLufs);
+        SaveClip(ctx, "audio/say/" + g.name + "_en.wav", sp.Say("en-us", g.sayEn, 140, 60), kPhraseLufs);
+    }
+}
+
+// Each game's name, as a card's name is said: a tile touched on the home page says it.
+void SayNames(Context& ctx, Speaker& sp) {
+    for (const GameRows& g : ctx.games)
+        SaveClip(ctx, "audio/name/" + g.name + "_cn.wav", sp.Say("cmn-latn-pinyin", g.nameCn, 135, 55), kNameLufs);
+}
+
+}  // namespace
+
+void BakeGameVoices(Context& ctx) {
+    Speaker sp(ctx);
+    if (sp.ok) SayInstructions(ctx, sp), SayNames(ctx, sp);
+}
+
 void BakeVoices(Context& ctx) {
     Speaker sp(ctx);
     if (!sp.ok) return;
@@ -229,15 +252,15 @@ void BakeVoices(Context& ctx) {
         Clip voice = sp.Say(cn, f[3], 150, 70);
         SaveClip(ctx, "audio/common/" + f[0] + "_" + f[1] + ".wav", Concat(Chime(f[2]), voice, 0.02f), kPhraseLufs);
     });
-    // The games' instructions, a little slower than the feedback phrases: a child follows them.
+    // The speech synthesiser's output leans on what it said before: the games' sentences and
+    // names keep their places in the sequence, so each bake says every clip alike.
+    SayInstructions(ctx, sp);
+    // The shell's own sentences (the gate, the learning path), as slow as the instructions.
     ForEachRow(ctx, "instructions.tsv", 3, [&](const std::vector<std::string>& f) {
         SaveClip(ctx, "audio/say/" + f[0] + "_cn.wav", sp.Say(cn, f[1], 145, 60), kPhraseLufs);
         SaveClip(ctx, "audio/say/" + f[0] + "_en.wav", sp.Say(en, f[2], 140, 60), kPhraseLufs);
     });
-    // The games' names, as a card's name is said: a tile touched on the home page says it.
-    ForEachRow(ctx, "game_names.tsv", 2, [&](const std::vector<std::string>& f) {
-        SaveClip(ctx, "audio/name/" + f[0] + "_cn.wav", sp.Say(cn, f[1], 135, 55), kNameLufs);
-    });
+    SayNames(ctx, sp);
     // The words of the pause panel's buttons (and a few more), said as they are pressed.
     ForEachRow(ctx, "button_words.tsv", 2, [&](const std::vector<std::string>& f) {
         SaveClip(ctx, "audio/word/" + f[0] + "_cn.wav", sp.Say(cn, f[1], 135, 55), kNameLufs);

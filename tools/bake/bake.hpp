@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "raster.hpp"
+#include "split.hpp"
 
 namespace bake {
 
@@ -59,13 +60,26 @@ struct Fonts {
     std::string Dejavu(const std::string& file) const { return dejavuDir + file; }
 };
 
+// A registered game's own rows (its folder's art.tsv and say.tsv).
+struct GameRows {
+    std::string name, dir;  // "pair", the folder that holds it
+    unsigned tileTop = 0, tileBottom = 0;
+    std::vector<unsigned> tileEmoji;
+    unsigned skyTop = 0, skyBottom = 0, hillBack = 0, hillFront = 0;
+    std::vector<std::vector<unsigned>> decor;  // the background's emoji, scattered softly
+    std::string sayCn, sayEn;                   // the instruction
+    std::string nameCn;                         // the game's name, said by its tile
+};
+
 struct Context {
     std::string contentDir;  // sources: catalogue, manifests
     std::string nodeDir;     // node_modules with @twemoji/svg and openmoji
     std::string outDir;
     Fonts fonts;
     bool cardsOnly = false;  // card pictures and voices only (quick runs and tests)
+    bool gamesOnly = false;  // the listed games' own pictures and clips only (over a copied bake)
     std::vector<CardRow> cards;
+    std::vector<GameRows> games;  // in the list's order, the home page's
     std::atomic<int> placeholders{0};
     std::atomic<int> files{0};
     std::mutex logMutex;
@@ -91,7 +105,6 @@ Image EmojiGlyph(const Context& ctx, const std::vector<unsigned>& cps, std::stri
 void CloseFonts();
 std::string Utf8(const std::vector<unsigned>& cps);
 void MakeDirs(const std::string& path);  // mkdir -p of the folder that holds path
-std::vector<std::string> SplitBy(const std::string& s, char sep);
 bool ReadFile(const std::string& path, std::string& out);  // false when it cannot be read
 
 // Emoji artwork by source; each returns an empty image and sets err when it cannot.
@@ -107,9 +120,15 @@ struct WriteRow {
 };
 std::vector<WriteRow> LoadWriteRows(Context& ctx);
 
+// Reads the build's game list (name<TAB>folder a line) and each game's rows; false and err when
+// a file is missing or a line is wrong.
+bool LoadGames(Context& ctx, const std::string& listFile, std::string& err);
+
 void AddCardJobs(Context& ctx, Jobs& jobs);
 void AddWriteJobs(Context& ctx, Jobs& jobs);  // write/strokes.bin and the meaning pictures
 void AddArtJobs(Context& ctx, Jobs& jobs);   // ui, shapes, tiles, backgrounds
+void AddGameArtJobs(Context& ctx, Jobs& jobs);  // the games' tiles and backgrounds only
+void BakeGameVoices(Context& ctx);              // the games' instructions and names only
 void BakeVoices(Context& ctx);               // card names and CommonAudio (one thread: espeak is not re-entrant)
 void BakeSfx(Context& ctx);
 bool BakeVideo(Context& ctx, std::string* err);

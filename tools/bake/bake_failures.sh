@@ -51,5 +51,35 @@ check "a card with style overrides bakes" '[ $rc -eq 0 ] && grep -q " 0 placehol
 check "the overridden group differs from the plain bake" '! cmp -s "$tmp/out5/cards/Animal/2/0.png" "$tmp/out2/cards/Animal/2/0.png"'
 check "the group without an override is the plain bake" 'cmp -s "$tmp/out5/cards/Animal/1/0.png" "$tmp/out2/cards/Animal/1/0.png"'
 
+# A game's own rows: a wrong or missing file stops the bake naming the file and what is wrong.
+mkdir -p "$tmp/game"
+printf '%b' "pair\t$tmp/game\n" > "$tmp/games.txt"
+good_art='tile\tFFB3C1\tFF6F91\t1F9E6\nbg\tFFD6E7\tFFF3E0\tFFC2D4\tFFA8C2\t1F388, 1F380\n'
+good_say='instruction\tpei4 dui4\tPair them.\t配对\nname\tpei4 dui4\t配对\n'
+while IFS='|' read -r art say why; do
+  rm -f "$tmp/game/art.tsv" "$tmp/game/say.tsv"
+  [ "$art" = - ] || printf '# header\n%b' "${art/GOOD/$good_art}" > "$tmp/game/art.tsv"
+  [ "$say" = - ] || printf '# header\n%b' "${say/GOOD/$good_say}" > "$tmp/game/say.tsv"
+  "$bake" --content "$tmp/src" --node "$node" --games "$tmp/games.txt" --out "$tmp/out6" --only cards 2> "$tmp/err6"; rc=$?
+  check "game rows refused: $why" '[ $rc -ne 0 ] && grep -q "$why" "$tmp/err6"'
+done <<'CASES'
+-|GOOD|cannot read .*/game/art.tsv
+GOOD|-|cannot read .*/game/say.tsv
+tile\tFFB3C1\tFF6F91\t1F9E6\n|GOOD|art.tsv needs a tile line and a bg line
+tile\tFFB3C1\tFF6F91\n|GOOD|the tile line is not tile, two colours and an emoji
+tile\tFFB3C1\tFF6F91\t1F9E6\nbg\tFFD6E7\tFFF3E0\tFFC2D4\tFFA8C2\t1F388, zz\n|GOOD|the bg line has " zz", not an emoji
+tile\tFFB3C1\tFF6F9G\t1F9E6\nbg\tFFD6E7\tFFF3E0\tFFC2D4\tFFA8C2\t1F388\n|GOOD|the tile line is not tile
+GOOD\nshadow\t000000\n|GOOD|unknown line "shadow"
+GOOD|name\tpei4 dui4\t配对\n|say.tsv needs an instruction line and a name line
+GOOD|instruction\tpei4 dui4\nname\tpei4 dui4\t配对\n|the instruction line needs its Mandarin and its English
+CASES
+"$bake" --content "$tmp/src" --node "$node" --out "$tmp/out8" 2> "$tmp/err8"; rc=$?
+check "a whole bake without the game list is refused" '[ $rc -eq 2 ] && grep -q "needs the game list" "$tmp/err8"'
+"$bake" --content "$tmp/src" --node "$node" --games "$tmp/games.txt" --only games --out "$tmp/out9" 2> "$tmp/err9"; rc=$?
+check "the games alone need the bake they go over" '[ $rc -eq 2 ] && grep -q "base DIR" "$tmp/err9"'
+printf '%b' "pair $tmp/game\n" > "$tmp/games.txt"
+"$bake" --content "$tmp/src" --node "$node" --games "$tmp/games.txt" --out "$tmp/out7" --only cards 2> "$tmp/err7"; rc=$?
+check "a game list line without its folder is refused" '[ $rc -ne 0 ] && grep -q "is not name<TAB>folder" "$tmp/err7"'
+
 echo "$pass passed, $fail failed"
 [ $fail -eq 0 ]

@@ -1,5 +1,7 @@
 // sprout_bake: turns content/ sources into the baked content folder.
-//   sprout_bake --content DIR --node DIR --out DIR [--only cards]
+//   sprout_bake --content DIR --node DIR --games LIST --out DIR [--only cards]
+//   sprout_bake ... --only games --base DIR   the listed games' tiles, backgrounds and clips over
+//                                            a copy of the bake in DIR (the test build's games)
 //   sprout_bake ... --sheets DIR        contact sheets of the baked cards (run after a bake)
 //   sprout_bake ... --preview FILE.png [--emoji "1F411,1F40F"]   candidate emoji in every source
 // Missing tools or packages stop the bake with a message naming the package; a single broken
@@ -217,17 +219,6 @@ bool HaveProgram(const std::string& name) {
     return false;
 }
 
-std::vector<std::string> SplitBy(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == sep) out.push_back(cur), cur.clear();
-        else cur += c;
-    }
-    out.push_back(cur);
-    return out;
-}
-
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -322,10 +313,52 @@ static bool CheckSources(Context& ctx, std::string& err) {
     return true;
 }
 
+// The listed games' own pictures and clips over a copy of a whole bake: every file of `base`
+// linked into the output folder (copied where a link cannot be made), then the games' files.
+static int BakeGamesOver(Context& ctx, const std::string& base) {
+    if (access((base + "/stamp").c_str(), R_OK) != 0) {
+        std::cerr << "bake: no baked content in " << base << ": bake first\n";
+        return 1;
+    }
+    std::error_code ec;
+    fs::remove_all(ctx.outDir, ec);
+    fs::create_directories(ctx.outDir, ec);
+    for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        fs::path to = fs::path(ctx.outDir) / fs::relative(it->path(), base);
+        if (it->is_directory()) {
+            fs::create_directories(to, ec);
+        } else if (it->path().filename() != "stamp") {
+            std::error_code lec;
+            fs::create_hard_link(it->path(), to, lec);
+            if (lec) fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, lec);
+            if (lec) return std::cerr << "bake: cannot copy " << it->path() << ": " << lec.message() << "\n", 1;
+        }
+    }
+    if (ec) return std::cerr << "bake: cannot read " << base << ": " << ec.message() << "\n", 1;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_Init(0) != 0 || TTF_Init() != 0) {
+        std::cerr << "bake: cannot start SDL: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    Jobs jobs;
+    AddGameArtJobs(ctx, jobs);
+    std::thread voice([&] { BakeGameVoices(ctx); });
+    for (auto& job : jobs) job();
+    voice.join();
+    CloseFonts();
+    TTF_Quit();
+    SDL_Quit();
+    if (!ctx.fatal.empty()) return std::cerr << "bake: " << ctx.fatal << "\n", 1;
+    std::ofstream(ctx.Out("stamp")) << "baked " << ctx.files << " files of " << ctx.games.size()
+                                    << " games over " << base << "\n";
+    return 0;
+}
+
 int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     Context ctx;
-    std::string sheets, preview, candidates;
+    std::string sheets, preview, candidates, gameList, base;
     bool cardsOnly = false;  // --only cards: card pictures and voices (quick runs and tests)
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
@@ -335,21 +368,38 @@ int main(int argc, char** argv) {
         else if (k == "--sheets") sheets = v;
         else if (k == "--preview") preview = v;
         else if (k == "--emoji") candidates = v;
+        else if (k == "--games") gameList = v;
+        else if (k == "--base") base = v;
         else if (k == "--only" && v == "cards") cardsOnly = ctx.cardsOnly = true;
+        else if (k == "--only" && v == "games") ctx.gamesOnly = true;
         else {
             std::cerr << "bake: unknown option " << k << "\n";
             return 2;
         }
     }
     if (ctx.contentDir.empty() || ctx.nodeDir.empty() || ctx.outDir.empty()) {
-        std::cerr << "usage: sprout_bake --content DIR --node DIR --out DIR [--only cards] [--sheets DIR]"
-                     " [--preview FILE.png [--emoji LIST]]\n";
+        std::cerr << "usage: sprout_bake --content DIR --node DIR --out DIR [--games LIST] [--only cards]"
+                     " [--only games --base DIR] [--sheets DIR] [--preview FILE.png [--emoji LIST]]\n";
+        return 2;
+    }
+    if (ctx.gamesOnly && base.empty()) {
+        std::cerr << "bake: --only games bakes over a copy of a whole bake: name it with --base DIR\n";
         return 2;
     }
     std::string err;
+    if (!gameList.empty() && !LoadGames(ctx, gameList, err)) {
+        std::cerr << "bake: " << err << "\n";
+        return 1;
+    }
+    if (ctx.gamesOnly) return BakeGamesOver(ctx, base);
     if (!CheckSources(ctx, err) || !LoadCards(ctx, err)) {
         std::cerr << "bake: " << err << "\n";
         return 1;
+    }
+    // A whole bake without the games would leave the home page without its tiles.
+    if (gameList.empty() && !cardsOnly && sheets.empty() && preview.empty()) {
+        std::cerr << "bake: a whole bake needs the game list: --games LIST (the build writes games.txt)\n";
+        return 2;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(0) != 0 || TTF_Init() != 0) {

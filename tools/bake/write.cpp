@@ -1,5 +1,5 @@
 // The writing game's content: every character's strokes in one file (write/strokes.bin, see
-// games/write/StrokeFile.h) and the pictures of their meanings (write/pictures/).
+// common/StrokeFile.h) and the pictures of their meanings (write/pictures/).
 // Chinese strokes come from hanzi-writer-data (outlines and centre lines); digits and capitals
 // from content/write_lines.txt, centre lines we wrote, whose outlines the bake draws around them.
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "StrokeFile.h"
+#include "common/StrokeFile.h"
 #include "bake.hpp"
 
 namespace bake {

@@ -532,9 +532,18 @@ async function openTile(page, g) {
   return waitScene(page, g + 'Game', 10000);
 }
 
-// Each game from its home page tile, by touch: its first screen, then after its start button.
+// The browser build's games in tile order ("Pair", ...), from the list its build wrote.
+function buildGames() {
+  const list = fs.readFileSync(path.join(__dirname, '../../build-web/sprout/games.txt'), 'utf8');
+  return list.split('\n').filter((l) => l && !l.startsWith('#'))
+    .map((l) => l.split('\t')[0]).map((n) => n[0].toUpperCase() + n.slice(1));
+}
+
+// Each game from its home page tile, by touch: its first screen, then after its start button
+// (Pair's round is played above).
 async function everyScene(page, dir) {
-  const games = ['Maze', 'Find', 'Link', 'Color', 'Read', 'Turn', 'Write', 'Puzzle'];
+  const games = buildGames().filter((g) => g !== 'Pair');
+  check(games.length > 0, `the build's game list has games (${games.join(', ')})`);
   for (const g of games) {
     await goHome(page);
     const ok = await openTile(page, g);

@@ -6,5 +6,6 @@
 #include "common/GameRecord.h"
 #include "common/HomeManager.h"
 #include "common/Learning.h"
+#include "common/SettingsPanel.h"
 #include "common/Widgets.h"
 #include "common/XMLFileLoad.h"

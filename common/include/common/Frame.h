@@ -30,9 +30,29 @@ class MessageUI : public Behaviour<MessageUI> {
   void isShowMessageUI(bool _isShow);
 };
 
+// The completion panel's parts, typed, for the frame and for a game's own end (Pair).
+struct CompletePanelParts {
+  GameObject* panel = nullptr;
+  GameObject* content = nullptr;
+  Image* stars[3] = {};  // the lit stars, hidden until shown
+  GameObject* timeBox = nullptr;
+  Text* time = nullptr;
+  GameObject* wrongBox = nullptr;
+  Text* wrong = nullptr;
+  Button* replay = nullptr;
+  Button* home = nullptr;
+  GameObject* levelMove = nullptr;
+};
+// The parts of a panel BuildCompletePanel made (all null for any other object).
+CompletePanelParts CompletePanelPartsOf(GameObject* panel);
+// The stars light up one after another (fade in, shrink to size, a turn), `count` of the three.
+void ShowStars(const CompletePanelParts& parts, int count);
+// Back as built for the next game: stars out, no level move.
+void ResetCompletePanel(const CompletePanelParts& parts);
+
 class CompleteUI : public Behaviour<CompleteUI> {
  public:
-  Ref<GameObject> completeUI;  // "Content/Star/Star_N_Active", "Content/TimeBox/TimeText", "Content/WrongTimes/Times"
+  Ref<GameObject> completeUI;  // a panel BuildCompletePanel made
   void ShowCompleteUI();
   void HideCompleteUI();
   void ResetCompleteUI();
@@ -89,7 +109,7 @@ StarTests TestStars(float gameTime, int wrong, const StarLimits& limits);
 // The stars a finished game shows: the tests, or all three in gentle mode.
 int FrameStars(float gameTime, int wrong, const StarLimits& limits);
 // In gentle mode a completion panel shows no wrong count: the box goes and the time box takes
-// the middle. `panel` is the completion panel (with "Content/WrongTimes" and "Content/TimeBox").
+// the middle. `panel` is a panel BuildCompletePanel made.
 void ApplyGentleComplete(GameObject* panel);
 // Hides the bar's clock (and, when `wrongIsCount`, its wrong count) in gentle mode. The frame calls it on start; games that fill the bar themselves call it too.
 void ApplyGentleBar(GameObject* bar, bool wrongIsCount = true);
@@ -119,6 +139,9 @@ class FrameResultListener {
 // only a running game, continue only a paused time scale. True when it did something.
 bool PauseClock(bool& isGameStart);
 bool ContinueClock(bool& isGameStart);
+// A game left paused is over (a new game, the settings panel, a scene that has no pause): time
+// runs again; the game's own flags are its to set.
+void EndPause();
 
 // How a game starts its frame.
 struct FrameOpen {
@@ -144,9 +167,27 @@ void FrameClose(GameFrameState& s, MessageUI* msg, CompleteUI* complete, const S
 std::string SwitchText(const std::vector<std::pair<std::string, bool>>& switches);
 
 // Layouts of the shared panels, with the exact child names the frame reads.
-// The message bar across the top of the canvas.
+// The message bar across the top of the canvas, and its parts, typed, for a game that fills it
+// itself (Read).
+struct MessageBarParts {
+  GameObject* bar = nullptr;
+  Text* levelTitle = nullptr;  // "LevelTitle"
+  Text* level = nullptr;       // "Level"
+  Text* wrongTitle = nullptr;  // "WrongTitle"
+  Text* wrong = nullptr;       // "Wrong"
+  Text* wrongUnit = nullptr;   // "WrongUnit"
+  Text* timeTitle = nullptr;   // "TimeTitle"
+  Text* time = nullptr;        // "Time"
+  Button* speaker = nullptr;   // "SpeakerButton"
+  // The pieces left to right, as the bar lays them out.
+  std::vector<Text*> pieces() const { return {levelTitle, level, wrongTitle, wrong, wrongUnit, timeTitle, time}; }
+};
+MessageBarParts BuildMessageBarParts(GameObject* canvas, const std::string& name = "MessageUI");
 GameObject* BuildMessageBar(GameObject* canvas, const std::string& name = "MessageUI");
 // The completion panel (hidden) with three stars, time, wrong count, replay and home buttons.
+CompletePanelParts BuildCompletePanelParts(GameObject* canvas, std::function<void()> onReplay,
+                                           const std::string& name = "CompleteUI");
+// The same, handing back the panel.
 GameObject* BuildCompletePanel(GameObject* canvas, std::function<void()> onReplay, const std::string& name = "CompleteUI");
 // The pause panel (hidden): a backdrop that dims the board and blocks it, over it a box with the
 // title and round buttons with icons and captions in both languages, each said aloud when

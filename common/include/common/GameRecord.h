@@ -39,6 +39,13 @@ struct GameRecord {
                       Vector2 pos, float side) = nullptr;
 };
 
+// The name of the game's tile object on the home page: "PairTile" for the tile "pair".
+inline std::string TileObjectName(const GameRecord& game) {
+  std::string name = game.tile;
+  if (!name.empty()) name[0] = char(name[0] >= 'a' && name[0] <= 'z' ? name[0] - 'a' + 'A' : name[0]);
+  return name + "Tile";
+}
+
 // Registers the game's scene and puts it on the home page, after the ones before; registering a
 // scene name again replaces its record in place.
 void RegisterGame(const GameRecord& game);

@@ -358,6 +358,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void SetAsLastSibling();
   void SetAsFirstSibling();
   bool IsChildOf(const GameObject* p) const;
+  // Destroys every child (last first) as DestroyImmediate does: gone from the tree at once, so
+  // what is made next are the only children; memory goes at the end of the frame.
+  void DestroyChildren();
 
   // Activation.
   bool activeSelf() const { return activeSelf_; }

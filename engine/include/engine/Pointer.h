@@ -23,8 +23,11 @@
 // destroyed before the release gets nothing more. Hooks run while the time scale is 0 too.
 //
 // A tap on a world thing: a collider on it and a component with HandlesPointer() and
-// OnPointerClick(). A thing that follows the pointer while held: read Pointer::Current() in
-// Update.
+// OnPointerClick(). A thing the child carries: a `Carried<T>` (HandlesPointer() and
+// HandlesDrag()), picked up in OnPointerDown, moved to worldPosition in OnDrag (every move once
+// the drag has started, finger or mouse), let go in OnPointerUp. Code that still follows a pointer from Update asks the one
+// carry rule, `PointerRecord::Carries()`: a finger carries a thing as it moves, the mouse while
+// it is held.
 //
 // Topmost means drawn last: the highest sorting order (a canvas's order for an object on a
 // canvas, else the highest order of the sprite and line renderers on the object and below it,
@@ -50,6 +53,21 @@ struct PointerRecord {
   bool overWidget = false;   // a widget that takes rays is under it
   bool isTouch() const { return pointerId >= 0; }
   bool active() const { return pressed || held || released; }
+  // Whether what this pointer holds follows it this frame: a finger's as it moves, the mouse's
+  // while the button is held (so it sits under the pointer from the press on).
+  bool Carries() const { return isTouch() ? moved : held; }
+};
+
+// The base of a world thing the child carries (see above): it takes presses and drags through
+// its collider; the thing says what picking up, carrying and letting go do.
+template <class T>
+class Carried : public Behaviour<T> {
+ public:
+  bool HandlesPointer() const override { return true; }
+  bool HandlesDrag() const override { return true; }
+  void OnPointerDown(PointerEventData& e) override = 0;
+  void OnDrag(PointerEventData& e) override = 0;
+  void OnPointerUp(PointerEventData& e) override = 0;
 };
 
 class Pointer {

@@ -112,12 +112,12 @@ TEST_F(ColorGameTest, StartsWithAnAcceptedChoiceShownInTheTitleBoxes) {
   for (int k = 0; k < swatches->childCount(); ++k) {
     EXPECT_EQ(swatches->GetChild(k)->activeSelf(), k < (int)colors.size());
     if (k < (int)colors.size()) {
-      EXPECT_EQ(swatches->GetChild(k)->GetComponent<Image>()->color, m()->colors[colors[k]]);
+      EXPECT_EQ(swatches->GetChild(k)->GetComponent<Image>()->color, m()->tuning.colors[colors[k]]);
     }
   }
-  EXPECT_EQ(m()->colors.size(), 9u);
-  EXPECT_EQ(m()->colors[kBlack], Color(0.08f, 0.08f, 0.10f));
-  EXPECT_EQ(m()->shapes[kFootball], "足球");
+  EXPECT_EQ(m()->tuning.colors.size(), 9u);
+  EXPECT_EQ(m()->tuning.colors[kBlack], Color(0.08f, 0.08f, 0.10f));
+  EXPECT_EQ(m()->tuning.shapes[kFootball], "足球");
   EXPECT_FALSE(Alert()->activeSelf());
 }
 
@@ -165,7 +165,7 @@ TEST_F(ColorGameTest, AFourthColourIsAcceptedAndShowsFourSwatches) {
   EXPECT_EQ(m()->colorCode[kWhite], kNotChosen);
   GameObject* swatches = panel()->colorGroup->Find("TitleBox/Choose");
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(swatches->GetChild(k)->activeSelf());
-  EXPECT_EQ(swatches->GetChild(3)->GetComponent<Image>()->color, m()->colors[kBlack]);
+  EXPECT_EQ(swatches->GetChild(3)->GetComponent<Image>()->color, m()->tuning.colors[kBlack]);
 }
 
 TEST_F(ColorGameTest, ShapeNamesAndLabelColoursFollowTheAcceptedShapes) {
@@ -176,8 +176,8 @@ TEST_F(ColorGameTest, ShapeNamesAndLabelColoursFollowTheAcceptedShapes) {
   EXPECT_EQ(names->GetChild(2)->GetComponent<Text>()->text, "气球");
   EXPECT_FALSE(names->GetChild(3)->activeSelf());
   auto label = [&](int i) { return ShapeToggle(i)->gameObject()->Find("Label")->GetComponent<Text>()->color; };
-  EXPECT_EQ(label(kRugby), panel()->textActiveColor);
-  EXPECT_EQ(label(kFootball), panel()->textColor);
+  EXPECT_EQ(label(kRugby), m()->tuning.chipNameOnColor);
+  EXPECT_EQ(label(kFootball), m()->tuning.chipOnColor);
 }
 
 TEST_F(ColorGameTest, BothMatchingKindsOffAlertsHidesTheSectionsAndClosingRestoresThem) {
@@ -292,15 +292,15 @@ TEST_F(ColorGameTest, BarrelsFollowTheMatchingKind) {
       EXPECT_EQ(Codes(barrels[k]), std::make_pair(a, b)) << k;
       EXPECT_EQ(m()->barrelData[2 * k], a);
       EXPECT_EQ(m()->barrelData[2 * k + 1], b);
-      EXPECT_LT(Vector2::Distance(barrels[k]->position(), m()->barrelPos[first + k]), 1e-3f);
+      EXPECT_LT(Vector2::Distance(barrels[k]->position(), m()->tuning.barrelPos[first + k]), 1e-3f);
       auto* body = barrels[k]->Find("Color")->GetComponent<SpriteRenderer>();
-      EXPECT_EQ(body->color, m()->colors[a]);
+      EXPECT_EQ(body->color, m()->tuning.colors[a]);
       EXPECT_EQ(barrels[k]->Find("Shape")->GetComponent<SpriteRenderer>()->sprite, m()->imgShape[b]);
       auto* still = barrels[k]->Find("PrefabPos/ColorProfab_NoControl/Color")->GetComponent<SpriteRenderer>();
       EXPECT_EQ(still->sprite, m()->imgShapeBg[b]);
-      EXPECT_EQ(still->color, m()->colors[a]);
+      EXPECT_EQ(still->color, m()->tuning.colors[a]);
       auto* border = barrels[k]->Find("Bolder")->GetComponent<SpriteRenderer>();
-      EXPECT_EQ(border->color, a == kBlack ? m()->whiteBolderColor : m()->blackBolderColor);
+      EXPECT_EQ(border->color, a == kBlack ? m()->tuning.whiteBolderColor : m()->tuning.blackBolderColor);
       EXPECT_EQ(border->sprite, a == kBlack ? m()->whiteBolder : m()->blackBolder);
     }
     if (c.types[0] && c.types[1] && c.colorsOn.size() == 3) {
@@ -334,24 +334,26 @@ TEST_F(ColorGameTest, TheBlackBarrelHasTheWhiteBorderAndTheOthersTheDarkOne) {
 
 // ---------------------------------------------------------------- dragging and judging
 
-TEST_F(ColorGameTest, APressOneUnitOrMoreFromTheItemDoesNotPickItUp) {
+// The item's collider (1.5 units square) is where a press picks it up.
+TEST_F(ColorGameTest, APressOffTheItemsColliderDoesNotPickItUp) {
   Accept({true, false}, {kRed, kBlue}, {kFootball, kBalloon});
   Start();
   GameObject* item = Player();
   Vector3 rest = item->position();
-  for (Vector3 off : {Vector3{1.01f, 0, 0}, Vector3{0, -1.01f, 0}, Vector3{-1.2f, 0.5f, 0}}) {
+  for (Vector3 off : {Vector3{0.8f, 0, 0}, Vector3{0, -0.8f, 0}, Vector3{0.7f, 0.8f, 0}, Vector3{-1.2f, 0.5f, 0}}) {
     h.Press(Screen(rest + off));
     h.Move(Screen(rest + off * 1.3f));
     EXPECT_LT(Vector2::Distance(item->position(), rest), 1e-3f) << off.x << "," << off.y;
+    EXPECT_FLOAT_EQ(item->localScale().x, 1) << off.x << "," << off.y;
     h.Release(Screen(rest + off));
     h.Run(0.5f);
   }
   EXPECT_EQ(ShaderCount(), 1);  // a let-go without a pick-up leaves no extra marker
-  h.Press(Screen(rest + Vector3{0.9f, 0.9f, 0}));
+  h.Press(Screen(rest + Vector3{0.7f, 0.7f, 0}));
   EXPECT_EQ(item->localScale(), Vector3(1.2f, 1.2f, 0));
-  h.Move(Screen(rest + Vector3{0.9f, 0.5f, 0}));
-  EXPECT_NEAR(item->position().y, rest.y + 0.5f, 0.02f);
-  h.Release(Screen(rest + Vector3{0.9f, 0.5f, 0}));
+  h.Move(Screen(rest + Vector3{0.7f, 0.2f, 0}));  // 0.5 down: past the drag's start
+  EXPECT_NEAR(item->position().y, rest.y + 0.2f, 0.02f);
+  h.Release(Screen(rest + Vector3{0.7f, 0.2f, 0}));
   h.Run(0.6f);
   EXPECT_LT(Vector2::Distance(item->position(), rest), 1e-3f);
   EXPECT_EQ(ShaderCount(), 1);
@@ -418,7 +420,8 @@ TEST_F(ColorGameTest, OnlyTheChildsOwnTouchOfABarrelIsJudged) {
     h.Press(Screen(rest));
     for (size_t leg = 1; leg < path.size(); ++leg)
       for (int i = 1; i <= 20; ++i) h.Move(Screen(Vector3::Lerp(path[leg - 1], path[leg], i / 20.f)));
-    EXPECT_NEAR(item->position().x, end.x, 0.05f);
+    // The pause panel covers the board: nothing under it is carried.
+    EXPECT_NEAR(item->position().x, c.paused ? rest.x : end.x, 0.05f);
     h.Release(Screen(end));
     if (c.paused) {
       h.Run(0.5f);
@@ -431,7 +434,7 @@ TEST_F(ColorGameTest, OnlyTheChildsOwnTouchOfABarrelIsJudged) {
   }
 }
 
-TEST_F(ColorGameTest, PauseDimsTheBoardWhileTheItemStillFollowsThePointer) {
+TEST_F(ColorGameTest, PauseDimsTheBoardAndKeepsTheItemFromThePointer) {
   Start();
   GameObject* dim = m()->pauseDim.Get();
   ASSERT_NE(dim, nullptr);
@@ -440,12 +443,20 @@ TEST_F(ColorGameTest, PauseDimsTheBoardWhileTheItemStillFollowsThePointer) {
   EXPECT_TRUE(dim->activeInHierarchy());
   GameObject* item = Player();
   Vector3 rest = item->position();
+  size_t clips = h.backend.played.size();
+  h.Press(Screen(rest));
+  h.Move(Screen(rest + Vector3{0.5f, -0.5f, 0}));
+  EXPECT_NEAR(item->position().x, rest.x, 0.02f);
+  EXPECT_FLOAT_EQ(item->localScale().x, 1);
+  h.Release(Screen(rest + Vector3{0.5f, -0.5f, 0}));
+  for (const std::string& c : h.Clips(clips)) EXPECT_EQ(c.find("sfx/"), std::string::npos) << c;
+  ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/ContinueButton"));
+  EXPECT_FALSE(dim->activeInHierarchy());
+  // Going on, the item is the child's again.
   h.Press(Screen(rest));
   h.Move(Screen(rest + Vector3{0.5f, -0.5f, 0}));
   EXPECT_NEAR(item->position().x, rest.x + 0.5f, 0.02f);
   h.Release(Screen(rest + Vector3{0.5f, -0.5f, 0}));
-  ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/ContinueButton"));
-  EXPECT_FALSE(dim->activeInHierarchy());
   // Paused again, then back to the settings from the pause panel: no dim over the settings.
   ASSERT_TRUE(h.Click("Canvas/Hud/PauseButton"));
   ASSERT_TRUE(h.Click("Canvas/PausePanel/Content/SettingsButton"));

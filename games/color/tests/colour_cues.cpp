@@ -59,7 +59,7 @@ class ColourCues : public ::testing::Test {
 };
 
 TEST_F(ColourCues, EveryTwoColoursStayApartForEveryKindOfColourVision) {
-  const auto& colors = m()->colors;
+  const auto& colors = m()->tuning.colors;
   ASSERT_EQ(colors.size(), 9u);
   for (const Vision& v : kVisions) {
     double least = 1e9;
@@ -79,7 +79,7 @@ TEST_F(ColourCues, EveryTwoColoursStayApartForEveryKindOfColourVision) {
 
 TEST_F(ColourCues, EveryColourHasItsOwnMarkOnTheItemAndOnItsBarrelInEveryMode) {
   const auto& marks = m()->marks;
-  ASSERT_EQ(marks.size(), m()->colors.size());
+  ASSERT_EQ(marks.size(), m()->tuning.colors.size());
   std::set<std::string> distinct;
   for (const Sprite& s : marks) {
     EXPECT_TRUE(Files::Exists(Files::ContentFile(s.path))) << s.path;

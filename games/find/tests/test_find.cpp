@@ -97,7 +97,7 @@ int IndexIn(const std::vector<CardPtr>& list, const CardPtr& c) {
 }  // namespace
 
 TEST_F(FindTest, EveryLayoutOfTheTableIsSpreadWithoutOverlapsLeftOfTheFinger) {
-  const auto& pos = M()->cardPos;
+  const auto& pos = M()->tuning.cardPos;
   ASSERT_EQ(pos.size(), 54u);
   EXPECT_EQ(M()->MaxLayoutCount(), 10);
   float fingerLeft = M()->fingerEnd->position().x - 1.3f;
@@ -126,7 +126,7 @@ TEST_F(FindTest, EachBoardSizeTakesItsOwnEntriesOfTheTable) {
     ASSERT_EQ((int)M()->cardCurrentPos.size(), n);
     std::set<std::pair<float, float>> layout;
     for (int i = 0; i < n; ++i) {
-      Vector2 want = M()->cardPos[n * (n - 1) / 2 - 1 + i];
+      Vector2 want = M()->tuning.cardPos[n * (n - 1) / 2 - 1 + i];
       EXPECT_EQ(M()->cardCurrentPos[i], want);
       layout.insert({want.x, want.y});
     }
@@ -399,7 +399,7 @@ TEST_F(FindTest, RightCardCelebratesOnTheTimelineAndTheNextBoardFollows) {
   h.Release(in);
   ASSERT_TRUE(M()->isCelebrate);
   EXPECT_EQ(CountClips(from, "audio/common/great_"), 1);
-  EXPECT_FALSE(M()->btnTips->activeSelf());
+  EXPECT_FALSE(M()->btnTips->gameObject()->activeSelf());
   EXPECT_FALSE(M()->isPlay);
   EXPECT_FALSE(card->GetComponent<FindCardControl>()->enabled());
   EXPECT_EQ(card->GetComponent<Rigidbody2D>(), nullptr);
@@ -423,7 +423,7 @@ TEST_F(FindTest, RightCardCelebratesOnTheTimelineAndTheNextBoardFollows) {
   EXPECT_TRUE(Debug::Contains("下一轮"));
   h.Frame();
   EXPECT_EQ(Target()->GetComponent<FindCardDisplay>()->card, M()->cardData[1]);
-  EXPECT_TRUE(M()->btnTips->activeSelf());
+  EXPECT_TRUE(M()->btnTips->gameObject()->activeSelf());
   EXPECT_TRUE(M()->isPlay);
 }
 

@@ -107,14 +107,14 @@ TEST_F(LinkFixture, CardsAreSplitIntoGroupsOfThreeAndALoneLastCardIsNeverShown) 
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.cards) + " cards, " + std::to_string(c.columns) + " columns");
-    Debug::Clear();
+    const LogMark mark = h.Mark();
     KeepCards("Animal", c.cards);
     std::set<std::string> firstNames;
     for (auto& card : manager()->GetComponent<CardData>()->cardData)
       if ((int)firstNames.size() < c.total) firstNames.insert(card->name);
     Start("Animal", c.columns, c.groups, 1);
     EXPECT_EQ(manager()->total, c.total);
-    EXPECT_TRUE(h.Logged("total:" + std::to_string(c.total)));
+    EXPECT_TRUE(h.LoggedSince(mark, "total:" + std::to_string(c.total)));
     std::set<std::string> shown;
     for (size_t g = 0; g < c.rowsPerGroup.size(); ++g) {
       auto grid = Grid();
@@ -254,6 +254,8 @@ TEST_F(LinkFixture, StartRefusesOneColumnAndALevelOutsideOneToFive) {
   for (Case c : {Case{"ColumnGroup", 1, "列数必须是2或3"}, Case{"ColumnGroup", 4, "列数必须是2或3"},
                  Case{"LevelGroup", 0, "难度必须是1到5"}, Case{"LevelGroup", 6, "难度必须是1到5"}}) {
     SCOPED_TRACE(std::string(c.group) + " " + std::to_string(c.value));
+    // Two cases share each message: each reads only its own lines.
+    const LogMark mark = h.Mark();
     h.Load("LinkGame");
     h.Frame();
     GameObject* group = GameObject::FindPath(std::string("Canvas/Panel/") + c.group);
@@ -264,10 +266,10 @@ TEST_F(LinkFixture, StartRefusesOneColumnAndALevelOutsideOneToFive) {
     t->SetIsOn(true);  // the last toggle on wins
     manager()->GameStart();
     h.Run(0.5f);
-    EXPECT_TRUE(h.Logged(c.log));
+    EXPECT_TRUE(h.LoggedSince(mark, c.log));
     EXPECT_FALSE(manager()->isGameStart);
     EXPECT_TRUE(Groups().empty());
-    EXPECT_FALSE(h.Logged("total:"));
+    EXPECT_FALSE(h.LoggedSince(mark, "total:"));
   }
 }
 
@@ -542,12 +544,68 @@ TEST_F(LinkFixture, SlowLineKeepsPointsAboutTheMinimumDistanceApart) {
   ASSERT_GT(line->pointsCount, 10);
   EXPECT_EQ(line->pointsCount, (int)line->points.size());
   EXPECT_EQ(line->lineRenderer->positionCount(), line->pointsCount);
+  // The line follows the card's drag, which the engine starts 10 pixels (0.1 units) from the
+  // press: the first step may be that long, every later one is a slow frame's.
+  const float dragStart = 0.1f;
   for (int i = 1; i < line->pointsCount; ++i) {
+    SCOPED_TRACE("point " + std::to_string(i));
     float d = Vector2::Distance(line->points[i - 1], line->points[i]);
     EXPECT_GE(d, minDist - 1e-5f);
-    EXPECT_LT(d, minDist + 0.021f);
+    EXPECT_LT(d, (i == 1 ? std::max(minDist, dragStart) : minDist) + 0.021f);
   }
+  // It starts where the press was and ends where the pointer came up.
+  Vector3 w0 = Camera::main()->ScreenToWorldPoint({from.x, from.y, 0});
+  Vector3 w1 = Camera::main()->ScreenToWorldPoint({to.x, to.y, 0});
+  EXPECT_NEAR(Vector2::Distance(line->points.front(), {w0.x, w0.y}), 0, 1e-4f);
+  EXPECT_LT(Vector2::Distance(line->points.back(), {w1.x, w1.y}), minDist);
   EXPECT_EQ(line->lineRenderer->startWidth, LineDrawer::instance()->lineWidth);
+}
+
+// The line is the pressing pointer's: a finger resting elsewhere while the mouse draws (or the
+// mouse moving while a finger draws) adds nothing to it.
+TEST_F(LinkFixture, TheLineFollowsOnlyThePointerThatPressedItsCard) {
+  for (bool mouseDraws : {true, false}) {
+    SCOPED_TRACE(mouseDraws ? "the mouse draws" : "a finger draws");
+    Start("Animal", 2, 1, 1);
+    GameObject* a = Grid()[0][0];
+    GameObject* b = CardIn(1, Face(a)->name);
+    const Vector2 from = h.ScreenOf(a), to = h.ScreenOf(b), other{960, 60};  // under the board, on no card
+    const int before = LineCount();
+    if (mouseDraws) {
+      h.Press(from);
+      h.TouchBegin(other);
+    } else {
+      h.TouchBegin(from);
+      h.Move(other);
+    }
+    for (int i = 1; i <= 12; ++i) {
+      Vector2 p = Vector2::Lerp(from, to, i / 12.f);
+      if (mouseDraws) {
+        h.Move(p);
+        h.TouchMove(other + Vector2{(float)(i % 2) * 30, 0});
+      } else {
+        h.TouchMove(p);
+        h.Move(other + Vector2{(float)(i % 2) * 30, 0});
+      }
+    }
+    if (mouseDraws) {
+      h.Release(to);
+      h.TouchEnd(other);
+    } else {
+      h.TouchEnd(to);
+    }
+    ASSERT_EQ(LineCount(), before + 1);
+    Line* line = manager()->lineParent->GetChild(manager()->lineParent->childCount() - 1)->GetComponent<Line>();
+    Vector3 w0 = Camera::main()->ScreenToWorldPoint({from.x, from.y, 0});
+    Vector3 w1 = Camera::main()->ScreenToWorldPoint({to.x, to.y, 0});
+    // Every point on the way from one card to the other, none out where the other pointer was.
+    const Vector2 u{w1.x - w0.x, w1.y - w0.y};
+    for (const Vector2& p : line->points) {
+      const Vector2 d{p.x - w0.x, p.y - w0.y};
+      const float off = std::fabs(d.x * u.y - d.y * u.x) / u.magnitude();
+      EXPECT_LT(off, 0.05f) << p.x << ", " << p.y;
+    }
+  }
 }
 
 TEST(LinkLineTest, APointAtExactlyTheMinimumDistanceIsTaken) {
@@ -631,6 +689,7 @@ TEST_F(LinkFixture, StarsByTimeAndWrongLinks) {
   };
   for (Case c : {Case{0, 11, 3}, Case{0, 12, 2}, Case{110, 0, 2}, Case{110, 12, 1}}) {
     SCOPED_TRACE(std::to_string(c.addTime) + " s, " + std::to_string(c.addWrong) + " wrong");
+    const LogMark mark = h.Mark();
     KeepCards("Animal", 6);
     Start("Animal", 3, 2, 2);
     manager()->gameTime += c.addTime;
@@ -642,8 +701,7 @@ TEST_F(LinkFixture, StarsByTimeAndWrongLinks) {
     }
     h.Run(0.2f);
     EXPECT_EQ(manager()->starCount, c.stars);
-    EXPECT_TRUE(h.Logged("星星数量: " + std::to_string(c.stars)));
-    Debug::Clear();
+    EXPECT_TRUE(h.LoggedSince(mark, "星星数量: " + std::to_string(c.stars)));
     auto* data = manager()->GetComponent<CardData>();
     data->cardData.clear();
     data->GetCardData();

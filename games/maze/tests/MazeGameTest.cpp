@@ -103,9 +103,10 @@ TEST_F(MazeGameTest, StartWithoutGridOrLevelRefusesAndKeepsThePanel) {
     const char* log;
   } cases[] = {{0, 2, "请先选择迷宫大小"}, {2, 0, "请先选择难度"}};
   for (auto& c : cases) {
+    const LogMark mark = h.Mark();
     ChooseSettings(c.grid, c.level, true);
     ASSERT_TRUE(h.Click("Canvas/Panel/StartButton"));
-    EXPECT_TRUE(h.Logged(c.log));
+    EXPECT_TRUE(h.LoggedSince(mark, c.log));
     EXPECT_FALSE(manager->isGameStart);
     EXPECT_TRUE(GameObject::FindPath("Canvas/Panel")->activeSelf());
     EXPECT_EQ(Figure(), nullptr);
@@ -113,7 +114,7 @@ TEST_F(MazeGameTest, StartWithoutGridOrLevelRefusesAndKeepsThePanel) {
 }
 
 TEST_F(MazeGameTest, EverySizeOfThePanelFitsOnTheScreenBelowTheBar) {
-  for (int grid = 1; grid <= 6; ++grid) {
+  for (int grid = 1; grid <= (int)kMazeSizes.size(); ++grid) {
     ChooseSettings(grid, 1, true);
     ASSERT_TRUE(manager->GameStart());
     h.Frame();
@@ -143,6 +144,7 @@ TEST_F(MazeGameTest, StarsFollowTheTimeTable) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.grid) + "/" + std::to_string(c.level) + "/" + std::to_string(c.time));
+    const LogMark mark = h.Mark();
     ChooseSettings(c.grid, c.level, false);
     ASSERT_TRUE(manager->GameStart());
     h.Frame();
@@ -152,8 +154,7 @@ TEST_F(MazeGameTest, StarsFollowTheTimeTable) {
     manager->OnReachGoal(GameObject::FindWithTag("Finish")->GetComponent<MazeFinal>());
     h.Run(0.6f);
     EXPECT_EQ(manager->starCount, c.stars);
-    EXPECT_TRUE(h.Logged("星星数量: " + std::to_string(c.stars)));
-    Debug::Clear();
+    EXPECT_TRUE(h.LoggedSince(mark, "星星数量: " + std::to_string(c.stars)));
   }
 }
 

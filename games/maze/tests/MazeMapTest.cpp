@@ -38,9 +38,8 @@ class MazeMapTest : public ::testing::Test {
 };
 
 TEST_F(MazeMapTest, EveryPanelSizeAndLevelKeepsTheMazeRulesOverManySeeds) {
-  const int sizes[6][2] = {{6, 6}, {8, 6}, {8, 8}, {12, 8}, {12, 10}, {18, 10}};
   for (uint64_t seed = 1; seed <= 12; ++seed)
-    for (auto& s : sizes)
+    for (auto& s : kMazeSizes)
       for (int level = 1; level <= 5; ++level) {
         Random::InitState(seed * 1000 + level);
         Build(s[0], s[1], level);

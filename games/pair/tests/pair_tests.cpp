@@ -290,12 +290,12 @@ TEST_F(PairTest, StartLaysOutTheBoardInOrder) {
   EXPECT_EQ(pm->total, 10);
   EXPECT_EQ(pm->diff, 8);
   EXPECT_EQ(pm->cardCreateNum, 5);
-  ASSERT_EQ((int)pm->vector2s.size(), 10);
+  ASSERT_EQ((int)pm->tuning.positions.size(), 10);
   std::vector<GameObject*> board = Board();
   ASSERT_EQ(board.size(), 6u);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(board[i]->name, std::to_string(i));
-    EXPECT_EQ(Vector2(board[i]->position()), pm->vector2s[i]);
+    EXPECT_EQ(Vector2(board[i]->position()), pm->tuning.positions[i]);
     EXPECT_EQ(board[i]->localScale(), Vector3(1, 1, 0));
   }
   EXPECT_EQ(pm->cardsGroupPos.size(), 4u);
@@ -316,8 +316,8 @@ TEST_F(PairTest, StartLaysOutTheBoardInOrder) {
   MatchOnce();
   GameObject* next = BoardCard("6");
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(Vector2(next->position()), pm->vector2s[6]);
-  EXPECT_EQ(pm->cardsGroupPos.back(), pm->vector2s[0]);
+  EXPECT_EQ(Vector2(next->position()), pm->tuning.positions[6]);
+  EXPECT_EQ(pm->cardsGroupPos.back(), pm->tuning.positions[0]);
   EXPECT_EQ(pm->player->name, "1");
 }
 
@@ -325,9 +325,9 @@ TEST_F(PairTest, WithoutRandomPlacesEachNewCardTakesTheFirstPlaceNotYetUsed) {
   // A kind with more pictures than places, so that freed places come back into use.
   Load();
   Start("Word", 4, 1);
-  ASSERT_GT(pm->total, (int)pm->vector2s.size());
+  ASSERT_GT(pm->total, (int)pm->tuning.positions.size());
   // The rule: freed places queue up behind the unused ones; a new card takes the queue's head.
-  std::vector<Vector2> queue(pm->vector2s.begin() + 4, pm->vector2s.end());
+  std::vector<Vector2> queue(pm->tuning.positions.begin() + 4, pm->tuning.positions.end());
   int made = 4;
   while (made < pm->total) {
     SCOPED_TRACE("card " + std::to_string(made));
@@ -354,11 +354,11 @@ TEST_F(PairTest, RandomPositionsAndOrderUseDistinctPoints) {
     std::vector<Vector2> used;
     for (int i = 0; i < 6; ++i) {
       Vector2 p = board[i]->position();
-      EXPECT_NE(std::find(pm->vector2s.begin(), pm->vector2s.end(), p), pm->vector2s.end());
+      EXPECT_NE(std::find(pm->tuning.positions.begin(), pm->tuning.positions.end(), p), pm->tuning.positions.end());
       EXPECT_EQ(std::find(used.begin(), used.end(), p), used.end()) << "two cards on one point";
       EXPECT_EQ(std::find(pm->cardsGroupPos.begin(), pm->cardsGroupPos.end(), p), pm->cardsGroupPos.end());
       used.push_back(p);
-      anyOutOfOrder |= !(p == pm->vector2s[i]);
+      anyOutOfOrder |= !(p == pm->tuning.positions[i]);
       EXPECT_EQ(board[i]->name, std::to_string(pm->sequenceNum[i]));
     }
     EXPECT_EQ(pm->player->name, std::to_string(pm->sequenceNum[0]));
@@ -395,7 +395,7 @@ TEST_F(PairTest, ShapesMatchOnBothCards) {
 
 TEST_F(PairTest, CardCountIsCutToTheItemsAndPoints) {
   Load();
-  pm->vector2s.resize(7);
+  pm->tuning.positions.resize(7);
   Start("Num", 10, 1);
   EXPECT_EQ(Board().size(), 7u);
   EXPECT_EQ(pm->cardCreateNum, 6);

@@ -440,6 +440,9 @@ TEST_F(PuzzleGameTest, SettingsFileOfItsOwn) {
       {"<root><puzzle source=\"BuiltIn\" picture=\"2\" level=\"5\" outline=\"False\"/></root>", 5, 2, false},
       {"<root><puzzle source=\"Elsewhere\" picture=\"99\" level=\"9\" outline=\"maybe\"/></root>", 1, 0, true},
       {"<root><puzzle level=\"2\"/></root>", 2, 0, true},
+      // Just past either end of the level table: the first level.
+      {"<root><puzzle level=\"6\"/></root>", 1, 0, true},
+      {"<root><puzzle level=\"0\"/></root>", 1, 0, true},
       // A remembered picture that is gone: the built-in ones.
       {"<root><puzzle source=\"Mine\" picture=\"1\" level=\"3\" outline=\"True\"/></root>", 3, 1, true},
       {"not xml at all", 1, 0, true},
@@ -476,7 +479,7 @@ TEST_F(PuzzleGameTest, RememberedPictureIsBounded) {
   ASSERT_TRUE(Files::Exists(board()->RememberedPath()));
   auto kept = Images::Decode(board()->RememberedPath());
   ASSERT_TRUE(kept.has_value());
-  EXPECT_EQ(std::max(kept->width, kept->height), board()->rememberSide);
+  EXPECT_EQ(std::max(kept->width, kept->height), board()->tuning.rememberSide);
   // Written whole: no temporary file is left beside it.
   std::filesystem::path dir = std::filesystem::path(board()->RememberedPath()).parent_path();
   int files = 0;

@@ -67,7 +67,7 @@ class ReadGameTest : public ::testing::Test {
   }
   bool Right() { return Swipe("ClickImg_Right"); }
   bool Left() { return Swipe("ClickImg_Lift"); }
-  Button* Area(const char* name) { return m()->ClickArea(name); }
+  Button* Area(const char* name) { return m()->ClickArea(std::string(name) == "ClickImg_Right"); }
   bool MaskShown() { return m()->LiftMask->activeSelf() || m()->RightMask->activeSelf(); }
   CardDisplay* Display(int k) { return m()->cards[k]->GetComponent<CardDisplay>(); }
   std::string Voice(const CardPtr& c, const char* lang) {

@@ -191,8 +191,9 @@ TEST_F(TurnTest, StartRefusesAPanelThatMakesNoGame) {
       saved.push_back({t, t->isOn()});
       t->SetIsOnWithoutNotify(false);
     }
+    const LogMark mark = h.Mark();
     ASSERT_TRUE(h.Click("Canvas/Panel/Content/StartButton"));
-    EXPECT_TRUE(h.Logged(c.log));
+    EXPECT_TRUE(h.LoggedSince(mark, c.log));
     // The game under way is untouched and the panel stays open.
     EXPECT_EQ(m->downParent->childCount(), 9);
     EXPECT_EQ(m->upperParent->childCount(), 9);
@@ -826,6 +827,38 @@ TEST_F(TurnTest, OverlayHandlesMoveResizeLockAndDelete) {
   EXPECT_EQ(m->hideGroup->childCount(), 0);
 }
 
+// A handle put away while a finger holds it (the overlay locked under the finger) hears no
+// release: it lets go then, so the finger does not carry it once it is back.
+TEST_F(TurnTest, AHandlePutAwayWhileHeldLetsGo) {
+  Start({3, 2});
+  RunToPlay();
+  ASSERT_TRUE(h.Click("Canvas/AddHide"));
+  GameObject* overlay = m->hideGroup->GetChild(0);
+  const std::string lock = overlay->Find("BtnClock")->Path();
+  for (const char* name : {"BtnMove", "BtnScale"}) {
+    SCOPED_TRACE(name);
+    GameObject* handle = overlay->Find(name);
+    auto held = [&] {
+      if (auto* mv = handle->GetComponent<TurnHideMove>()) return mv->canMove;
+      return handle->GetComponent<TurnHideScale>()->canScale;
+    };
+    const Vector2 at = overlay->anchoredPosition(), size = overlay->sizeDelta();
+    const Vector2 p = Harness::ScreenOf(handle);
+    h.TouchBegin(p);
+    ASSERT_TRUE(held());
+    ASSERT_TRUE(h.Click(lock));  // locked: the handle goes away
+    ASSERT_FALSE(handle->activeSelf());
+    ASSERT_TRUE(h.Click(lock));  // and comes back
+    ASSERT_TRUE(handle->activeSelf());
+    EXPECT_FALSE(held());
+    h.TouchMove(p + Vector2{-260, -140});
+    h.TouchMove(p + Vector2{-240, -120});
+    EXPECT_EQ(overlay->anchoredPosition(), at);
+    EXPECT_EQ(overlay->sizeDelta(), size);
+    h.TouchEnd(p + Vector2{-240, -120});
+  }
+}
+
 // ---------------------------------------------------------------- card face
 
 TEST_F(TurnTest, CardDisplayShowsTheChosenDrawing) {
@@ -877,6 +910,8 @@ TEST_F(TurnTest, TheLevelMovesByItselfWithTheChild) {
     Start({.level = c.start});
     GameObject* levels = GameObject::FindPath("Canvas/Panel/Content/LevelGroup");
     for (int g = 0; g < c.games; ++g) {
+      // Each game shows its own stars, not the last game's line.
+      const LogMark mark = h.Mark();
       if (g > 0) ASSERT_TRUE(h.Click("Canvas/CompleteUI/Content/ReplayButton")) << c.what;
       RunToPlay();
       std::vector<int> empty = EmptyCells();
@@ -889,7 +924,7 @@ TEST_F(TurnTest, TheLevelMovesByItselfWithTheChild) {
         h.Run(0.3f);
       }
       h.Run(5.5f);
-      ASSERT_TRUE(h.Logged("星星数量")) << c.what;
+      ASSERT_TRUE(h.LoggedSince(mark, "星星数量")) << c.what;
     }
     EXPECT_EQ(ReadLevelChip(levels), c.level) << c.what;
     EXPECT_EQ(ResultStore::Get().Answers(ResultStore::Get().CurrentChild(), "TurnGame").empty(), false) << c.what;

@@ -251,8 +251,10 @@ TEST_F(WriteTest, WritesThreeMouthSevenAndAByTouch) {
     for (int i = 0; i < w.count; ++i) {
       ASSERT_EQ(m()->current, i);
       const std::string text = m()->glyph()->text;
+      // A character written twice in the table (一 of three and of five) shows its line each time.
+      const LogMark mark = h.Mark();
       WriteCurrent();
-      EXPECT_TRUE(h.Logged("写完了: " + text));
+      EXPECT_TRUE(h.LoggedSince(mark, "写完了: " + text));
       found = found || text == w.text;
       h.Run(3);  // the name is said, the picture shows, the next character comes
     }

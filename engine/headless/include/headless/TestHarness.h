@@ -16,6 +16,38 @@
 
 namespace sprout {
 
+// The first object of that name that is active in the tree under g (depth first), or null: one a
+// child can see and press.
+inline GameObject* FindActive(GameObject* g, const std::string& name) {
+  if (!g || !g->activeInHierarchy()) return nullptr;
+  if (g->name == name) return g;
+  for (auto& k : g->children())
+    if (GameObject* f = FindActive(k.get(), name)) return f;
+  return nullptr;
+}
+// The same in the whole scene.
+inline GameObject* FindActive(const std::string& name) { return FindActive(SceneManager::SceneRoot(), name); }
+// The last active one in drawing order: the one on top when several are shown.
+inline GameObject* TopActive(GameObject* g, const std::string& name) {
+  if (!g || !g->activeInHierarchy()) return nullptr;
+  GameObject* found = g->name == name ? g : nullptr;
+  for (auto& k : g->children())
+    if (GameObject* f = TopActive(k.get(), name)) found = f;
+  return found;
+}
+
+// The text of the Text at that path, or "<missing PATH>" (a message that names what is not there).
+inline std::string TextAt(const std::string& path) {
+  GameObject* g = GameObject::FindPath(path);
+  Text* t = g ? g->GetComponent<Text>() : nullptr;
+  return t ? t->text : "<missing " + path + ">";
+}
+// Whether the object at that path is there and shown.
+inline bool ShownAt(const std::string& path) {
+  GameObject* g = GameObject::FindPath(path);
+  return g && g->activeInHierarchy();
+}
+
 class Harness {
  public:
   HeadlessBackend backend;
