@@ -498,10 +498,10 @@ bool ColorItemPicture(GameObject* parent, const std::string& name, const std::st
   if (std::sscanf(item.c_str(), "%d_%d%c", &colour, &shape, &rest) != 2) return false;
   colour -= 1;
   shape -= 1;
-  if (colour < 0 || colour >= (int)Layout::colors.size() || shape < 0 || shape >= (int)Layout::shapeFiles.size())
+  if (colour < 0 || colour >= (int)kTuning.colors.size() || shape < 0 || shape >= (int)kTuning.shapeFiles.size())
     return false;
   GameObject* g = GameObject::CreateUI(name, parent, pos, Square(side));
-  UiImage(g, "Fill", Sprite::Load(ShapeFill(shape)), {0, 0}, Square(side), Layout::colors[colour]);
+  UiImage(g, "Fill", Sprite::Load(ShapeFill(shape)), {0, 0}, Square(side), kTuning.colors[colour]);
   UiImage(g, "Picture", Sprite::Load(ShapePicture(shape)), {0, 0}, Square(side), Color::white());
   return true;
 }
