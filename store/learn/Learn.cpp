@@ -220,6 +220,14 @@ Model Rebuild(std::span<const Answer> answers, int64_t child) {
   return model;
 }
 
+namespace {
+// A card this child keeps losing, waiting its days behind the rest (ChoiceTuning::setAsideBelow).
+bool SetAside(const Memory& m, int64_t now, const MemoryTuning& mt, const ChoiceTuning& t) {
+  return t.setAsideBelow < 0 && m.bias < t.setAsideBelow && !IsKnown(m, now, mt) &&
+         (t.setAsideDays <= 0 || now - m.last < (int64_t)(t.setAsideDays * kDay));
+}
+}  // namespace
+
 std::vector<int> OrderItems(const Model& model, std::string_view type, std::span<const std::string> items, int k,
                             int64_t now, uint64_t seed, const ChoiceTuning& t) {
   enum Bucket { kDue, kNew, kLearning, kKnown, kMoreDue, kMoreNew };
@@ -241,8 +249,7 @@ std::vector<int> OrderItems(const Model& model, std::string_view type, std::span
       // As good as forgotten: taught again among the new ones, after the ones never met.
       e.key = -Recall(*m, now, model.memory);
       retired.push_back((int)entries.size());
-    } else if (t.setAsideBelow < 0 && m->bias < t.setAsideBelow && !IsKnown(*m, now, model.memory) &&
-               (t.setAsideDays <= 0 || now - m->last < (int64_t)(t.setAsideDays * kDay))) {
+    } else if (SetAside(*m, now, model.memory, t)) {
       // Lost again and again: it waits behind the rest of the type (never met ones included).
       e.bucket = kMoreNew;
       e.key = 1e6 - m->bias;
@@ -358,6 +365,8 @@ std::vector<PathStep> PlanDay(const Model& model, std::span<const PathGame> game
     int64_t last = 0;  // the newest answer of the type
   };
   std::unordered_map<std::string, TypeCounts> counts;
+  // Cards set aside wait in the round too: they do not draw the day to their type.
+  const ChoiceTuning aside;
   auto countsOf = [&](const std::string& type) -> TypeCounts {
     if (auto it = counts.find(type); it != counts.end()) return it->second;
     TypeCounts c;
@@ -365,7 +374,7 @@ std::vector<PathStep> PlanDay(const Model& model, std::span<const PathGame> game
       for (const std::string& item : it->second) {
         const Memory* m = model.Find(type, item);
         if (!m) ++c.fresh;
-        else if (IsDue(*m, now, model.memory)) ++c.due;
+        else if (IsDue(*m, now, model.memory) && !SetAside(*m, now, model.memory, aside)) ++c.due;
         if (m) c.last = std::max(c.last, m->last);
       }
     counts[type] = c;

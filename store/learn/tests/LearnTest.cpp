@@ -526,6 +526,26 @@ TEST(Path, MixesAbilitiesFollowsWhatIsDueAndNeverRepeatsAGame) {
   std::vector<PathStep> path = PlanDay(m, games, itemsOf, kT0, 3);
   ASSERT_EQ(path.size(), 4u);
   EXPECT_EQ(path[0].type, "Fruit");  // three cards due
+  // Fruit the child keeps losing wait in the round, so they do not draw the day either.
+  // (The animals here were played an hour before the fruit: without the three due fruit, the
+  // animals' longer rest decides.)
+  {
+    std::vector<Answer> apart;
+    for (const char* item : {"1", "2", "3"}) {
+      apart.push_back(A(item, true, kT0 - 3600, 1, false, 1, "FindGame", "Animal"));
+      apart.push_back(A(item, false, kT0 - 10, 1, false, 1, "FindGame", "Fruit"));
+    }
+    struct Case {
+      double bias;
+      const char* first;
+    } cases[] = {{0, "Fruit"}, {-3.5, "Animal"}};
+    for (const Case& c : cases) {
+      Model lost = Rebuild(apart, 1);
+      for (const char* item : {"1", "2", "3"}) lost.items.at(ItemKey("Fruit", item)).bias = c.bias;
+      std::vector<PathGame> find = {{"FindGame", "attention", {"Animal", "Fruit"}, 0}};
+      EXPECT_EQ(PlanDay(lost, find, itemsOf, kT0, 3)[0].type, c.first) << "fruit's bias " << c.bias;
+    }
+  }
   // A type left alone for days comes back before one just played.
   itemsOf["Vegetable"] = {"1", "2"};
   std::vector<Answer> later = rows;
