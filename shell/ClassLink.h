@@ -1,6 +1,7 @@
 #pragma once
 // The tablet's tie to a class server: joining with the teacher's code, and the sync that then runs
-// by itself off the frame. What differs by platform sits in ClassLink_desktop.cpp / _web.cpp.
+// by itself off the frame. ClassLink.cpp holds what every platform does; the transports sit in
+// ClassLink_desktop.cpp / _web.cpp.
 #include <string>
 
 namespace sprout {
@@ -22,5 +23,8 @@ void LeaveClass();
 // The class's name, "" when the tablet has joined none; and the last sync's outcome.
 std::string JoinedClass();
 std::string ClassSyncStatus();
+// The tablet's device token ("" when it has joined no class), from its own file; one kept the
+// old way in the results file is moved there first.
+std::string ClassToken();
 
 }  // namespace sprout

@@ -1,6 +1,7 @@
 // The page's tie to a class server, through the browser's fetch. The build has no threads, so
 // nothing here waits: a timer of the page's calls Tick between frames, one request is in flight at
-// a time, and its answer is taken on a later tick. The steps and their backoff are the desktop's.
+// a time, and its answer is taken on a later tick. The steps and their backoff are the desktop's;
+// saving a joined class and leaving it are ClassLink.cpp's.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <random>
 
 #include "ClassLink.h"
+#include "ClassLinkPlatform.h"
 #include "common/Results.h"
 #include "engine/Engine.h"
 #include "sync/HttpTransport.h"
@@ -104,11 +106,10 @@ struct Link {
   // Joining.
   Fetch joinFetch;
   std::string joinServer;
-  JoinOutcome pending;
-  std::string server, token, className;
+  std::optional<classlink::JoinAnswer> answer;
   // Syncing.
   bool on = false;
-  std::string syncServer, syncToken;
+  classlink::Joined joined;
   std::unique_ptr<sync::StoreTablet> tablet;
   std::unique_ptr<sync::SyncSteps> steps;
   Fetch fetch;
@@ -131,19 +132,10 @@ void TakeJoin(Link& l) {
   std::optional<sync::HttpReply> r = l.joinFetch.Take();
   if (!r) return;
   // The same answer the desktop's blocking join gives, from the reply that has come.
-  sync::JoinReply reply;
-  sync::Outcome o = sync::JoinClass([&](const sync::HttpCall&) { return *r; },
-                                    sync::Join{"", "", ""}, reply);
-  if (o.status == sync::Status::Done) {
-    l.server = l.joinServer, l.token = reply.token, l.className = reply.className;
-    l.pending = {true, true, "加入了 Joined: " + reply.className};
-  } else if (o.status == sync::Status::Refused) {
-    l.pending = {true, false, "加入码不对或过期了 The code is wrong or old: ask for a new one"};
-  } else if (o.status == sync::Status::Offline) {
-    l.pending = {true, false, "连不上服务器 Cannot reach the server: try again"};
-  } else {
-    l.pending = {true, false, "这不是班级服务器 That is not a class server"};
-  }
+  classlink::JoinAnswer a;
+  a.server = l.joinServer;
+  a.outcome = sync::JoinClass([&](const sync::HttpCall&) { return *r; }, sync::Join{"", "", ""}, a.reply);
+  l.answer = std::move(a);
 }
 
 // A step has ended: its line for the corner, and when the next one is due.
@@ -174,7 +166,7 @@ void Finish(Link& l) {
 
 void Send(Link& l) {
   if (std::optional<sync::HttpCall> call = l.steps->Next())
-    l.fetch.Start(l.syncServer, *call);
+    l.fetch.Start(l.joined.server, *call);
   else
     Finish(l);
 }
@@ -191,7 +183,8 @@ void TickSync(Link& l) {
   double now = Now();
   if (now < l.nextLook) return;
   ResultStore& store = ResultStore::Get();
-  if (!l.tablet || !l.tablet->ok()) l.tablet = std::make_unique<sync::StoreTablet>(store.path(), store.device());
+  if (!l.tablet || !l.tablet->ok())
+    l.tablet = std::make_unique<sync::StoreTablet>(store.path(), store.device(), l.joined.join);
   if (!l.tablet->ok()) {
     l.nextLook = now + Timing::lookSeconds;
     return;
@@ -201,26 +194,40 @@ void TickSync(Link& l) {
     l.nextLook = now + Timing::lookSeconds;
     return;
   }
-  l.steps = std::make_unique<sync::SyncSteps>(*l.tablet, l.syncToken);
+  l.steps = std::make_unique<sync::SyncSteps>(*l.tablet, l.joined.token);
   Send(l);
 }
 
 }  // namespace
 
-void ResumeClassSync() {
-  ResultStore& store = ResultStore::Get();
-  std::string server = store.Setting("class_server"), token = store.Setting("class_token");
-  if (server.empty() || token.empty() || store.path().empty()) return;
+namespace classlink {
+
+const char* DeviceLabel() { return "browser"; }
+
+bool JoinOut() { return L().joinFetch.out(); }
+
+void StartJoin(const std::string& server, const sync::Join& join) {
   Link& l = L();
-  l.fetch.Forget();  // a step for the class before, unfinished
-  l.steps.reset();
+  l.answer.reset();
+  l.joinServer = server;
+  l.joinFetch.Start(server, {"POST", "/api/join", sync::Encode(join), ""});
+  Timer();
+}
+
+std::optional<JoinAnswer> TakeJoinAnswer() { return std::exchange(L().answer, std::nullopt); }
+
+void StartSync(const Joined& joined) {
+  StopClassSync();  // a step for the class before, unfinished, and its view of the file
+  Link& l = L();
   l.on = true;
-  l.syncServer = server, l.syncToken = token;
+  l.joined = joined;
   l.failures = 0;
   l.nextLook = 0;  // the first step at once
   l.lastPull = -1e9;
   Timer();
 }
+
+}  // namespace classlink
 
 void StopClassSync() {
   Link& l = L();
@@ -229,49 +236,6 @@ void StopClassSync() {
   l.steps.reset();
   l.tablet.reset();
   Timer();
-}
-
-void JoinClassServer(const std::string& typedServer, const std::string& code) {
-  Link& l = L();
-  if (l.joinFetch.out()) return;
-  std::string server = sync::NormalServer(typedServer);
-  if (server.empty()) {
-    l.pending = {true, false, "地址不对 Not a server address"};
-    return;
-  }
-  l.pending = {};
-  l.joinServer = server;
-  l.joinFetch.Start(server, {"POST", "/api/join", sync::Encode(sync::Join{code, ResultStore::Get().device(), "browser"}), ""});
-  Timer();
-}
-
-JoinOutcome PollJoin() {
-  Link& l = L();
-  if (!l.pending.ready) return {};
-  JoinOutcome out = l.pending;
-  l.pending = {};
-  if (out.ok) {
-    ResultStore& store = ResultStore::Get();
-    store.SetSetting("class_server", l.server);
-    store.SetSetting("class_token", l.token);
-    store.SetSetting("class_name", l.className);
-    store.SetSetting("class_cursor", "0");
-    Debug::Log("加入班级: " + l.className);
-    ResumeClassSync();
-  }
-  return out;
-}
-
-void LeaveClass() {
-  StopClassSync();
-  ResultStore& store = ResultStore::Get();
-  for (const char* k : {"class_server", "class_token", "class_name", "class_cursor"}) store.SetSetting(k, "");
-  Debug::Log("离开班级");
-}
-
-std::string JoinedClass() {
-  ResultStore& store = ResultStore::Get();
-  return store.Setting("class_token").empty() ? std::string() : store.Setting("class_name");
 }
 
 std::string ClassSyncStatus() { return L().status; }

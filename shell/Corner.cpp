@@ -4,6 +4,7 @@
 #include "CornerField.h"
 #include "CornerKnown.h"
 
+#include "ChildPages.h"
 #include "CornerClass.h"
 
 #include <algorithm>
@@ -48,6 +49,13 @@ struct Layout {
   static constexpr Vector2 titleSize{760, 90};
   static constexpr float childX = -850, childTop = 300, childStep = 118, childSide = 100;
   static constexpr Vector2 childNameOffset{160, 0}, childNameSize{190, 96};
+  // Rows that fit above the class button; a longer list (a class) shows a window of them with
+  // the arrows in the last row. The column's frame is where its rows are placed from.
+  static constexpr int childSlots = 6;
+  static constexpr Vector2 childColumnPos{-770, 5}, childColumnSize{360, 690};
+  static constexpr float pagerUpX = -890, pagerDownX = -650, pagerLabelX = -770;
+  static constexpr Vector2 pagerLabelSize{130, 60};
+  static constexpr float dragRow = childStep;  // a drag this long moves the list by one row
   static constexpr float pagesX = 170;  // centre of the right-hand pages
   static constexpr Vector2 tabsPos{pagesX, 386};
   static constexpr Vector2 tabSize{140, 88};
@@ -396,7 +404,7 @@ void CornerManager::SelectGame(const std::string& scene) {
 void CornerManager::Refresh() {
   ResultStore& store = ResultStore::Get();
   auto rows = store.Rows(child, game);
-  BuildChildren();
+  BuildChildren(true);
   if (GameObject* tabs = gameTabs.Get())
     for (int i = 0; i < tabs->childCount(); ++i) {
       GameObject* t = tabs->GetChild(i);
@@ -411,21 +419,35 @@ void CornerManager::Refresh() {
   BuildLastGames(rows);
 }
 
-void CornerManager::BuildChildren() {
+void CornerManager::BuildChildren(bool keepChosen) {
   GameObject* list = childList.Get();
   if (!list) return;
   ClearChildren(list);
   auto all = ResultStore::Get().Children();
-  for (size_t i = 0; i < all.size(); ++i) {
+  const bool canAdd = (int)all.size() < ResultStore::kMaxChildren;
+  const int entries = (int)all.size() + (canAdd ? 1 : 0);
+  int chosen = -1;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].id == child) chosen = (int)i;
+  childpages::Window w = childpages::Fit(entries, Layout::childSlots, childFirst, keepChosen ? chosen : -1);
+  childFirst = w.first;
+  // Column positions are the screen's; the buttons sit in the backdrop's own frame.
+  const Vector2 origin = Layout::childColumnPos;
+  auto slotPos = [&](int slot, float x) {
+    return Vector2{x - origin.x, Layout::childTop - origin.y - Layout::childStep * (float)slot};
+  };
+  for (int i = w.first; i < w.first + w.shown && i < (int)all.size(); ++i) {
     const ChildProfile& c = all[i];
-    Vector2 pos{0, -Layout::childStep * (float)i};
-    Button* b = MakeIconButton(list, "Child_" + std::to_string(i + 1), "ui/button_round", pos, Layout::childSide,
-                               c.id == child ? palette::yellow : palette::paper);
+    Button* b = MakeIconButton(list, "Child_" + std::to_string(i + 1), "ui/button_round", slotPos(i - w.first, Layout::childX),
+                               Layout::childSide, c.id == child ? palette::yellow : palette::paper);
     GameObject* go = b->gameObject();
     if (GameObject* icon = go->Find("Icon"))
       icon->GetComponent<Image>()->sprite = Sprite::Load(c.picture.empty() ? kAvatars[0] : c.picture);
-    MakeLabel(go, "Name", FitName(c.name, Layout::childNameSize.x, Layout::labelFont, Layout::nameLines, false),
-              Layout::childNameOffset, Layout::childNameSize, Layout::labelFont, palette::ink, TextAnchor::MiddleLeft);
+    GameObject* name = MakeLabel(go, "Name", FitName(c.name, Layout::childNameSize.x, Layout::labelFont, Layout::nameLines, false),
+                                 Layout::childNameOffset, Layout::childNameSize, Layout::labelFont, palette::ink,
+                                 TextAnchor::MiddleLeft);
+    // The name takes a tap (it chooses the child) and a drag (it moves the column) as the picture does.
+    name->GetComponent<Text>()->raycastTarget = true;
     Ref<CornerManager> self = this;
     int64_t id = c.id;
     b->onClick.AddListener([self, id] {
@@ -442,10 +464,51 @@ void CornerManager::BuildChildren() {
       m->SelectChild(id);
     });
   }
-  if ((int)all.size() < ResultStore::kMaxChildren) {
-    Button* add = MakeIconButton(list, "AddChild", "ui/icon_plus", {0, -Layout::childStep * (float)all.size()},
+  if (canAdd && w.InSight((int)all.size())) {
+    Button* add = MakeIconButton(list, "AddChild", "ui/icon_plus", slotPos((int)all.size() - w.first, Layout::childX),
                                  Layout::childSide, palette::green);
     add->onClick.AddPersistentNoArgs(this, &CornerManager::ShowNameUI);
+  }
+  if (!w.paged) return;
+  // The arrows' row: a window up, a window down, and where the window is.
+  Ref<CornerManager> self = this;
+  auto arrow = [&](const char* name, const char* icon, float x, float turn, int by, bool can) {
+    Button* b = MakeIconButton(list, name, icon, slotPos(w.shown, x), Layout::childSide, palette::blue, [self, by] {
+      if (CornerManager* m = self.Get()) m->ScrollChildren(by);
+    });
+    if (GameObject* ic = b->gameObject()->Find("Icon")) ic->SetLocalEulerAngles({0, 0, turn});
+    b->interactable = can;
+  };
+  arrow("ChildrenUp", "ui/icon_arrow_left", Layout::pagerUpX, -90, -w.shown, w.CanGoUp());
+  arrow("ChildrenDown", "ui/icon_arrow_left", Layout::pagerDownX, 90, w.shown, w.CanGoDown(entries));
+  int last = std::min(w.first + w.shown, (int)all.size());
+  // On a chip of its own: the garden behind the column is busy.
+  GameObject* where = MakePanel(list, "Where", slotPos(w.shown, Layout::pagerLabelX), Layout::pagerLabelSize, palette::paper);
+  MakeLabel(where, "Text", std::to_string(w.first + 1) + "–" + std::to_string(last) + " / " + std::to_string(all.size()),
+            {0, 0}, Layout::pagerLabelSize, Layout::smallFont, palette::ink);
+}
+
+void CornerManager::ScrollChildren(int rows) {
+  int children = (int)ResultStore::Get().Children().size();
+  int entries = children + (children < ResultStore::kMaxChildren ? 1 : 0);  // and the add button
+  childpages::Window w = childpages::Fit(entries, Layout::childSlots, childFirst);
+  int before = w.first;
+  w = childpages::Scroll(w, entries, Layout::childSlots, rows);
+  if (w.first == before) return;
+  childFirst = w.first;
+  BuildChildren(false);
+}
+
+void ChildScroll::OnBeginDrag(PointerEventData&) { pulled_ = 0; }
+
+void ChildScroll::OnDrag(PointerEventData& e) {
+  float scale = gameObject()->lossyScale().y * Camera::main()->PixelsPerUnit();
+  pulled_ += scale != 0 ? e.delta.y / scale : 0;
+  // The list follows the finger: pulled up, the later children come into sight.
+  while (std::fabs(pulled_) >= Layout::dragRow) {
+    int rows = pulled_ > 0 ? 1 : -1;
+    pulled_ -= (float)rows * Layout::dragRow;
+    if (CornerManager* m = manager.Get()) m->ScrollChildren(rows);
   }
 }
 
@@ -612,7 +675,9 @@ GameObject* BuildCornerFrame(GameObject* canvas) {
 }
 
 void BuildChildColumn(GameObject* canvas, CornerManager* m) {
-  GameObject* list = GameObject::CreateUI("Children", canvas, {Layout::childX, Layout::childTop}, {Layout::childSide, Layout::childSide});
+  // A drag that starts on a child's picture or name reaches the column's scroll.
+  GameObject* list = GameObject::CreateUI("Children", canvas, Layout::childColumnPos, Layout::childColumnSize);
+  list->AddComponent<ChildScroll>()->manager = m;
   m->childList = list;
 }
 

@@ -87,6 +87,7 @@ class CornerManager : public Behaviour<CornerManager> {
   Ref<Text> nameHint;          // why a typed name was not taken
 
   int64_t child = 0;
+  int childFirst = 0;  // the first child in sight when the class is longer than the column
   std::string game;  // "" for every game
   std::string typedName;
   int weeks = 12;
@@ -96,6 +97,8 @@ class CornerManager : public Behaviour<CornerManager> {
   void Start() override;
   void Update() override;
   void SelectChild(int64_t id);
+  // Moves the children's column by `rows` (negative: back towards the first child).
+  void ScrollChildren(int rows);
   void SelectGame(const std::string& scene);
   void Refresh();
   void ShowNameUI();
@@ -108,12 +111,25 @@ class CornerManager : public Behaviour<CornerManager> {
   void OnDestroy() override { SaveVolume(); }
 
  private:
-  void BuildChildren();
+  // `keepChosen`: the chosen child is brought into sight (not after the parent scrolled away).
+  void BuildChildren(bool keepChosen);
   void BuildTotals(const std::vector<ResultRow>& rows);
   void BuildWeeks();
   void BuildLevels(const std::vector<ResultRow>& rows);
   void BuildCalendar();
   void BuildLastGames(const std::vector<ResultRow>& rows);
+};
+
+// The children's column: a drag up or down moves it a row for every row's length.
+class ChildScroll : public Behaviour<ChildScroll> {
+ public:
+  Ref<CornerManager> manager;
+  bool HandlesDrag() const override { return true; }
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+
+ private:
+  float pulled_ = 0;  // canvas units dragged since the last row
 };
 
 // The games the corner shows, from the games' registration records.

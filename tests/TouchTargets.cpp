@@ -7,8 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <sqlite3.h>
+
 #include "Scenes.h"
 #include "common/GameRecord.h"
+#include "common/Results.h"
 #include "common/TouchAudit.h"
 #include "TestGames.h"
 #include "headless/TestHarness.h"
@@ -37,6 +40,25 @@ std::vector<Shot> Shots(const std::filesystem::path& script) {
   return out;
 }
 
+// "# roster N" on a script's first line: the tablet's file gets a class of N more children, as
+// tools/screens.sh seeds them.
+int RosterOf(const std::filesystem::path& script) {
+  std::ifstream in(script);
+  std::string hash, word;
+  int n = 0;
+  return in >> hash >> word >> n && hash == "#" && word == "roster" ? n : 0;
+}
+
+void SeedRoster(int n) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(ResultStore::Get().path().c_str(), &db), SQLITE_OK);
+  std::string sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) +
+                    ") INSERT INTO children(name, picture, created, uid, updated_at, deleted)"
+                    " SELECT '孩子' || i, 'cards/Animal/1/' || (i % 4), 1798000000, lower(hex(randomblob(16))), 1798000000, 0 FROM n";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
 constexpr float kPanelHeight = 200;
 
 // A hide overlay is laid over the cells on purpose (it hides them); its own buttons are held to
@@ -62,6 +84,7 @@ TEST(TouchTargets, EveryScreenHasBigTargetsApartAndReadableText) {
   for (const auto& script : scripts) {
     Harness h(1);
     RegisterAllScenes();
+    if (int n = RosterOf(script)) SeedRoster(n);
     for (const Shot& shot : Shots(script)) {
       SCOPED_TRACE(script.filename().string() + ": " + shot.name);
       std::string out;

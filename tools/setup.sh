@@ -3,7 +3,7 @@
 # content sources (fonts, emoji art, speech) and the test tools. Safe to run again.
 # Packages go in with --no-install-recommends, so every program a script or test runs is named here
 # (xvfb-run needs xauth, which xvfb only recommends; the sanitizers symbolize with llvm's tool; the
-# class server's tests call curl).
+# class server's tests call curl; the screens of a class seed their roster with sqlite3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +22,7 @@ APT_PACKAGES=(
   hyperfine time
   fonttools
   postgresql libpq-dev libcpp-httplib-dev nlohmann-json3-dev libsodium-dev nginx
-  curl
+  curl sqlite3
 )
 # The browser build (tools/web.sh): the compiler, Debian's source packages of the libraries,
 # font subsets, picture and sound packing, the test browser and the web server it is served by.

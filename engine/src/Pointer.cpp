@@ -71,11 +71,22 @@ std::vector<int> TreePlace(const GameObject* g) {
   return place;
 }
 
+std::vector<Component*>& Reachers() {
+  static auto* r = new std::vector<Component*>;  // outlives the world's last component
+  return *r;
+}
+
 Collider2D* Topmost(Vector2 world) {
   Collider2D* best = nullptr;
   int bestOrder = 0;
   std::vector<int> bestPlace;
-  for (Collider2D* c : Physics2D::OverlapPointAll(world)) {
+  std::vector<Collider2D*> hits = Physics2D::OverlapPointAll(world);
+  // A carried thing's reach counts as its collider being under the point.
+  for (Component* r : Reachers())
+    if (r->gameObject() && r->isActiveAndEnabled() && r->ReachesPointer(world))
+      if (Collider2D* c = r->GetComponent<Collider2D>(); c && std::find(hits.begin(), hits.end(), c) == hits.end())
+        hits.push_back(c);
+  for (Collider2D* c : hits) {
     GameObject* g = c ? c->gameObject() : nullptr;
     if (!g || g->destroyed() || !c->isActiveAndEnabled()) continue;
     int order = DrawOrder(g);
@@ -126,6 +137,11 @@ void Deliver(const PointerRecord& r) {
 }
 
 }  // namespace
+
+namespace detail {
+void AddReacher(Component* c) { Reachers().push_back(c); }
+void RemoveReacher(Component* c) { std::erase(Reachers(), c); }
+}  // namespace detail
 
 void PointerSnapshot() {
   PointerWorld& pw = PW();

@@ -79,6 +79,7 @@ struct ColorTuning {
   // Motions, in seconds.
   Vector3 heldScale{1.2f, 1.2f, 0};  // the item while the child holds it
   float backToSizeTime = 0.2f, flyHomeTime = 0.3f;
+  float reach = 1;  // the item is picked up and carried by a pointer less than this from it in x and y
   float dropInTime = 0.5f;  // a new item drops to its rest place
   Vector3 markerShownScale{0.55f, 0.72f, 0}, markerLeaveScale{0.8f, 0.72f, 0};
   float markerShowTime = 0.5f, markerLeaveTime = 0.3f;
@@ -197,6 +198,7 @@ class ColorGameManager : public Behaviour<ColorGameManager>, public GameFrameSta
 class ColorControl : public Carried<ColorControl> {
  public:
   // Picked up by a press on its collider, carried by the drag, home again on the release.
+  bool ReachesPointer(Vector2 world) const override;
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;

@@ -274,7 +274,16 @@ void ColorControl::OnPointerDown(PointerEventData&) {
   if (ColorGameManager* m = ColorGameManager::instance.Get()) m->DestroyShader();
 }
 
-void ColorControl::OnDrag(PointerEventData& e) { transform()->SetPosition({e.worldPosition.x, e.worldPosition.y, 0}); }
+bool ColorControl::ReachesPointer(Vector2 world) const {
+  ColorGameManager* m = ColorGameManager::instance.Get();
+  Vector3 p = transform()->position();
+  return m && Mathf::Abs(p.x - world.x) < m->tuning.reach && Mathf::Abs(p.y - world.y) < m->tuning.reach;
+}
+
+void ColorControl::OnDrag(PointerEventData& e) {
+  // A pointer that jumps away leaves the item where it was.
+  if (ReachesPointer({e.worldPosition.x, e.worldPosition.y})) transform()->SetPosition({e.worldPosition.x, e.worldPosition.y, 0});
+}
 
 void ColorControl::OnPointerUp(PointerEventData&) {
   ColorGameManager* m = ColorGameManager::instance.Get();

@@ -130,6 +130,11 @@ bool Under(GameObject* card, Vector2 world, const PairTuning& t) {
 
 bool DroppedThisFrame() { return Pointer::AnyReleased(); }
 
+bool PlayerCard::ReachesPointer(Vector2 world) const {
+  PublicManager* m = PublicManager::instance();
+  return m && Under(gameObject(), world, m->tuning);
+}
+
 void PlayerCard::OnPointerDown(PointerEventData&) {
   PublicManager* m = PublicManager::instance();
   if (!m || m->InputBlocked()) return;

@@ -232,8 +232,9 @@ class QuarterOutline : public Behaviour<QuarterOutline> {
 // The player card: carried by the mouse or a finger, judged where it is let go.
 class PlayerCard : public Carried<PlayerCard> {
  public:
-  // Picked up by a press on its collider and carried by the drag while the pointer stays in
-  // its grab box; kept inside the edges.
+  // Picked up by a press in its grab box and carried by the drag while the pointer stays in
+  // it; kept inside the edges.
+  bool ReachesPointer(Vector2 world) const override;
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "Pg.h"
 #include "Server.h"
+#include "learn/Learn.h"
 #include "sync/Protocol.h"
 
 namespace sprout::server {
@@ -27,11 +30,45 @@ constexpr const char* kCookie = "sprout_session";
 // Advisory lock namespaces: one for a class's pushes and roster changes, so the receipt order of
 // a class's rows is the order they commit in and a cursor never skips a row still being written.
 constexpr int kClassLock = 7263002;
+// Whose rows a tablet's class ($2) may push: its own children's (c), and those of a child moved
+// away from it, whose rows played there before the tablet heard of the move must not be lost. A
+// deleted child is in no class: its rows are refused.
+const std::string kOwnChild = "c.class_id = $2";
+const std::string kMovedAway = "EXISTS (SELECT 1 FROM gone g WHERE g.child_uid = c.uid AND g.class_id = $2)";
 
 struct HttpError {
   int status;
   std::string why;
 };
+
+struct KnownItem {
+  std::string game, type, item;  // game: where it was last answered
+};
+
+// The items a child knows now, by the learning model, from its answers (oldest first: game, type,
+// item, right, hint, played_at, level, ms), in type and item order; at most kMaxKnown of them.
+constexpr size_t kMaxKnown = 200;
+std::vector<KnownItem> KnownItems(const Rows& rows, int64_t now) {
+  std::vector<sprout::learn::Answer> answers;
+  std::map<std::string, KnownItem> byKey;
+  answers.reserve(rows.size());
+  for (int i = 0; i < rows.size(); ++i) {
+    sprout::learn::Answer a;
+    a.child = 1;
+    a.game = rows.Text(i, 0), a.type = rows.Text(i, 1), a.item = rows.Text(i, 2);
+    a.right = rows.Bool(i, 3), a.hint = rows.Bool(i, 4);
+    a.playedAt = rows.Int(i, 5), a.level = (int)rows.Int(i, 6), a.ms = (int)rows.Int(i, 7);
+    byKey[sprout::learn::ItemKey(a.type, a.item)] = {a.game, a.type, a.item};
+    answers.push_back(std::move(a));
+  }
+  sprout::learn::Model model = sprout::learn::Rebuild(answers, 1);
+  std::vector<KnownItem> out;
+  for (const auto& [key, item] : byKey) {
+    const sprout::learn::Memory* m = model.Find(item.type, item.item);
+    if (m && sprout::learn::IsKnown(*m, now, model.memory) && out.size() < kMaxKnown) out.push_back(item);
+  }
+  return out;
+}
 
 void Send(httplib::Response& res, int status, const json& body) {
   res.status = status;
@@ -309,42 +346,77 @@ class Api {
                 " ON CONFLICT (uid) DO NOTHING",
                 {sy::EncodeRows(p.children), cls, std::to_string(kMaxChildrenPerClass)});
       }
-      auto settle = [&](Rows r, size_t total) {
-        int64_t inserted = r.Int(0, 0);
-        json dropped = json::parse(r.Null(0, 1) ? "[]" : r.Text(0, 1));
-        for (auto& u : dropped) out.dropped.push_back(u.get<std::string>());
-        out.accepted += inserted;
-        out.known += (int64_t)total - inserted - (int64_t)dropped.size();
+      // Rows go in where their child is (c) and `mine` allows; the uids that found no such child
+      // come back.
+      auto insertResults = [&](const std::vector<sy::Result>& rows, const std::string& mine) {
+        return db.Exec(("WITH r AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(uid text, origin text, child text,"
+                        "  game text, kind text, type text, count int, level int, switches text, stars int,"
+                        "  seconds float8, wrong int, cards_seen int, played_at bigint, day text, gentle boolean)),"
+                        " ins AS (INSERT INTO results(uid, origin, device_id, child_id, class_id, game, kind, type, count, level,"
+                        "  switches, stars, seconds, wrong, cards_seen, played_at, day, gentle)"
+                        "  SELECT r.uid, r.origin, $3, c.id, c.class_id, r.game, r.kind, r.type, r.count, r.level, r.switches,"
+                        "  r.stars, r.seconds, r.wrong, r.cards_seen, r.played_at, r.day, r.gentle"
+                        "  FROM r JOIN children c ON c.uid = r.child AND " + mine +
+                        "  ON CONFLICT (uid) DO NOTHING RETURNING 1)"
+                        " SELECT (SELECT count(*) FROM ins), (SELECT json_agg(r.uid) FROM r WHERE NOT EXISTS"
+                        "  (SELECT 1 FROM children c WHERE c.uid = r.child AND " + mine + "))").c_str(),
+                       {sy::EncodeRows(rows), cls, dev});
       };
-      if (!p.results.empty()) {
-        settle(db.Exec("WITH r AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(uid text, origin text, child text,"
-                       "  game text, kind text, type text, count int, level int, switches text, stars int,"
-                       "  seconds float8, wrong int, cards_seen int, played_at bigint, day text, gentle boolean)),"
-                       " ins AS (INSERT INTO results(uid, origin, device_id, child_id, class_id, game, kind, type, count, level,"
-                       "  switches, stars, seconds, wrong, cards_seen, played_at, day, gentle)"
-                       "  SELECT r.uid, r.origin, $3, c.id, c.class_id, r.game, r.kind, r.type, r.count, r.level, r.switches,"
-                       "  r.stars, r.seconds, r.wrong, r.cards_seen, r.played_at, r.day, r.gentle"
-                       "  FROM r JOIN children c ON c.uid = r.child AND c.class_id = $2"
-                       "  ON CONFLICT (uid) DO NOTHING RETURNING 1)"
-                       " SELECT (SELECT count(*) FROM ins), (SELECT json_agg(r.uid) FROM r WHERE NOT EXISTS"
-                       "  (SELECT 1 FROM children c WHERE c.uid = r.child AND c.class_id = $2))",
-                       {sy::EncodeRows(p.results), cls, dev}),
-               p.results.size());
+      auto insertAnswers = [&](const std::vector<sy::Answer>& rows, const std::string& mine) {
+        return db.Exec(("WITH r AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(uid text, origin text, child text,"
+                        "  game text, type text, item text, \"right\" boolean, ms int, level int, hint boolean,"
+                        "  played_at bigint)),"
+                        " ins AS (INSERT INTO answers(uid, origin, device_id, child_id, class_id, game, type, item, \"right\", ms,"
+                        "  level, hint, played_at)"
+                        "  SELECT r.uid, r.origin, $3, c.id, c.class_id, r.game, r.type, r.item, r.\"right\", r.ms, r.level, r.hint,"
+                        "  r.played_at FROM r JOIN children c ON c.uid = r.child AND " + mine +
+                        "  ON CONFLICT (uid) DO NOTHING RETURNING 1)"
+                        " SELECT (SELECT count(*) FROM ins), (SELECT json_agg(r.uid) FROM r WHERE NOT EXISTS"
+                        "  (SELECT 1 FROM children c WHERE c.uid = r.child AND " + mine + "))").c_str(),
+                       {sy::EncodeRows(rows), cls, dev});
+      };
+      std::set<std::string> refused;
+      auto settle = [&](const Rows& r) {
+        out.accepted += r.Int(0, 0);
+        if (!r.Null(0, 1))
+          for (auto& u : json::parse(r.Text(0, 1))) refused.insert(u.get<std::string>());
+      };
+      if (!p.results.empty()) settle(insertResults(p.results, kOwnChild));
+      if (!p.answers.empty()) settle(insertAnswers(p.answers, kOwnChild));
+      if (!refused.empty()) {
+        // Rows of children that are not the class's: a child moved away since this tablet last
+        // pulled takes what it played here into the class it is in now. That class's lock is
+        // taken too; while it is held the child cannot move again.
+        json kids = json::array();
+        for (auto& r : p.results)
+          if (refused.count(r.uid)) kids.push_back(r.child);
+        for (auto& a : p.answers)
+          if (refused.count(a.uid)) kids.push_back(a.child);
+        auto movedTo = [&] {
+          std::set<int64_t> to;
+          Rows m = db.Exec("SELECT DISTINCT c.class_id FROM children c JOIN gone g ON g.child_uid = c.uid AND g.class_id = $1"
+                           " WHERE c.uid IN (SELECT jsonb_array_elements_text($2::jsonb))",
+                           {cls, kids.dump()});
+          for (int i = 0; i < m.size(); ++i) to.insert(m.Int(i, 0));
+          return to;
+        };
+        std::set<int64_t> locked = movedTo();
+        for (int64_t c : locked) LockClass(db, c);
+        if (!locked.empty() && movedTo() != locked) throw HttpError{503, "a child moved during the push: try again"};
+        std::vector<sy::Result> lateResults;
+        std::vector<sy::Answer> lateAnswers;
+        for (auto& r : p.results)
+          if (refused.count(r.uid)) lateResults.push_back(r);
+        for (auto& a : p.answers)
+          if (refused.count(a.uid)) lateAnswers.push_back(a);
+        refused.clear();
+        if (!locked.empty() && !lateResults.empty()) settle(insertResults(lateResults, kMovedAway));
+        else for (auto& r : lateResults) refused.insert(r.uid);
+        if (!locked.empty() && !lateAnswers.empty()) settle(insertAnswers(lateAnswers, kMovedAway));
+        else for (auto& a : lateAnswers) refused.insert(a.uid);
       }
-      if (!p.answers.empty()) {
-        settle(db.Exec("WITH r AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(uid text, origin text, child text,"
-                       "  game text, type text, item text, \"right\" boolean, ms int, level int, hint boolean,"
-                       "  played_at bigint)),"
-                       " ins AS (INSERT INTO answers(uid, origin, device_id, child_id, class_id, game, type, item, \"right\", ms,"
-                       "  level, hint, played_at)"
-                       "  SELECT r.uid, r.origin, $3, c.id, c.class_id, r.game, r.type, r.item, r.\"right\", r.ms, r.level, r.hint,"
-                       "  r.played_at FROM r JOIN children c ON c.uid = r.child AND c.class_id = $2"
-                       "  ON CONFLICT (uid) DO NOTHING RETURNING 1)"
-                       " SELECT (SELECT count(*) FROM ins), (SELECT json_agg(r.uid) FROM r WHERE NOT EXISTS"
-                       "  (SELECT 1 FROM children c WHERE c.uid = r.child AND c.class_id = $2))",
-                       {sy::EncodeRows(p.answers), cls, dev}),
-               p.answers.size());
-      }
+      out.dropped.assign(refused.begin(), refused.end());
+      out.known = (int64_t)(p.results.size() + p.answers.size()) - out.accepted - (int64_t)out.dropped.size();
       return out;
     });
     Send(res, 200, json::parse(sy::Encode(reply)));
@@ -582,20 +654,18 @@ class Api {
       Rows games = db.Exec("SELECT game, count(*), sum(stars), max(level) FROM results WHERE child_id = $1"
                            " GROUP BY game ORDER BY count(*) DESC",
                            {id});
-      // Known: answered right the last three times it came up.
-      Rows known = db.Exec("SELECT game, type, item, count(*) FROM ("
-                           "  SELECT game, type, item, \"right\", row_number() OVER (PARTITION BY game, type, item"
-                           "  ORDER BY played_at DESC, seq DESC) AS n FROM answers WHERE child_id = $1) a"
-                           " WHERE n <= 3 GROUP BY game, type, item HAVING count(*) = 3 AND bool_and(\"right\")"
-                           " ORDER BY game, type, item LIMIT 200",
-                           {id});
+      // Known: the tablets' own learning model over every answer of the child, so the teacher
+      // and the parents' corner see the same items.
+      Rows answers = db.Exec("SELECT game, type, item, \"right\", hint, played_at, level, ms FROM answers"
+                             " WHERE child_id = $1 ORDER BY played_at, seq",
+                             {id});
       json d = json::array(), g = json::array(), k = json::array();
       for (int i = 0; i < days.size(); ++i)
         d.push_back({{"day", days.Text(i, 0)}, {"games", days.Int(i, 1)}, {"stars", days.Int(i, 2)}, {"seconds", days.Real(i, 3)}});
       for (int i = 0; i < games.size(); ++i)
         g.push_back({{"game", games.Text(i, 0)}, {"plays", games.Int(i, 1)}, {"stars", games.Int(i, 2)}, {"level", games.Int(i, 3)}});
-      for (int i = 0; i < known.size(); ++i)
-        k.push_back({{"game", known.Text(i, 0)}, {"type", known.Text(i, 1)}, {"item", known.Text(i, 2)}});
+      for (const KnownItem& x : KnownItems(answers, std::time(nullptr)))
+        k.push_back({{"game", x.game}, {"type", x.type}, {"item", x.item}});
       return json{{"uid", uid}, {"name", who.Text(0, 0)}, {"picture", who.Text(0, 1)}, {"class", who.Int(0, 2)},
                   {"days", d}, {"games", g}, {"known", k}};
     });

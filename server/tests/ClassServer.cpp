@@ -23,6 +23,7 @@
 #include "sync/HttpTransport.h"
 #include "sync/StoreTablet.h"
 #include "sync/Sync.h"
+#include "learn/Learn.h"
 
 using nlohmann::json;
 namespace sy = sprout::sync;
@@ -255,8 +256,11 @@ class ClassServer : public ::testing::Test {
   }
   void SetUp() override { Sql("DELETE FROM limits"); }
 
+
+ public:
   static sy::Transport Net() { return sy::HttpTransport(server->url(), 5); }
 
+ protected:
   static ServerProcess* server;
 };
 ServerProcess* ClassServer::server = nullptr;
@@ -689,3 +693,184 @@ TEST_F(ClassServer, MigrationsOnceWithTwoProcesses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tablet's real results file joined to a class.
+struct FileTablet {
+  sprout::RecordStore store;
+  std::unique_ptr<sy::StoreTablet> sync;
+  std::string token;
+  void Open(const std::string& dir, const std::string& code) {
+    ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
+    ASSERT_TRUE(store.Open(dir + "/results.db"));
+    sync = std::make_unique<sy::StoreTablet>(dir + "/results.db", store.device());
+    ASSERT_TRUE(sync->ok()) << sync->why();
+    sy::JoinReply r;
+    ASSERT_EQ(sy::JoinClass(ClassServer::Net(), {code, store.device(), "tablet"}, r).status, sy::Status::Done);
+    token = r.token;
+  }
+  sy::Outcome Sync(const sy::Transport& t) { return sy::SyncOnce(*sync, t, token); }
+  int64_t Local(const std::string& uid) {
+    for (auto& c : store.Children())
+      if (c.uid == uid) return c.id;
+    return 0;
+  }
+  // The child plays a round of `n` answers and its result, written to the file.
+  void Play(const std::string& uid, int n) {
+    ASSERT_TRUE(store.SetCurrentChild(Local(uid)));
+    for (int i = 0; i < n; ++i) store.RecordAnswer({"FindGame", "Animal", "Animal/" + std::to_string(i), true, 700, 1, false});
+    sprout::GameResult g;
+    g.game = "FindGame", g.stars = 3, g.level = 1;
+    ASSERT_FALSE(store.Record(g).empty());
+    ASSERT_TRUE(store.Flush(5));
+  }
+  size_t FileRows(int64_t local) {
+    return store.Answers(local).size() + store.Rows(local).size();
+  }
+};
+
+}  // namespace
+
+// The teacher moves a child to another class while the child plays on the old class's tablet:
+// the round is not lost. Rows played before the tablet hears of the move reach the child's new
+// class, and so do rows made while the very sync that brings the move is under way; the old
+// tablet then lets go of them.
+TEST_F(ClassServer, AGamePlayedWhileTheChildMovesIsKept) {
+  TeacherClient t(server->port());
+  ASSERT_EQ(t.Login("anna", "a-long-password"), 200);
+  int64_t sun = t.FirstClass();
+  Reply made = t.Call("POST", "/api/classes", {{"name", "Owls"}});
+  ASSERT_EQ(made.status, 200);
+  int64_t owls = made.body["id"];
+  std::string ida = t.AddChild(sun, "Ida"), max = t.AddChild(sun, "Max");
+  std::string dir = Env("SPROUT_CLASS_WORK") + "/moving-" + Uid();
+  FileTablet old, fresh;
+  old.Open(dir + "/old", t.Code(sun));
+  fresh.Open(dir + "/fresh", t.Code(owls));
+  ASSERT_EQ(old.Sync(Net()).status, sy::Status::Done);
+  ASSERT_NE(old.Local(ida), 0);
+  auto onServer = [&](const std::string& kid) {
+    return Count("SELECT count(*) FROM answers a JOIN children c ON c.id = a.child_id WHERE c.uid = '" + kid + "'") +
+           Count("SELECT count(*) FROM results a JOIN children c ON c.id = a.child_id WHERE c.uid = '" + kid + "'");
+  };
+
+  // Ida's round is in the file, not yet pushed, when the teacher moves her.
+  old.Play(ida, 4);
+  ASSERT_EQ(t.Call("POST", "/api/children/" + ida, {{"class", owls}}).status, 200);
+  ASSERT_EQ(old.Sync(Net()).status, sy::Status::Done);
+  EXPECT_EQ(onServer(ida), 5) << "the round pushed after the move";
+  EXPECT_EQ(Count("SELECT count(*) FROM answers a JOIN children c ON c.id = a.child_id WHERE c.uid = '" + ida +
+                  "' AND a.class_id = " + std::to_string(owls)),
+            4);
+  ASSERT_EQ(fresh.Sync(Net()).status, sy::Status::Done);
+  EXPECT_EQ(fresh.FileRows(fresh.Local(ida)), 5u) << "the new class's tablet has the round";
+  EXPECT_EQ(old.Local(ida), 0);
+
+  // Max is moved; his next round ends while the old tablet's sync is between its push and its pull.
+  ASSERT_EQ(old.Sync(Net()).status, sy::Status::Done);
+  int64_t maxHere = old.Local(max);
+  ASSERT_NE(maxHere, 0);
+  ASSERT_EQ(t.Call("POST", "/api/children/" + max, {{"class", owls}}).status, 200);
+  bool played = false;
+  sy::Transport net = Net();
+  sy::Transport midway = [&](const sy::HttpCall& call) {
+    if (call.method == "GET" && !played) {
+      played = true;
+      old.Play(max, 3);
+    }
+    return net(call);
+  };
+  ASSERT_EQ(old.Sync(midway).status, sy::Status::Done);
+  ASSERT_TRUE(played);
+  EXPECT_EQ(old.Local(max), 0) << "the old tablet shows Max no more";
+  ASSERT_EQ(old.Sync(Net()).status, sy::Status::Done);
+  EXPECT_EQ(onServer(max), 4) << "the round made during the sync reached the server";
+  EXPECT_EQ(old.FileRows(maxHere), 0u) << "sent, the old tablet lets go of it";
+  EXPECT_TRUE(old.sync->Unsent(100).empty());
+  ASSERT_EQ(fresh.Sync(Net()).status, sy::Status::Done);
+  EXPECT_EQ(fresh.FileRows(fresh.Local(max)), 4u);
+
+  // A child deleted (not moved) keeps nothing anywhere, even a round played meanwhile.
+  std::string zed = t.AddChild(owls, "Zed");
+  ASSERT_EQ(fresh.Sync(Net()).status, sy::Status::Done);
+  int64_t zedHere = fresh.Local(zed);
+  fresh.Play(zed, 2);
+  ASSERT_EQ(t.Call("DELETE", "/api/children/" + zed).status, 200);
+  ASSERT_EQ(fresh.Sync(Net()).status, sy::Status::Done);
+  ASSERT_EQ(fresh.Sync(Net()).status, sy::Status::Done);
+  EXPECT_EQ(onServer(zed), 0);
+  EXPECT_EQ(fresh.FileRows(zedHere), 0u);
+  EXPECT_TRUE(fresh.sync->Unsent(100).empty());
+  old.store.Close();
+  fresh.store.Close();
+}
+
+// What the teacher's page calls known is what the parents' corner calls known: the same learning
+// model over the same answers, on the tablet that played, on another tablet of the class, and on
+// the server. The answers span months, so some items were known once and are forgotten now.
+TEST_F(ClassServer, TheTeacherAndTheCornerKnowTheSameItems) {
+  TeacherClient t(server->port());
+  ASSERT_EQ(t.Login("anna", "a-long-password"), 200);
+  Reply made = t.Call("POST", "/api/classes", {{"name", "Larks"}});
+  ASSERT_EQ(made.status, 200);
+  int64_t cls = made.body["id"];
+  std::string kid = t.AddChild(cls, "Eva");
+  std::string dir = Env("SPROUT_CLASS_WORK") + "/known-" + Uid();
+  FileTablet a, b;
+  a.Open(dir + "/a", t.Code(cls));
+  b.Open(dir + "/b", t.Code(cls));
+  ASSERT_EQ(a.Sync(Net()).status, sy::Status::Done);
+  ASSERT_TRUE(a.store.SetCurrentChild(a.Local(kid)));
+  const int64_t now = (int64_t)std::time(nullptr), day = 86400;
+  struct Step {
+    const char* item;
+    int64_t daysAgo;
+    bool right, hint;
+  } steps[] = {
+      {"Animal/0", 9, true, false}, {"Animal/0", 5, true, false}, {"Animal/0", 1, true, false},  // known
+      {"Animal/1", 6, true, false}, {"Animal/1", 3, true, false}, {"Animal/1", 1, false, false},  // missed last
+      {"Animal/2", 2, true, false},                                                                // once may be a guess
+      {"Animal/3", 300, true, false}, {"Animal/3", 290, true, false},                              // forgotten by now
+      {"Animal/4", 4, true, true}, {"Animal/4", 2, true, true},                                    // only with hints
+      {"Animal/5", 8, false, false}, {"Animal/5", 4, true, false}, {"Animal/5", 1, true, false},  // learnt
+  };
+  for (const Step& st : steps) {
+    a.store.SetClock([&] { return now - st.daysAgo * day; });
+    a.store.RecordAnswer({"FindGame", "Animal", st.item, st.right, 900, 1, st.hint});
+  }
+  ASSERT_TRUE(a.store.Flush(5));
+  ASSERT_EQ(a.Sync(Net()).status, sy::Status::Done);
+  ASSERT_EQ(b.Sync(Net()).status, sy::Status::Done);
+
+  // The corner's model: every answer of the device into the child's model, known at this moment.
+  auto corner = [&](FileTablet& s) {
+    std::vector<sprout::learn::Answer> all;
+    int64_t id = s.Local(kid);
+    for (const auto& r : s.store.Answers(id)) {
+      sprout::learn::Answer x;
+      x.child = r.child, x.game = r.game, x.type = r.type, x.item = r.item, x.right = r.right;
+      x.ms = r.ms, x.level = r.level, x.hint = r.hint, x.playedAt = r.playedAt;
+      all.push_back(x);
+    }
+    sprout::learn::Model m = sprout::learn::Rebuild(all, id);
+    std::set<std::string> known;
+    for (const auto& [key, memory] : m.items)
+      if (sprout::learn::IsKnown(memory, (int64_t)std::time(nullptr), m.memory)) known.insert(key.substr(key.find('\x1f') + 1));
+    return known;
+  };
+  Reply page = t.Call("GET", "/api/children/" + kid);
+  ASSERT_EQ(page.status, 200);
+  std::set<std::string> teacher;
+  for (auto& k : page.body["known"]) teacher.insert(k["item"].get<std::string>());
+  std::set<std::string> here = corner(a), there = corner(b);
+  EXPECT_EQ(teacher, here);
+  EXPECT_EQ(there, here);
+  EXPECT_TRUE(teacher.count("Animal/0"));
+  EXPECT_FALSE(teacher.count("Animal/1"));
+  EXPECT_FALSE(teacher.count("Animal/3"));
+  EXPECT_GT(teacher.size(), 0u);
+  EXPECT_LT(teacher.size(), 6u);
+  a.store.Close();
+  b.store.Close();
+}

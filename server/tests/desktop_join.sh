@@ -52,4 +52,14 @@ xvfb-run -a -s "-screen 0 1920x1080x24" "$sprout" --window 1920x1080 --mute --se
 games=$(curl -s -b "$cookie" $base/api/children/$kid | j '["games"].__len__()')
 echo "the teacher's page shows $games game(s) for Lily"
 [ "$games" -ge 1 ] || { tail -20 "$work/log.txt"; echo "desktop_join: FAILED"; exit 1; }
+# The device token: in its own file that only the user can read, not in the results file a parent
+# copies, not in the log.
+tokenfile=$(find "$work/data" -name class_token | head -1)
+[ -n "$tokenfile" ] || { echo "desktop_join: FAILED: no class_token file"; exit 1; }
+[ "$(stat -c %a "$tokenfile")" = 600 ] || { echo "desktop_join: FAILED: class_token is mode $(stat -c %a "$tokenfile")"; exit 1; }
+token=$(head -c 64 "$tokenfile")
+for f in "$(dirname "$tokenfile")"/results.db* "$work/log.txt"; do
+  if grep -qa "$token" "$f"; then echo "desktop_join: FAILED: the token is in $f"; exit 1; fi
+done
+echo "the device token is only in its own file (mode 600)"
 echo "desktop_join: passed"

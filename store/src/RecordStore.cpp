@@ -15,6 +15,7 @@
 #include <ctime>
 #include <set>
 
+#include "Stmt.h"
 #include "store/Schema.h"
 #include "store/Uid.h"
 
@@ -39,44 +40,7 @@ constexpr int kOpenBusyMs = 250;
 constexpr auto kFirstBackoff = std::chrono::milliseconds(50);
 constexpr auto kMostBackoff = std::chrono::milliseconds(2000);
 
-// A prepared statement with bound values: no text from outside ever becomes SQL.
-class Stmt {
- public:
-  Stmt(sqlite3* db, const char* sql) {
-    if (db && sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) s_ = nullptr;
-  }
-  ~Stmt() { sqlite3_finalize(s_); }
-  Stmt(const Stmt&) = delete;
-  Stmt& operator=(const Stmt&) = delete;
-  explicit operator bool() const { return s_ != nullptr; }
-  Stmt& Bind(int i, int64_t v) {
-    if (s_) sqlite3_bind_int64(s_, i, v);
-    return *this;
-  }
-  Stmt& Bind(int i, int v) { return Bind(i, (int64_t)v); }
-  Stmt& Bind(int i, bool v) { return Bind(i, (int64_t)(v ? 1 : 0)); }
-  Stmt& Bind(int i, double v) {
-    if (s_) sqlite3_bind_double(s_, i, v);
-    return *this;
-  }
-  Stmt& Bind(int i, const std::string& v) {
-    if (s_) sqlite3_bind_text(s_, i, v.data(), (int)v.size(), SQLITE_TRANSIENT);
-    return *this;
-  }
-  int Step() { return s_ ? sqlite3_step(s_) : SQLITE_MISUSE; }
-  void Reset() {
-    if (s_) sqlite3_reset(s_);
-  }
-  int64_t Int(int c) const { return sqlite3_column_int64(s_, c); }
-  double Real(int c) const { return sqlite3_column_double(s_, c); }
-  std::string Text(int c) const {
-    const unsigned char* t = sqlite3_column_text(s_, c);
-    return t ? std::string((const char*)t, (size_t)sqlite3_column_bytes(s_, c)) : std::string();
-  }
-
- private:
-  sqlite3_stmt* s_ = nullptr;
-};
+using store::Stmt;
 
 int Exec(sqlite3* db, const std::string& sql, std::string* why = nullptr) {
   char* err = nullptr;
@@ -1079,6 +1043,42 @@ bool RecordStore::SetSetting(const std::string& key, const std::string& value) {
   s.Bind(1, key).Bind(2, value);
   if (s.Step() == SQLITE_DONE) return true;
   Log("设置没有保存 (" + key + "): " + sqlite3_errmsg(db_));
+  return false;
+}
+
+bool RecordStore::ForgetSetting(const std::string& key) {
+  if (!db_) return false;
+  Exec(db_, "PRAGMA secure_delete = ON");
+  Stmt s(db_, "DELETE FROM settings WHERE key = ?1");
+  s.Bind(1, key);
+  bool ok = s.Step() == SQLITE_DONE;
+  Exec(db_, "PRAGMA secure_delete = OFF");
+  // The log still holds the page as it was: copied into the file and emptied.
+  Stmt cp(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+  ok = ok && cp.Step() == SQLITE_ROW && cp.Int(0) == 0;
+  if (!ok) Log("设置没有删掉 (" + key + "): " + sqlite3_errmsg(db_));
+  return ok;
+}
+
+bool RecordStore::SetSettings(const std::vector<std::pair<std::string, std::string>>& values) {
+  if (!db_) return false;
+  std::string why;
+  if (Exec(db_, "BEGIN IMMEDIATE", &why) != SQLITE_OK) {
+    Log("设置没有保存: " + why);
+    return false;
+  }
+  Stmt s(db_, "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
+  bool ok = (bool)s;
+  for (const auto& [key, value] : values) {
+    if (!ok) break;
+    s.Bind(1, key).Bind(2, value);
+    ok = s.Step() == SQLITE_DONE;
+    s.Reset();
+  }
+  if (ok && Exec(db_, "COMMIT", &why) == SQLITE_OK) return true;
+  if (why.empty()) why = sqlite3_errmsg(db_);
+  Exec(db_, "ROLLBACK");
+  Log("设置没有保存: " + why);
   return false;
 }
 

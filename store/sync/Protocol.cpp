@@ -66,59 +66,155 @@ bool Flag(const json& o, const char* key) {
   throw Bad{std::string(key) + " is not true or false"};
 }
 
+// A row's fields as a table: each with its JSON key, its member, whether it must be there, and its
+// range (for text: the most bytes). Reading and writing a row both go through its table.
+template <class R>
+struct Column {
+  enum Kind { Id, Text, Int, Int64, Real, Flag };
+  const char* key;
+  Kind kind;
+  bool required;
+  int64_t lo, hi;
+  std::string R::*text = nullptr;
+  int R::*i32 = nullptr;
+  int64_t R::*i64 = nullptr;
+  double R::*real = nullptr;
+  bool R::*flag = nullptr;
+};
+template <class R>
+Column<R> IdField(const char* key, std::string R::*m, bool required = true) {
+  return {key, Column<R>::Id, required, 0, 32, m};
+}
+template <class R>
+Column<R> TextField(const char* key, std::string R::*m, size_t max, bool required = false) {
+  return {key, Column<R>::Text, required, 0, (int64_t)max, m};
+}
+template <class R>
+Column<R> IntField(const char* key, int R::*m, int64_t lo, int64_t hi) {
+  Column<R> f{key, Column<R>::Int, false, lo, hi};
+  f.i32 = m;
+  return f;
+}
+template <class R>
+Column<R> Int64Field(const char* key, int64_t R::*m, int64_t lo, int64_t hi, bool required) {
+  Column<R> f{key, Column<R>::Int64, required, lo, hi};
+  f.i64 = m;
+  return f;
+}
+template <class R>
+Column<R> RealField(const char* key, double R::*m, double hi) {
+  Column<R> f{key, Column<R>::Real, false, 0, (int64_t)hi};
+  f.real = m;
+  return f;
+}
+template <class R>
+Column<R> FlagField(const char* key, bool R::*m) {
+  Column<R> f{key, Column<R>::Flag, false, 0, 1};
+  f.flag = m;
+  return f;
+}
+
 // A tablet's clock may be wrong, but not before 2000 or beyond 2200.
 constexpr int64_t kEarliest = 946684800, kLatest = 7258118400;
 
+const std::vector<Column<Child>>& Fields(const Child*) {
+  static const std::vector<Column<Child>> f = {
+      IdField("uid", &Child::uid),
+      TextField("name", &Child::name, kMaxNameBytes, true),
+      TextField("picture", &Child::picture, kMaxTextBytes),
+      Int64Field("updated_at", &Child::updatedAt, 0, kLatest, false),
+  };
+  return f;
+}
+
+const std::vector<Column<Result>>& Fields(const Result*) {
+  static const std::vector<Column<Result>> f = {
+      IdField("uid", &Result::uid),
+      IdField("origin", &Result::origin, false),
+      IdField("child", &Result::child),
+      TextField("game", &Result::game, kMaxTextBytes, true),
+      TextField("kind", &Result::kind, kMaxTextBytes),
+      TextField("type", &Result::type, kMaxTextBytes),
+      IntField("count", &Result::count, 0, 10000),
+      IntField("level", &Result::level, 0, 1000),
+      TextField("switches", &Result::switches, kMaxTextBytes),
+      IntField("stars", &Result::stars, 0, 3),
+      RealField("seconds", &Result::seconds, 86400),
+      IntField("wrong", &Result::wrong, 0, 100000),
+      IntField("cards_seen", &Result::cardsSeen, 0, 100000),
+      Int64Field("played_at", &Result::playedAt, kEarliest, kLatest, true),
+      TextField("day", &Result::day, 10),
+      FlagField("gentle", &Result::gentle),
+  };
+  return f;
+}
+
+const std::vector<Column<Answer>>& Fields(const Answer*) {
+  static const std::vector<Column<Answer>> f = {
+      IdField("uid", &Answer::uid),
+      IdField("origin", &Answer::origin, false),
+      IdField("child", &Answer::child),
+      TextField("game", &Answer::game, kMaxTextBytes, true),
+      TextField("type", &Answer::type, kMaxTextBytes),
+      TextField("item", &Answer::item, kMaxTextBytes, true),
+      FlagField("right", &Answer::right),
+      IntField("ms", &Answer::ms, 0, 86400000),
+      IntField("level", &Answer::level, 0, 1000),
+      FlagField("hint", &Answer::hint),
+      Int64Field("played_at", &Answer::playedAt, kEarliest, kLatest, true),
+  };
+  return f;
+}
+
+template <class R>
+R ReadRow(const json& o, const char* what) {
+  if (!o.is_object()) throw Bad{std::string(what) + " is not an object"};
+  R r;
+  for (const Column<R>& f : Fields((const R*)nullptr)) {
+    switch (f.kind) {
+      case Column<R>::Id: r.*f.text = Uid(o, f.key, f.required); break;
+      case Column<R>::Text: r.*f.text = Text(o, f.key, (size_t)f.hi, f.required); break;
+      case Column<R>::Int: r.*f.i32 = (int)Int(o, f.key, f.lo, f.hi, f.required); break;
+      case Column<R>::Int64: r.*f.i64 = Int(o, f.key, f.lo, f.hi, f.required); break;
+      case Column<R>::Real: r.*f.real = o.contains(f.key) ? Real(o, f.key, (double)f.lo, (double)f.hi) : 0; break;
+      case Column<R>::Flag: r.*f.flag = Flag(o, f.key); break;
+    }
+  }
+  return r;
+}
+
+template <class R>
+json RowJson(const R& r) {
+  json j = json::object();
+  for (const Column<R>& f : Fields((const R*)nullptr)) {
+    switch (f.kind) {
+      case Column<R>::Id:
+      case Column<R>::Text: j[f.key] = r.*f.text; break;
+      case Column<R>::Int: j[f.key] = r.*f.i32; break;
+      case Column<R>::Int64: j[f.key] = r.*f.i64; break;
+      case Column<R>::Real: j[f.key] = r.*f.real; break;
+      case Column<R>::Flag: j[f.key] = r.*f.flag; break;
+    }
+  }
+  return j;
+}
+
 Child ReadChild(const json& o) {
-  if (!o.is_object()) throw Bad{"a child is not an object"};
-  Child c;
-  c.uid = Uid(o, "uid");
-  c.name = Text(o, "name", kMaxNameBytes);
-  c.picture = Text(o, "picture", kMaxTextBytes, false);
+  Child c = ReadRow<Child>(o, "a child");
   if (!ValidPicture(c.picture)) throw Bad{"picture is not a card picture"};
-  c.updatedAt = Int(o, "updated_at", 0, kLatest, false);
   return c;
 }
 
 Result ReadResult(const json& o) {
-  if (!o.is_object()) throw Bad{"a result is not an object"};
-  Result r;
-  r.uid = Uid(o, "uid");
-  r.origin = Uid(o, "origin", false);
-  r.child = Uid(o, "child");
-  r.game = Text(o, "game", kMaxTextBytes);
+  Result r = ReadRow<Result>(o, "a result");
   if (r.game.empty()) throw Bad{"game is empty"};
-  r.kind = Text(o, "kind", kMaxTextBytes, false);
   if (r.kind.empty()) r.kind = "game";
-  r.type = Text(o, "type", kMaxTextBytes, false);
-  r.count = (int)Int(o, "count", 0, 10000, false);
-  r.level = (int)Int(o, "level", 0, 1000, false);
-  r.switches = Text(o, "switches", kMaxTextBytes, false);
-  r.stars = (int)Int(o, "stars", 0, 3, false);
-  r.seconds = o.contains("seconds") ? Real(o, "seconds", 0, 86400) : 0;
-  r.wrong = (int)Int(o, "wrong", 0, 100000, false);
-  r.cardsSeen = (int)Int(o, "cards_seen", 0, 100000, false);
-  r.playedAt = Int(o, "played_at", kEarliest, kLatest);
-  r.day = Text(o, "day", 10, false);
-  r.gentle = Flag(o, "gentle");
   return r;
 }
 
 Answer ReadAnswer(const json& o) {
-  if (!o.is_object()) throw Bad{"an answer is not an object"};
-  Answer a;
-  a.uid = Uid(o, "uid");
-  a.origin = Uid(o, "origin", false);
-  a.child = Uid(o, "child");
-  a.game = Text(o, "game", kMaxTextBytes);
+  Answer a = ReadRow<Answer>(o, "an answer");
   if (a.game.empty()) throw Bad{"game is empty"};
-  a.type = Text(o, "type", kMaxTextBytes, false);
-  a.item = Text(o, "item", kMaxTextBytes);
-  a.right = Flag(o, "right");
-  a.ms = (int)Int(o, "ms", 0, 86400000, false);
-  a.level = (int)Int(o, "level", 0, 1000, false);
-  a.hint = Flag(o, "hint");
-  a.playedAt = Int(o, "played_at", kEarliest, kLatest);
   return a;
 }
 
@@ -175,19 +271,9 @@ bool Parse(std::string_view body, std::string& why, F fill) {
   return false;
 }
 
-json ToJson(const Child& c) {
-  return {{"uid", c.uid}, {"name", c.name}, {"picture", c.picture}, {"updated_at", c.updatedAt}};
-}
-json ToJson(const Result& r) {
-  return {{"uid", r.uid},     {"origin", r.origin},     {"child", r.child},           {"game", r.game},
-          {"kind", r.kind},   {"type", r.type},         {"count", r.count},           {"level", r.level},
-          {"switches", r.switches}, {"stars", r.stars}, {"seconds", r.seconds},       {"wrong", r.wrong},
-          {"cards_seen", r.cardsSeen}, {"played_at", r.playedAt}, {"day", r.day},     {"gentle", r.gentle}};
-}
-json ToJson(const Answer& a) {
-  return {{"uid", a.uid},   {"origin", a.origin}, {"child", a.child}, {"game", a.game},
-          {"type", a.type}, {"item", a.item},     {"right", a.right}, {"ms", a.ms},
-          {"level", a.level}, {"hint", a.hint},   {"played_at", a.playedAt}};
+template <class R>
+json ToJson(const R& r) {
+  return RowJson(r);
 }
 template <class T>
 json ToJson(const std::vector<T>& v) {

@@ -4,53 +4,18 @@
 
 #include <ctime>
 
+#include "Stmt.h"  // the store's own, from store/src
+
 namespace sprout::sync {
 
-namespace {
+using Q = store::Stmt;
 
-class Q {
- public:
-  Q(sqlite3* db, const char* sql) {
-    if (db && sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) s_ = nullptr;
-  }
-  ~Q() { sqlite3_finalize(s_); }
-  explicit operator bool() const { return s_ != nullptr; }
-  Q& Bind(int i, int64_t v) {
-    if (s_) sqlite3_bind_int64(s_, i, v);
-    return *this;
-  }
-  Q& Bind(int i, double v) {
-    if (s_) sqlite3_bind_double(s_, i, v);
-    return *this;
-  }
-  Q& Bind(int i, const std::string& v) {
-    if (s_) sqlite3_bind_text(s_, i, v.data(), (int)v.size(), SQLITE_TRANSIENT);
-    return *this;
-  }
-  bool Row() { return s_ && sqlite3_step(s_) == SQLITE_ROW; }
-  bool Run() {
-    if (!s_) return false;
-    int rc = sqlite3_step(s_);
-    sqlite3_reset(s_);
-    return rc == SQLITE_DONE || rc == SQLITE_ROW;
-  }
-  void Reset() {
-    if (s_) sqlite3_reset(s_), sqlite3_clear_bindings(s_);
-  }
-  int64_t Int(int c) const { return sqlite3_column_int64(s_, c); }
-  double Real(int c) const { return sqlite3_column_double(s_, c); }
-  std::string Text(int c) const {
-    const unsigned char* t = sqlite3_column_text(s_, c);
-    return t ? std::string((const char*)t, (size_t)sqlite3_column_bytes(s_, c)) : std::string();
-  }
+StoreTablet::StoreTablet(const std::string& path, const std::string& device) : StoreTablet(path, device, "") {
+  if (db_) join_ = Setting("class_join");
+}
 
- private:
-  sqlite3_stmt* s_ = nullptr;
-};
-
-}  // namespace
-
-StoreTablet::StoreTablet(const std::string& path, const std::string& device) : device_(device) {
+StoreTablet::StoreTablet(const std::string& path, const std::string& device, const std::string& join)
+    : device_(device), join_(join) {
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     why_ = db_ ? sqlite3_errmsg(db_) : "cannot open";
     sqlite3_close_v2(db_);
@@ -95,7 +60,9 @@ Push StoreTablet::Unsent(size_t max) {
   while (kids.Row()) p.children.push_back({kids.Text(0), kids.Text(1), kids.Text(2), kids.Int(3)});
   Q res(db_, "SELECT r.uid, r.origin, c.uid, r.game, r.kind, r.type, r.count, r.level, r.switches, r.stars, r.seconds,"
              " r.wrong, r.cards_seen, r.played_at, r.day, r.gentle FROM results r JOIN children c ON c.id = r.child"
-             " WHERE r.origin = ?1 AND c.deleted = 0 AND r.uid NOT IN (SELECT uid FROM class_sent) ORDER BY r.id LIMIT ?2");
+             // A child gone from the class keeps here only what it played that the server has
+             // not seen: that goes too (a moved child's server keeps it, a deleted one's drops it).
+             " WHERE r.origin = ?1 AND r.uid NOT IN (SELECT uid FROM class_sent) ORDER BY r.id LIMIT ?2");
   res.Bind(1, device_).Bind(2, (int64_t)(max - p.size()));
   while (res.Row()) {
     Result r;
@@ -107,7 +74,7 @@ Push StoreTablet::Unsent(size_t max) {
   }
   Q ans(db_, "SELECT a.uid, a.origin, c.uid, a.game, a.type, a.item, a.right, a.ms, a.level, a.hint, a.played_at"
              " FROM answers a JOIN children c ON c.id = a.child"
-             " WHERE a.origin = ?1 AND c.deleted = 0 AND a.uid NOT IN (SELECT uid FROM class_sent) ORDER BY a.id LIMIT ?2");
+             " WHERE a.origin = ?1 AND a.uid NOT IN (SELECT uid FROM class_sent) ORDER BY a.id LIMIT ?2");
   ans.Bind(1, device_).Bind(2, (int64_t)(max - p.size()));
   while (ans.Row()) {
     Answer a;
@@ -125,11 +92,22 @@ void StoreTablet::Sent(const Push& pushed, const PushReply&) {
   for (auto& c : pushed.children) mark.Bind(1, c.uid).Run();
   for (auto& r : pushed.results) mark.Bind(1, r.uid).Run();
   for (auto& a : pushed.answers) mark.Bind(1, a.uid).Run();
+  // What a gone child left here is the server's now: the tablet lets go of it.
+  Exec("DELETE FROM answers WHERE child IN (SELECT id FROM children WHERE deleted = 1)"
+       " AND uid IN (SELECT uid FROM class_sent)");
+  Exec("DELETE FROM results WHERE child IN (SELECT id FROM children WHERE deleted = 1)"
+       " AND uid IN (SELECT uid FROM class_sent)");
   if (!Exec("COMMIT")) Exec("ROLLBACK");
 }
 
+bool StoreTablet::StillJoined() { return Setting("class_join") == join_; }
+
 void StoreTablet::Merge(const Pull& pull) {
   if (!db_ || !Exec("BEGIN IMMEDIATE")) return;
+  if (!StillJoined()) {
+    Exec("ROLLBACK");
+    return;
+  }
   int64_t now = (int64_t)std::time(nullptr);
   Q mark(db_, "INSERT OR IGNORE INTO class_sent(uid) VALUES (?1)");
   // The teacher's roster decides names and pictures; a child new to this tablet is added.
@@ -141,13 +119,16 @@ void StoreTablet::Merge(const Pull& pull) {
     mark.Bind(1, c.uid).Run();
   }
   // A child deleted or moved away: its rows go, and so does its name; the profile's id stays as a
-  // deleted row so nothing that pointed at it breaks.
-  Q dropAnswers(db_, "DELETE FROM answers WHERE child = (SELECT id FROM children WHERE uid = ?1)");
-  Q dropResults(db_, "DELETE FROM results WHERE child = (SELECT id FROM children WHERE uid = ?1)");
+  // deleted row so nothing that pointed at it breaks. What it played here that the server has
+  // not seen yet (a round that ended during this sync) stays until it is pushed.
+  Q dropAnswers(db_, "DELETE FROM answers WHERE child = (SELECT id FROM children WHERE uid = ?1)"
+                     " AND (origin != ?2 OR uid IN (SELECT uid FROM class_sent))");
+  Q dropResults(db_, "DELETE FROM results WHERE child = (SELECT id FROM children WHERE uid = ?1)"
+                     " AND (origin != ?2 OR uid IN (SELECT uid FROM class_sent))");
   Q dropChild(db_, "UPDATE children SET deleted = 1, name = '', picture = '', updated_at = ?2 WHERE uid = ?1");
   for (const std::string& g : pull.gone) {
-    dropAnswers.Bind(1, g).Run();
-    dropResults.Bind(1, g).Run();
+    dropAnswers.Bind(1, g).Bind(2, device_).Run();
+    dropResults.Bind(1, g).Bind(2, device_).Run();
     dropChild.Bind(1, g).Bind(2, now).Run();
   }
   Q res(db_, "INSERT OR IGNORE INTO results(child, game, kind, type, count, level, switches, stars, seconds, wrong,"
@@ -185,6 +166,11 @@ int64_t StoreTablet::Cursor() {
   return v.empty() ? 0 : std::atoll(v.c_str());
 }
 
-void StoreTablet::SetCursor(int64_t cursor) { SetSetting("class_cursor", std::to_string(cursor)); }
+void StoreTablet::SetCursor(int64_t cursor) {
+  // One statement: the joining is looked at and the cursor written under the same lock.
+  Q s(db_, "INSERT OR REPLACE INTO settings(key, value) SELECT 'class_cursor', ?1"
+           " WHERE coalesce((SELECT value FROM settings WHERE key = 'class_join'), '') = ?2");
+  s.Bind(1, std::to_string(cursor)).Bind(2, join_).Run();
+}
 
 }  // namespace sprout::sync

@@ -13,7 +13,12 @@ namespace sprout::sync {
 
 class StoreTablet : public Tablet {
  public:
-  // `path` is the results file; `device` its device id (the origin of rows made here).
+  // `path` is the results file; `device` its device id (the origin of rows made here); `join`
+  // the joining this step syncs for (the file's "class_join" when the step began). Once the
+  // tablet has joined another class, a step still under way for the old one changes neither the
+  // cursor nor the roster: its late answers belong to a class the tablet has left.
+  StoreTablet(const std::string& path, const std::string& device, const std::string& join);
+  // For the joining the file holds now.
   StoreTablet(const std::string& path, const std::string& device);
   ~StoreTablet() override;
   StoreTablet(const StoreTablet&) = delete;
@@ -34,8 +39,9 @@ class StoreTablet : public Tablet {
 
  private:
   bool Exec(const char* sql);
+  bool StillJoined();
   sqlite3* db_ = nullptr;
-  std::string device_, why_;
+  std::string device_, join_, why_;
 };
 
 }  // namespace sprout::sync

@@ -42,7 +42,7 @@ std::string SyncWorker::LastStatus() {
 
 // One sync step; false when it failed. `pushOnly` for the last step at exit: no pull is waited for.
 bool SyncWorker::Step(bool pushOnly) {
-  StoreTablet tablet(c_.file, c_.device);
+  StoreTablet tablet(c_.file, c_.device, c_.join);
   if (!tablet.ok()) return false;
   if (pushOnly && tablet.Unsent(1).empty()) return true;
   Outcome o = SyncOnce(tablet, HttpTransport(c_.server, pushOnly ? 3 : 10), c_.token);
@@ -78,7 +78,7 @@ void SyncWorker::Loop() {
       nudged_ = false;
     }
     if (!due) {
-      StoreTablet tablet(c_.file, c_.device);
+      StoreTablet tablet(c_.file, c_.device, c_.join);
       due = tablet.ok() && !tablet.Unsent(1).empty();
     }
     if (!due) continue;

@@ -21,6 +21,7 @@ class SyncWorker {
     std::string device;  // its device id
     std::string server;  // the class server's address
     std::string token;   // the tablet's device token
+    std::string join;    // the joining it syncs for (StoreTablet)
     double everySeconds = 60;  // pull this often
     double lookSeconds = 5;    // look for unsent rows this often
   };

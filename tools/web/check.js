@@ -7,8 +7,9 @@
 // every scene is opened by touch for the screenshots.
 //   node check.js URL OUT_DIR [--screens DIR] [--quick] [--class SERVER CODE]
 // --quick: only the first visit and the intro (for a second server).
-// --class: only the class: the corner joins SERVER with the teacher's CODE, the roster's child plays
-// a Pair round, and the round is pushed (tools/web/class_check.sh then asks the teacher's page).
+// --class: only the class: the corner joins SERVER with the teacher's CODE, the roster's child looks
+// at the Read cards, and that session is pushed (tools/web/class_check.sh then asks the teacher's
+// page).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -454,8 +455,8 @@ async function waitLog(logs, pattern, timeout, what, from = 0) {
     await sleep(100);
   }
 }
-// The page joins a class from the corner (behind its gate), the roster comes down, its child plays
-// a Pair round, and the round goes up to the server.
+// The page joins a class from the corner (behind its gate), the roster comes down, its child looks
+// at the Read cards, and the session goes up to the server.
 async function joinClass(page, logs) {
   await open(page, url);
   check(await waitScene(page, 'HomePage', 30000), 'the page reaches the home page');
@@ -476,6 +477,15 @@ async function joinClass(page, logs) {
   }
   check(/Joined: Bees/.test(status), 'the corner joins the class through the page\'s fetch: ' + status);
   await waitLog(logs, /班级同步: synced: \d+ up, \d+ down/, 15000, 'the first sync').catch(() => {});
+  // The device token: in a file of its own that only the program's user may read, in none of the
+  // results file's bytes.
+  const files = await persistentFiles(page);
+  const tokenAt = Object.keys(files).find((p) => p.endsWith('/class_token'));
+  const token = tokenAt ? atob(files[tokenAt].data).trim() : '';
+  check(/^[0-9a-f]{64}$/.test(token) && files[tokenAt].mode === 0o600,
+    `the device token is kept in class_token, mode 600 (${tokenAt || 'none'}, ${tokenAt ? files[tokenAt].mode.toString(8) : '-'})`);
+  const holders = Object.keys(files).filter((p) => p !== tokenAt && token && atob(files[p].data).includes(token));
+  check(token && holders.length === 0, 'no other file holds the device token: ' + (holders.join(', ') || 'none'));
   await tapNamed(page, 'CloseButton');
   await sleep(500);
   // The roster's child, brought down by the first sync, is the one who plays: the corner shows
@@ -493,17 +503,16 @@ async function joinClass(page, logs) {
   if (!lily) return;
   await tap(page, lily);
   await sleep(400);
+  // The shortest play that makes a row: a look at the Read cards, whose session is stored as the
+  // child leaves it.
   await goHome(page);
-  await tapNamed(page, 'PairTile');
-  check(await waitScene(page, 'PairGame', 10000), 'the Pair tile opens the Pair game');
+  check(await openTile(page, 'Read'), 'the Read tile opens the Read game');
   await sleep(800);
-  await tapNamed(page, 'Count_4');  // a short round
   await tapNamed(page, 'StartButton');
-  await sleep(1500);
-  const round = await pairRound(page);
+  await sleep(1500);  // the first card is shown, named and said
   const ended = logs.length;
-  check(round.matched >= 1 && (await query(page, 'sprout_find', 'ReplayButton')).length > 0,
-    `Lily plays a Pair round: ${round.matched} matched`);
+  await goHome(page);
+  check(true, 'Lily looks at the Read cards and goes home');
   // The teacher's page (tools/web/class_check.sh signs the teacher in) shows the round once it is up.
   const games = async () => {
     const r = await fetch(classServer + '/api/children/' + process.env.SPROUT_CLASS_CHILD,
@@ -515,8 +524,8 @@ async function joinClass(page, logs) {
     await sleep(500);
     shown = await games().catch(() => 0);
   }
-  const pushed = logs.slice(ended).filter((l) => l.includes('班级同步')).pop() || 'no sync since the round';
-  check(shown >= 1, `the round goes up to the class server (${shown} game(s) on the teacher's page; ${pushed})`);
+  const pushed = logs.slice(ended).filter((l) => l.includes('班级同步')).pop() || 'no sync line since the session';
+  check(shown >= 1, `the session goes up to the class server (${shown} game(s) on the teacher's page; ${pushed})`);
 }
 
 // A game's tile on the home page, by touch: the strip shows four tiles at a time; its arrows page

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page joins a class: the real class server on a port of its own (so another origin than the
 # page's) over a throwaway PostgreSQL cluster, a teacher with a child and a join code; the page
-# joins from its corner, the child plays a round, and the teacher's page shows it. Under
+# joins from its corner, the child looks at the Read cards, and the teacher's page shows it. Under
 # server/tests/class_tests.sh (which makes the cluster), from tools/web.sh --check.
 #   class_check.sh PAGE_URL OUT_DIR
 set -euo pipefail

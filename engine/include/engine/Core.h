@@ -272,6 +272,9 @@ class Component {
   // widget is under the press (engine/Pointer.h).
   virtual bool HandlesPointer() const { return false; }
   virtual bool HandlesDrag() const { return false; }
+  // A carried thing may take presses in a box wider than its collider (a child's finger lands
+  // beside a small card); see Carried in engine/Pointer.h.
+  virtual bool ReachesPointer(Vector2) const { return false; }
   virtual void OnPointerDown(PointerEventData&) {}
   virtual void OnPointerUp(PointerEventData&) {}
   virtual void OnPointerClick(PointerEventData&) {}

@@ -60,9 +60,20 @@ struct PointerRecord {
 
 // The base of a world thing the child carries (see above): it takes presses and drags through
 // its collider; the thing says what picking up, carrying and letting go do.
+// A Carried thing that answers ReachesPointer() for a point takes a press there as if its
+// collider were under it (still the topmost of what is hit), so its reach can be its game's
+// grab box without changing the collider the physics uses.
+namespace detail {
+void AddReacher(Component* c);
+void RemoveReacher(Component* c);
+}  // namespace detail
+
 template <class T>
 class Carried : public Behaviour<T> {
  public:
+  Carried() { detail::AddReacher(this); }
+  Carried(const Carried& o) : Behaviour<T>(o) { detail::AddReacher(this); }
+  ~Carried() override { detail::RemoveReacher(this); }
   bool HandlesPointer() const override { return true; }
   bool HandlesDrag() const override { return true; }
   void OnPointerDown(PointerEventData& e) override = 0;

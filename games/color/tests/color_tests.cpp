@@ -5,8 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "ColorGame.h"
-#include "headless/TestHarness.h"
+#include "ColorScene.h"
 
 namespace sprout {
 
@@ -17,16 +16,8 @@ using S = ColorGameShapeElement;
 constexpr int kRed = 1, kYellow = 3, kBlue = 5, kBlack = 8, kWhite = 0, kGreen = 4;
 constexpr int kFootball = 0, kBasketBall = 1, kRugby = 2, kCap = 3, kBalloon = 5;
 
-class ColorGameTest : public ::testing::Test {
+class ColorGameTest : public ColorScene {
  protected:
-  Harness h;
-  void SetUp() override {
-    RegisterGame(kColorRecord);
-    h.Load("ColorGame");
-    h.Frame();
-    ASSERT_NE(m(), nullptr);
-  }
-  ColorGameManager* m() { return ColorGameManager::instance.Get(); }
   ColorSetUp* panel() { return m()->setUp(); }
   Toggle* Item(Ref<GameObject>& group, int i) { return group->Find("ChooseItem")->GetChild(i)->GetComponent<Toggle>(); }
   Toggle* ColorToggle(int i) { return Item(panel()->colorGroup, i); }
@@ -334,13 +325,14 @@ TEST_F(ColorGameTest, TheBlackBarrelHasTheWhiteBorderAndTheOthersTheDarkOne) {
 
 // ---------------------------------------------------------------- dragging and judging
 
-// The item's collider (1.5 units square) is where a press picks it up.
-TEST_F(ColorGameTest, APressOffTheItemsColliderDoesNotPickItUp) {
+// A press less than one unit from the item in x and in y picks it up (wider than its 1.5 collider:
+// a small finger lands beside the shape).
+TEST_F(ColorGameTest, APressOneUnitOrMoreFromTheItemDoesNotPickItUp) {
   Accept({true, false}, {kRed, kBlue}, {kFootball, kBalloon});
   Start();
   GameObject* item = Player();
   Vector3 rest = item->position();
-  for (Vector3 off : {Vector3{0.8f, 0, 0}, Vector3{0, -0.8f, 0}, Vector3{0.7f, 0.8f, 0}, Vector3{-1.2f, 0.5f, 0}}) {
+  for (Vector3 off : {Vector3{1.01f, 0, 0}, Vector3{0, -1.01f, 0}, Vector3{-1.2f, 0.5f, 0}}) {
     h.Press(Screen(rest + off));
     h.Move(Screen(rest + off * 1.3f));
     EXPECT_LT(Vector2::Distance(item->position(), rest), 1e-3f) << off.x << "," << off.y;
@@ -349,11 +341,11 @@ TEST_F(ColorGameTest, APressOffTheItemsColliderDoesNotPickItUp) {
     h.Run(0.5f);
   }
   EXPECT_EQ(ShaderCount(), 1);  // a let-go without a pick-up leaves no extra marker
-  h.Press(Screen(rest + Vector3{0.7f, 0.7f, 0}));
+  h.Press(Screen(rest + Vector3{0.9f, 0.9f, 0}));
   EXPECT_EQ(item->localScale(), Vector3(1.2f, 1.2f, 0));
-  h.Move(Screen(rest + Vector3{0.7f, 0.2f, 0}));  // 0.5 down: past the drag's start
-  EXPECT_NEAR(item->position().y, rest.y + 0.2f, 0.02f);
-  h.Release(Screen(rest + Vector3{0.7f, 0.2f, 0}));
+  h.Move(Screen(rest + Vector3{0.9f, 0.5f, 0}));  // 0.4 down: past the drag's start
+  EXPECT_NEAR(item->position().y, rest.y + 0.5f, 0.02f);
+  h.Release(Screen(rest + Vector3{0.9f, 0.5f, 0}));
   h.Run(0.6f);
   EXPECT_LT(Vector2::Distance(item->position(), rest), 1e-3f);
   EXPECT_EQ(ShaderCount(), 1);

@@ -8,8 +8,7 @@
 #include <cmath>
 #include <set>
 
-#include "ColorGame.h"
-#include "headless/TestHarness.h"
+#include "ColorScene.h"
 
 namespace sprout {
 namespace {
@@ -46,17 +45,7 @@ double DeltaE(const std::array<double, 3>& a, const std::array<double, 3>& b) {
 // Well apart for a child at a glance: a CIE76 difference of 25 is an obvious change of colour.
 constexpr double kApart = 25;
 
-class ColourCues : public ::testing::Test {
- protected:
-  Harness h;
-  void SetUp() override {
-    RegisterGame(kColorRecord);
-    h.Load("ColorGame");
-    h.Frame();
-    ASSERT_NE(m(), nullptr);
-  }
-  ColorGameManager* m() { return ColorGameManager::instance.Get(); }
-};
+using ColourCues = ColorScene;
 
 TEST_F(ColourCues, EveryTwoColoursStayApartForEveryKindOfColourVision) {
   const auto& colors = m()->tuning.colors;

@@ -557,6 +557,25 @@ TEST_P(PairWrongDrop, CountsOnceUntilTheCardLeaves) {
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, PairWrongDrop, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Touch" : "Mouse"; });
 
+// The grab box (1.6 across, 1.2 up) is wider than the card's collider: a press beside the card
+// still picks it up.
+TEST_F(PairTest, APressInTheGrabBoxPicksTheCardUp) {
+  struct Case { Vector3 off; bool picked; };
+  const Case cases[] = {{{1.5f, 0, 0}, true}, {{-1.5f, 0, 0}, true}, {{0, 1.1f, 0}, true}, {{1.4f, -1.1f, 0}, true},
+                        {{1.7f, 0, 0}, false}, {{0, -1.3f, 0}, false}};
+  Load();
+  Start("Num", 4, 1);
+  GameObject* p = pm->player.Get();
+  Vector3 rest = p->position();
+  for (const Case& c : cases) {
+    h.Press(Screen(rest + c.off));
+    EXPECT_EQ(pm->isTouch, c.picked) << c.off.x << "," << c.off.y;
+    EXPECT_FLOAT_EQ(p->localScale().x, c.picked ? 1.2f : 1) << c.off.x << "," << c.off.y;
+    h.Release(Screen(rest + c.off));
+    EXPECT_FALSE(pm->isTouch);
+  }
+}
+
 TEST_F(PairTest, TheCardStopsAtTheEdges) {
   Load();
   Start("Num", 4, 1);

@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-#include "Puzzle.h"
-#include "headless/TestHarness.h"
+#include "PuzzleScene.h"
 
 namespace sprout {
 namespace {
@@ -13,22 +12,8 @@ namespace {
 const std::string kPictures = PUZZLE_TEST_PICTURES;
 const char* kPanel = "Canvas/Panel/Content/";
 
-class PuzzleChoice : public ::testing::Test {
+class PuzzleChoice : public PuzzleScene {
  protected:
-  Harness h;
-  void SetUp() override {
-    RegisterGame(kPuzzleRecord);
-    SceneManager::RegisterScene("HomePage", [] { GameObject::Create("Home"); });
-    h.Load("PuzzleGame");
-    h.Frame();
-    ASSERT_NE(board(), nullptr);
-  }
-  PuzzleBoard* board() { return PuzzleBoard::instance.Get(); }
-  PuzzleFileControl* loader() { return board()->loader.Get(); }
-  void Run(const std::string& script) {
-    std::string out;
-    EXPECT_EQ(h.Script(script, &out), 0) << out;
-  }
   bool On(const std::string& rel) {
     GameObject* g = GameObject::FindPath(kPanel + rel);
     return g && g->GetComponent<Toggle>()->isOn();

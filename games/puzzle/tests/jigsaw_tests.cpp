@@ -8,8 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "Puzzle.h"
-#include "headless/TestHarness.h"
+#include "PuzzleScene.h"
 
 namespace sprout {
 namespace {
@@ -195,25 +194,8 @@ TEST(PuzzleSnap, WithinAFifthOfThePiece) {
 
 // ---------------------------------------------------------------- the scene
 
-class PuzzleGameTest : public ::testing::Test {
+class PuzzleGameTest : public PuzzleScene {
  protected:
-  Harness h;
-  void SetUp() override {
-    RegisterGame(kPuzzleRecord);
-    SceneManager::RegisterScene("OtherScene", [] { BuildPuzzleManager(); });
-    SceneManager::RegisterScene("HomePage", [] { GameObject::Create("Home"); });
-    h.Load("PuzzleGame");
-    h.Frame();
-    ASSERT_NE(board(), nullptr);
-  }
-  PuzzleBoard* board() { return PuzzleBoard::instance.Get(); }
-  PuzzleFileControl* loader() { return board()->loader.Get(); }
-  // Runs driver lines; fails the test on a non-zero exit.
-  std::string Run(const std::string& script) {
-    std::string out;
-    EXPECT_EQ(h.Script(script, &out), 0) << out;
-    return out;
-  }
   void Start(int level, int picture = 0) {
     Run("toggle Canvas/Panel/Content/LevelGroup/Level_" + std::to_string(level) +
         " on\nclick Canvas/Panel/Content/PictureGroup/Picture_" + std::to_string(picture + 1) +

@@ -2,19 +2,15 @@
 // pause once the last card is found.
 #include <gtest/gtest.h>
 
-#include "TurnGame.h"
-#include "headless/TestHarness.h"
+#include "TurnScene.h"
 
 namespace sprout {
 namespace {
 
-class TurnPlay : public ::testing::Test {
+class TurnPlay : public TurnScene {
  protected:
-  Harness h;
-  TurnGameManager* m = nullptr;
   void SetUp() override {
-    RegisterGame(kTurnRecord);
-    h.Load("TurnGame");
+    TurnScene::SetUp();
     std::string out;
     // Nine cells, one hidden card: the defaults of the panel but the count.
     ASSERT_EQ(h.Script("wait 0.5\nclick Canvas/Panel/Content/GridGroup/Grid_3\n"

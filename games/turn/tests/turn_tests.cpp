@@ -5,8 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "TurnGame.h"
-#include "headless/TestHarness.h"
+#include "TurnScene.h"
 
 namespace sprout {
 
@@ -31,14 +30,10 @@ struct Settings {
   std::string type = "Animal";
 };
 
-class TurnTest : public ::testing::Test {
+class TurnTest : public TurnScene {
  protected:
-  Harness h;
-  TurnGameManager* m = nullptr;
-
   void SetUp() override {
-    RegisterGame(kTurnRecord);
-    h.Load("TurnGame");
+    TurnScene::SetUp();
     h.Frame();
     m = TurnGameManager::instance();
     ASSERT_NE(m, nullptr);

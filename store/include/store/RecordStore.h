@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -97,6 +98,11 @@ class RecordStore {
 
   std::string Setting(const std::string& key, const std::string& fallback = "");
   bool SetSetting(const std::string& key, const std::string& value);
+  // Removes a setting that was a secret: its bytes are overwritten, in the file and in its log,
+  // so a copy of the file made afterwards holds no trace of it.
+  bool ForgetSetting(const std::string& key);
+  // Several settings in one transaction: all of them are written, or none.
+  bool SetSettings(const std::vector<std::pair<std::string, std::string>>& values);
   // This data folder's device id: the origin of every row made here.
   const std::string& device() const { return device_; }
 
