@@ -8,6 +8,6 @@ B=${1:-build-perf}
 CHILDREN=${2:-40}
 SEED=${3:-1}
 cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$B" -j8 --target learning_sim bench_learn >/dev/null
+cmake --build "$B" -j6 --target learning_sim bench_learn >/dev/null
 "$B/bench/bench_learn" --benchmark_min_time=0.5
 "$B/bench/learning_sim" "$CHILDREN" "$SEED"

@@ -43,7 +43,8 @@ std::string TypeLabel(const std::string& type) {
   return type;
 }
 
-// One item: its card picture, or its text (a character, a maze size).
+// One item: its card picture, the picture its game draws of it (a coloured shape), or its text
+// (a character, a maze size).
 void ItemFace(GameObject* row, const std::string& key, int i, float y) {
   size_t cut = key.find('\x1f');
   std::string type = key.substr(0, cut), item = cut == std::string::npos ? "" : key.substr(cut + 1);
@@ -54,9 +55,11 @@ void ItemFace(GameObject* row, const std::string& key, int i, float y) {
     // Number and letter glyphs are drawn white: ink makes them show on paper.
     Color tint = type == "Num" || type == "Word" ? palette::ink : Color::white();
     pic->AddComponent<Image>(Sprite::Load(CardPicture(type, item)), tint)->raycastTarget = false;
-  } else {
-    MakeBoldLabel(row, name, item, pos, {Layout::pictureStep, Layout::pictureSide}, Layout::rowFont, palette::ink);
+    return;
   }
+  for (const GameRecord* r : RegisteredGames())
+    if (r->itemPicture && r->itemPicture(row, name, type, item, pos, Layout::pictureSide)) return;
+  MakeBoldLabel(row, name, item, pos, {Layout::pictureStep, Layout::pictureSide}, Layout::rowFont, palette::ink);
 }
 
 std::vector<std::string> TypesOfCatalogue() {

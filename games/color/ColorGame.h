@@ -11,6 +11,10 @@ namespace sprout {
 
 // The "ColorGame" scene's builder, and its registration under that name.
 void BuildColorScene();
+// One answered item ("<colour>_<shape>", the element codes) as the coloured shape the child
+// dragged: the shape's fill in its colour under the shape's drawing.
+bool ColorItemPicture(GameObject* parent, const std::string& name, const std::string& type, const std::string& item,
+                      Vector2 pos, float side);
 void RegisterColorGame();
 
 // Value tag on every item and every barrel.
@@ -213,6 +217,10 @@ class BarrelControl : public Behaviour<BarrelControl> {
 
 // The scene's builder and the game's registration record.
 void BuildColorScene();
+// One answered item ("<colour>_<shape>", the element codes) as the coloured shape the child
+// dragged: the shape's fill in its colour under the shape's drawing.
+bool ColorItemPicture(GameObject* parent, const std::string& name, const std::string& type, const std::string& item,
+                      Vector2 pos, float side);
 extern const GameRecord kColorRecord;
 
 }  // namespace sprout

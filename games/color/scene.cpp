@@ -1,5 +1,6 @@
 // The Color game scene: settings panel, barrels, the item and its templates, the frame panels.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -487,6 +488,23 @@ void BuildColorCompletePanel(ColorScene& s) {
 }
 
 }  // namespace
+
+bool ColorItemPicture(GameObject* parent, const std::string& name, const std::string& type, const std::string& item,
+                      Vector2 pos, float side) {
+  if (type != "Color" || !parent) return false;
+  // The answers name the element codes, one above the tables' indices (0 is "All").
+  int colour = 0, shape = 0;
+  char rest = 0;
+  if (std::sscanf(item.c_str(), "%d_%d%c", &colour, &shape, &rest) != 2) return false;
+  colour -= 1;
+  shape -= 1;
+  if (colour < 0 || colour >= (int)kTuning.colors.size() || shape < 0 || shape >= (int)kTuning.shapeFiles.size())
+    return false;
+  GameObject* g = GameObject::CreateUI(name, parent, pos, Square(side));
+  UiImage(g, "Fill", Sprite::Load(ShapeFill(shape)), {0, 0}, Square(side), kTuning.colors[colour]);
+  UiImage(g, "Picture", Sprite::Load(ShapePicture(shape)), {0, 0}, Square(side), Color::white());
+  return true;
+}
 
 void BuildColorScene() {
   CreateContentBanks();

@@ -53,16 +53,21 @@ std::string ItemKey(std::string_view type, std::string_view item) {
   return k;
 }
 
+// Days of this card's memory per day of the weights': the child's scale and the card's own.
+static double ScaleOf(const Memory& m, const MemoryTuning& t) {
+  return std::max(0.01, t.stabilityScale) * std::exp(Clamp(m.bias, t.biasMin, t.biasMax));
+}
+
 double Recall(const Memory& m, int64_t now, const MemoryTuning& tuning) {
   if (m.seen == 0 || m.stability <= 0) return 0;
-  double t = std::max<double>(0, (double)(now - m.last)) / kDay / std::max(0.01, tuning.stabilityScale);
+  double t = std::max<double>(0, (double)(now - m.last)) / kDay / ScaleOf(m, tuning);
   return std::pow(1.0 + kFactor * t / m.stability, kDecay);
 }
 
 int64_t DueAt(const Memory& m, const MemoryTuning& t) {
   if (m.seen == 0) return 0;
   double target = Clamp(t.target, 0.01, 0.99);
-  double days = m.stability * std::max(0.01, t.stabilityScale) * (std::pow(target, 1.0 / kDecay) - 1.0) / kFactor;
+  double days = m.stability * ScaleOf(m, t) * (std::pow(target, 1.0 / kDecay) - 1.0) / kFactor;
   return m.last + (int64_t)(days * kDay);
 }
 
@@ -72,6 +77,35 @@ bool IsKnown(const Memory& m, int64_t now, const MemoryTuning& t) {
 
 bool IsDue(const Memory& m, int64_t now, const MemoryTuning& t) {
   return m.seen > 0 && (!m.lastRight || Recall(m, now, t) < t.target);
+}
+
+namespace {
+// d(log-loss)/d(ln scale) of one answer to a card met before, under the recall predicted for it,
+// bounded; 0 where the answer says nothing. A miss a moment after a right answer still pulls the
+// scale down (the limit is finite), a right answer a moment after says next to nothing.
+double ScaleGradient(const Memory& m, double scale, bool right, int64_t at) {
+  if (m.seen == 0 || m.stability <= 0) return 0;
+  double u = kFactor * std::max<double>(0, (double)(at - m.last)) / kDay / (m.stability * scale);
+  if (u <= 0) return 0;
+  static_assert(kDecay == -0.5, "the square root below is R for this decay");
+  double r = 1.0 / std::sqrt(1.0 + u);
+  double dr = 0.5 * u * r * r * r;
+  double grad = ((right ? 1.0 : 0.0) - r) / std::max(1e-9, r * (1 - r)) * dr;
+  return Clamp(grad, -2, 2);
+}
+}  // namespace
+
+void FitScale(MemoryTuning& t, const Memory& m, bool right, int64_t at) {
+  if (t.fitRate <= 0) return;
+  double scale = Clamp(t.stabilityScale, t.scaleMin, t.scaleMax);
+  double grad = ScaleGradient(m, scale * std::exp(Clamp(m.bias, t.biasMin, t.biasMax)), right, at);
+  t.stabilityScale = Clamp(scale * std::exp(t.fitRate * grad), t.scaleMin, t.scaleMax);
+}
+
+void FitCard(Memory& m, const MemoryTuning& t, bool right, int64_t at) {
+  if (t.cardFitRate <= 0) return;
+  double grad = ScaleGradient(m, ScaleOf(m, t), right, at);
+  m.bias = Clamp(m.bias + t.cardFitRate * grad, t.biasMin, t.biasMax);
 }
 
 void Review(Memory& m, bool right, bool hint, int64_t at, const MemoryTuning& t) {
@@ -138,6 +172,7 @@ void Apply(Model& model, const Answer& a) {
   Rating& item = model.difficulty[key];
   AppendLevelKey(key, a.game, a.level);
   Rating& shift = model.levelShift[key];
+  const double chanceLogit = own.value - item.value;  // before this answer: the prior of a card met now
   // A right answer after a hint counts half.
   double score = a.right ? (a.hint ? 0.5 : 1.0) : 0.0;
   double err = score - Expected(own.value, item.value + shift.value);
@@ -152,7 +187,20 @@ void Apply(Model& model, const Answer& a) {
   key.assign(a.type);
   key += '\x1f';
   key.append(a.item);
-  Review(model.items[key], a.right, a.hint, a.playedAt, model.memory);
+  Memory& m = model.items[key];
+  if (m.seen == 0) m.bias = Clamp(model.memory.cardPrior * chanceLogit, model.memory.biasMin, model.memory.biasMax);
+  if (!a.hint) {
+    // FitCard and FitScale in one: both move by the gradient of the recall predicted before either
+    // moves, computed once (a year of answers is 50,000 of these).
+    MemoryTuning& t = model.memory;
+    double scale = Clamp(t.stabilityScale, t.scaleMin, t.scaleMax);
+    double grad = ScaleGradient(m, scale * std::exp(Clamp(m.bias, t.biasMin, t.biasMax)), a.right, a.playedAt);
+    if (grad != 0) {
+      if (t.cardFitRate > 0) m.bias = Clamp(m.bias + t.cardFitRate * grad, t.biasMin, t.biasMax);
+      if (t.fitRate > 0) t.stabilityScale = Clamp(scale * std::exp(t.fitRate * grad), t.scaleMin, t.scaleMax);
+    }
+  }
+  Review(m, a.right, a.hint, a.playedAt, model.memory);
   model.now = std::max(model.now, a.playedAt);
 }
 
@@ -172,6 +220,14 @@ Model Rebuild(std::span<const Answer> answers, int64_t child) {
   return model;
 }
 
+namespace {
+// A card this child keeps losing, waiting its days behind the rest (ChoiceTuning::setAsideBelow).
+bool SetAside(const Memory& m, int64_t now, const MemoryTuning& mt, const ChoiceTuning& t) {
+  return t.setAsideBelow < 0 && m.bias < t.setAsideBelow && !IsKnown(m, now, mt) &&
+         (t.setAsideDays <= 0 || now - m.last < (int64_t)(t.setAsideDays * kDay));
+}
+}  // namespace
+
 std::vector<int> OrderItems(const Model& model, std::string_view type, std::span<const std::string> items, int k,
                             int64_t now, uint64_t seed, const ChoiceTuning& t) {
   enum Bucket { kDue, kNew, kLearning, kKnown, kMoreDue, kMoreNew };
@@ -183,15 +239,24 @@ std::vector<int> OrderItems(const Model& model, std::string_view type, std::span
   };
   std::vector<Entry> entries;
   entries.reserve(items.size());
-  std::vector<int> fresh;
+  std::vector<int> fresh, retired;
   for (int i = 0; i < (int)items.size(); ++i) {
     const Memory* m = model.Find(type, items[i]);
     Entry e{i, kNew, 0, HashOf(items[i], seed)};
     if (!m || m->seen == 0) {
       fresh.push_back((int)entries.size());
+    } else if (t.retireBelow > 0 && IsDue(*m, now, model.memory) && Recall(*m, now, model.memory) < t.retireBelow) {
+      // As good as forgotten: taught again among the new ones, after the ones never met.
+      e.key = -Recall(*m, now, model.memory);
+      retired.push_back((int)entries.size());
+    } else if (SetAside(*m, now, model.memory, t)) {
+      // Lost again and again: it waits behind the rest of the type (never met ones included).
+      e.bucket = kMoreNew;
+      e.key = 1e6 - m->bias;
     } else if (IsDue(*m, now, model.memory)) {
       e.bucket = kDue;
-      e.key = Recall(*m, now, model.memory) - (m->lastRight ? 0 : 1);  // missed last time first
+      double r = Recall(*m, now, model.memory);
+      e.key = (t.dueStrongestFirst ? -r : r) - (m->lastRight || !t.missedFirst ? 0 : 2);
     } else {
       // Not due: the nearest to due first; known ones after the ones still being learnt.
       bool known = IsKnown(*m, now, model.memory);
@@ -202,10 +267,31 @@ std::vector<int> OrderItems(const Model& model, std::string_view type, std::span
   }
   // New items a few at a time: only newPerRound of them ahead of the known ones, unless the
   // round has room for more.
-  if (!t.newInOrder)
+  if (!t.easiestFirstIn.empty()) {
+    std::string key;
+    for (int j : fresh) {
+      key = t.easiestFirstIn;
+      key += '\x1f';
+      key += ItemKey(type, items[entries[j].index]);
+      auto it = model.difficulty.find(key);
+      entries[j].key = it == model.difficulty.end() ? 0 : it->second.value;
+    }
+    std::sort(fresh.begin(), fresh.end(), [&](int x, int y) {
+      return entries[x].key != entries[y].key ? entries[x].key < entries[y].key : entries[x].tie < entries[y].tie;
+    });
+  } else if (!t.newInOrder) {
     std::sort(fresh.begin(), fresh.end(), [&](int x, int y) { return entries[x].tie < entries[y].tie; });
+  }
   int seenCount = (int)items.size() - (int)fresh.size();
-  int roomForNew = std::max(t.newPerRound, k - seenCount);
+  std::sort(retired.begin(), retired.end(), [&](int x, int y) {
+    return entries[x].key != entries[y].key ? entries[x].key < entries[y].key : entries[x].tie < entries[y].tie;
+  });
+  fresh.insert(fresh.end(), retired.begin(), retired.end());
+  int learning = 0;
+  for (const Entry& e : entries) learning += e.bucket == kDue || e.bucket == kLearning;
+  int perRound = t.newPerRound;
+  if (t.learningCap > 0) perRound = std::clamp(t.learningCap - learning, 0, perRound);
+  int roomForNew = std::max(perRound, k - seenCount);
   for (int j = 0; j < (int)fresh.size(); ++j) {
     entries[fresh[j]].bucket = j < roomForNew ? kNew : kMoreNew;
     entries[fresh[j]].key = j;
@@ -279,6 +365,8 @@ std::vector<PathStep> PlanDay(const Model& model, std::span<const PathGame> game
     int64_t last = 0;  // the newest answer of the type
   };
   std::unordered_map<std::string, TypeCounts> counts;
+  // Cards set aside wait in the round too: they do not draw the day to their type.
+  const ChoiceTuning aside;
   auto countsOf = [&](const std::string& type) -> TypeCounts {
     if (auto it = counts.find(type); it != counts.end()) return it->second;
     TypeCounts c;
@@ -286,7 +374,7 @@ std::vector<PathStep> PlanDay(const Model& model, std::span<const PathGame> game
       for (const std::string& item : it->second) {
         const Memory* m = model.Find(type, item);
         if (!m) ++c.fresh;
-        else if (IsDue(*m, now, model.memory)) ++c.due;
+        else if (IsDue(*m, now, model.memory) && !SetAside(*m, now, model.memory, aside)) ++c.due;
         if (m) c.last = std::max(c.last, m->last);
       }
     counts[type] = c;

@@ -48,6 +48,22 @@ struct MemoryTuning {
   double target = 0.9;    // recall below this is due
   double stabilityScale = 1;  // days of a child's memory per day of the weights' (fitted on adults)
   int rightToKnow = 2;    // a first right pick may be a guess
+  // How fast stabilityScale follows this child's own answers (0: it stays where it is set). The
+  // weights were fitted on adults reviewing on purpose; a young child may forget much sooner, and
+  // a scheduler that thinks a card is known for days when it is gone by tomorrow brings nothing
+  // back in time. Each answer to a card met before moves the scale by the gradient of the answer's
+  // log-loss under the recall predicted for it.
+  double fitRate = 0.05;
+  double scaleMin = 0.01, scaleMax = 4;
+  // The same fit per card (Memory::bias): one animal is remembered for days, another is gone by
+  // tomorrow, and the child's scale cannot tell them apart (the per-item term of half-life
+  // regression, Settles & Meeder 2016). 0: every card forgets at the child's rate. A card has few
+  // answers, so its step is bigger than the child's.
+  double cardFitRate = 1.5;
+  double biasMin = -4, biasMax = 4;
+  // A card met for the first time starts from how hard it is rated for this child (skill against
+  // the item's difficulty, from every answer on this device): bias = cardPrior * (skill - d).
+  double cardPrior = 0;
 };
 
 // One item for one child.
@@ -57,6 +73,8 @@ struct Memory {
   int64_t first = 0, last = 0;
   int seen = 0, right = 0, wrong = 0, hinted = 0;  // right: without a hint
   bool lastRight = false;
+  // ln of this card's forgetting scale against the child's: above 0 it stays longer.
+  double bias = 0;
 };
 
 // Recall probability now (0 for an item never seen).
@@ -66,6 +84,10 @@ int64_t DueAt(const Memory& m, const MemoryTuning& t = {});
 bool IsKnown(const Memory& m, int64_t now, const MemoryTuning& t = {});
 // Seen, and either missed last time or fallen below the target.
 bool IsDue(const Memory& m, int64_t now, const MemoryTuning& t = {});
+// Moves t.stabilityScale toward what one answer (right or not, no hint) to a card met before says.
+void FitScale(MemoryTuning& t, const Memory& m, bool right, int64_t at);
+// Moves m.bias toward what one answer to the card, met before, says (t.cardFitRate).
+void FitCard(Memory& m, const MemoryTuning& t, bool right, int64_t at);
 // One answer's effect on an item's memory.
 void Review(Memory& m, bool right, bool hint, int64_t at, const MemoryTuning& t = {});
 
@@ -112,10 +134,33 @@ struct ChoiceTuning {
   int newPerRound = 3;  // new items a round brings at most while others are there to fill it
   bool newInOrder = false;  // new items in the list's (teaching) order rather than mixed by the seed
   int duePerRoundPercent = 34;  // due and missed items take at most this share of a round
+  // New items wait while this many of the type are met but not yet known (0: no limit): a
+  // young child learns a few cards at a time well rather than all of them a little.
+  int learningCap = 0;
+  // Due cards the likeliest still remembered first (FSRS's "descending retrievability" order for
+  // a backlog): a card nearly gone costs a slow miss and is saved by little, one just due is saved
+  // by a quick right answer. Off: the weakest first.
+  bool dueStrongestFirst = true;
+  // A card missed last time ahead of every other due card, whatever its recall.
+  bool missedFirst = false;
+  // A due card whose recall the model puts below this is as good as new: it is taught again with
+  // the new ones (its name said, the card shown) rather than spent as a review on a slow miss.
+  // 0: every due card is a review.
+  double retireBelow = 0;
+  // New cards the easiest first, by their rating in this game (from every child's answers on the
+  // device); empty: mixed by the seed. Ratings of cards nobody has met are equal: the seed decides.
+  std::string easiestFirstIn;
+  // A card this child keeps losing (its fitted bias below this: it forgets it e^3 = 20 times
+  // faster than its other cards) waits behind the rest of the type for setAsideDays, then comes
+  // back as due; a right answer then lifts it. Time goes to cards that can be kept, as a teacher
+  // puts a card that will not stick aside for a while. 0: never set aside.
+  double setAsideBelow = -3;
+  double setAsideDays = 7;
 };
 // The order in which the items of one type should fill a round of k: due and missed ones first
-// (weakest first, at most a third of the round), then a few new ones, then ones still being learnt,
-// then known ones (longest unseen first), then the other due ones, then the rest of the new ones.
+// (the likeliest remembered first, at most a third of the round), then a few new ones, then ones
+// still being learnt, then known ones (longest unseen first), then the other due ones, then the
+// rest of the new ones.
 // `seed` breaks ties so rounds differ. Indices into `items`, all of them.
 std::vector<int> OrderItems(const Model& model, std::string_view type, std::span<const std::string> items, int k,
                             int64_t now, uint64_t seed, const ChoiceTuning& t = {});
@@ -129,7 +174,9 @@ struct LevelTuning {
   int upGames = 2;          // finished games at this level, each with every star the game gives
   int upStars = 3;
   int downAnswers = 6;      // at least so many answers at this level before it comes down
-  double downShare = 0.6;   // below this it comes down
+  // Aimed at 85 % right: up at 90 % (with every star), down under 75 %; each level's window
+  // starts when the child comes to it, so one poor game after a move does not undo it.
+  double downShare = 0.75;  // below this it comes down
   double lastGameShare = 0.75;  // or the last game earned one star and was below this
 };
 

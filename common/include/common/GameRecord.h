@@ -32,6 +32,11 @@ struct GameRecord {
   // the content types it may play there, "Animal,Fruit" ("" for a game without types).
   bool today = false;
   const char* todayTypes = "";
+  // Draws one item of the game's own answers ("Color", "6_2") as its picture, a square of `side`
+  // at `pos` under `parent`, for the corner's page of what is known; false where the type or
+  // the item is not the game's. Games whose items are cards or text leave it out.
+  bool (*itemPicture)(GameObject* parent, const std::string& name, const std::string& type, const std::string& item,
+                      Vector2 pos, float side) = nullptr;
 };
 
 // The name of the game's tile object on the home page: "PairTile" for the tile "pair".
