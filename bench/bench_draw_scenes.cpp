@@ -103,11 +103,16 @@ class Bare {
       if (t.tex) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : text_)
       if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : runtimeTex_)
+      if (t.tex) SDL_DestroyTexture(t.tex);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   }
   std::vector<std::vector<Op>> frames;
   std::vector<Geo> geos;
   bool fillScreen = false;
+  // Textures made at run time, replayed as textures of the same pixels; without them (or with
+  // SPROUT_BENCH_RUNTIME_FILL=1, as the figures before 2027-01-02) as plain fills.
+  const std::map<int, Recorder::Pixels>* runtime = nullptr;
   size_t textures() const { return tex_.size(); }
   size_t texts() const { return text_.size(); }
 
@@ -197,6 +202,18 @@ class Bare {
     }
     return tex_[path] = t;
   }
+  const Tex& Runtime(int id) {
+    auto it = runtimeTex_.find(id);
+    if (it != runtimeTex_.end()) return it->second;
+    const Recorder::Pixels& p = runtime->at(id);
+    Tex t;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom((void*)p.rgba.data(), p.w, p.h, 32, p.w * 4, SDL_PIXELFORMAT_ABGR8888)) {
+      t = {SDL_CreateTextureFromSurface(r_, s), p.w, p.h};
+      if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      SDL_FreeSurface(s);
+    }
+    return runtimeTex_[id] = t;
+  }
   TTF_Font* Font(int px, bool bold, int outline) {
     auto key = std::make_tuple(px, bold, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
@@ -224,12 +241,13 @@ class Bare {
     SDL_FPoint c = Px(q.center);
     Op op{Op::Fill};
     op.color = Col(q.color);
-    if (q.texture.empty() || q.runtimeTexture) {
+    const bool replayRuntime = q.runtimeTexture && runtime && runtime->count(q.runtimeTexture);
+    if ((q.texture.empty() && !replayRuntime) || (q.runtimeTexture && !replayRuntime)) {
       op.dst = {c.x - w / 2, c.y - h / 2, w, h};
       ops.push_back(op);
       return;
     }
-    const Tex& t = Picture(q.texture);
+    const Tex& t = replayRuntime ? Runtime(q.runtimeTexture) : Picture(q.texture);
     if (!t.tex) return;
     op.tex = t.tex;
     if (q.sliced) return Sliced(q, t, ops);
@@ -337,6 +355,7 @@ class Bare {
   SDL_Renderer* r_;
   std::string font_[2];
   std::unordered_map<std::string, Tex> tex_, text_;
+  std::unordered_map<int, Tex> runtimeTex_;
   std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
 };
 
@@ -354,6 +373,8 @@ void BM_Draw(benchmark::State& state, std::string scene) {
   auto sdl = CreateSdlBackend(o);
   if (!sdl) return state.SkipWithError("no offscreen window");
   Recorder rec(sdl.get());
+  const char* runtimeFill = std::getenv("SPROUT_BENCH_RUNTIME_FILL");
+  rec.keepPixels = !(runtimeFill && *runtimeFill == '1');
   Engine& e = Engine::Get();
   e.Shutdown();
   e.drawing = true;
@@ -367,6 +388,9 @@ void BM_Draw(benchmark::State& state, std::string scene) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
   };
   {
+    // Both passes from the same seed: the measured frames are the recorded ones (the same
+    // backgrounds and cards), not another draw of the scene's chances.
+    Random::InitState(1);
     Runner warm(*s);
     warm.Start(frame);
     rec.recording = true;
@@ -382,11 +406,13 @@ void BM_Draw(benchmark::State& state, std::string scene) {
   std::vector<double> ems, bms;
   {
     Bare bare(r);
+    if (rec.keepPixels) bare.runtime = &rec.runtimePixels;
     bare.Prepare(rec.frames);
     // SPROUT_BENCH_BARE_FILL=1: the bare loop also fills the screen once, as the backend does,
     // to tell that cost from the rest.
     if (const char* f = std::getenv("SPROUT_BENCH_BARE_FILL")) bare.fillScreen = *f == '1';
     bare.Draw(bare.frames[0]);
+    Random::InitState(1);
     Runner run(*s);
     run.Start(frame);
     size_t i = 0;

@@ -66,6 +66,11 @@ int main(int argc, char** argv) {
   e.Init(&rec, {content, "/tmp/sprout-bench-memory", 1});
   RegisterScenesOnce();
   double base = StatusMb("VmRSS:");  // window, renderer, fonts, sound: before any scene
+  // One empty frame shown: what presenting costs by itself (the window's buffers, the software
+  // renderer's surface, the driver's copy), which the bare program has too.
+  sdl->BeginFrame(Color::white());
+  sdl->EndFrame();
+  double shown = StatusMb("VmRSS:");
   auto s = MakeScenario(scene);
   if (!s) {
     std::fprintf(stderr, "bench_memory: unknown scene %s\n", scene.c_str());
@@ -86,19 +91,23 @@ int main(int argc, char** argv) {
   };
   visit();
   double peak = StatusMb("VmHWM:"), busy = StatusMb("VmRSS:");
+  double textures = (double)sdl->TextureBytes() / (1024.0 * 1024.0);
   size_t pictures = rec.pictures.size();
   home();
   double left = StatusMb("VmRSS:");
   std::string rounds;
   frames = std::min(frames, 150);
-  for (int i = 2; i <= 3; ++i) {
+  // SPROUT_BENCH_ROUNDS: more visits, to tell a leak from memory kept for reuse.
+  const char* roundsEnv = std::getenv("SPROUT_BENCH_ROUNDS");
+  const int last = roundsEnv && *roundsEnv ? std::max(2, std::atoi(roundsEnv)) : 3;
+  for (int i = 2; i <= last; ++i) {
     visit();
     home();
     char b[64];
     std::snprintf(b, sizeof b, " home_after_visit%d_mb=%.1f", i, StatusMb("VmRSS:"));
     rounds += b;
   }
-  std::printf("%s base_mb=%.1f peak_mb=%.1f busy_mb=%.1f pictures=%zu home_after_mb=%.1f%s\n", scene.c_str(), base, peak, busy, pictures,
+  std::printf("%s base_mb=%.1f first_frame_mb=%.1f peak_mb=%.1f busy_mb=%.1f textures_mb=%.1f pictures=%zu home_after_mb=%.1f%s\n", scene.c_str(), base, shown, peak, busy, textures, pictures,
               left, rounds.c_str());
   e.Shutdown();
   sdl.reset();

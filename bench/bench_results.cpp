@@ -127,10 +127,41 @@ void BM_CornerPage(benchmark::State& state) {
   ResultStore::Reset();
 }
 
+
+// Opening a year's file at start (a child's year of play: 50 000 answers and 3 285 games), the
+// file as it lies on the disk (nothing pending, nothing to merge), then the first row written.
+void BM_OpenYear(benchmark::State& state) {
+  // SPROUT_BENCH_YEAR_FILE=path: the year's file is also left there (for a start-up with it).
+  const char* keep = std::getenv("SPROUT_BENCH_YEAR_FILE");
+  std::string dir = TempFolder();
+  {
+    ResultStore store;
+    store.Open(dir + "/results.db");
+    int64_t t = 1767225600;
+    store.SetClock([&t] { return t; });
+    for (int i = 0; i < 50000; ++i) {
+      t = 1767225600 + (int64_t)i * 600;
+      store.RecordAnswer({kGames[i % 9], "Animal", "cat" + std::to_string(i % 300), i % 3 != 0, 900 + i % 2000, 1 + i % 5, i % 7 == 0});
+      if (i % 15 == 0 && i / 15 < 365 * 9) store.Record(Sample(i / 15));
+    }
+    store.Close(600);
+  }
+  if (keep && *keep) std::filesystem::copy_file(dir + "/results.db", keep, std::filesystem::copy_options::overwrite_existing);
+  for (auto _ : state) {
+    ResultStore store;
+    benchmark::DoNotOptimize(store.Open(dir + "/results.db"));
+    state.PauseTiming();
+    store.Close();
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RecordRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordRowCommitted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CornerYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CornerPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenYear)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -45,14 +45,18 @@ run() { echo "$1/sprout --content-dir $1/content --scene $2 --frames 1 --window 
   -n before_intro "$(run "$B" Intro --mute)" -n after_intro "$(run "$A" Intro --mute)" | tee "$O/startup.txt"
 
 echo "== an idle home page: CPU a frame (331 frames less 31 frames, over 300)"
+# A script of its own: xvfb-run's /bin/sh drops exported shell functions (and "idle" would then
+# be whatever program of that name is on the PATH).
+cat >"$O/idle.sh" <<'EOS'
+cpu() { /usr/bin/time -f "%U %S" "$1/sprout" --content-dir "$1/content" --scene HomePage --frames "$2" --mute \
+  --window 1920x1080 2>&1 >/dev/null | tail -1 | awk '{print ($1 + $2) * 1000}'; }
 idle() {
-  cpu() { /usr/bin/time -f "%U %S" "$1/sprout" --content-dir "$1/content" --scene HomePage --frames "$2" --mute \
-    --window 1920x1080 2>&1 >/dev/null | tail -1 | awk '{print ($1 + $2) * 1000}'; }
   local a b; a=$(cpu "$1" 31); b=$(cpu "$1" 331)
   echo "$2 idle home page: $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b - a) / 300 }') ms CPU a frame"
 }
-export -f idle
-"${XVFB[@]}" bash -c "idle $B before; idle $A after; idle $B before; idle $A after" | tee "$O/idle.txt"
+idle "$1" before; idle "$2" after; idle "$1" before; idle "$2" after
+EOS
+"${XVFB[@]}" bash "$O/idle.sh" "$B" "$A" | tee "$O/idle.txt"
 
 echo "== exit with sound on (dummy sound driver) against muted: one frame, the whole run"
 "${XVFB[@]}" hyperfine -N -w 2 -r 20 --export-json "$O/exit.json" \

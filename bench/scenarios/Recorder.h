@@ -1,5 +1,6 @@
 #pragma once
 // A backend in front of the SDL backend that keeps the draw list of each frame while recording.
+#include <map>
 #include <set>
 #include <string>
 #include <variant>
@@ -26,6 +27,13 @@ class Recorder final : public Backend {
   // Pictures drawn since the last scene change (the backend loads each when first drawn).
   bool counting = false;
   std::set<std::string> pictures;
+  // The pixels of every texture made at run time (a puzzle's pieces), by id, for a replay.
+  struct Pixels {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+  };
+  bool keepPixels = false;
+  std::map<int, Pixels> runtimePixels;
   const char* Name() const override { return b_->Name(); }
   void PollInput(std::vector<RawInputEvent>& out) override { b_->PollInput(out); }
   void BeginFrame(Color c) override {
@@ -63,7 +71,11 @@ class Recorder final : public Backend {
   bool EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba, int quality, std::string& out) override {
     return b_->EncodeJpeg(w, h, rgba, quality, out);
   }
-  int CreateTexture(int w, int h, const std::vector<uint8_t>& px) override { return b_->CreateTexture(w, h, px); }
+  int CreateTexture(int w, int h, const std::vector<uint8_t>& px) override {
+    int id = b_->CreateTexture(w, h, px);
+    if (keepPixels && id) runtimePixels[id] = {w, h, px};
+    return id;
+  }
   void DestroyTexture(int id) override { b_->DestroyTexture(id); }
   int PlayClip(const std::string& p, float v, bool l) override { return b_->PlayClip(p, v, l); }
   void StopChannel(int c) override { b_->StopChannel(c); }

@@ -252,6 +252,8 @@ class SdlBackend final : public SdlBackendApi {
   void Copy(const Tex& t, float sx, float sy, float sw, float sh, const SDL_FRect& dst, int flip);
   const Tex* Picture(const std::string& path);
   const Tex* Upload(const std::string& path, Loaded&& l);
+  // A picture's RGBA pixels as a static texture in the format the renderer blends fastest.
+  SDL_Texture* StaticTexture(int w, int h, const uint8_t* rgba);
   void PrefetchPictures();
   bool SameAsShown() const;
   void KeepAsShown();
@@ -266,10 +268,19 @@ class SdlBackend final : public SdlBackendApi {
   std::unique_ptr<Sound> sound_;
   std::unique_ptr<Videos> videos_;
   DialogRunner dialog_;
+  size_t TextureBytes() const override {
+    size_t n = text_ ? text_->bytes() : 0;
+    for (auto& [k, t] : pictures_) n += t.tex ? (size_t)t.w * t.h * 4 : 0;
+    for (auto& [k, t] : runtime_) n += t.tex ? (size_t)t.w * t.h * 4 : 0;
+    return n;
+  }
   std::unordered_map<std::string, Tex> pictures_;  // null texture: failed, logged once
   std::unordered_map<int, Tex> runtime_;
   int nextTexture_ = 1;
   SDL_Texture* placeholder_ = nullptr;
+  // The software renderer blends a texture of the window's channel order (ARGB) on a fast path
+  // and any other per pixel through a generic one: its textures are made ARGB.
+  bool argb_ = false;
 
   Color clear_ = Color::black();
   std::vector<Op> ops_;
@@ -405,6 +416,7 @@ bool SdlBackend::Init() {
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(ren_, &info);
+  argb_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_GetWindowSize(win_, &w, &h);
   Debug::Log(std::string("window ") + std::to_string(w) + "x" + std::to_string(h) + (opts_.fullscreen ? " fullscreen" : "") +
              ", renderer " +
@@ -735,11 +747,7 @@ const SdlBackend::Tex* SdlBackend::Upload(const std::string& path, Loaded&& l) {
     Debug::LogWarning("picture " + path + " cannot be loaded: " + l.error);
   } else {
     const DecodedPicture& pic = l.pic;
-    t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, pic.width, pic.height);
-    if (t.tex && SDL_UpdateTexture(t.tex, nullptr, pic.rgba.data(), pic.width * 4) != 0) {
-      SDL_DestroyTexture(t.tex);
-      t.tex = nullptr;
-    }
+    t.tex = StaticTexture(pic.width, pic.height, pic.rgba.data());
     t.w = pic.width;
     t.h = pic.height;
     t.sourceW = l.sourceW > 0 ? l.sourceW : pic.width;
@@ -858,15 +866,37 @@ Vector2 SdlBackend::TextureSize(const std::string& path) {
   return t ? Vector2{(float)t->sourceW, (float)t->sourceH} : Vector2{0, 0};
 }
 
+SDL_Texture* SdlBackend::StaticTexture(int w, int h, const uint8_t* rgba) {
+  const Uint32 format = argb_ ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
+  // Streaming where it is converted: straight into the texture's own pixels (the software
+  // renderer keeps a texture as one surface either way), no second copy of the picture.
+  SDL_Texture* t = SDL_CreateTexture(ren_, format, argb_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  int rc;
+  if (argb_) {
+    SDL_Surface* dst = nullptr;
+    rc = SDL_LockTextureToSurface(t, nullptr, &dst);
+    if (rc == 0)
+      rc = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ABGR8888, rgba, w * 4, format, dst->pixels, dst->pitch);
+    SDL_UnlockTexture(t);
+  } else {
+    rc = SDL_UpdateTexture(t, nullptr, rgba, w * 4);
+  }
+  if (rc != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  return t;
+}
+
 int SdlBackend::CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) {
   if (w <= 0 || h <= 0 || rgba.size() < (size_t)w * h * 4) {
     Debug::LogWarning("texture of " + std::to_string(w) + "x" + std::to_string(h) + " has no matching pixels");
     return 0;
   }
-  SDL_Texture* t = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!t || SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4) != 0) {
+  SDL_Texture* t = StaticTexture(w, h, rgba.data());
+  if (!t) {
     Debug::LogWarning("texture of " + std::to_string(w) + "x" + std::to_string(h) + " cannot be made: " + SDL_GetError());
-    if (t) SDL_DestroyTexture(t);
     return 0;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

@@ -44,6 +44,7 @@ class TextCache {
     std::vector<Line> lines, outlines;
     int lineSkip = 0, outline = 0;
     int count = 0, lastH = 0;  // lines of the text, and the height of its last
+    int family = 0;            // 1: drawn from the whole collections (a glyph the subset lacks)
     size_t bytes = 0;
   };
   TextCache(SDL_Renderer* r, const SdlOptions& o);

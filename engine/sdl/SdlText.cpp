@@ -274,16 +274,18 @@ const TextCache::Block* TextCache::Get(const std::string& text, int px, bool bol
   key += '\x01';
   key += std::to_string(px) + (bold ? "b" : "r") + (outline ? "o" : "") + "/" + std::to_string(wrapPx) + "/" +
          std::to_string(col);
-  const int family = FamilyFor(text, bold);
-  if (family) key += "/all";
   auto it = index_.find(key);
   if (it != index_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
     return &lru_.front().second;
   }
+  // Which fonts draw it depends on the text and weight alone (both in the key), so it is worked
+  // out once, when the block is made, not on each lookup of every frame.
+  const int family = FamilyFor(text, bold);
   TTF_Font* f = Font(px, bold, 0, family);
   if (!f) return nullptr;
   Block b;
+  b.family = family;
   b.lineSkip = TTF_FontLineSkip(f);
   b.outline = outline ? std::max(1, (int)std::lround(px / 16.0)) : 0;
   SDL_Color white{255, 255, 255, 255};

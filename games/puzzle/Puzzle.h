@@ -121,7 +121,7 @@ struct BuiltInPicture {
 // shows these values (the thumbnails' card share, the buttons apart) from the same one.
 struct PuzzleTuning {
   int maxTextureSide = 2048;     // a picture larger than this is scaled down on load
-  float cutScale = 1.25f;        // cut pixels per screen pixel of the frame
+  float cutScale = 1.0f;         // cut pixels per screen pixel of the full-size frame
   float cardShare = 0.8f;        // a built-in card picture's height in its background
   Color paperColor = Color::Hex(0xFFF6E5);  // behind transparent pictures
   float snapShare = 0.2f;        // of a piece's width and height, to snap into place

@@ -79,6 +79,17 @@ bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
 }
+// The header's read and write versions are 2 in WAL mode; nothing lies beside the file.
+bool InWalModeAlone(const std::string& path) {
+  for (const char* side : {"-wal", "-shm", "-journal"})
+    if (Exists(path + side)) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  unsigned char head[20];
+  bool wal = ::pread(fd, head, sizeof head, 0) == (ssize_t)sizeof head && head[18] == 2 && head[19] == 2;
+  ::close(fd);
+  return wal;
+}
 bool EmptyFile(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
@@ -238,7 +249,25 @@ void RecordStore::WriterLog(std::string line) {
 
 // ------------------------------------------------------------------ opening
 
-RecordStore::Verdict RecordStore::Inspect(const std::string& path, std::string& why, std::string* fallbackOf) {
+// The whole-file check on a connection that is open; 0: sound, 1: damaged, 2: cannot tell now.
+int RecordStore::CheckPages(sqlite3* db, std::string& why) {
+  Stmt check(db, "PRAGMA quick_check");
+  int step = check ? check.Step() : sqlite3_errcode(db);
+  if (step != SQLITE_ROW) {
+    int code = check ? sqlite3_extended_errcode(db) : step;
+    why = sqlite3_errmsg(db);
+    return Transient(code) ? 2 : 1;
+  }
+  if (check.Text(0) != "ok") {
+    why = "damaged: " + check.Text(0);
+    return 1;
+  }
+  return 0;
+}
+
+RecordStore::Verdict RecordStore::Inspect(const std::string& path, std::string& why, std::string* fallbackOf,
+                                          bool* unchecked) {
+  if (unchecked) *unchecked = false;
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return Verdict::Missing;
   if (!S_ISREG(st.st_mode)) {
@@ -275,17 +304,19 @@ RecordStore::Verdict RecordStore::Inspect(const std::string& path, std::string& 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, kOpenBusyMs);
     sqlite3_extended_result_codes(db, 1);
-    {
-      Stmt check(db, "PRAGMA quick_check");
-      int step = check ? check.Step() : sqlite3_errcode(db);
-      if (step != SQLITE_ROW) {
-        int code = check ? sqlite3_extended_errcode(db) : step;
-        why = sqlite3_errmsg(db);
-        verdict = Transient(code) ? Verdict::Unreadable : Verdict::Refused;
-      } else if (check.Text(0) != "ok") {
-        why = "damaged: " + check.Text(0);
-        verdict = Verdict::Refused;
-      }
+    // A file that opening will not write to (up to date, with a child and a device id) may
+    // leave its pages to the writer's check after the start; any other is checked now.
+    bool later = false;
+    if (unchecked) {
+      Stmt up(db,
+              "SELECT (SELECT user_version FROM pragma_user_version) = ?1"
+              " AND EXISTS (SELECT 1 FROM children WHERE deleted = 0),"
+              " (SELECT value FROM settings WHERE key = 'device')");
+      up.Bind(1, kSchemaVersion);
+      later = up && up.Step() == SQLITE_ROW && up.Int(0) == 1 && IsUid(up.Text(1));
+    }
+    if (!later) {
+      if (int c = CheckPages(db, why)) verdict = c == 2 ? Verdict::Unreadable : Verdict::Refused;
     }
     if (verdict == Verdict::Ours) {
       Stmt v(db, "PRAGMA user_version");
@@ -303,6 +334,7 @@ RecordStore::Verdict RecordStore::Inspect(const std::string& path, std::string& 
       Stmt f(db, "SELECT value FROM settings WHERE key = 'fallback_of'");
       if (f && f.Step() == SQLITE_ROW) *fallbackOf = f.Text(0);
     }
+    if (verdict == Verdict::Ours && unchecked) *unchecked = later;
   }
   sqlite3_close_v2(db);
   // Leave nothing beside the file that was not there (an empty WAL is nobody's data). None of
@@ -315,13 +347,25 @@ bool RecordStore::Open(const std::string& path) {
   Close();
   wanted_ = path;
   std::string why;
-  Verdict verdict = Inspect(path, why);
+  // The whole-file check reads every page (tens of milliseconds for a year of play): where
+  // opening writes nothing, the writer thread runs it before its first write, off the start.
+  // Only a file that lies alone as a clean close leaves it (no journal or WAL beside it, so
+  // closing it again checkpoints nothing into it) and is in WAL mode already (so setting the mode
+  // writes nothing), with no fallback to merge.
+  bool canWait = SPROUT_STORE_THREADS && InWalModeAlone(path);
+  for (int n = 1; n <= kMaxFallbacks && canWait; ++n) canWait = !Exists(FallbackPath(n));
+  bool unchecked = false;
+  Verdict verdict = Inspect(path, why, nullptr, canWait ? &unchecked : nullptr);
   bool transient = verdict == Verdict::Unreadable;
   if (verdict != Verdict::Refused && verdict != Verdict::Unreadable) {
     std::string why2;
     notOurs_ = false;
     if (OpenOne(path, false, "", why2)) {
       if (MergeFallbacks()) {
+        {
+          std::lock_guard<std::mutex> lock(mu_);
+          check_ = unchecked ? Check::Waiting : Check::Done;
+        }
         StartWriter();
         return true;
       }
@@ -338,6 +382,10 @@ bool RecordStore::Open(const std::string& path) {
       transient = !notOurs_;
     }
   }
+  return OpenBeside(path, why, transient);
+}
+
+bool RecordStore::OpenBeside(const std::string& path, const std::string& why, bool transient) {
   // Another file beside it. For a file that is not ours it is its replacement from now on; for a
   // file that cannot be written just now it is a fallback that goes back into it later.
   for (int n = 1; n <= kMaxFallbacks; ++n) {
@@ -357,6 +405,10 @@ bool RecordStore::Open(const std::string& path) {
       if (inUse_ >= 0) ::flock(inUse_, LOCK_SH);
     }
     Log("成绩库无法使用 (" + why + "): " + path + ", 改用 " + candidate);
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      check_ = Check::Done;  // Inspect checked it whole
+    }
     StartWriter();
     return true;
   }
@@ -665,8 +717,66 @@ bool RecordStore::MergeFallbacks() {
   return sound;
 }
 
+bool RecordStore::Damaged() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return check_ == Check::Damaged;
+}
+
+bool RecordStore::Writable() {
+  if (!db_) return false;
+  {
+    std::unique_lock<std::mutex> lock(mu_);
+    if (check_ == Check::Done) return true;
+    // The writer's check of the pages comes first (milliseconds after the start).
+    done_.wait_for(lock, std::chrono::seconds(5), [&] { return check_ != Check::Waiting || !writerAlive_; });
+    if (check_ == Check::Waiting) {
+      lock.unlock();
+      Log("成绩库还没有检查完, 没有写入");
+      return false;
+    }
+  }
+  if (Damaged()) GiveWay();
+  return db_ != nullptr;
+}
+
+void RecordStore::GiveWay() {
+  StopWriter(0);  // it has ended; this joins it
+  std::string why;
+  std::deque<Row> rows;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    why = checkWhy_;
+    check_ = Check::Done;
+    rows.swap(pending_);
+    inFlight_ = 0;
+  }
+  const std::string path = wanted_;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  path_.clear();
+  device_.clear();
+  // As if it had been found at the start: a file beside it takes over, the damaged one stays as
+  // it is. The rows made meanwhile are the current child's of the file that takes over.
+  if (OpenBeside(path, why, false)) {
+    int64_t child = CurrentChild();
+    for (Row& row : rows)
+      std::visit([&](auto& r) { r.child = child, r.origin = device_; }, row);
+    std::lock_guard<std::mutex> lock(mu_);
+    for (Row& row : rows) pending_.push_back(std::move(row));
+  } else if (!rows.empty()) {
+    Log(std::to_string(rows.size()) + " 条成绩没有保存: 成绩库无法写入");
+  }
+  wake_.notify_all();
+  if (hooks_.changed) hooks_.changed(path_);
+}
+
 void RecordStore::Close(double flushSeconds) {
   StopWriter(flushSeconds);
+  if (Damaged()) {
+    // Found damaged after the start: the rows go to its replacement, not into it.
+    GiveWay();
+    StopWriter(flushSeconds);
+  }
   if (Pending() > 0) SpillToFallback();
   Poll();
   if (db_) sqlite3_close_v2(db_);
@@ -855,6 +965,30 @@ void RecordStore::WriterLoop() {
   std::string lastWhy;
   std::unique_lock<std::mutex> lock(mu_);
   for (;;) {
+    if (check_ == Check::Waiting) {
+      // Nothing is written to the file before its pages are found sound.
+      lock.unlock();
+      std::string why;
+      int c = CheckPages(db, why);
+      lock.lock();
+      if (c == 0) {
+        check_ = Check::Done;
+        done_.notify_all();
+      } else if (c == 1) {
+        check_ = Check::Damaged;
+        checkWhy_ = why;
+        break;
+      } else {
+        if (why != lastWhy) writerLog_.push_back("成绩库暂时检查不了 (" + why + ")");
+        lastWhy = why;
+        if (stop_ && Clock::now() >= stopBy_) break;
+        auto until = Clock::now() + backoff;
+        if (stop_) until = std::min(until, stopBy_);
+        wake_.wait_until(lock, until, [&] { return stop_ && Clock::now() >= stopBy_; });
+        backoff = std::min(backoff * 2, std::chrono::duration_cast<decltype(backoff)>(kMostBackoff));
+        continue;
+      }
+    }
     wake_.wait(lock, [&] { return stop_ || !pending_.empty() || hurry_; });
     hurry_ = false;
     if (pending_.empty()) {
@@ -898,13 +1032,18 @@ bool RecordStore::Flush(double seconds) {
   auto by = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 #if SPROUT_STORE_THREADS
   bool empty;
-  {
-    std::unique_lock<std::mutex> lock(mu_);
-    hurry_ = true;
-    wake_.notify_all();
-    empty = done_.wait_until(lock, by, [&] { return pending_.empty() || !writerAlive_; }) && pending_.empty();
+  for (int round = 0;; ++round) {
+    {
+      std::unique_lock<std::mutex> lock(mu_);
+      hurry_ = true;
+      wake_.notify_all();
+      empty = done_.wait_until(lock, by, [&] { return pending_.empty() || !writerAlive_; }) && pending_.empty();
+    }
+    // A file found damaged gives way in Poll; the rows then wait for its replacement.
+    bool damaged = Damaged();
+    Poll();
+    if (!damaged || empty || round > 0) break;
   }
-  Poll();
   return empty;
 #else
   nextTry_ = Clock::time_point();
@@ -924,6 +1063,7 @@ void RecordStore::Poll() {
   }
   for (auto& l : lines) Log(l);
   if (writerChanged_.exchange(false) && hooks_.changed) hooks_.changed(path_);
+  if (Damaged()) GiveWay();
 #if !SPROUT_STORE_THREADS
   // Between frames: one attempt that does not wait for a lock.
   if (!db_ || Pending() == 0 || Clock::now() < nextTry_) return;
@@ -985,7 +1125,7 @@ std::optional<ChildProfile> RecordStore::Child(int64_t id) {
 }
 
 int64_t RecordStore::AddChild(const std::string& name, const std::string& picture) {
-  if (!db_) return 0;
+  if (!Writable()) return 0;
   std::string clean = CleanName(name);
   if (clean.empty()) {
     Log("孩子的名字是空的");
@@ -1006,7 +1146,7 @@ int64_t RecordStore::AddChild(const std::string& name, const std::string& pictur
 
 bool RecordStore::UpdateChild(int64_t id, const std::string& name, const std::string& picture) {
   std::string clean = CleanName(name);
-  if (!db_ || clean.empty()) return false;
+  if (clean.empty() || !Writable()) return false;
   Stmt s(db_, "UPDATE children SET name = ?1, picture = ?2, updated_at = ?4 WHERE id = ?3 AND deleted = 0");
   s.Bind(1, clean).Bind(2, picture).Bind(3, id).Bind(4, Now());
   return s.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
@@ -1038,7 +1178,7 @@ std::string RecordStore::Setting(const std::string& key, const std::string& fall
 }
 
 bool RecordStore::SetSetting(const std::string& key, const std::string& value) {
-  if (!db_) return false;
+  if (!Writable()) return false;
   Stmt s(db_, "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
   s.Bind(1, key).Bind(2, value);
   if (s.Step() == SQLITE_DONE) return true;

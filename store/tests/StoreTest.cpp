@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -462,6 +463,65 @@ TEST(Store, ABusyUpToDateFileNeedsNoFallback) {
   ASSERT_TRUE(s.Flush(10));
   EXPECT_TRUE(s.Committed(u));
   EXPECT_EQ(f.Names().count("results-1.db"), 0u);
+}
+
+// Damage inside a page that opening never reads (the last page of a long answers table): the
+// start no longer reads every page, but the writer finds it before anything is written. Whatever
+// comes first (a game's row from the writer, a setting or a child from the caller's thread), it
+// goes to a fresh file beside it, and the damaged file stays byte for byte as it was.
+TEST(Store, DamageFoundAfterTheStartIsFoundBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<bool(RecordStore&)> first;  // true when it was kept
+    std::function<bool(RecordStore&)> kept;   // in the next start
+  } cases[] = {
+      {"a game", [](RecordStore& s) { return !s.Record(Game("PairGame", 3)).empty() && s.Flush(5); },
+       [](RecordStore& s) { return s.Rows(s.CurrentChild(), "PairGame").size() == 1; }},
+      {"a setting", [](RecordStore& s) { return s.SetSetting("volume", "0.3"); },
+       [](RecordStore& s) { return s.Setting("volume") == "0.3"; }},
+      {"a child", [](RecordStore& s) { return s.AddChild("Lea", "") != 0; },
+       [](RecordStore& s) {
+         auto kids = s.Children();
+         return std::any_of(kids.begin(), kids.end(), [](const ChildProfile& c) { return c.name == "Lea"; });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f;
+    std::string file = f / "results.db";
+    {
+      RecordStore s;
+      ASSERT_TRUE(s.Open(file));
+      for (int i = 0; i < 3000; ++i) s.RecordAnswer({"FindGame", "Animal", "card" + std::to_string(i) + std::string(60, 'x'), true, 800, 1, false});
+    }
+    ASSERT_EQ(f.Names(), std::set<std::string>{"results.db"});
+    std::string bytes = Bytes(file);
+    ASSERT_GT(bytes.size(), 100u);
+    // The header: page size at 16 (big-endian, 1 for 65536), page count at 28.
+    auto u8 = [&](size_t i) { return (uint32_t)(unsigned char)bytes[i]; };
+    uint32_t pageSize = u8(16) << 8 | u8(17);
+    if (pageSize == 1) pageSize = 65536;
+    uint32_t pages = u8(28) << 24 | u8(29) << 16 | u8(30) << 8 | u8(31);
+    ASSERT_GT(pages, 10u);
+    ASSERT_EQ(bytes.size(), (size_t)pages * pageSize);
+    bytes[(size_t)(pages - 1) * pageSize] = '\x07';  // no kind of page
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    Logged log;
+    {
+      RecordStore s(log.Hooks());
+      ASSERT_TRUE(s.Open(file));
+      EXPECT_TRUE(c.first(s));
+      EXPECT_EQ(s.path(), f / "results-1.db");
+    }
+    EXPECT_TRUE(log.Said("damaged")) << (log.lines.empty() ? "" : log.lines[0]);
+    EXPECT_TRUE(Bytes(file) == bytes) << "the damaged file was written to";
+    EXPECT_EQ(f.Names(), (std::set<std::string>{"results.db", "results-1.db"}));
+    RecordStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.path(), f / "results-1.db");
+    EXPECT_TRUE(c.kept(again));
+  }
 }
 
 // The lock outlasts the program: Close keeps the rows in a fallback, and the next start brings

@@ -572,21 +572,27 @@ TEST(SdlFonts, SubsetsDrawAsTheCollectionsAndFallBackForOtherCharacters) {
     auto b = CreateSdlBackend(o);
     EXPECT_TRUE(b);
     if (!b) return std::pair<int, float>{0, 0};
-    b->BeginFrame(Color::white());
     TextCmd t;
     t.text = text;
     t.fontSize = 300;
     t.bold = bold;
     t.color = Color::black();
     t.rect = {0, 0, 1920, 1080};
-    b->DrawText(t);
-    b->EndFrame();
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    int dark = 0;
-    if (b->LastFrame(px, w, h))
-      for (size_t i = 0; i + 3 < px.size(); i += 4) dark += px[i] < 128;
-    return std::pair<int, float>{dark, b->MeasureText(text, 100, bold)};
+    // Twice, an empty frame between: the third draws the block the first left in the cache,
+    // in the same fonts.
+    int dark[3] = {0, 0, 0};
+    for (int frame = 0; frame < 3; ++frame) {
+      b->BeginFrame(Color::white());
+      if (frame != 1) b->DrawText(t);
+      b->EndFrame();
+      std::vector<uint8_t> px;
+      int w = 0, h = 0;
+      if (b->LastFrame(px, w, h))
+        for (size_t i = 0; i + 3 < px.size(); i += 4) dark[frame] += px[i] < 128;
+    }
+    EXPECT_EQ(dark[1], 0);
+    EXPECT_EQ(dark[2], dark[0]) << "the cached block is drawn as it was made";
+    return std::pair<int, float>{dark[2], b->MeasureText(text, 100, bold)};
   };
   struct Case {
     const char* text;

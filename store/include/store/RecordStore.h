@@ -119,7 +119,18 @@ class RecordStore {
   void WriterLog(std::string line);
   // Reads a file without changing it or leaving anything beside it; `fallbackOf` gets the name
   // of the file a fallback stands for.
-  Verdict Inspect(const std::string& path, std::string& why, std::string* fallbackOf = nullptr);
+  // `unchecked` (when given): a file opening will not write to may skip the whole-file check,
+  // which is then left to the writer thread (true when it was skipped).
+  Verdict Inspect(const std::string& path, std::string& why, std::string* fallbackOf = nullptr,
+                  bool* unchecked = nullptr);
+  static int CheckPages(sqlite3* db, std::string& why);
+  // A file beside the wanted one, for one that is not ours (or, transient, a fallback).
+  bool OpenBeside(const std::string& path, const std::string& why, bool transient);
+  // Writes on the caller's thread wait for the writer's check; false where nothing may be written.
+  bool Writable();
+  bool Damaged() const;
+  // The file in use was found damaged after the start: its replacement takes over, with the rows.
+  void GiveWay();
   bool OpenOne(const std::string& path, bool fallback, const std::string& seedFrom, std::string& why);
   bool Prepare(std::string& why);
   // False when the file itself turned out damaged while taking a fallback's rows.
@@ -149,7 +160,12 @@ class RecordStore {
   std::string device_;
   std::function<int64_t()> clock_;
 
+  // Whether the file's pages were checked: the writer does it before writing when Open did not.
+  enum class Check { Done, Waiting, Damaged };
+
   mutable std::mutex mu_;
+  Check check_ = Check::Done;
+  std::string checkWhy_;
   std::condition_variable wake_, done_;
   std::deque<Row> pending_;   // oldest first; a batch is taken from the front
   size_t inFlight_ = 0;       // rows at the front the writer is committing

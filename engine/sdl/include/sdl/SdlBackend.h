@@ -40,6 +40,8 @@ class SdlBackendApi : public Backend {
   virtual bool LastFrame(std::vector<uint8_t>& rgba, int& width, int& height) const = 0;
   // Frames presented so far: a frame that would show what the screen shows is not presented.
   virtual long Presents() const = 0;
+  // Bytes of pixels held in textures now: pictures, textures made at run time, rendered texts.
+  virtual size_t TextureBytes() const = 0;
 };
 
 // Null (with a log line saying why) when no window can be opened.
