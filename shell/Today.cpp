@@ -26,6 +26,19 @@ void PlayLine(const char* name) {
 }  // namespace
 
 void TodayButton::Start() {
+  // The day's path needs the child's model, built from every answer on the tablet (a year's file
+  // takes a tenth of a second): the page's first frame goes up first, the dots follow.
+  for (auto& d : dots)
+    if (Image* img = d.Get()) img->gameObject()->SetActive(false);
+}
+
+void TodayButton::Update() {
+  if (shown_ || framesSeen_++ < framesBeforePath) return;
+  shown_ = true;
+  ShowPath();
+}
+
+void TodayButton::ShowPath() {
   Show();
   TodayPath& p = Today();
   if (!p.steps.empty() && p.done >= (int)p.steps.size() && !p.rewarded) {

@@ -12,10 +12,17 @@ class TodayButton : public Behaviour<TodayButton> {
   Ref<Image> picture;
   std::vector<Ref<Image>> dots;  // one a step: filled once played
   Ref<GameObject> reward;        // the trophy shown once when the day is done
+  int framesBeforePath = 1;      // frames the page shows before the day's path is worked out
   void Start() override;
+  void Update() override;
   void OnTap();
   void Show();
   void CloseReward();
+
+ private:
+  int framesSeen_ = 0;
+  bool shown_ = false;
+  void ShowPath();
 };
 
 // Builds the button ("TodayButton") at `pos` on the home page's canvas, with its reward overlay.

@@ -18,7 +18,7 @@ class TodayTest : public ::testing::Test {
     ForgetToday();
     RegisterAllScenes();
     h.Load("HomePage");
-    h.Frame();
+    h.Frame(2);
   }
   void TearDown() override {
     ForgetToday();
@@ -52,11 +52,25 @@ TEST_F(TodayTest, TheButtonStartsTheFirstGameOfTheDayWithItsSettings) {
   // Left before its end, the game waits at the back of the day: the next tap starts the next one.
   std::string first = path.steps[0].game, second = path.steps[1].game;
   h.Load("HomePage");
-  h.Frame();
+  h.Frame(2);
   TapToday();
   h.Run(1);
   EXPECT_EQ(SceneManager::ActiveSceneName(), second);
   EXPECT_EQ(Today().steps.back().game, first);
+}
+
+// The page's first frame reads no answers: the dots of the day's path come with the next one.
+TEST_F(TodayTest, TheFirstFrameGoesUpBeforeTheDaysPathIsWorkedOut) {
+  ForgetToday();
+  ForgetLearner();
+  h.Load("HomePage");
+  h.Frame();
+  GameObject* first = GameObject::FindPath("Canvas/TodayButton/Step_1");
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->activeSelf());
+  h.Frame();
+  EXPECT_TRUE(first->activeSelf());
+  EXPECT_GE(Today().steps.size(), 3u);
 }
 
 TEST_F(TodayTest, AFinishedDayShowsItsRewardOnceAndTheTilesStay) {
@@ -72,7 +86,7 @@ TEST_F(TodayTest, AFinishedDayShowsItsRewardOnceAndTheTilesStay) {
   }
   EXPECT_EQ(path.done, steps);
   h.Load("HomePage");
-  h.Frame();
+  h.Frame(2);
   GameObject* reward = GameObject::FindPath("Canvas/TodayReward");
   ASSERT_NE(reward, nullptr);
   EXPECT_TRUE(reward->activeSelf());
@@ -84,7 +98,7 @@ TEST_F(TodayTest, AFinishedDayShowsItsRewardOnceAndTheTilesStay) {
   EXPECT_FALSE(reward->activeSelf());
   // Once: the home page again does not pop it up, and the button no longer starts a game.
   h.Load("HomePage");
-  h.Frame();
+  h.Frame(2);
   EXPECT_FALSE(GameObject::FindPath("Canvas/TodayReward")->activeSelf());
   TapToday();
   h.Frame(2);
