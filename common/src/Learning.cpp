@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <unordered_set>
 
 #include "common/Banks.h"
 #include "common/Frame.h"
@@ -87,8 +88,10 @@ Cache& Current() {
   c.path = store.path();
   std::vector<learn::Answer> all;
   if (store.IsOpen()) {
-    for (const ChildProfile& p : store.Children())
-      for (const AnswerRow& r : store.Answers(p.id)) all.push_back(FromRow(r));
+    std::unordered_set<int64_t> children;
+    for (const ChildProfile& p : store.Children()) children.insert(p.id);
+    for (const AnswerRow& r : store.AllAnswers())
+      if (children.count(r.child)) all.push_back(FromRow(r));
     std::stable_sort(all.begin(), all.end(),
                      [](const learn::Answer& x, const learn::Answer& y) { return x.playedAt < y.playedAt; });
     for (const learn::Answer& a : all)

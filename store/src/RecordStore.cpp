@@ -1267,6 +1267,21 @@ std::vector<AnswerRow> RecordStore::Answers(int64_t child, const std::string& ga
   return out;
 }
 
+std::vector<AnswerRow> RecordStore::AllAnswers() {
+  Poll();
+  std::vector<Row> pending = PendingRows();
+  std::vector<AnswerRow> out;
+  ReadTxn txn(db_);
+  std::string sql = std::string("SELECT ") + kAnswerColumns + " FROM answers NOT INDEXED ORDER BY id";
+  Stmt s(db_, sql.c_str());
+  while (s && s.Step() == SQLITE_ROW) out.push_back(ReadAnswer(s));
+  for (const Row& row : pending) {
+    const AnswerRow* a = std::get_if<AnswerRow>(&row);
+    if (a && !RowCommitted(db_, "answers", a->uid)) out.push_back(*a);
+  }
+  return out;
+}
+
 std::vector<DayTotal> RecordStore::Days(int64_t child, const std::string& game, const std::string& fromDay,
                                         const std::string& toDay) {
   Poll();

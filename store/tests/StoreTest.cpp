@@ -286,6 +286,43 @@ TEST(Store, ALockHeldThreeSecondsLosesNoGame) {
   EXPECT_EQ(Count(file, "SELECT COUNT(*) FROM results"), 30);
 }
 
+// Every child's answers in one pass: the committed ones in the order stored, then the ones still
+// waiting for a lock, each once.
+TEST(Store, AllAnswersHoldsEveryChildsCommittedAndWaitingRowsOnce) {
+  Folder f;
+  std::string file = f / "results.db";
+  Logged log;
+  RecordStore s(log.Hooks());
+  ASSERT_TRUE(s.Open(file));
+  int64_t first = s.CurrentChild();
+  int64_t second = s.AddChild("Ling", "");
+  struct Step { int64_t child; const char* item; };
+  const Step stored[] = {{first, "cat"}, {second, "dog"}, {first, "cow"}};
+  for (const Step& st : stored) {
+    ASSERT_TRUE(s.SetCurrentChild(st.child));
+    s.RecordAnswer({"FindGame", "Animal", st.item, true, 900, 1, false});
+  }
+  ASSERT_TRUE(s.Flush(10));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  Sql(other, "BEGIN IMMEDIATE");
+  std::string waiting = s.RecordAnswer({"FindGame", "Animal", "pig", false, 1500, 1, false});
+  auto all = s.AllAnswers();
+  std::vector<std::pair<int64_t, std::string>> seen;
+  for (const AnswerRow& a : all) seen.emplace_back(a.child, a.item);
+  const std::vector<std::pair<int64_t, std::string>> want = {
+      {first, "cat"}, {second, "dog"}, {first, "cow"}, {first, "pig"}};
+  EXPECT_EQ(seen, want);
+  Sql(other, "COMMIT");
+  sqlite3_close(other);
+  ASSERT_TRUE(s.Flush(10));
+  EXPECT_TRUE(s.Committed(waiting));
+  seen.clear();
+  for (const AnswerRow& a : s.AllAnswers()) seen.emplace_back(a.child, a.item);
+  EXPECT_EQ(seen, want) << "a row committed meanwhile is not counted twice";
+  s.Close();
+}
+
 // The disk fills during play (the file may not grow) and frees again: every row is kept.
 TEST(Store, ADiskThatFillsMidPlayLosesNoGame) {
   Folder f;

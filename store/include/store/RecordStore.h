@@ -88,6 +88,10 @@ class RecordStore {
   std::vector<ResultRow> Rows(int64_t child, const std::string& game = "", int limit = 0);
   // One child's answers, oldest first; game "" means every game. Pending rows included.
   std::vector<AnswerRow> Answers(int64_t child, const std::string& game = "");
+  // Every child's answers in the order they were stored, in one pass over the table (the model
+  // reads a year of them at start; a seek and a sort a row cost three times as much). Pending rows
+  // included, after the committed ones.
+  std::vector<AnswerRow> AllAnswers();
   // Days with play from `fromDay` to `toDay` inclusive ("YYYY-MM-DD"), oldest first.
   std::vector<DayTotal> Days(int64_t child, const std::string& game, const std::string& fromDay,
                              const std::string& toDay);
