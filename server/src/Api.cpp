@@ -346,44 +346,34 @@ class Api {
                 " ON CONFLICT (uid) DO NOTHING",
                 {sy::EncodeRows(p.children), cls, std::to_string(kMaxChildrenPerClass)});
       }
-      // Every name here is a constant of this file, never from a request.
-      struct Column {
-        const char* name;
-        const char* type;
-      };
-      // A row type's own columns after uid, origin and child (which every pushed row has).
-      static const std::vector<Column> kResultColumns = {
-          {"game", "text"},     {"kind", "text"},  {"type", "text"},      {"count", "int"},
-          {"level", "int"},     {"switches", "text"}, {"stars", "int"},   {"seconds", "float8"},
-          {"wrong", "int"},     {"cards_seen", "int"}, {"played_at", "bigint"}, {"day", "text"},
-          {"gentle", "boolean"}};
-      static const std::vector<Column> kAnswerColumns = {
-          {"game", "text"}, {"type", "text"},  {"item", "text"},    {"\"right\"", "boolean"},
-          {"ms", "int"},    {"level", "int"},  {"hint", "boolean"}, {"played_at", "bigint"}};
-      auto insertRows = [&](const char* table, const std::vector<Column>& columns, const std::string& json,
+      // Rows go in where their child is (c) and `mine` allows; the uids that found no such child
+      // come back. The columns are the protocol's own row tables (constants, never a request's);
+      // the child's uid becomes its id here.
+      auto insertRows = [&](const char* table, const std::vector<sy::SqlColumn>& columns, const std::string& json,
                             const std::string& mine) {
         std::string decl, names, picked;
-        for (const Column& c : columns) {
-          decl += std::string(", ") + c.name + " " + c.type;
-          names += std::string(", ") + c.name;
-          picked += std::string(", r.") + c.name;
+        for (const sy::SqlColumn& c : columns) {
+          decl += (decl.empty() ? "\"" : ", \"") + c.name + "\" " + c.type;
+          if (c.name == "child") continue;
+          names += ", \"" + c.name + "\"";
+          picked += ", r.\"" + c.name + "\"";
         }
-        std::string sql = "WITH r AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(uid text, origin text, child text" +
-                           decl + ")), ins AS (INSERT INTO " + table + "(uid, origin, device_id, child_id, class_id" +
-                           names + ") SELECT r.uid, r.origin, $3, c.id, c.class_id" + picked +
-                           " FROM r JOIN children c ON c.uid = r.child AND " + mine +
-                           " ON CONFLICT (uid) DO NOTHING RETURNING 1)"
-                           " SELECT (SELECT count(*) FROM ins), (SELECT json_agg(r.uid) FROM r WHERE NOT EXISTS"
-                           " (SELECT 1 FROM children c WHERE c.uid = r.child AND " + mine + "))";
+        std::string sql = "WITH r AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(" + decl +
+                          ")), ins AS (INSERT INTO " + table + "(device_id, child_id, class_id" + names +
+                          ") SELECT $3, c.id, c.class_id" + picked +
+                          " FROM r JOIN children c ON c.uid = r.child AND " + mine +
+                          " ON CONFLICT (uid) DO NOTHING RETURNING 1)"
+                          " SELECT (SELECT count(*) FROM ins), (SELECT json_agg(r.uid) FROM r WHERE NOT EXISTS"
+                          " (SELECT 1 FROM children c WHERE c.uid = r.child AND " + mine + "))";
         return db.Exec(sql.c_str(), {json, cls, dev});
       };
-      // Rows go in where their child is (c) and `mine` allows; the uids that found no such child
-      // come back.
       auto insertResults = [&](const std::vector<sy::Result>& rows, const std::string& mine) {
-        return insertRows("results", kResultColumns, sy::EncodeRows(rows), mine);
+        static const std::vector<sy::SqlColumn> columns = sy::SqlColumns((const sy::Result*)nullptr);
+        return insertRows("results", columns, sy::EncodeRows(rows), mine);
       };
       auto insertAnswers = [&](const std::vector<sy::Answer>& rows, const std::string& mine) {
-        return insertRows("answers", kAnswerColumns, sy::EncodeRows(rows), mine);
+        static const std::vector<sy::SqlColumn> columns = sy::SqlColumns((const sy::Answer*)nullptr);
+        return insertRows("answers", columns, sy::EncodeRows(rows), mine);
       };
       std::set<std::string> refused;
       auto settle = [&](const Rows& r) {

@@ -424,4 +424,18 @@ std::string EncodeRows(const std::vector<Result>& rows) { return Dump(ToJson(row
 std::string EncodeRows(const std::vector<Answer>& rows) { return Dump(ToJson(rows)); }
 std::string EncodeRows(const std::vector<Child>& rows) { return Dump(ToJson(rows)); }
 
+namespace {
+template <class R>
+std::vector<SqlColumn> SqlColumnsOf() {
+  // By Column::Kind: Id, Text, Int, Int64, Real, Flag.
+  static const char* const kType[] = {"text", "text", "int", "bigint", "float8", "boolean"};
+  std::vector<SqlColumn> out;
+  for (const Column<R>& f : Fields((const R*)nullptr)) out.push_back({f.key, kType[f.kind]});
+  return out;
+}
+}  // namespace
+
+std::vector<SqlColumn> SqlColumns(const Result*) { return SqlColumnsOf<Result>(); }
+std::vector<SqlColumn> SqlColumns(const Answer*) { return SqlColumnsOf<Answer>(); }
+
 }  // namespace sprout::sync

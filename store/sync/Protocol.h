@@ -111,4 +111,12 @@ std::string EncodeRows(const std::vector<Result>& rows);
 std::string EncodeRows(const std::vector<Answer>& rows);
 std::string EncodeRows(const std::vector<Child>& rows);
 
+// A row type's JSON keys in its table's order, each with the SQL type the server reads it as
+// (`jsonb_to_recordset`); the server's tables name their columns by the same keys.
+struct SqlColumn {
+  std::string name, type;
+};
+std::vector<SqlColumn> SqlColumns(const Result*);
+std::vector<SqlColumn> SqlColumns(const Answer*);
+
 }  // namespace sprout::sync
