@@ -429,6 +429,45 @@ TEST_F(SdlTest, HugeQuadsAreCutToTheirClipAndKeepTheirPixels) {
   }
 }
 
+// A picture laid out at its own size give or take float noise is copied pixel for pixel: the
+// software renderer cuts a size of 63.9999 down to 63 and stretched the picture by a pixel
+// (blurred, and through a temporary as large as the copy).
+TEST_F(SdlTest, APictureAHairOffItsSizeIsCopiedPixelForPixel) {
+  const int w = 64, h = 8;
+  std::vector<uint8_t> px((size_t)w * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t v = x % 2 ? 255 : 0;
+      uint8_t* p = &px[((size_t)y * w + x) * 4];
+      p[0] = p[1] = p[2] = v, p[3] = 255;
+    }
+  int stripes = backend->CreateTexture(w, h, px);
+  struct Case {
+    const char* name;
+    float dw, dx;  // window pixels off the picture's size and off its place
+  };
+  const Case cases[] = {{"exact", 0, 0}, {"a hair narrow", -1e-4f, 0}, {"a hair wide", 1e-4f, 0},
+                        {"a hair narrow and right", -1e-4f, 1e-4f}, {"a hair left", 0, -1e-4f}};
+  for (const Case& c : cases) {
+    backend->BeginFrame(Color::white());
+    QuadCmd q;
+    q.runtimeTexture = stripes;
+    q.center = {960 + c.dx / kScale, 540};
+    q.size = {(w + c.dw) / kScale, h / kScale};
+    q.color = Color::white();
+    backend->DrawQuad(q);
+    backend->EndFrame();
+    ASSERT_TRUE(backend->LastFrame(px_, pw_, ph_));
+    const int x0 = 640 - w / 2, y = (int)(kBar + 540 * kScale);
+    int wrong = 0;
+    for (int x = 0; x < w; ++x) {
+      RGB want = x % 2 ? RGB{255, 255, 255} : kBlack;
+      wrong += !Near(Window(x0 + x, y), want);
+    }
+    EXPECT_EQ(wrong, 0) << c.name << ": columns not as in the picture (first " << Window(x0, y) << ", last " << Window(x0 + w - 1, y) << ")";
+  }
+}
+
 TEST_F(SdlTest, ScreenshotIsTheLogicalScreen) {
   Sprite2("Red", {-3, 0}, Color(1, 0, 0), 0);
   Frame();
