@@ -5,7 +5,9 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <unordered_set>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -40,6 +42,8 @@ namespace {
 
 // Content pictures larger than this are scaled down: no texture of a tablet is bigger.
 constexpr int kContentPictureSide = 4096;
+// A picture of at least a quarter of the logical screen's pixels counts as large (backgrounds).
+constexpr size_t kLargePicturePixels = 1920 * 1080 / 4;
 
 Uint8 U8(float v) { return (Uint8)std::lround(std::clamp(v, 0.f, 1.f) * 255); }
 SDL_Color Col(Color c) { return {U8(c.r), U8(c.g), U8(c.b), U8(c.a)}; }
@@ -269,6 +273,7 @@ class SdlBackend final : public SdlBackendApi {
   // A picture's RGBA pixels as a static texture in the format the renderer blends fastest.
   SDL_Texture* StaticTexture(int w, int h, const uint8_t* rgba);
   void PrefetchPictures();
+  void ReleaseLargeUndrawn();
   bool SameAsShown() const;
   void KeepAsShown();
   Vector2 Logical(float wx, float wy) const;
@@ -822,6 +827,7 @@ void SdlBackend::PrefetchPictures() {
     }
   }
   if (missing.empty()) return;
+  ReleaseLargeUndrawn();
   const unsigned threads = PictureDecodeThreads();
   if (missing.size() < 2 || threads == 0) {
     for (size_t i = 0; i < missing.size(); ++i) Upload(missing[i], LoadPicture(missing[i], needs[i]));
@@ -857,6 +863,27 @@ void SdlBackend::PrefetchPictures() {
   }
   for (auto& t : pool) t.join();
   ReturnFreedMemory();
+}
+
+// A scene that changes its background (a theme, a level) kept the last one as well until it
+// ended: a full-screen picture no quad of this frame draws goes before the next is decoded.
+// Small pictures stay (cards and icons scrolled away come back often and cost little).
+void SdlBackend::ReleaseLargeUndrawn() {
+  std::unordered_set<std::string_view> drawn;
+  for (size_t i = 0; i < nQuads_; ++i)
+    if (!quads_[i].runtimeTexture && !quads_[i].texture.empty()) drawn.insert(quads_[i].texture);
+  bool any = false;
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    const Tex& t = it->second;
+    if (t.tex && (size_t)t.w * t.h >= kLargePicturePixels && !drawn.count(it->first)) {
+      SDL_DestroyTexture(t.tex);
+      it = pictures_.erase(it);
+      any = true;
+    } else {
+      ++it;
+    }
+  }
+  if (any) changed_ = true;
 }
 
 // Pictures and texts of the scene that was left are released; the next scene loads its own when

@@ -30,6 +30,9 @@ class PuzzleFileControl : public Behaviour<PuzzleFileControl> {
   // Larger pictures are scaled down on load so that their texture fits a tablet's limits.
   int maxTextureSide = 2048;
   bool keepPixels = false;   // keep the decoded pixels of the picture shown (the jigsaw cuts them)
+  // With keepPixels: cut pixels a screen pixel of the frame. Above 0, only the part the frame
+  // shows is kept and shown, at that scale (what the jigsaw cuts, whatever the level).
+  float cutScale = 0;
   Event<> onPictureShown;   // after a picture has replaced the last one
   Event<std::string> onFileChosen;  // after a picture picked in the dialog was shown
   Event<> onNothingChosen;           // the dialog was cancelled, or its file could not be shown
@@ -46,6 +49,7 @@ class PuzzleFileControl : public Behaviour<PuzzleFileControl> {
   // Shows pixels decoded elsewhere (the built-in pictures) in the same way.
   bool ShowPicture(PixelImage pixels);
   void SetImageScaleResize(const Texture& texture);
+  void SetImageScaleResize(float W, float H);
   bool dialogOpen() const { return dialogOpen_; }
   // The pixels of the picture shown, while keepPixels is on; null before the first picture.
   const PixelImage* picture() const { return pixels_.get(); }

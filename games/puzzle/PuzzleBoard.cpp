@@ -309,10 +309,8 @@ bool PuzzleBoard::MakeCut() {
   if (!p || p->empty() || l->newWidth <= 0) return false;
   if (cut_ && cut_->picture == l->pictureSerial() && cut_->level == state.level) return true;
   Vector2 side = l->baseSide;
-  // Never more cut pixels than the picture has where the frame shows it.
-  const float cutScale = tuning.cutScale;
-  float k = std::clamp(std::min(cutScale, p->width / l->newWidth), 0.5f, cutScale);
-  int w = std::max(1, (int)std::lround(side.x * k)), h = std::max(1, (int)std::lround(side.y * k));
+  const CutPixels size = CutSize(side, tuning.cutScale, p->width, l->newWidth);
+  const int w = size.w, h = size.h;
   PixelImage crop = CoverCrop(*p, {l->newWidth, l->newHeight}, side, w, h);
   LayOnColor(crop, tuning.paperColor);
   auto c = std::make_shared<Cut>();

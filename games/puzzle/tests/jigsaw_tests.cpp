@@ -461,7 +461,12 @@ TEST_F(PuzzleGameTest, RememberedPictureIsBounded) {
   ASSERT_TRUE(Files::Exists(board()->RememberedPath()));
   auto kept = Images::Decode(board()->RememberedPath());
   ASSERT_TRUE(kept.has_value());
-  EXPECT_EQ(std::max(kept->width, kept->height), board()->tuning.rememberSide);
+  EXPECT_LE(std::max(kept->width, kept->height), board()->tuning.rememberSide);
+  // What is kept is what the frame shows, at the cut's pixels: all the jigsaw ever cuts of it.
+  ASSERT_NE(loader()->picture(), nullptr);
+  EXPECT_EQ(kept->width, loader()->picture()->width);
+  EXPECT_EQ(kept->height, loader()->picture()->height);
+  EXPECT_LT((long long)kept->width * kept->height, (long long)big.width * big.height / 4);
   // Written whole: no temporary file is left beside it.
   std::filesystem::path dir = std::filesystem::path(board()->RememberedPath()).parent_path();
   int files = 0;
