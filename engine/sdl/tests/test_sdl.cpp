@@ -468,6 +468,39 @@ TEST_F(SdlTest, APictureAHairOffItsSizeIsCopiedPixelForPixel) {
   }
 }
 
+// A background the frame no longer draws goes once another is decoded; small pictures stay, and
+// the one released comes back whole when drawn again.
+TEST_F(SdlTest, ABackgroundNoLongerDrawnGoesWhenTheNextComes) {
+  const RGB red{255, 0, 0}, blue{0, 0, 255};
+  SavePng(content + "/t/bg_red.png", 1000, 600, [&](int, int) { return red; });
+  SavePng(content + "/t/bg_blue.png", 1000, 600, [&](int, int) { return blue; });
+  const size_t big = 1000 * 600 * 4, small = 20 * 10 * 4;  // halves.png is drawn whole (enlarged)
+  auto draw = [&](const char* bg, bool halves) {
+    backend->BeginFrame(Color::white());
+    QuadCmd q;
+    q.texture = bg;
+    q.center = {960, 540};
+    q.size = {1920, 1080};
+    q.color = Color::white();
+    backend->DrawQuad(q);
+    if (halves) {
+      q.texture = "t/halves.png";
+      q.size = {200, 100};
+      backend->DrawQuad(q);
+    }
+    backend->EndFrame();
+    ASSERT_TRUE(backend->LastFrame(px_, pw_, ph_));
+  };
+  draw("t/bg_red.png", true);
+  EXPECT_EQ(backend->TextureBytes(), big + small);
+  draw("t/bg_blue.png", false);
+  EXPECT_EQ(backend->TextureBytes(), big + small) << "the red one released, the small one kept";
+  EXPECT_TRUE(Near(At(100, 100), blue)) << At(100, 100);
+  draw("t/bg_red.png", false);
+  EXPECT_TRUE(Near(At(100, 100), red)) << At(100, 100);
+  EXPECT_EQ(backend->TextureBytes(), big + small);
+}
+
 TEST_F(SdlTest, ScreenshotIsTheLogicalScreen) {
   Sprite2("Red", {-3, 0}, Color(1, 0, 0), 0);
   Frame();
