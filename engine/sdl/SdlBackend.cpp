@@ -42,6 +42,8 @@ namespace {
 
 // Content pictures larger than this are scaled down: no texture of a tablet is bigger.
 constexpr int kContentPictureSide = 4096;
+// Blocks of at least this many bytes get a mapping of their own (a 256 px picture's pixels).
+constexpr int kOwnMappingBytes = 256 * 1024;
 // A picture of at least a quarter of the logical screen's pixels counts as large (backgrounds).
 constexpr size_t kLargePicturePixels = 1920 * 1080 / 4;
 
@@ -365,6 +367,12 @@ bool VideoDriverAskedFor(const std::string& driver) {
 }  // namespace
 
 bool SdlBackend::Init() {
+#if defined(__GLIBC__)
+  // Pictures' pixels and textures each in their own mapping, handed back when freed. By default
+  // the threshold rises to the largest block freed, so the next background's pixels landed in a
+  // decoder thread's heap and stayed there after they were freed (5-16 MiB a scene).
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
   // Touch screens send fingers only; the engine keeps mouse and touch apart.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
