@@ -262,9 +262,14 @@ TEST_F(PuzzleGameTest, DroppedWithinAFifthSnapsOtherwiseStaysWhereDropped) {
   EXPECT_NEAR(p->centre().x, p->home.x, 0.01f);
   EXPECT_NEAR(p->centre().y, p->home.y, 0.01f);
   EXPECT_EQ(p->gameObject()->localScale().x, 1);
-  // In place it lies flat: the picture without its shadow.
-  EXPECT_EQ(p->picture->texture, p->flat);
-  EXPECT_NE(board()->Pieces()[0]->picture->texture, board()->Pieces()[0]->flat);
+  // In place it lies flat: the picture without its shadow; a loose one keeps its shadow, drawn
+  // from its own picture under it.
+  EXPECT_FALSE(p->shadow->gameObject()->activeSelf());
+  PuzzlePiece* other = board()->Pieces()[0];
+  ASSERT_FALSE(other->placed);
+  EXPECT_TRUE(other->shadow->gameObject()->activeSelf());
+  EXPECT_EQ(other->shadow->texture, other->picture->texture);
+  EXPECT_LT(other->shadow->gameObject()->GetSiblingIndex(), other->picture->gameObject()->GetSiblingIndex());
   auto played = h.Clips(clips);
   EXPECT_NE(std::find(played.begin(), played.end(), "audio/sfx/click.wav"), played.end());
   // A placed piece stays put.
