@@ -1,14 +1,17 @@
 // The floor for start-up: a bare SDL2 program that opens the window, loads the game's font and
 // one picture (the home page's background, from SPROUT_CONTENT_DIR), draws one frame with the
-// picture and one line of text and quits.
+// picture and one line of text and quits. `bare_start N` presents N - 1 more frames, each
+// cleared to another colour: what showing more than one frame costs the window by itself.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   TTF_Init();
   SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1920, 1080, SDL_WINDOW_RESIZABLE);
@@ -37,6 +40,11 @@ int main(int, char**) {
     TTF_CloseFont(f);
   }
   SDL_RenderPresent(r);
+  for (int i = 1; i < frames; ++i) {
+    SDL_SetRenderDrawColor(r, i % 2 ? 231 : 255, 248, i % 2 ? 255 : 231, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+  }
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(w);
   TTF_Quit();

@@ -5,7 +5,9 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <unordered_set>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -40,6 +42,10 @@ namespace {
 
 // Content pictures larger than this are scaled down: no texture of a tablet is bigger.
 constexpr int kContentPictureSide = 4096;
+// Blocks of at least this many bytes get a mapping of their own (a 256 px picture's pixels).
+constexpr int kOwnMappingBytes = 256 * 1024;
+// A picture of at least a quarter of the logical screen's pixels counts as large (backgrounds).
+constexpr size_t kLargePicturePixels = 1920 * 1080 / 4;
 
 Uint8 U8(float v) { return (Uint8)std::lround(std::clamp(v, 0.f, 1.f) * 255); }
 SDL_Color Col(Color c) { return {U8(c.r), U8(c.g), U8(c.b), U8(c.a)}; }
@@ -54,6 +60,8 @@ SDL_Rect Intersect(SDL_Rect a, SDL_Rect b) {
 // the software renderer pays for (or allocates) the whole destination, which for a picture of
 // extreme shape fitted to cover a frame is millions of pixels wide.
 constexpr float kOverhang = 256;
+// How near a whole pixel an edge counts as on it (float noise of the layout, not a position).
+constexpr float kWholePixel = 1.f / 64;
 
 struct FBox {
   float x0, y0, x1, y1;
@@ -69,6 +77,18 @@ struct Piece {
   int src, srcLen;
   float dst, dstLen;
 };
+// Edges a hair off a whole pixel put on it. The software renderer cuts a copy's position and
+// size down to whole pixels each, so a full-screen picture laid out as 1919.9999 wide was
+// stretched by one pixel (a blurred copy, through a screen-sized temporary, every frame).
+SDL_FRect OnWholePixels(const SDL_FRect& d) {
+  auto snap = [](float v) {
+    float r = std::round(v);
+    return std::fabs(v - r) < kWholePixel ? r : v;
+  };
+  float x0 = snap(d.x), y0 = snap(d.y), x1 = snap(d.x + d.w), y1 = snap(d.y + d.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 int CutAxis(float d0, float dlen, float s0, float slen, bool flip, float v0, float v1, int texLen, Piece* out, int cap) {
   if (dlen <= 0 || slen <= 0 || v1 <= v0) return 0;
   auto toSrc = [&](float X) { float f = (X - d0) / dlen; return flip ? s0 + slen * (1 - f) : s0 + slen * f; };
@@ -255,6 +275,7 @@ class SdlBackend final : public SdlBackendApi {
   // A picture's RGBA pixels as a static texture in the format the renderer blends fastest.
   SDL_Texture* StaticTexture(int w, int h, const uint8_t* rgba);
   void PrefetchPictures();
+  void ReleaseLargeUndrawn();
   bool SameAsShown() const;
   void KeepAsShown();
   Vector2 Logical(float wx, float wy) const;
@@ -346,6 +367,12 @@ bool VideoDriverAskedFor(const std::string& driver) {
 }  // namespace
 
 bool SdlBackend::Init() {
+#if defined(__GLIBC__)
+  // Pictures' pixels and textures each in their own mapping, handed back when freed. By default
+  // the threshold rises to the largest block freed, so the next background's pixels landed in a
+  // decoder thread's heap and stayed there after they were freed (5-16 MiB a scene).
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
   // Touch screens send fingers only; the engine keeps mouse and touch apart.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -808,6 +835,7 @@ void SdlBackend::PrefetchPictures() {
     }
   }
   if (missing.empty()) return;
+  ReleaseLargeUndrawn();
   const unsigned threads = PictureDecodeThreads();
   if (missing.size() < 2 || threads == 0) {
     for (size_t i = 0; i < missing.size(); ++i) Upload(missing[i], LoadPicture(missing[i], needs[i]));
@@ -843,6 +871,27 @@ void SdlBackend::PrefetchPictures() {
   }
   for (auto& t : pool) t.join();
   ReturnFreedMemory();
+}
+
+// A scene that changes its background (a theme, a level) kept the last one as well until it
+// ended: a full-screen picture no quad of this frame draws goes before the next is decoded.
+// Small pictures stay (cards and icons scrolled away come back often and cost little).
+void SdlBackend::ReleaseLargeUndrawn() {
+  std::unordered_set<std::string_view> drawn;
+  for (size_t i = 0; i < nQuads_; ++i)
+    if (!quads_[i].runtimeTexture && !quads_[i].texture.empty()) drawn.insert(quads_[i].texture);
+  bool any = false;
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    const Tex& t = it->second;
+    if (t.tex && (size_t)t.w * t.h >= kLargePicturePixels && !drawn.count(it->first)) {
+      SDL_DestroyTexture(t.tex);
+      it = pictures_.erase(it);
+      any = true;
+    } else {
+      ++it;
+    }
+  }
+  if (any) changed_ = true;
 }
 
 // Pictures and texts of the scene that was left are released; the next scene loads its own when
@@ -1018,8 +1067,9 @@ void SdlBackend::RenderQuad(const QuadCmd& q, const View& v) {
   Geometry(t.tex, vx, 4, ix, 6);
 }
 
-void SdlBackend::Copy(const Tex& t, float sx, float sy, float sw, float sh, const SDL_FRect& dst, int flip) {
+void SdlBackend::Copy(const Tex& t, float sx, float sy, float sw, float sh, const SDL_FRect& drawn, int flip) {
   const SDL_Rect& clip = clipStack_.back();
+  const SDL_FRect dst = OnWholePixels(drawn);
   if (Inside({dst.x, dst.y, dst.x + dst.w, dst.y + dst.h}, Grown(clip, kOverhang))) {
     SDL_Rect src{(int)std::lround(sx), (int)std::lround(sy), std::max(1, (int)std::lround(sw)),
                  std::max(1, (int)std::lround(sh))};

@@ -30,6 +30,9 @@ class PuzzleFileControl : public Behaviour<PuzzleFileControl> {
   // Larger pictures are scaled down on load so that their texture fits a tablet's limits.
   int maxTextureSide = 2048;
   bool keepPixels = false;   // keep the decoded pixels of the picture shown (the jigsaw cuts them)
+  // With keepPixels: cut pixels a screen pixel of the frame. Above 0, only the part the frame
+  // shows is kept and shown, at that scale (what the jigsaw cuts, whatever the level).
+  float cutScale = 0;
   Event<> onPictureShown;   // after a picture has replaced the last one
   Event<std::string> onFileChosen;  // after a picture picked in the dialog was shown
   Event<> onNothingChosen;           // the dialog was cancelled, or its file could not be shown
@@ -46,6 +49,7 @@ class PuzzleFileControl : public Behaviour<PuzzleFileControl> {
   // Shows pixels decoded elsewhere (the built-in pictures) in the same way.
   bool ShowPicture(PixelImage pixels);
   void SetImageScaleResize(const Texture& texture);
+  void SetImageScaleResize(float W, float H);
   bool dialogOpen() const { return dialogOpen_; }
   // The pixels of the picture shown, while keepPixels is on; null before the first picture.
   const PixelImage* picture() const { return pixels_.get(); }
@@ -81,7 +85,7 @@ bool WithinSnap(Vector2 at, Vector2 home, Vector2 pieceSize, float share);
 
 // One piece of the jigsaw on the table: follows the pointer that took it and snaps into place
 // when dropped near it. Its rectangle is the piece's cell (tabs do not take presses); the picture
-// is the child "Picture".
+// is the child "Picture", over its shadow "Shadow" while loose.
 class PuzzlePiece : public Carried<PuzzlePiece> {
  public:
   int index = 0;
@@ -90,10 +94,10 @@ class PuzzlePiece : public Carried<PuzzlePiece> {
   float tableScale = 1;  // its scale while it lies on the table
   bool placed = false;
   Ref<PuzzleBoard> board;
-  // Its picture: with a shadow baked in while loose, flat once in place.
-  Ref<RawImage> picture;
-  TexturePtr loose, flat;
-  Vector2 looseOffset{}, looseSize{}, flatOffset{}, flatSize{};
+  // Its picture, and while loose under it the same picture as its shadow (drawn in the
+  // shadow's colour, which multiplies the picture: black takes its shape alone).
+  Ref<RawImage> picture, shadow;
+  Vector2 looseSize{};  // the piece with its shadow, what a place on the table must hold
   void Show(bool inPlace);
 
   void OnPointerDown(PointerEventData& e) override;
@@ -217,7 +221,7 @@ class PuzzleBoard : public Behaviour<PuzzleBoard> {
     int picture = -1, level = 0;
     PuzzleCut geometry;
     std::vector<PieceImage> pieces;  // pixels dropped once textures are made
-    std::vector<TexturePtr> textures, lifted;  // flat and with their shadow
+    std::vector<TexturePtr> textures;          // one a piece, its shadow drawn from it
     int shadowX = 0, shadowY = 0;              // the shadow's offset in cut pixels
     TexturePtr outlines, whole;
   };

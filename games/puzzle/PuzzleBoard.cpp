@@ -42,11 +42,7 @@ Vector2 OnScreen(Vector2 p) { return {std::clamp(p.x, 0.f, 1920.f), std::clamp(p
 }  // namespace
 
 void PuzzlePiece::Show(bool inPlace) {
-  RawImage* raw = picture.Get();
-  if (!raw) return;
-  raw->texture = inPlace ? flat : loose;
-  raw->gameObject()->SetAnchoredPosition(inPlace ? flatOffset : looseOffset);
-  raw->gameObject()->SetSizeDelta(inPlace ? flatSize : looseSize);
+  if (RawImage* s = shadow.Get()) s->gameObject()->SetActive(!inPlace);
 }
 
 void PuzzlePiece::OnPointerDown(PointerEventData& e) {
@@ -309,10 +305,8 @@ bool PuzzleBoard::MakeCut() {
   if (!p || p->empty() || l->newWidth <= 0) return false;
   if (cut_ && cut_->picture == l->pictureSerial() && cut_->level == state.level) return true;
   Vector2 side = l->baseSide;
-  // Never more cut pixels than the picture has where the frame shows it.
-  const float cutScale = tuning.cutScale;
-  float k = std::clamp(std::min(cutScale, p->width / l->newWidth), 0.5f, cutScale);
-  int w = std::max(1, (int)std::lround(side.x * k)), h = std::max(1, (int)std::lround(side.y * k));
+  const CutPixels size = CutSize(side, tuning.cutScale, p->width, l->newWidth);
+  const int w = size.w, h = size.h;
   PixelImage crop = CoverCrop(*p, {l->newWidth, l->newHeight}, side, w, h);
   LayOnColor(crop, tuning.paperColor);
   auto c = std::make_shared<Cut>();
@@ -320,12 +314,11 @@ bool PuzzleBoard::MakeCut() {
   c->level = state.level;
   c->geometry = PuzzleCut::Make(w, h, GridForLevel(state.level));
   c->pieces = CutPieces(c->geometry, crop, tuning.rim, tuning.rimLight);
-  // The shadow is baked into a second texture: one quad a piece, whether loose or in place.
+  // The shadow is the piece's own texture drawn dark beside it: no second copy of its pixels.
   c->shadowX = (int)std::lround(tuning.shadowOffset.x * w / side.x);
   c->shadowY = (int)std::lround(-tuning.shadowOffset.y * h / side.y);
   for (PieceImage& piece : c->pieces) {
     c->textures.push_back(Images::CreateTexture(piece.pixels));
-    c->lifted.push_back(Images::CreateTexture(WithShadow(piece.pixels, c->shadowX, c->shadowY, tuning.shadowColor)));
     piece.pixels = {};  // the textures hold them now
   }
   c->outlines = Images::CreateTexture(CutOutlines(c->geometry, tuning.outlineColor, tuning.outlineWidth));
@@ -351,22 +344,26 @@ void PuzzleBoard::BuildPieces() {
     GameObject* g = GameObject::CreateUI("Piece_" + std::to_string(piece.index + 1), root, home - screenCentre, size);
     g->AddComponent<Image>(Sprite{}, Color::clear());  // takes the presses on the cell
     Vector2 offset{((b.x0 + b.x1) - (c.x0 + c.x1)) / 2.f / k, -((b.y0 + b.y1) - (c.y0 + c.y1)) / 2.f / k};
-    GameObject* pic = GameObject::CreateUI("Picture", g, offset, {b.width() / k, b.height() / k});
+    Vector2 picSize{b.width() / k, b.height() / k};
+    Vector2 grow{std::max(0, cut_->shadowX) / k, std::max(0, cut_->shadowY) / k};
+    // The shadow first, so that it is drawn under the picture.
+    GameObject* shade = GameObject::CreateUI("Shadow", g, offset + Vector2{grow.x, -grow.y}, picSize);
+    auto* shadowRaw = shade->AddComponent<RawImage>();
+    shadowRaw->raycastTarget = false;
+    shadowRaw->texture = cut_->textures[piece.index];
+    shadowRaw->color = tuning.shadowColor;
+    GameObject* pic = GameObject::CreateUI("Picture", g, offset, picSize);
     auto* raw = pic->AddComponent<RawImage>();
     raw->raycastTarget = false;
+    raw->texture = cut_->textures[piece.index];
     auto* pp = g->AddComponent<PuzzlePiece>();
     pp->index = piece.index;
     pp->home = home;
     pp->size = size;
     pp->board = this;
     pp->picture = raw;
-    pp->flat = cut_->textures[piece.index];
-    pp->flatOffset = offset;
-    pp->flatSize = {b.width() / k, b.height() / k};
-    pp->loose = cut_->lifted[piece.index];
-    Vector2 grow{cut_->shadowX / k, cut_->shadowY / k};
-    pp->looseSize = pp->flatSize + grow;
-    pp->looseOffset = offset + Vector2{grow.x / 2, -grow.y / 2};
+    pp->shadow = shadowRaw;
+    pp->looseSize = picSize + grow;
     pp->Show(false);
   }
 }
@@ -376,11 +373,10 @@ void PuzzleBoard::Scatter() {
   if (pieces.empty() || tables.empty()) return;
   // The largest piece with its tabs decides the slot a piece needs.
   Vector2 need{0, 0};
-  for (PuzzlePiece* p : pieces)
-    if (RawImage* pic = p->picture.Get()) {
-      need.x = std::max(need.x, pic->gameObject()->sizeDelta().x);
-      need.y = std::max(need.y, pic->gameObject()->sizeDelta().y);
-    }
+  for (PuzzlePiece* p : pieces) {
+    need.x = std::max(need.x, p->looseSize.x);
+    need.y = std::max(need.y, p->looseSize.y);
+  }
   std::vector<int> order(pieces.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = (int)i;
   for (int i = (int)order.size() - 1; i > 0; --i) std::swap(order[i], order[Random::Range(0, i + 1)]);

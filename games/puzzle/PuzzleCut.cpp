@@ -264,6 +264,11 @@ PixelImage CoverCrop(const PixelImage& picture, Vector2 coverSize, Vector2 frame
   return out;
 }
 
+CutPixels CutSize(Vector2 side, float cutScale, int pictureW, float coverW) {
+  float k = std::clamp(std::min(cutScale, coverW > 0 ? pictureW / coverW : cutScale), 0.5f, cutScale);
+  return {std::max(1, (int)std::lround(side.x * k)), std::max(1, (int)std::lround(side.y * k))};
+}
+
 void LayOnColor(PixelImage& picture, Color color) {
   float bg[3] = {color.r * 255, color.g * 255, color.b * 255};
   for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {

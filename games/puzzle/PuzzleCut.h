@@ -85,6 +85,13 @@ PixelImage CutOutlines(const PuzzleCut& cut, Color color, int width);
 // The part of a picture that a cover-fitted frame shows, resampled to outW x outH. coverSize is
 // the picture's size on screen (newWidth, newHeight), frame the frame's size; both centred.
 PixelImage CoverCrop(const PixelImage& picture, Vector2 coverSize, Vector2 frame, int outW, int outH);
+// The cut's size in pixels for a frame of `side` screen pixels showing a picture pictureW pixels
+// wide, fitted to cover coverW screen pixels: cutScale cut pixels a screen pixel, never more than
+// the picture has where the frame shows it, nor fewer than half.
+struct CutPixels {
+  int w = 1, h = 1;
+};
+CutPixels CutSize(Vector2 side, float cutScale, int pictureW, float coverW);
 // Transparent parts laid on a colour, so every piece shows something.
 void LayOnColor(PixelImage& picture, Color color);
 // Draws src over dst, scaled into the rectangle (x, y, w, h) of dst (bilinear).

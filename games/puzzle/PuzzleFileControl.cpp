@@ -1,6 +1,11 @@
 // Choosing a picture and fitting it to the frame.
 #include "Puzzle.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "PuzzleCut.h"
+
 namespace sprout {
 
 void PuzzleGameManager::Awake() {
@@ -76,10 +81,24 @@ bool PuzzleFileControl::ShowPicture(PixelImage pixels) {
     Debug::LogWarning("no picture frame to show " + pixels.source + " in");
     return false;
   }
+  const float oldWidth = newWidth, oldHeight = newHeight;
+  SetImageScaleResize((float)pixels.width, (float)pixels.height);
+  if (keepPixels && cutScale > 0 && newWidth > 0 && newHeight > 0 && baseSide.x > 0 && baseSide.y > 0) {
+    // The frame shows only its middle, and the jigsaw cuts only that: a photo kept whole held
+    // four times those pixels, twice over (its texture and the copy cut).
+    CutPixels cut = CutSize(baseSide, cutScale, pixels.width, newWidth);
+    if ((long long)cut.w * cut.h < (long long)pixels.width * pixels.height) {
+      pixels = CoverCrop(pixels, {newWidth, newHeight}, baseSide, cut.w, cut.h);
+      newWidth = baseSide.x;
+      newHeight = baseSide.y;
+    }
+  }
   TexturePtr texture = Images::CreateTexture(pixels);
-  if (!texture) return false;
+  if (!texture) {
+    newWidth = oldWidth, newHeight = oldHeight;  // the last picture stays, and its size
+    return false;
+  }
   frame->texture = texture;
-  SetImageScaleResize(*texture);
   frame->gameObject()->SetSizeDelta({newWidth, newHeight});
   frame->color = Color(1, 1, 1, 0.5f);
   if (keepPixels)
@@ -92,7 +111,10 @@ bool PuzzleFileControl::ShowPicture(PixelImage pixels) {
 }
 
 void PuzzleFileControl::SetImageScaleResize(const Texture& texture) {
-  float W = (float)texture.width, H = (float)texture.height;
+  SetImageScaleResize((float)texture.width, (float)texture.height);
+}
+
+void PuzzleFileControl::SetImageScaleResize(float W, float H) {
   if (W <= 0 || H <= 0 || baseSide.x <= 0 || baseSide.y <= 0) return;
   float L, S;
   if (W > H) {

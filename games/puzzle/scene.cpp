@@ -251,6 +251,7 @@ void BuildPuzzleScene() {
     PictureFrame pf = BuildPictureFrame(canvas, Layout::framePos, Layout::frameSide, Layout::frameRim, kRim, kPaper,
                                         tuning.maxTextureSide);
     pf.control->keepPixels = true;
+    pf.control->cutScale = tuning.cutScale;
     GameObject* outlines = GameObject::CreateUI("Outlines", pf.frame, {0, 0}, Layout::frameSide);
     auto* outlineRaw = outlines->AddComponent<RawImage>();
     outlineRaw->raycastTarget = false;

@@ -429,6 +429,78 @@ TEST_F(SdlTest, HugeQuadsAreCutToTheirClipAndKeepTheirPixels) {
   }
 }
 
+// A picture laid out at its own size give or take float noise is copied pixel for pixel: the
+// software renderer cuts a size of 63.9999 down to 63 and stretched the picture by a pixel
+// (blurred, and through a temporary as large as the copy).
+TEST_F(SdlTest, APictureAHairOffItsSizeIsCopiedPixelForPixel) {
+  const int w = 64, h = 8;
+  std::vector<uint8_t> px((size_t)w * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t v = x % 2 ? 255 : 0;
+      uint8_t* p = &px[((size_t)y * w + x) * 4];
+      p[0] = p[1] = p[2] = v, p[3] = 255;
+    }
+  int stripes = backend->CreateTexture(w, h, px);
+  struct Case {
+    const char* name;
+    float dw, dx;  // window pixels off the picture's size and off its place
+  };
+  const Case cases[] = {{"exact", 0, 0}, {"a hair narrow", -1e-4f, 0}, {"a hair wide", 1e-4f, 0},
+                        {"a hair narrow and right", -1e-4f, 1e-4f}, {"a hair left", 0, -1e-4f}};
+  for (const Case& c : cases) {
+    backend->BeginFrame(Color::white());
+    QuadCmd q;
+    q.runtimeTexture = stripes;
+    q.center = {960 + c.dx / kScale, 540};
+    q.size = {(w + c.dw) / kScale, h / kScale};
+    q.color = Color::white();
+    backend->DrawQuad(q);
+    backend->EndFrame();
+    ASSERT_TRUE(backend->LastFrame(px_, pw_, ph_));
+    const int x0 = 640 - w / 2, y = (int)(kBar + 540 * kScale);
+    int wrong = 0;
+    for (int x = 0; x < w; ++x) {
+      RGB want = x % 2 ? RGB{255, 255, 255} : kBlack;
+      wrong += !Near(Window(x0 + x, y), want);
+    }
+    EXPECT_EQ(wrong, 0) << c.name << ": columns not as in the picture (first " << Window(x0, y) << ", last " << Window(x0 + w - 1, y) << ")";
+  }
+}
+
+// A background the frame no longer draws goes once another is decoded; small pictures stay, and
+// the one released comes back whole when drawn again.
+TEST_F(SdlTest, ABackgroundNoLongerDrawnGoesWhenTheNextComes) {
+  const RGB red{255, 0, 0}, blue{0, 0, 255};
+  SavePng(content + "/t/bg_red.png", 1000, 600, [&](int, int) { return red; });
+  SavePng(content + "/t/bg_blue.png", 1000, 600, [&](int, int) { return blue; });
+  const size_t big = 1000 * 600 * 4, small = 20 * 10 * 4;  // halves.png is drawn whole (enlarged)
+  auto draw = [&](const char* bg, bool halves) {
+    backend->BeginFrame(Color::white());
+    QuadCmd q;
+    q.texture = bg;
+    q.center = {960, 540};
+    q.size = {1920, 1080};
+    q.color = Color::white();
+    backend->DrawQuad(q);
+    if (halves) {
+      q.texture = "t/halves.png";
+      q.size = {200, 100};
+      backend->DrawQuad(q);
+    }
+    backend->EndFrame();
+    ASSERT_TRUE(backend->LastFrame(px_, pw_, ph_));
+  };
+  draw("t/bg_red.png", true);
+  EXPECT_EQ(backend->TextureBytes(), big + small);
+  draw("t/bg_blue.png", false);
+  EXPECT_EQ(backend->TextureBytes(), big + small) << "the red one released, the small one kept";
+  EXPECT_TRUE(Near(At(100, 100), blue)) << At(100, 100);
+  draw("t/bg_red.png", false);
+  EXPECT_TRUE(Near(At(100, 100), red)) << At(100, 100);
+  EXPECT_EQ(backend->TextureBytes(), big + small);
+}
+
 TEST_F(SdlTest, ScreenshotIsTheLogicalScreen) {
   Sprite2("Red", {-3, 0}, Color(1, 0, 0), 0);
   Frame();

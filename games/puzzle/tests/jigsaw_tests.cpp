@@ -262,9 +262,14 @@ TEST_F(PuzzleGameTest, DroppedWithinAFifthSnapsOtherwiseStaysWhereDropped) {
   EXPECT_NEAR(p->centre().x, p->home.x, 0.01f);
   EXPECT_NEAR(p->centre().y, p->home.y, 0.01f);
   EXPECT_EQ(p->gameObject()->localScale().x, 1);
-  // In place it lies flat: the picture without its shadow.
-  EXPECT_EQ(p->picture->texture, p->flat);
-  EXPECT_NE(board()->Pieces()[0]->picture->texture, board()->Pieces()[0]->flat);
+  // In place it lies flat: the picture without its shadow; a loose one keeps its shadow, drawn
+  // from its own picture under it.
+  EXPECT_FALSE(p->shadow->gameObject()->activeSelf());
+  PuzzlePiece* other = board()->Pieces()[0];
+  ASSERT_FALSE(other->placed);
+  EXPECT_TRUE(other->shadow->gameObject()->activeSelf());
+  EXPECT_EQ(other->shadow->texture, other->picture->texture);
+  EXPECT_LT(other->shadow->gameObject()->GetSiblingIndex(), other->picture->gameObject()->GetSiblingIndex());
   auto played = h.Clips(clips);
   EXPECT_NE(std::find(played.begin(), played.end(), "audio/sfx/click.wav"), played.end());
   // A placed piece stays put.
@@ -461,7 +466,12 @@ TEST_F(PuzzleGameTest, RememberedPictureIsBounded) {
   ASSERT_TRUE(Files::Exists(board()->RememberedPath()));
   auto kept = Images::Decode(board()->RememberedPath());
   ASSERT_TRUE(kept.has_value());
-  EXPECT_EQ(std::max(kept->width, kept->height), board()->tuning.rememberSide);
+  EXPECT_LE(std::max(kept->width, kept->height), board()->tuning.rememberSide);
+  // What is kept is what the frame shows, at the cut's pixels: all the jigsaw ever cuts of it.
+  ASSERT_NE(loader()->picture(), nullptr);
+  EXPECT_EQ(kept->width, loader()->picture()->width);
+  EXPECT_EQ(kept->height, loader()->picture()->height);
+  EXPECT_LT((long long)kept->width * kept->height, (long long)big.width * big.height / 4);
   // Written whole: no temporary file is left beside it.
   std::filesystem::path dir = std::filesystem::path(board()->RememberedPath()).parent_path();
   int files = 0;
