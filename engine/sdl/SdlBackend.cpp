@@ -221,6 +221,9 @@ class SdlBackend final : public SdlBackendApi {
     return true;
   }
   long Presents() const override { return presents_; }
+  bool SoundOpen() override { return sound_->Poll(), sound_->open(); }
+  bool SoundSettled() override { return sound_->Poll(), sound_->settled(); }
+  int ClipsPlaying() override { return sound_->Playing(); }
 
  private:
   struct Op {
@@ -314,7 +317,7 @@ SdlBackend::~SdlBackend() {
   // The window goes first: closing the sound device waits for its thread (tens of
   // milliseconds), and the player should not watch a frozen window meanwhile.
   if (win_) SDL_HideWindow(win_);
-  if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_HaltChannel(-1);  // and falls silent with it
+  if (sound_) sound_->Halt();  // and falls silent with it
   videos_.reset();
   text_.reset();
   for (auto& [k, t] : pictures_)
@@ -612,6 +615,7 @@ void SdlBackend::KeepAsShown() {
 }
 
 void SdlBackend::EndFrame() {
+  sound_->Poll();
   PrefetchPictures();
   // A frame that would draw what the screen already shows is neither drawn nor presented: an
   // idle screen costs the engine's update and this comparison, not a whole frame's fill.
@@ -644,6 +648,8 @@ void SdlBackend::EndFrame() {
   }
   double before = Clock();
   SDL_RenderPresent(ren_);
+  // The sound device opens once the first frame is up, off the main loop where it can.
+  if (presents_ == 1) sound_->Open(PictureDecodeThreads() > 0);
   double now = Clock();
   if (opts_.vsync) {
     // Where presenting does not wait for the screen (virtual displays), keep to 60 frames a
