@@ -6,6 +6,7 @@
 #include <atomic>
 #include <charconv>
 #include <ctime>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -586,10 +587,14 @@ bool PrepareTodayLater() {
   work->generation = Generation();
   work->ask = AskForToday(store.CurrentChild(), LearnerNow());
   DayWork* w = work.get();
-  work->thread = std::thread([w, gate = slot.gate] {
-    WorkOutDay(*w, gate);
-    w->finished = true;
-  });
+  try {
+    work->thread = std::thread([w, gate = slot.gate] {
+      WorkOutDay(*w, gate);
+      w->finished = true;
+    });
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had: the frame works it out
+  }
   slot.work = std::move(work);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include "engine/Services.h"
 #include "MixLib.h"
@@ -42,11 +43,15 @@ void Sound::Open(bool onAThread) {
     opened_ = true;
   };
   if (onAThread) {
-    opener_ = std::thread(open);
-  } else {
-    open();
-    Poll();
+    try {
+      opener_ = std::thread(open);
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had: opened here.
+    }
   }
+  open();
+  Poll();
 }
 
 void Sound::Poll() {
