@@ -130,7 +130,7 @@ class Sound {
   const MixLib* mix_ = nullptr;
   std::string why_;
   std::atomic<bool> opened_{false};
-  std::thread opener_;
+  SDL_Thread* opener_ = nullptr;
   std::vector<Early> early_;
   std::unordered_map<std::string, Mix_Chunk*> clips_;
   std::unordered_map<std::string, bool> silentKnown_;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "engine/Services.h"
 #include "MixLib.h"
@@ -23,40 +22,39 @@ void Sound::Open(bool onAThread) {
   // still start and get channels as they would with sound, through the silent path.
   if (mute_ || asked_) return;
   asked_ = true;
-  auto open = [this] {
+  // An SDL thread, not a std::thread: SDL frees what it keeps for its own threads when they
+  // end (its error text), and keeps it for good on any other.
+  auto open = [](void* self) -> int {
+    auto* me = static_cast<Sound*>(self);
     std::string why;
     const MixLib* mix = MixLib::Get(why);
     if (!mix) {
-      why_ = "no sound: SDL2_mixer cannot be loaded: " + why;
+      me->why_ = "no sound: SDL2_mixer cannot be loaded: " + why;
     } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      why_ = std::string("no sound: ") + SDL_GetError();
+      me->why_ = std::string("no sound: ") + SDL_GetError();
     } else {
       mix->Init(MIX_INIT_OGG);
       if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        why_ = std::string("no sound device, running silent: ") + SDL_GetError();
+        me->why_ = std::string("no sound device, running silent: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
       } else {
         mix->AllocateChannels(kChannels);
-        mix_ = mix;
+        me->mix_ = mix;
       }
     }
-    opened_ = true;
+    me->opened_ = true;
+    return 0;
   };
-  if (onAThread) {
-    try {
-      opener_ = std::thread(open);
-      return;
-    } catch (const std::system_error&) {
-      // No thread to be had: opened here.
-    }
-  }
-  open();
+  if (onAThread && (opener_ = SDL_CreateThread(open, "sound", this))) return;
+  // No thread to be had: opened here.
+  open(this);
   Poll();
 }
 
 void Sound::Poll() {
   if (!asked_ || settled_ || !opened_) return;
-  if (opener_.joinable()) opener_.join();
+  if (opener_) SDL_WaitThread(opener_, nullptr);
+  opener_ = nullptr;
   settled_ = true;
   if (!why_.empty()) Debug::LogWarning(why_);
   open_ = mix_ != nullptr;
@@ -80,7 +78,7 @@ void Sound::Halt() {
 }
 
 Sound::~Sound() {
-  if (opener_.joinable()) opener_.join();
+  if (opener_) SDL_WaitThread(opener_, nullptr);
   if (mix_) {
     mix_->HaltChannel(-1);
     for (auto& [k, c] : clips_)
