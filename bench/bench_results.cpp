@@ -3,11 +3,17 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "Corner.h"
+#include "common/Learning.h"
 #include "common/Results.h"
 #include "engine/Engine.h"
 #include "headless/TestHarness.h"
@@ -157,6 +163,62 @@ void BM_OpenYear(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+// The home page with a year's file in the data folder (SPROUT_BENCH_YEAR_FILE, else the one
+// BM_OpenYear leaves there): its frames from the first until the today button's dots show.
+// Arg 0: the frame works the day out itself (no threads); arg 1: a worker does. Counters: the
+// longest of those frames, the main thread's CPU over them, and how many there were.
+void BM_HomeWithAYear(benchmark::State& state) {
+  const char* year = std::getenv("SPROUT_BENCH_YEAR_FILE");
+  if (!year || !std::filesystem::exists(year)) {
+    state.SkipWithError("SPROUT_BENCH_YEAR_FILE names no file (BM_OpenYear makes one)");
+    return;
+  }
+  double longest = 0, cpu = 0, frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Harness h(1, false);
+    h.backend.threads = state.range(0) != 0;
+    sprout::bench::RegisterScenesOnce();
+    ResultStore::Reset();
+    ForgetLearner();
+    ForgetToday();
+    std::filesystem::create_directories(h.dataDir + "/persistent");
+    std::filesystem::copy_file(year, h.dataDir + "/persistent/results.db");
+    state.ResumeTiming();
+    double cpu0 = ThreadCpuMs(), most = 0;
+    int n = 0;
+    bool hidden = false;
+    SceneManager::LoadScene("HomePage");
+    for (; n < 5000; ++n) {
+      auto a = std::chrono::steady_clock::now();
+      Engine::Get().Frame(h.step);
+      most = std::max(most, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+      // The dots are hidden from the page's start until the path is known.
+      GameObject* dot = GameObject::FindPath("Canvas/TodayButton/Step_1");
+      if (dot && !dot->activeSelf()) hidden = true;
+      if (hidden && dot && dot->activeSelf()) break;
+      if (h.backend.threads) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    cpu += ThreadCpuMs() - cpu0;
+    longest += most;
+    frames += n + 1;
+    state.PauseTiming();
+    ForgetToday();
+    ForgetLearner();
+    ResultStore::Reset();
+    state.ResumeTiming();
+  }
+  state.counters["longest_frame_ms"] = benchmark::Counter(longest, benchmark::Counter::kAvgIterations);
+  state.counters["main_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RecordRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -164,4 +226,5 @@ BENCHMARK(BM_RecordRowCommitted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CornerYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CornerPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeWithAYear)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -4,7 +4,7 @@
 #   bash bench/compare.sh BEFORE_BUILD AFTER_BUILD [OUT]
 # Each build dir must hold sprout, content, bench/bench_memory, bench/bare_start and
 # games/maze/bench_maze (configured Release; bench/run.sh builds them). Results go to OUT
-# (default AFTER_BUILD/bench-compare): memory.txt, startup.*, idle.txt, exit.*, maze_*.txt.
+# (default AFTER_BUILD/bench-compare): memory.txt, startup.txt and start/, idle.txt, exit.*, maze_*.txt.
 set -uo pipefail
 B=$(realpath "$1") A=$(realpath "$2")
 O=${3:-$A/bench-compare}
@@ -38,11 +38,9 @@ for i in 1 2 3; do
   "${XVFB[@]}" /usr/bin/time -f "bare_start xvfb max_rss_kb=%M" "$A/bench/bare_start" 2>&1 >/dev/null | tail -1 | tee -a "$O/memory.txt"
 done
 
-echo "== start-up to the first frame (hyperfine, one Xvfb server for all runs)"
+echo "== start-up to the first frame (bench/start.sh: the runs taking turns, Xvfb and offscreen)"
 run() { echo "$1/sprout --content-dir $1/content --scene $2 --frames 1 --window 1920x1080 ${3:-}"; }
-"${XVFB[@]}" hyperfine -N -w 3 -r 30 --export-json "$O/startup.json" -n bare_start "$A/bench/bare_start" \
-  -n before_home "$(run "$B" HomePage --mute)" -n after_home "$(run "$A" HomePage --mute)" \
-  -n before_intro "$(run "$B" Intro --mute)" -n after_intro "$(run "$A" Intro --mute)" | tee "$O/startup.txt"
+bash "$(dirname "$0")/start.sh" "$A" "$B" "$O/start" | tee "$O/startup.txt"
 
 echo "== an idle home page: CPU a frame (331 frames less 31 frames, over 300)"
 # A script of its own: xvfb-run's /bin/sh drops exported shell functions (and "idle" would then

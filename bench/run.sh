@@ -63,17 +63,10 @@ xvfb-run -a -s "-screen 0 1920x1080x24" /usr/bin/time -f "%M" "$B/sprout" --scen
 xvfb-run -a -s "-screen 0 1920x1080x24" /usr/bin/time -f "%M" "$B/bench/bare_start" 2>&1 >/dev/null |
   tail -1 | awk '{ printf "bare_start xvfb max_rss_mb=%.1f\n", $1 / 1024 }' | tee -a "$OUT/memory.txt"
 
-echo "== start-up to the first frame, HomePage and Intro (hyperfine, one Xvfb server for all runs)"
-RUNS=30
-[ "$QUICK" = 1 ] && RUNS=5
-xvfb-run -a -s "-screen 0 1920x1080x24" hyperfine -N -w 3 -r "$RUNS" --export-json "$OUT/startup.json" \
-  -n bare_start "$B/bench/bare_start" \
-  -n sprout "$B/sprout --scene HomePage --frames 1 --mute --window 1920x1080" \
-  -n sprout_intro "$B/sprout --scene Intro --frames 1 --mute --window 1920x1080" | tee "$OUT/startup.txt"
-SDL_VIDEODRIVER=offscreen hyperfine -N -w 3 -r "$RUNS" --export-json "$OUT/startup_offscreen.json" \
-  -n bare_start "$B/bench/bare_start" \
-  -n sprout "$B/sprout --scene HomePage --frames 1 --mute --window 1920x1080" \
-  -n sprout_intro "$B/sprout --scene Intro --frames 1 --mute --window 1920x1080" | tee "$OUT/startup_offscreen.txt"
+echo "== start-up to the first frame, HomePage and Intro (bench/start.sh: taking turns with bare_start)"
+ROUNDS=40
+[ "$QUICK" = 1 ] && ROUNDS=5
+START_ROUNDS=$ROUNDS bash "$(dirname "$0")/start.sh" "$B" "" "$OUT/start" | tee "$OUT/startup.txt"
 
 echo "== judging a traced stroke, drawing a stroke's outline (games/write bench_write)"
 "$B/games/write/bench_write" | tee "$OUT/write.txt"

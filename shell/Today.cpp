@@ -34,6 +34,9 @@ void TodayButton::Start() {
 
 void TodayButton::Update() {
   if (shown_ || framesSeen_++ < framesBeforePath) return;
+  // Where there are threads a worker works it out and the frames go on meanwhile; without, this
+  // frame does.
+  if (!TodayReady() && PrepareTodayLater()) return;
   shown_ = true;
   ShowPath();
 }

@@ -3,8 +3,11 @@
 
 #include "store/SafeText.h"
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <ctime>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 #include "common/Banks.h"
@@ -67,11 +70,51 @@ learn::Answer FromRow(const AnswerRow& r) {
   return a;
 }
 
-void NoteOutcome(Cache& c, const GameResult& r) {
+void NoteOutcome(Cache& c, const GameResult& r, int64_t now) {
   if (r.kind != "game") return;
   auto& v = c.games[r.game];
-  v.push_back({r.level, r.stars, r.gentle, LearnerNow()});
+  v.push_back({r.level, r.stars, r.gentle, now});
   KeepLast(v, kRecentGames);
+}
+
+// Bumped by everything that changes what the model or the day's path would be made of (an
+// answer, a finished game, a forget): a path worked out off the frame from an older state is
+// not taken.
+uint64_t& Generation() {
+  static uint64_t g = 0;
+  return g;
+}
+
+// The model and recent play of `child` from rows read (by the store on this thread, or by a
+// reading on a worker's); pure, so it runs on either.
+void FillCache(Cache& c, int64_t child, const std::vector<ChildProfile>& kids, const std::vector<AnswerRow>& rows,
+               const std::vector<ResultRow>& newestFirst, int64_t now) {
+  std::vector<learn::Answer> all;
+  std::unordered_set<int64_t> children;
+  for (const ChildProfile& p : kids) children.insert(p.id);
+  for (const AnswerRow& r : rows)
+    if (children.count(r.child)) all.push_back(FromRow(r));
+  std::stable_sort(all.begin(), all.end(),
+                   [](const learn::Answer& x, const learn::Answer& y) { return x.playedAt < y.playedAt; });
+  for (const learn::Answer& a : all)
+    if (a.child == child) c.answers[a.game].push_back(a);
+  for (auto& [game, v] : c.answers) KeepLast(v, kRecentAnswers);
+  for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) NoteOutcome(c, *it, now);
+  c.model = learn::Rebuild(all, child);
+}
+
+// Waits for a day being worked out off the frame and forgets it.
+void DropDayWork();
+
+// Every finished game from now on, as the store gets it.
+void HookOutcomes(Cache& c) {
+  if (c.hook) return;
+  c.hook = AddFrameResultHook([](const GameResult& r) {
+    ++Generation();
+    Cache& cache = TheCache();
+    ResultStore& s = ResultStore::Get();
+    if (cache.built && s.IsOpen() && cache.child == s.CurrentChild()) NoteOutcome(cache, r, LearnerNow());
+  });
 }
 
 // Rebuilds the cache when the child or the file is not the one it was built for.
@@ -86,28 +129,11 @@ Cache& Current() {
   c.built = true;
   c.child = child;
   c.path = store.path();
-  std::vector<learn::Answer> all;
-  if (store.IsOpen()) {
-    std::unordered_set<int64_t> children;
-    for (const ChildProfile& p : store.Children()) children.insert(p.id);
-    for (const AnswerRow& r : store.AllAnswers())
-      if (children.count(r.child)) all.push_back(FromRow(r));
-    std::stable_sort(all.begin(), all.end(),
-                     [](const learn::Answer& x, const learn::Answer& y) { return x.playedAt < y.playedAt; });
-    for (const learn::Answer& a : all)
-      if (a.child == child) c.answers[a.game].push_back(a);
-    for (auto& [game, v] : c.answers) KeepLast(v, kRecentAnswers);
-    std::vector<ResultRow> rows = store.Rows(child);  // newest first
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) NoteOutcome(c, *it);
-  }
-  c.model = learn::Rebuild(all, child);
-  // Every finished game from now on, as the store gets it.
-  if (!c.hook)
-    c.hook = AddFrameResultHook([](const GameResult& r) {
-      Cache& cache = TheCache();
-      ResultStore& s = ResultStore::Get();
-      if (cache.built && s.IsOpen() && cache.child == s.CurrentChild()) NoteOutcome(cache, r);
-    });
+  if (store.IsOpen())
+    FillCache(c, child, store.Children(), store.AllAnswers(), store.Rows(child), LearnerNow());
+  else
+    c.model = learn::Rebuild({}, child);
+  HookOutcomes(c);
   return c;
 }
 
@@ -162,6 +188,7 @@ void Answered(std::string_view type, std::string_view item, bool right, int leve
   e.ms = (int)std::clamp((now - AnswerClock()) * 1000.0, 0.0, 3600.0 * 1000.0);
   AnswerClock() = now;
   RecordAnswer(e);
+  ++Generation();
   Cache& c = Current();
   learn::Answer a;
   a.child = c.child;
@@ -183,6 +210,8 @@ void Answered(std::string_view type, std::string_view item, bool right, int leve
 const learn::Model& Learner() { return Current().model; }
 
 void ForgetLearner() {
+  DropDayWork();
+  ++Generation();
   Cache& c = TheCache();
   int hook = c.hook;
   c = Cache{};
@@ -384,23 +413,32 @@ TodayPath& Path() {
 }
 }  // namespace
 
-TodayPath& Today() {
-  TodayPath& p = Path();
-  ResultStore& store = ResultStore::Get();
-  int64_t child = store.IsOpen() ? store.CurrentChild() : 0;
-  std::string day = ResultStore::DayOf(LearnerNow());
-  if (p.day == day && p.child == child && !p.steps.empty()) return p;
-  p = TodayPath{};
-  p.day = day;
-  p.child = child;
+namespace {
+
+constexpr int kPlaysLookBack = 200;  // the newest games counted for how often each was played
+constexpr int64_t kPlaysWindow = 14 * 86400;
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+// What the day's path is made of besides the child's rows, gathered on the main thread.
+struct DayAsk {
+  std::string day;
+  int64_t child = 0;
+  int64_t now = 0;
   std::vector<learn::PathGame> games;
   std::unordered_map<std::string, std::vector<std::string>> itemsOf;
-  const std::vector<CardPtr>& cards = BakedCards();
-  for (const CardPtr& c : cards) itemsOf[c->type].push_back(std::to_string(c->id));
-  std::unordered_map<std::string, int> plays;
-  if (store.IsOpen())
-    for (const ResultRow& r : store.Rows(child, "", 200))
-      if (r.playedAt >= LearnerNow() - 14 * 86400) ++plays[r.game];
+};
+
+DayAsk AskForToday(int64_t child, int64_t now) {
+  DayAsk ask;
+  ask.day = ResultStore::DayOf(now);
+  ask.child = child;
+  ask.now = now;
+  for (const CardPtr& c : BakedCards()) ask.itemsOf[c->type].push_back(std::to_string(c->id));
   for (const GameRecord* g : RegisteredGames()) {
     if (!g->today) continue;
     learn::PathGame pg;
@@ -413,13 +451,155 @@ TodayPath& Today() {
       if (!t.empty()) pg.types.emplace_back(t);
       list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
     }
-    pg.plays = plays[g->scene];
-    games.push_back(std::move(pg));
+    ask.games.push_back(std::move(pg));
   }
-  uint64_t seed = (uint64_t)std::hash<std::string>{}(day) ^ (uint64_t)child;
-  p.steps = learn::PlanDay(Learner(), games, itemsOf, LearnerNow(), seed);
+  return ask;
+}
+
+// Pure: the path from the model and the child's games, newest first.
+std::vector<learn::PathStep> PlanToday(const learn::Model& model, DayAsk ask, const std::vector<ResultRow>& newestFirst) {
+  std::unordered_map<std::string, int> plays;
+  for (size_t i = 0; i < newestFirst.size() && i < (size_t)kPlaysLookBack; ++i)
+    if (newestFirst[i].playedAt >= ask.now - kPlaysWindow) ++plays[newestFirst[i].game];
+  for (learn::PathGame& g : ask.games) g.plays = plays[g.game];
+  uint64_t seed = (uint64_t)std::hash<std::string>{}(ask.day) ^ (uint64_t)ask.child;
+  return learn::PlanDay(model, ask.games, ask.itemsOf, ask.now, seed);
+}
+
+// The day worked out on a worker thread: it reads through a reading of its own and touches
+// nothing of the frame's; the main thread takes its result over.
+struct DayWork {
+  RecordStore::Reading reading;
+  std::string path;  // the store's file when asked
+  uint64_t generation = 0;
+  DayAsk ask;
+  Cache cache;
+  std::vector<learn::PathStep> steps;
+  bool ok = false;
+  std::string why;
+  std::atomic<bool> finished{false};
+  std::thread thread;
+};
+
+struct DaySlot {
+  std::unique_ptr<DayWork> work;
+  uint64_t failed = ~0ull;     // the generation whose reading failed: the frame works that one out itself
+  std::function<void()> gate;  // tests hold the worker here
+  void Drop() {
+    if (work && work->thread.joinable()) work->thread.join();
+    work.reset();
+    failed = ~0ull;
+  }
+  ~DaySlot() { Drop(); }
+};
+DaySlot& Slot() {
+  static DaySlot s;
+  return s;
+}
+void DropDayWork() { Slot().Drop(); }
+
+void WorkOutDay(DayWork& w, const std::function<void()>& gate) {
+  if (gate) gate();
+  RecordStore::Snapshot rows;
+  if (!w.reading.Read(w.ask.child, rows, w.why)) return;
+  w.cache.built = true;
+  w.cache.child = w.ask.child;
+  w.cache.path = w.path;
+  FillCache(w.cache, w.ask.child, rows.children, rows.answers, rows.results, w.ask.now);
+  w.steps = PlanToday(w.cache.model, w.ask, rows.results);
+  w.ok = true;
+}
+
+// Takes a worker's day over when nothing changed since it was asked for (waiting for it when
+// `wait`); true when taken.
+bool TakeWork(bool wait) {
+  DaySlot& slot = Slot();
+  if (!slot.work || (!wait && !slot.work->finished)) return false;
+  if (slot.work->thread.joinable()) slot.work->thread.join();
+  std::unique_ptr<DayWork> done = std::move(slot.work);
+  ResultStore& store = ResultStore::Get();
+  bool same = store.IsOpen() && store.path() == done->path && store.CurrentChild() == done->ask.child &&
+              Generation() == done->generation && ResultStore::DayOf(LearnerNow()) == done->ask.day;
+  if (!same) return false;
+  if (!done->ok) {
+    slot.failed = done->generation;
+    Debug::Log("今天的路没有在后台算好: " + done->why);
+    return false;
+  }
+  Cache& c = TheCache();
+  if (!(c.built && c.child == done->ask.child && c.path == done->path)) {
+    int hook = c.hook;
+    c = std::move(done->cache);
+    c.hook = hook;
+    HookOutcomes(c);
+  }
+  TodayPath& p = Path();
+  if (!(p.day == done->ask.day && p.child == done->ask.child && !p.steps.empty())) {
+    p = TodayPath{};
+    p.day = done->ask.day;
+    p.child = done->ask.child;
+    p.steps = std::move(done->steps);
+  }
+  return true;
+}
+
+bool PathIsToday(const TodayPath& p) {
+  ResultStore& store = ResultStore::Get();
+  int64_t child = store.IsOpen() ? store.CurrentChild() : 0;
+  return p.day == ResultStore::DayOf(LearnerNow()) && p.child == child && !p.steps.empty();
+}
+
+}  // namespace
+
+TodayPath& Today() {
+  // A day being worked out off the frame is waited for, not worked out twice.
+  TakeWork(true);
+  TodayPath& p = Path();
+  if (PathIsToday(p)) return p;
+  ResultStore& store = ResultStore::Get();
+  int64_t child = store.IsOpen() ? store.CurrentChild() : 0;
+  DayAsk ask = AskForToday(child, LearnerNow());
+  std::vector<ResultRow> rows;
+  if (store.IsOpen()) rows = store.Rows(child, "", kPlaysLookBack);
+  p = TodayPath{};
+  p.day = ask.day;
+  p.child = child;
+  p.steps = PlanToday(Learner(), std::move(ask), rows);
   return p;
 }
+
+bool TodayReady() {
+  TakeWork(false);
+  return PathIsToday(Path());
+}
+
+bool PrepareTodayLater() {
+  if (TodayReady()) return false;
+  DaySlot& slot = Slot();
+  if (slot.work) return true;
+  ResultStore& store = ResultStore::Get();
+  Backend* backend = Engine::Get().backend();
+  if (!kThreads || !backend || !backend->DecodeThreads() || !store.IsOpen() || slot.failed == Generation())
+    return false;
+  auto work = std::make_unique<DayWork>();
+  work->reading = store.ForReading();
+  work->path = store.path();
+  work->generation = Generation();
+  work->ask = AskForToday(store.CurrentChild(), LearnerNow());
+  DayWork* w = work.get();
+  try {
+    work->thread = std::thread([w, gate = slot.gate] {
+      WorkOutDay(*w, gate);
+      w->finished = true;
+    });
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had: the frame works it out
+  }
+  slot.work = std::move(work);
+  return true;
+}
+
+void HoldTodayWork(std::function<void()> gate) { Slot().gate = std::move(gate); }
 
 bool StartTodayStep() {
   TodayPath& p = Today();
@@ -450,6 +630,10 @@ void TodayGameFinished(const GameResult& finished) {
   Debug::Log("今天完成 " + std::to_string(p.done) + " / " + std::to_string(p.steps.size()));
 }
 
-void ForgetToday() { Path() = TodayPath{}; }
+void ForgetToday() {
+  DropDayWork();
+  ++Generation();
+  Path() = TodayPath{};
+}
 
 }  // namespace sprout

@@ -241,6 +241,9 @@ class SdlBackend final : public SdlBackendApi {
     return true;
   }
   long Presents() const override { return presents_; }
+  bool SoundOpen() override { return sound_->Poll(), sound_->open(); }
+  bool SoundSettled() override { return sound_->Poll(), sound_->settled(); }
+  int ClipsPlaying() override { return sound_->Playing(); }
 
  private:
   struct Op {
@@ -335,7 +338,7 @@ SdlBackend::~SdlBackend() {
   // The window goes first: closing the sound device waits for its thread (tens of
   // milliseconds), and the player should not watch a frozen window meanwhile.
   if (win_) SDL_HideWindow(win_);
-  if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_HaltChannel(-1);  // and falls silent with it
+  if (sound_) sound_->Halt();  // and falls silent with it
   videos_.reset();
   text_.reset();
   for (auto& [k, t] : pictures_)
@@ -377,7 +380,9 @@ bool SdlBackend::Init() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  // No timer subsystem: nothing uses SDL's timers, and starting its thread costs the start
+  // several milliseconds.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Debug::LogError(std::string("no window: SDL cannot start its video: ") + SDL_GetError());
     return false;
   }
@@ -639,6 +644,7 @@ void SdlBackend::KeepAsShown() {
 }
 
 void SdlBackend::EndFrame() {
+  sound_->Poll();
   PrefetchPictures();
   // A frame that would draw what the screen already shows is neither drawn nor presented: an
   // idle screen costs the engine's update and this comparison, not a whole frame's fill.
@@ -671,6 +677,8 @@ void SdlBackend::EndFrame() {
   }
   double before = Clock();
   SDL_RenderPresent(ren_);
+  // The sound device opens once the first frame is up, off the main loop where it can.
+  if (presents_ == 1) sound_->Open(PictureDecodeThreads() > 0);
   double now = Clock();
   if (opts_.vsync) {
     // Where presenting does not wait for the screen (virtual displays), keep to 60 frames a

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -87,10 +89,24 @@ class TextCache {
   size_t bytes_ = 0;
 };
 
+struct MixLib;
+
 class Sound {
  public:
   explicit Sound(bool mute);
   ~Sound();
+  // Opens the device (after the first frame: loading the mixer and opening a device take tens
+  // of milliseconds), on a thread of its own where there are threads. Clips asked for
+  // meanwhile start once it is open.
+  void Open(bool onAThread);
+  // On the main loop: takes the opened device over.
+  void Poll();
+  // Everything falls silent (at exit).
+  void Halt();
+  bool open() const { return open_; }
+  int Playing();  // channels playing now
+  // Muted, or the device's opening is over (open or not).
+  bool settled() const { return mute_ || settled_; }
   // A handle of its own for each clip (never a mixer channel, which the next clip reuses), so
   // stopping a clip that has ended leaves the one now on its channel alone.
   int Play(const std::string& path, float volume, bool loop);
@@ -98,8 +114,24 @@ class Sound {
   std::vector<std::string> played;
 
  private:
+  struct Early {
+    int handle;
+    std::string path;
+    float volume;
+    bool loop;
+  };
   Mix_Chunk* Clip(const std::string& path);
-  bool open_ = false;
+  bool Known(const std::string& path);      // the silent path's check of the file
+  int Start(const std::string& path, float volume, bool loop);  // a channel, or -1
+  void Adopt(int channel, int handle);
+  const bool mute_;
+  bool asked_ = false, settled_ = false, open_ = false;
+  // Written by the opener before `opened_`, read on the main loop after it.
+  const MixLib* mix_ = nullptr;
+  std::string why_;
+  std::atomic<bool> opened_{false};
+  SDL_Thread* opener_ = nullptr;
+  std::vector<Early> early_;
   std::unordered_map<std::string, Mix_Chunk*> clips_;
   std::unordered_map<std::string, bool> silentKnown_;
   int nextHandle_ = 1;

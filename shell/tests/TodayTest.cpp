@@ -1,6 +1,12 @@
 // The today button: it starts the day's next game with its settings, and rewards a finished day.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "Scenes.h"
 #include "Today.h"
 #include "headless/TestHarness.h"
@@ -21,9 +27,34 @@ class TodayTest : public ::testing::Test {
     h.Frame(2);
   }
   void TearDown() override {
+    open_ = true;
+    HoldTodayWork(nullptr);
+    h.backend.threads = false;
     ForgetToday();
     ForgetLearner();
     ResultStore::Reset();
+  }
+  // The day's worker waits at a gate the test opens.
+  std::atomic<bool> open_{true};
+  void HoldTheWorker() {
+    open_ = false;
+    HoldTodayWork([this] {
+      while (!open_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+  }
+  // Frames until the first dot shows (the worker's result taken over), a few seconds at most.
+  bool FramesUntilTheDots() {
+    GameObject* first = GameObject::FindPath("Canvas/TodayButton/Step_1");
+    for (int i = 0; i < 2000 && first && !first->activeSelf(); ++i) {
+      h.Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return first && first->activeSelf();
+  }
+  static std::vector<std::pair<std::string, std::string>> Steps(const TodayPath& p) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const learn::PathStep& s : p.steps) out.emplace_back(s.game, s.type);
+    return out;
   }
   void TapToday() {
     h.Press(Harness::ScreenOf(GameObject::FindPath("Canvas/TodayButton")));
@@ -71,6 +102,67 @@ TEST_F(TodayTest, TheFirstFrameGoesUpBeforeTheDaysPathIsWorkedOut) {
   h.Frame();
   EXPECT_TRUE(first->activeSelf());
   EXPECT_GE(Today().steps.size(), 3u);
+}
+
+// Where there are threads the day is worked out on a worker: the frames go on while it reads,
+// the dots come once it is done, and the path and the model are those the frame would have made.
+TEST_F(TodayTest, WithThreadsTheDayIsWorkedOutWhileTheFramesGoOn) {
+  ASSERT_FALSE(BakedCards().empty());
+  const CardPtr& card = BakedCards().front();
+  for (int i = 0; i < 6; ++i)
+    RecordAnswer({"FindGame", card->type, std::to_string(card->id), i % 2 == 0, 1200, 1, false});
+  ASSERT_TRUE(ResultStore::Get().Flush(10));
+  ForgetToday();
+  ForgetLearner();
+  const auto onTheFrame = Steps(Today());
+  ForgetToday();
+  ForgetLearner();
+
+  h.backend.threads = true;
+  HoldTheWorker();
+  h.Load("HomePage");
+  GameObject* first = GameObject::FindPath("Canvas/TodayButton/Step_1");
+  ASSERT_NE(first, nullptr);
+  h.Frame(10);
+  EXPECT_FALSE(first->activeSelf()) << "the worker is held: no dots yet";
+  EXPECT_FALSE(TodayReady());
+  open_ = true;
+  ASSERT_TRUE(FramesUntilTheDots());
+  EXPECT_TRUE(TodayReady());
+  EXPECT_EQ(Steps(Today()), onTheFrame);
+  EXPECT_NE(Learner().Find(card->type, std::to_string(card->id)), nullptr) << "the model came with the path";
+}
+
+// An answer given while the worker reads makes its result stale: it is not taken, and the answer
+// is in the model and the path that follow. (Another program holds the file's write lock, so the
+// answer waits in the outbox where the worker's reading cannot see it.)
+TEST_F(TodayTest, AnAnswerWhileTheWorkerReadsIsNotLost) {
+  ASSERT_FALSE(BakedCards().empty());
+  const CardPtr& card = BakedCards().back();
+  ForgetToday();
+  ForgetLearner();
+  h.backend.threads = true;
+  HoldTheWorker();
+  h.Load("HomePage");
+  h.Frame(3);
+  ASSERT_FALSE(TodayReady());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(ResultStore::Get().path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Answered(card->type, std::to_string(card->id), true, 1);
+  open_ = true;
+  ASSERT_TRUE(FramesUntilTheDots());
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  const learn::Memory* m = Learner().Find(card->type, std::to_string(card->id));
+  ASSERT_NE(m, nullptr) << "the answer given meanwhile";
+  ASSERT_TRUE(ResultStore::Get().Flush(10));
+  // The same model as one rebuilt from the file now.
+  const auto taken = Steps(Today());
+  ForgetToday();
+  ForgetLearner();
+  h.backend.threads = false;
+  EXPECT_EQ(Steps(Today()), taken);
 }
 
 TEST_F(TodayTest, AFinishedDayShowsItsRewardOnceAndTheTilesStay) {

@@ -1110,11 +1110,99 @@ void RecordStore::SpillToFallback() {
 
 // ------------------------------------------------------------------ children and settings
 
-std::vector<ChildProfile> RecordStore::Children() {
+namespace {
+// The reads of the store's own connection and of a reader's, the same queries on either.
+std::vector<ChildProfile> ReadChildren(sqlite3* db) {
   std::vector<ChildProfile> out;
-  Stmt s(db_, "SELECT id, name, picture, uid FROM children WHERE deleted = 0 ORDER BY id");
+  Stmt s(db, "SELECT id, name, picture, uid FROM children WHERE deleted = 0 ORDER BY id");
   while (s && s.Step() == SQLITE_ROW) out.push_back({s.Int(0), s.Text(1), s.Text(2), s.Text(3)});
   return out;
+}
+
+std::vector<ResultRow> ReadRows(sqlite3* db, const std::vector<ResultRow>& pending, int64_t child,
+                                const std::string& game, int limit) {
+  std::vector<ResultRow> out;
+  ReadTxn txn(db);
+  std::string sql = std::string("SELECT ") + kRowColumns +
+                    " FROM results WHERE child = ?1 AND (?2 = '' OR game = ?2) ORDER BY played_at DESC, id DESC LIMIT ?3";
+  Stmt s(db, sql.c_str());
+  s.Bind(1, child).Bind(2, game).Bind(3, (int64_t)(limit > 0 ? limit : -1));
+  while (s && s.Step() == SQLITE_ROW) out.push_back(ReadRow(s));
+  // Pending rows are the newest; the newest of them first.
+  std::vector<ResultRow> waiting;
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    const ResultRow* r = &*it;
+    if (r->child == child && (game.empty() || r->game == game) && !RowCommitted(db, "results", r->uid))
+      waiting.push_back(*r);
+  }
+  if (!waiting.empty()) {
+    out.insert(out.begin(), waiting.begin(), waiting.end());
+    std::stable_sort(out.begin(), out.end(), [](const ResultRow& a, const ResultRow& b) { return a.playedAt > b.playedAt; });
+    if (limit > 0 && (int)out.size() > limit) out.resize((size_t)limit);
+  }
+  return out;
+}
+
+std::vector<AnswerRow> ReadAllAnswers(sqlite3* db, const std::vector<AnswerRow>& pending) {
+  std::vector<AnswerRow> out;
+  ReadTxn txn(db);
+  std::string sql = std::string("SELECT ") + kAnswerColumns + " FROM answers NOT INDEXED ORDER BY id";
+  Stmt s(db, sql.c_str());
+  while (s && s.Step() == SQLITE_ROW) out.push_back(ReadAnswer(s));
+  for (const AnswerRow& a : pending)
+    if (!RowCommitted(db, "answers", a.uid)) out.push_back(a);
+  return out;
+}
+
+template <class T>
+std::vector<T> Only(const std::vector<std::variant<ResultRow, AnswerRow>>& rows) {
+  std::vector<T> out;
+  for (const auto& row : rows)
+    if (const T* r = std::get_if<T>(&row)) out.push_back(*r);
+  return out;
+}
+}  // namespace
+
+std::vector<ChildProfile> RecordStore::Children() { return ReadChildren(db_); }
+
+RecordStore::Reading RecordStore::ForReading() const {
+  Reading r;
+  if (!db_) return r;
+  r.path = path_;
+  std::vector<Row> pending = PendingRows();
+  r.pendingAnswers = Only<AnswerRow>(pending);
+  r.pendingResults = Only<ResultRow>(pending);
+  return r;
+}
+
+bool RecordStore::Reading::Read(int64_t child, Snapshot& out, std::string& why) const {
+  out = Snapshot{};
+  if (path.empty()) return why = "no file", false;
+  sqlite3* db = nullptr;
+  // Read-only and of its own: the store's connection stays its caller's, the writer's the writer's.
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    return false;
+  }
+  sqlite3_busy_timeout(db, kOpenBusyMs);
+  bool ok = false;
+  {
+    // One moment for all three reads, as the caller's thread would have seen them one after another.
+    ReadTxn txn(db);
+    Stmt probe(db, "SELECT (SELECT 1 FROM children LIMIT 1), (SELECT 1 FROM answers LIMIT 1), (SELECT 1 FROM results LIMIT 1)");
+    if (probe && probe.Step() == SQLITE_ROW) {
+      out.children = ReadChildren(db);
+      out.answers = ReadAllAnswers(db, pendingAnswers);
+      out.results = ReadRows(db, pendingResults, child, "", 0);
+      ok = sqlite3_errcode(db) == SQLITE_OK;
+    }
+    if (!ok) why = sqlite3_errmsg(db);
+  }
+  sqlite3_close_v2(db);
+  if (!ok) out = Snapshot{};
+  return ok;
 }
 
 std::optional<ChildProfile> RecordStore::Child(int64_t id) {
@@ -1226,27 +1314,7 @@ bool RecordStore::SetSettings(const std::vector<std::pair<std::string, std::stri
 
 std::vector<ResultRow> RecordStore::Rows(int64_t child, const std::string& game, int limit) {
   Poll();
-  std::vector<Row> pending = PendingRows();
-  std::vector<ResultRow> out;
-  ReadTxn txn(db_);
-  std::string sql = std::string("SELECT ") + kRowColumns +
-                    " FROM results WHERE child = ?1 AND (?2 = '' OR game = ?2) ORDER BY played_at DESC, id DESC LIMIT ?3";
-  Stmt s(db_, sql.c_str());
-  s.Bind(1, child).Bind(2, game).Bind(3, (int64_t)(limit > 0 ? limit : -1));
-  while (s && s.Step() == SQLITE_ROW) out.push_back(ReadRow(s));
-  // Pending rows are the newest; the newest of them first.
-  std::vector<ResultRow> waiting;
-  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-    const ResultRow* r = std::get_if<ResultRow>(&*it);
-    if (r && r->child == child && (game.empty() || r->game == game) && !RowCommitted(db_, "results", r->uid))
-      waiting.push_back(*r);
-  }
-  if (!waiting.empty()) {
-    out.insert(out.begin(), waiting.begin(), waiting.end());
-    std::stable_sort(out.begin(), out.end(), [](const ResultRow& a, const ResultRow& b) { return a.playedAt > b.playedAt; });
-    if (limit > 0 && (int)out.size() > limit) out.resize((size_t)limit);
-  }
-  return out;
+  return ReadRows(db_, Only<ResultRow>(PendingRows()), child, game, limit);
 }
 
 std::vector<AnswerRow> RecordStore::Answers(int64_t child, const std::string& game) {
@@ -1269,17 +1337,7 @@ std::vector<AnswerRow> RecordStore::Answers(int64_t child, const std::string& ga
 
 std::vector<AnswerRow> RecordStore::AllAnswers() {
   Poll();
-  std::vector<Row> pending = PendingRows();
-  std::vector<AnswerRow> out;
-  ReadTxn txn(db_);
-  std::string sql = std::string("SELECT ") + kAnswerColumns + " FROM answers NOT INDEXED ORDER BY id";
-  Stmt s(db_, sql.c_str());
-  while (s && s.Step() == SQLITE_ROW) out.push_back(ReadAnswer(s));
-  for (const Row& row : pending) {
-    const AnswerRow* a = std::get_if<AnswerRow>(&row);
-    if (a && !RowCommitted(db_, "answers", a->uid)) out.push_back(*a);
-  }
-  return out;
+  return ReadAllAnswers(db_, Only<AnswerRow>(PendingRows()));
 }
 
 std::vector<DayTotal> RecordStore::Days(int64_t child, const std::string& game, const std::string& fromDay,

@@ -9,6 +9,9 @@ namespace sprout::sync {
 // "https://sprout.school.example". Calls time out after `timeoutSeconds`.
 Transport HttpTransport(const std::string& server, int timeoutSeconds = 10);
 
+// The client under it, for an address already made normal (empty: every call finds no server).
+Transport HttpClientOf(const std::string& base, int timeoutSeconds);
+
 // The address with a scheme and without a trailing slash; empty when it is not one.
 std::string NormalServer(const std::string& typed);
 

@@ -323,6 +323,72 @@ TEST(Store, AllAnswersHoldsEveryChildsCommittedAndWaitingRowsOnce) {
   s.Close();
 }
 
+// A reader on another thread (the home page's day plan) sees what the store's own reads see: the
+// committed rows and the ones waiting for a lock, each once, before and after they are committed.
+TEST(Store, AReadingOnAnotherThreadSeesWhatTheStoreSees) {
+  Folder f;
+  std::string file = f / "results.db";
+  Logged log;
+  RecordStore s(log.Hooks());
+  ASSERT_TRUE(s.Open(file));
+  int64_t first = s.CurrentChild();
+  int64_t second = s.AddChild("Ling", "");
+  for (int64_t kid : {first, second, first}) {
+    ASSERT_TRUE(s.SetCurrentChild(kid));
+    s.RecordAnswer({"FindGame", "Animal", kid == first ? "cat" : "dog", true, 900, 1, false});
+    s.Record(Game("FindGame", 3));
+  }
+  ASSERT_TRUE(s.Flush(10));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  Sql(other, "BEGIN IMMEDIATE");
+  std::string waiting = s.RecordAnswer({"FindGame", "Animal", "pig", false, 1500, 1, false});
+  std::string waitingGame = s.Record(Game("PairGame", 1));
+  auto items = [](const std::vector<AnswerRow>& rows) {
+    std::vector<std::pair<int64_t, std::string>> out;
+    for (const AnswerRow& a : rows) out.emplace_back(a.child, a.item);
+    return out;
+  };
+  auto games = [](const std::vector<ResultRow>& rows) {
+    std::vector<std::string> out;
+    for (const ResultRow& r : rows) out.push_back(r.uid);
+    return out;
+  };
+  auto readOnAThread = [&](RecordStore::Snapshot& got) {
+    RecordStore::Reading reading = s.ForReading();
+    bool ok = false;
+    std::string why;
+    std::thread([&] { ok = reading.Read(first, got, why); }).join();
+    return ok;
+  };
+  for (const char* when : {"waiting", "committed"}) {
+    SCOPED_TRACE(when);
+    RecordStore::Snapshot got;
+    ASSERT_TRUE(readOnAThread(got));
+    EXPECT_EQ(items(got.answers), items(s.AllAnswers()));
+    EXPECT_EQ(got.answers.size(), 4u);
+    EXPECT_EQ(games(got.results), games(s.Rows(first)));
+    ASSERT_EQ(got.results.size(), 3u);
+    EXPECT_EQ(got.results.front().uid, waitingGame) << "the newest first";
+    EXPECT_EQ(got.children.size(), 2u);
+    if (std::string(when) == "waiting") {
+      EXPECT_FALSE(s.Committed(waiting));
+      Sql(other, "COMMIT");
+      sqlite3_close(other);
+      ASSERT_TRUE(s.Flush(10));
+    }
+  }
+  // A file that cannot be read any more says so and hands back nothing.
+  RecordStore::Reading gone = s.ForReading();
+  gone.path = f / "missing.db";
+  RecordStore::Snapshot none;
+  std::string why;
+  EXPECT_FALSE(gone.Read(first, none, why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_TRUE(none.answers.empty());
+  s.Close();
+}
+
 // The disk fills during play (the file may not grow) and frees again: every row is kept.
 TEST(Store, ADiskThatFillsMidPlayLosesNoGame) {
   Folder f;

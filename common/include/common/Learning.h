@@ -97,6 +97,14 @@ struct TodayPath {
 };
 // Today's path of the current child (made when first asked for each day and child).
 TodayPath& Today();
+// Where there are threads, starts working out today's path (and the child's model under it) on a
+// worker that reads the answers through a reading of its own; true while it works. False when
+// the path is known or has to be worked out on this thread (no threads, the reading failed).
+bool PrepareTodayLater();
+// Whether today's path is known; takes a finished worker's path over, never waits for one.
+bool TodayReady();
+// Tests: the worker runs `gate` before it reads (to hold it while frames go on).
+void HoldTodayWork(std::function<void()> gate);
 // Starts the next step: its scene, with its type and level chosen. False when the day is done.
 bool StartTodayStep();
 // The step that is being played in the running scene, or null.

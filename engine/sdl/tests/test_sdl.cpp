@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -605,6 +608,9 @@ TEST_F(SdlTest, InputThroughTheLetterbox) {
 }
 
 TEST_F(SdlTest, SoundClipsCachedMissingAndBroken) {
+  // The device opens after the first frame, off the main loop.
+  for (int i = 0; i < 2000 && !backend->SoundSettled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(backend->SoundOpen()) << "the dummy device";
   fs::create_directories(content + "/audio");
   SaveWav(content + "/audio/beep.wav", 0.2f);
   std::ofstream(content + "/audio/broken.wav") << "not a sound";
@@ -680,6 +686,37 @@ TEST(SdlFonts, SubsetsDrawAsTheCollectionsAndFallBackForOtherCharacters) {
   }
 }
 
+// The device opens after the first frame is up, off the main loop: a clip asked for before (the
+// first scene's) plays once it is open, one stopped meanwhile never does.
+TEST(SdlSoundStart, TheDeviceOpensAfterTheFirstFrameAndClipsAskedForBeforePlay) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  char tmpl[] = "/tmp/sprout-sdl-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  SaveWav(dir + "/beep.wav", 0.1f);
+  SdlOptions o;
+  o.hidden = true;
+  o.vsync = false;
+  auto b = CreateSdlBackend(o);
+  ASSERT_TRUE(b);
+  Application::SetPaths(dir + "/d", dir + "/p", dir);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no device before the first frame";
+  int kept = b->PlayClip("beep.wav", 1, true);
+  int stopped = b->PlayClip("beep.wav", 1, true);
+  EXPECT_GE(kept, 0);
+  EXPECT_NE(kept, stopped);
+  b->StopChannel(stopped);
+  EXPECT_EQ(b->PlayClip("none.wav", 1, false), -1) << "a missing clip is told at once";
+  b->BeginFrame(Color::white());
+  b->EndFrame();
+  for (int i = 0; i < 2000 && !b->SoundSettled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(b->SoundOpen());
+  EXPECT_EQ(b->ClipsPlaying(), 1);
+  b->StopChannel(kept);
+  EXPECT_EQ(b->ClipsPlaying(), 0) << "the early clip's handle stops it";
+  b.reset();
+  fs::remove_all(dir);
+}
+
 TEST(SdlSilent, NoSoundDeviceOrMutedRunsSilentAndStillReportsBadClips) {
   struct Case {
     const char* driver;
@@ -697,9 +734,14 @@ TEST(SdlSilent, NoSoundDeviceOrMutedRunsSilentAndStillReportsBadClips) {
     o.hidden = true;
     o.mute = c.mute;
     auto b = CreateSdlBackend(o);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(b) << "a window without sound";
     Application::SetPaths(dir + "/d", dir + "/p", dir);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing opens before the first frame";
+    b->BeginFrame(Color::white());
+    b->EndFrame();
+    for (int i = 0; i < 2000 && !b->SoundSettled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_FALSE(b->SoundOpen());
     EXPECT_EQ(Debug::Contains("no sound"), !c.mute);
     if (c.mute) EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "muted opens no sound device";
     EXPECT_GE(b->PlayClip("beep.wav", 1, false), 0) << "a good clip still gets a channel";

@@ -92,6 +92,23 @@ class RecordStore {
   // reads a year of them at start; a seek and a sort a row cost three times as much). Pending rows
   // included, after the committed ones.
   std::vector<AnswerRow> AllAnswers();
+  // For a reader on another thread: the file in use and the rows still in the outbox, taken on
+  // the caller's thread. `Read` then runs on any thread, through a read-only connection of its
+  // own, and gives what Children, AllAnswers and Rows(child) gave at that moment (with whatever
+  // was committed since). Nothing of the store itself is touched there.
+  struct Snapshot {
+    std::vector<ChildProfile> children;
+    std::vector<AnswerRow> answers;  // every child's, as AllAnswers
+    std::vector<ResultRow> results;  // the child's, newest first, as Rows(child)
+  };
+  struct Reading {
+    std::string path;  // empty: the store was not open
+    std::vector<AnswerRow> pendingAnswers;
+    std::vector<ResultRow> pendingResults;
+    // False with the reason when the file cannot be read (then `out` is empty).
+    bool Read(int64_t child, Snapshot& out, std::string& why) const;
+  };
+  Reading ForReading() const;
   // Days with play from `fromDay` to `toDay` inclusive ("YYYY-MM-DD"), oldest first.
   std::vector<DayTotal> Days(int64_t child, const std::string& game, const std::string& fromDay,
                              const std::string& toDay);

@@ -42,6 +42,11 @@ class SdlBackendApi : public Backend {
   virtual long Presents() const = 0;
   // Bytes of pixels held in textures now: pictures, textures made at run time, rendered texts.
   virtual size_t TextureBytes() const = 0;
+  // Whether the sound device is open (it opens after the first frame, off the main loop; never
+  // when muted or without a device) and whether that attempt is over.
+  virtual bool SoundOpen() = 0;
+  virtual bool SoundSettled() = 0;
+  virtual int ClipsPlaying() = 0;
 };
 
 // Null (with a log line saying why) when no window can be opened.
