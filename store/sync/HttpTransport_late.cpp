@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <mutex>
 
 #include "sync/HttpTransport.h"
@@ -43,6 +44,8 @@ Open Module(std::string& why) {
     }
   }
   if (failed.empty()) failed = "libsprout_http.so not found";
+  // Once: every later step only finds the class offline.
+  std::fprintf(stderr, "class link: no HTTP client (%s)\n", failed.c_str());
   return why = failed, nullptr;
 }
 
