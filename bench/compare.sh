@@ -21,9 +21,14 @@ for s in $("$A/bench/bench_memory" --scenes); do
     echo "$side $(SPROUT_CONTENT_DIR=$d/content "$d/bench/bench_memory" "$s" 600 2>/dev/null | tail -1)" | tee -a "$O/memory.txt"
   done
 done
+# The bare program with its picture (it draws none without the content folder); 600 frames for the
+# busy scenes' floor: from its second present on the renderer has a second colour buffer.
+export SPROUT_CONTENT_DIR=$A/content
 for i in 1 2 3; do
-  SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software /usr/bin/time -f "bare_start offscreen max_rss_kb=%M" \
-    "$A/bench/bare_start" 2>&1 >/dev/null | tail -1 | tee -a "$O/memory.txt"
+  for n in 1 600; do
+    SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software /usr/bin/time -f "bare_start $n offscreen max_rss_kb=%M" \
+      "$A/bench/bare_start" $n 2>&1 >/dev/null | tail -1 | tee -a "$O/memory.txt"
+  done
 done
 
 echo "== the real program under Xvfb, one frame (max RSS)"

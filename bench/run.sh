@@ -54,9 +54,11 @@ MEMFRAMES=600
 for s in $("$B/bench/bench_memory" --scenes); do
   "$B/bench/bench_memory" "$s" "$MEMFRAMES" | tee -a "$OUT/memory.txt"
 done
-echo "-- floor: the bare SDL program (window, font, one frame), same drivers"
-SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software /usr/bin/time -f "bare_start max_rss_mb=%M" "$B/bench/bare_start" 2>&1 |
-  awk '{ sub(/max_rss_mb=/, ""); printf "bare_start max_rss_mb=%.1f\n", $2 / 1024 }' | tee -a "$OUT/memory.txt"
+echo "-- floor: the bare SDL program (window, font, its picture; one frame, and as many as the scenes), same drivers"
+for n in 1 "$MEMFRAMES"; do
+  SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software /usr/bin/time -f "bare_start $n max_rss_mb=%M" "$B/bench/bare_start" $n 2>&1 |
+    awk '{ sub(/max_rss_mb=/, ""); printf "%s %s max_rss_mb=%.1f\n", $1, $2, $3 / 1024 }' | tee -a "$OUT/memory.txt"
+done
 echo "-- the real program under Xvfb (opengl renderer), home page, one frame"
 xvfb-run -a -s "-screen 0 1920x1080x24" /usr/bin/time -f "%M" "$B/sprout" --scene HomePage --frames 1 --mute --window 1920x1080 2>&1 >/dev/null |
   tail -1 | awk '{ printf "sprout HomePage xvfb max_rss_mb=%.1f\n", $1 / 1024 }' | tee -a "$OUT/memory.txt"
