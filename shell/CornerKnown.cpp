@@ -73,7 +73,7 @@ std::string LevelHistory(const std::vector<ResultRow>& newestFirst) {
   std::vector<int> levels;
   for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
     if (it->kind == "game" && (levels.empty() || levels.back() != it->level)) levels.push_back(it->level);
-  if (levels.empty()) return "还没玩过";
+  if (levels.empty()) return "还没玩完一局";  // answers may be there, but no game finished
   std::string s;
   for (size_t i = 0; i < levels.size(); ++i) s += (i ? " → " : "") + std::to_string(levels[i]);
   return s;
