@@ -24,6 +24,7 @@
 #include "scenarios/Recorder.h"
 #include "scenarios/Scenario.h"
 #include "sdl/SdlBackend.h"
+#include "sdl/WholePixels.h"
 
 #ifndef SPROUT_BENCH_CONTENT_DIR
 #define SPROUT_BENCH_CONTENT_DIR ""
@@ -91,17 +92,6 @@ struct Geo {
 Uint8 U8(float v) { return (Uint8)std::lround(std::clamp(v, 0.f, 1.f) * 255); }
 SDL_Color Col(Color c) { return {U8(c.r), U8(c.g), U8(c.b), U8(c.a)}; }
 SDL_FPoint Px(Vector2 p) { return {p.x, (float)kH - p.y}; }
-// As a program laid out by hand would place them: a picture's edges a float's hair off a whole
-// pixel on it (the backend does the same; without it the replay stretches a full-screen picture
-// by a pixel through a screen-sized temporary every frame).
-SDL_FRect OnWholePixels(const SDL_FRect& d) {
-  auto snap = [](float v) {
-    float r = std::round(v);
-    return std::fabs(v - r) < 1.f / 64 ? r : v;
-  };
-  float x0 = snap(d.x), y0 = snap(d.y), x1 = snap(d.x + d.w), y1 = snap(d.y + d.h);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
 
 class Bare {
  public:
@@ -272,6 +262,7 @@ class Bare {
     }
     op.src = {(int)std::lround(sx), (int)std::lround(sy), std::max(1, (int)std::lround(sw)), std::max(1, (int)std::lround(sh))};
     op.hasSrc = true;
+    // As a program laid out by hand would place them, and the backend does.
     op.dst = OnWholePixels({c.x - w / 2, c.y - h / 2, w, h});
     int flip = (q.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
     bool rotated = std::fabs(std::remainder(q.angle, 360.f)) > 0.01f;

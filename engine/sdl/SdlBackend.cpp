@@ -16,6 +16,7 @@
 #include "engine/Input.h"
 #include "engine/Services.h"
 #include "SdlInternal.h"
+#include "sdl/WholePixels.h"
 #include "picture/ForBackend.h"
 #include "sdl/SdlPlatform.h"
 
@@ -60,8 +61,6 @@ SDL_Rect Intersect(SDL_Rect a, SDL_Rect b) {
 // the software renderer pays for (or allocates) the whole destination, which for a picture of
 // extreme shape fitted to cover a frame is millions of pixels wide.
 constexpr float kOverhang = 256;
-// How near a whole pixel an edge counts as on it (float noise of the layout, not a position).
-constexpr float kWholePixel = 1.f / 64;
 
 struct FBox {
   float x0, y0, x1, y1;
@@ -77,18 +76,6 @@ struct Piece {
   int src, srcLen;
   float dst, dstLen;
 };
-// Edges a hair off a whole pixel put on it. The software renderer cuts a copy's position and
-// size down to whole pixels each, so a full-screen picture laid out as 1919.9999 wide was
-// stretched by one pixel (a blurred copy, through a screen-sized temporary, every frame).
-SDL_FRect OnWholePixels(const SDL_FRect& d) {
-  auto snap = [](float v) {
-    float r = std::round(v);
-    return std::fabs(v - r) < kWholePixel ? r : v;
-  };
-  float x0 = snap(d.x), y0 = snap(d.y), x1 = snap(d.x + d.w), y1 = snap(d.y + d.h);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 int CutAxis(float d0, float dlen, float s0, float slen, bool flip, float v0, float v1, int texLen, Piece* out, int cap) {
   if (dlen <= 0 || slen <= 0 || v1 <= v0) return 0;
   auto toSrc = [&](float X) { float f = (X - d0) / dlen; return flip ? s0 + slen * (1 - f) : s0 + slen * f; };
