@@ -95,17 +95,14 @@ double ScaleGradient(const Memory& m, double scale, bool right, int64_t at) {
 }
 }  // namespace
 
-void FitScale(MemoryTuning& t, const Memory& m, bool right, int64_t at) {
-  if (t.fitRate <= 0) return;
+// The child's scale and the card's bias, each moved by the gradient of the recall predicted
+// before either moves, computed once (a year of answers is 50,000 of these).
+void Fit(Memory& m, MemoryTuning& t, bool right, int64_t at) {
   double scale = Clamp(t.stabilityScale, t.scaleMin, t.scaleMax);
   double grad = ScaleGradient(m, scale * std::exp(Clamp(m.bias, t.biasMin, t.biasMax)), right, at);
-  t.stabilityScale = Clamp(scale * std::exp(t.fitRate * grad), t.scaleMin, t.scaleMax);
-}
-
-void FitCard(Memory& m, const MemoryTuning& t, bool right, int64_t at) {
-  if (t.cardFitRate <= 0) return;
-  double grad = ScaleGradient(m, ScaleOf(m, t), right, at);
-  m.bias = Clamp(m.bias + t.cardFitRate * grad, t.biasMin, t.biasMax);
+  if (grad == 0) return;
+  if (t.cardFitRate > 0) m.bias = Clamp(m.bias + t.cardFitRate * grad, t.biasMin, t.biasMax);
+  if (t.fitRate > 0) t.stabilityScale = Clamp(scale * std::exp(t.fitRate * grad), t.scaleMin, t.scaleMax);
 }
 
 void Review(Memory& m, bool right, bool hint, int64_t at, const MemoryTuning& t) {
@@ -189,17 +186,7 @@ void Apply(Model& model, const Answer& a) {
   key.append(a.item);
   Memory& m = model.items[key];
   if (m.seen == 0) m.bias = Clamp(model.memory.cardPrior * chanceLogit, model.memory.biasMin, model.memory.biasMax);
-  if (!a.hint) {
-    // FitCard and FitScale in one: both move by the gradient of the recall predicted before either
-    // moves, computed once (a year of answers is 50,000 of these).
-    MemoryTuning& t = model.memory;
-    double scale = Clamp(t.stabilityScale, t.scaleMin, t.scaleMax);
-    double grad = ScaleGradient(m, scale * std::exp(Clamp(m.bias, t.biasMin, t.biasMax)), a.right, a.playedAt);
-    if (grad != 0) {
-      if (t.cardFitRate > 0) m.bias = Clamp(m.bias + t.cardFitRate * grad, t.biasMin, t.biasMax);
-      if (t.fitRate > 0) t.stabilityScale = Clamp(scale * std::exp(t.fitRate * grad), t.scaleMin, t.scaleMax);
-    }
-  }
+  if (!a.hint) Fit(m, model.memory, a.right, a.playedAt);
   Review(m, a.right, a.hint, a.playedAt, model.memory);
   model.now = std::max(model.now, a.playedAt);
 }

@@ -84,10 +84,9 @@ int64_t DueAt(const Memory& m, const MemoryTuning& t = {});
 bool IsKnown(const Memory& m, int64_t now, const MemoryTuning& t = {});
 // Seen, and either missed last time or fallen below the target.
 bool IsDue(const Memory& m, int64_t now, const MemoryTuning& t = {});
-// Moves t.stabilityScale toward what one answer (right or not, no hint) to a card met before says.
-void FitScale(MemoryTuning& t, const Memory& m, bool right, int64_t at);
-// Moves m.bias toward what one answer to the card, met before, says (t.cardFitRate).
-void FitCard(Memory& m, const MemoryTuning& t, bool right, int64_t at);
+// Moves t.stabilityScale and m.bias toward what one answer (right or not, no hint) to a card met
+// before says: the gradient of its log-loss under the recall predicted for it.
+void Fit(Memory& m, MemoryTuning& t, bool right, int64_t at);
 // One answer's effect on an item's memory.
 void Review(Memory& m, bool right, bool hint, int64_t at, const MemoryTuning& t = {});
 
